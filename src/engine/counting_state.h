@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/word_table.h"
+
+#include <QString>
+#include <QStringList>
+
+// The state of counting that the main window owns and every step of a run reads and writes.
+// Names follow the program's vocabulary. Add fields in the section of the step that owns them.
+struct CountingState {
+    // --- fixed at start-up ---
+    int intMaxPermittedWordLength = 30;
+    qint32 lngMaxTextBoxLength = 65000;
+    QString strProhibitedInitialOrFinalChars = QStringLiteral("-'.:,()+");
+    QString strAllPossibleExtraChars = QStringLiteral("'0123456789-_@:/.\\");
+
+    // --- run flags ---
+    bool blnStop = false;
+    bool blnStartUpCompleted = false;
+    bool blnWordsGot = false;
+    bool blnIncompleteList = false;
+    bool blnResultsDisplayed = false;
+    bool blnReadingWords = false;
+    bool blnSuppressionOfWordDisplayShown = false;
+    int intThresholdFrequency = 2;
+    qint32 lngTotalNumOccurrences = 0;
+
+    // --- word table ---
+    WordTable table;
+
+    // --- word extraction ---
+    QString strLine;
+    qint32 lngLP = 1;
+    int intWithinComment = -1;
+    int intNumCommentMarkers = 0;
+    bool blnCommentsPossible = false;
+    bool blnCharacterEntitiesPossible = false;
+    QString strAllowedExtraChars;
+    QString strStartMarkers[10];
+    QString strEndMarkers[10];
+
+    // --- words to ignore and common words ---
+    QString strWordsToIgnore;      // " a b c " form, lower case, sorted; "" when none
+    QStringList strCommonWords;    // ascending, lower case; index 0 is the first word
+    int intLanguageSelected = 0;   // 0 English
+
+    // --- file counting loop ---
+    qint64 lngFilesize = 0;
+    qint64 lngBytesRead = 0;
+    int intTextFileType = 0;
+
+    // --- listing ---
+    int intMinWidth = 6;
+
+    // --- clipboard ---
+    QString strClipboardContent;
+};

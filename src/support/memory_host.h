@@ -1,0 +1,51 @@
+#pragma once
+
+#include "support/host.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <functional>
+
+// A host without a window: keeps the output box and the controls' state in memory. Serves the
+// command line and the tests; onProcessEvents lets a test act in the middle of a run (press
+// Stop, for example).
+class MemoryHost : public Host {
+public:
+    QString outputText() const override { return m_output; }
+    qsizetype outputLength() const override { return m_output.size(); }
+    void setOutputText(const QString& text) override { m_output = text; }
+    void appendOutput(const QString& text) override { m_output += text; }
+
+    void setCaption(const QString& control, const QString& text) override { m_captions[control] = text; }
+    QString caption(const QString& control) const override { return m_captions.value(control); }
+    void setVisible(const QString& control, bool visible) override;
+    bool isVisible(const QString& control) const override { return !m_hidden.contains(control); }
+    void setEnabled(const QString& control, bool enabled) override;
+    bool isEnabled(const QString& control) const override { return !m_disabled.contains(control); }
+
+    bool suppressWords() const override { return m_suppressWords; }
+    void setSuppressWords(bool checked) override { m_suppressWords = checked; }
+
+    void processEvents() override
+    {
+        ++processEventsCalls;
+        if (onProcessEvents)
+            onProcessEvents();
+    }
+
+    QString clipboardText() const override { return clipboard; }
+    bool clipboardHasText() const override { return !clipboard.isEmpty(); }
+    void setClipboardText(const QString& text) override { clipboard = text; }
+
+    std::function<void()> onProcessEvents;
+    qint64 processEventsCalls = 0;
+    QString clipboard;
+
+private:
+    QString m_output;
+    QHash<QString, QString> m_captions;
+    QSet<QString> m_hidden;
+    QSet<QString> m_disabled;
+    bool m_suppressWords = false;
+};
