@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+class OutputFileWriter;
+
 // The state of counting that the main window owns and every step of a run reads and writes.
 // Names follow the program's vocabulary. Add fields in the section of the step that owns them.
 struct CountingState {
@@ -59,9 +61,27 @@ struct CountingState {
     qint64 lngFilesize = 0;
     qint64 lngBytesRead = 0;
     int intTextFileType = 0;
+    bool blnDocxInput = false;
+
+    // --- input files ---
+    // The Macintosh line-end advice is shown once; InitializeVariables clears this.
+    bool MacWarningShown = false;
+    // The folder the program keeps as current: file dialogs open there.
+    QString strCurrentFolder;
+    // The temporary folder of a docx extraction (ends with a separator), the extracted member
+    // in it, and one element per text run of the document.
+    QString DocxTempFolder;
+    QString DocumentXmlPath;
+    QStringList DocxTextLines;
 
     // --- listing ---
     int intMinWidth = 6;
+    int intRankWidth = 6;
+    int intFreqWidth = 6;
+    int intWordWidth = 6;
+    bool blnOutputToFile = false;       // the file pass of a listing is running
+    bool blnOutputFileWritten = false;  // this listing's output file is complete and closed
+    OutputFileWriter* outputFile = nullptr;  // the open output file during the file pass
 
     // --- clipboard ---
     QString strClipboardContent;
