@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/word_acceptance.h"
 #include "engine/word_table.h"
 
 #include <QString>
@@ -43,6 +44,7 @@ struct CountingState {
     QString strWordsToIgnore;      // " a b c " form, lower case, sorted; "" when none
     QStringList strCommonWords;    // ascending, lower case; index 0 is the first word
     int intLanguageSelected = 0;   // 0 English
+    WordsToIgnoreLookup wordsToIgnoreLookup;  // GetWords2's fast form of strWordsToIgnore
 
     // --- file counting loop ---
     qint64 lngFilesize = 0;
