@@ -332,19 +332,17 @@ QStringList WordsInWordOrder(WordTable& table)
 
 bool FindWord(const WordTable& table, QStringView w, qint32 n, qint32& pos)
 {
-    n = qMin<qint32>(n, qint32(table.entries.size()) - 1);
+    const qint32 inUse = qMin<qint32>(table.lngNumWords, qint32(table.entries.size()) - 1);
+    n = qMin(n, inUse);
     if (table.inArrivalOrder) {
-        qint32 less = 0;
-        bool found = false;
-        for (qint32 i = 1; i <= n; ++i) {
-            const int c = compareBinary(table.entries[size_t(i)].strWord, w);
-            if (c < 0)
-                ++less;
-            else if (c == 0)
-                found = true;
-        }
-        pos = found ? less + 1 : -(less + 1);
-        return found;
+        // Entries 1..n as FinishReading would order them; rarely needed, so simply sorted here.
+        const qint32 all = inUse;
+        std::vector<QStringView> sorted;
+        sorted.reserve(size_t(qMax(all, 0)));
+        for (qint32 i = 1; i <= all; ++i)
+            sorted.emplace_back(table.entries[size_t(i)].strWord);
+        std::sort(sorted.begin(), sorted.end(), lessBinary);
+        return searchSorted(w, n, pos, [&](qint32 i) { return sorted[size_t(i - 1)]; });
     }
     return searchSorted(w, n, pos,
                         [&](qint32 i) { return QStringView(table.entries[size_t(i)].strWord); });

@@ -19,6 +19,8 @@ public:
     // Appends and puts the caret at the end.
     virtual void appendOutput(const QString& text) = 0;
     virtual void repaintOutput() {}
+    // Puts the caret of the output box at a position (0 shows the top of the text).
+    virtual void setOutputCaret(qsizetype position) { (void)position; }
 
     // --- controls by name ---
     virtual void setCaption(const QString& control, const QString& text) = 0;
@@ -69,4 +71,8 @@ public:
     // (both file rows emptied, every setting at its default).
     virtual void initializeVariables() {}
     virtual void initialize() {}
+    // blnElapsedTimeRunning: pauses or resumes the elapsed-time count without resetting it.
+    virtual void setElapsedTimeRunning(bool running) { (void)running; }
+    // lngSecondsElapsed: seconds counted since the run started.
+    virtual qint32 secondsElapsed() const { return 0; }
 };
