@@ -10,6 +10,7 @@
 #include "support/run_error.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cmath>

@@ -72,7 +72,7 @@ bool isAcceptable(char32_t c, QStringView extraChars)
     if (c == U' ')
         return true;
     if (c <= 0xFFFF) {
-        const QChar ch(char16_t(c));
+        const QChar ch{char16_t(c)};
         if (kLetters.contains(ch) || extraChars.contains(ch))
             return true;
         return c > 0xFF && ch.isLetter();
