@@ -2,7 +2,6 @@
 
 #include "engine/clipboard_counting.h"
 #include "engine/context.h"
-#include "engine/file_counting_loop.h"
 #include "engine/word_extraction.h"
 #include "engine/word_table.h"
 #include "input/clipboard_source.h"
@@ -16,6 +15,9 @@
 #include "support/run_error.h"
 
 #include <new>
+
+// TODO(merge): from engine/file_counting_loop.h once the file loop lands.
+bool DoItFromFile(const Context& ctx);
 
 namespace {
 const QString kCmdListWords = QStringLiteral("cmdListWords");
@@ -40,12 +42,7 @@ void handleDoItError(const Context& ctx, int number, const QString& description)
 {
     DisplayErrorMessageKVT(ctx, number, description, QStringLiteral("DoIt"));
     if (number == ErrorNumber::PermissionDenied)
-        ctx.host.setOutputText(QStringLiteral("Error: ") + description + kCrLf + kCrLf +
-                               QStringLiteral("If the output file is open in Excel then it must "
-                                              "first be closed") +
-                               kCrLf +
-                               QStringLiteral("or a different file should be specified as the "
-                                              "output file."));
+        ctx.host.setOutputText(OutputFileInUseAdvice(description));
     restoreIdleWindow(ctx);
 }
 

@@ -53,12 +53,6 @@ QString EmptyProgressBarText(int width)
     return QLatin1Char('[') + QString(width, QLatin1Char(' ')) + QLatin1Char(']');
 }
 
-QChar TwirlerChar(qint64 i)
-{
-    static const char16_t arrows[4] = {u'\u2190', u'\u2191', u'\u2192', u'\u2193'};
-    return QChar(arrows[((i % 4) + 4) % 4]);
-}
-
 void Timer2_Timer(const Context& ctx)
 {
     CountingState& st = ctx.state;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QChar>
 #include <QString>
 
 struct Context;
@@ -20,9 +19,6 @@ qint64 ProgressPosition(qint64 bytesRead, qint64 filesize, int width);
 QString ProgressBarText(qint64 p, int width);
 // "[" + width spaces + "]".
 QString EmptyProgressBarText(int width);
-
-// The progress sign for the i-th listed line: ← ↑ → ↓ in turn, so the arrow turns clockwise.
-QChar TwirlerChar(qint64 i);
 
 // Files up to this many bytes show no progress bar.
 constexpr qint64 kProgressBarMinFileSize = 10240;

@@ -47,10 +47,9 @@ QString escapeMnemonic(QString text)
     return text.replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
-// Milliseconds between two real event pumps; the check of the clock itself is made every few
-// calls only, since the extractor calls after every word.
+// Milliseconds between two real event pumps. The extractor reads the clock itself only every
+// few words; the listing calls after every line.
 constexpr qint64 kPumpIntervalMs = 10;
-constexpr int kCallsPerClockCheck = 16;
 } // namespace
 
 WidgetHost::WidgetHost(MainWindow& window)
@@ -132,6 +131,21 @@ void WidgetHost::appendOutput(const QString& text)
     cursor.insertText(toShown(text));
     m_output->setTextCursor(cursor);
     m_writing = false;
+    m_output->ensureCursorVisible();
+}
+
+void WidgetHost::setOutputCaret(qsizetype position)
+{
+    syncOutput();
+    // The widget holds one character where the kept text has CR LF.
+    const qsizetype end = qMin(qMax<qsizetype>(position, 0), m_text.size());
+    qsizetype shown = end;
+    for (qsizetype i = 0; i + 1 < end; ++i)
+        if (m_text[i] == QLatin1Char('\r') && m_text[i + 1] == QLatin1Char('\n'))
+            --shown;
+    QTextCursor cursor = m_output->textCursor();
+    cursor.setPosition(qMin<qsizetype>(shown, m_output->document()->characterCount() - 1));
+    m_output->setTextCursor(cursor);
     m_output->ensureCursorVisible();
 }
 
@@ -226,9 +240,6 @@ void WidgetHost::settingChanged(const char* field)
 
 void WidgetHost::processEvents()
 {
-    if (++m_callsSinceCheck < kCallsPerClockCheck)
-        return;
-    m_callsSinceCheck = 0;
     if (m_sincePump.elapsed() < kPumpIntervalMs)
         return;
     ++m_pumps;
@@ -305,4 +316,39 @@ void WidgetHost::eraseProgressBar()
 void WidgetHost::showSettingsWindow()
 {
     m_window.openSettingsWindow();
+}
+
+void WidgetHost::setFocusTo(const QString& control)
+{
+    // A control of the main window, else of another window of the program.
+    QWidget* w = m_window.control(objectNameOf(control));
+    if (!w) {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            w = top->findChild<QWidget*>(objectNameOf(control));
+            if (w)
+                break;
+        }
+    }
+    if (w && w->isVisible() && w->isEnabled())
+        w->setFocus(Qt::OtherFocusReason);
+}
+
+void WidgetHost::initializeVariables()
+{
+    m_window.InitializeVariables();
+}
+
+void WidgetHost::initialize()
+{
+    m_window.Initialize();
+}
+
+void WidgetHost::setElapsedTimeRunning(bool running)
+{
+    m_window.state().blnElapsedTimeRunning = running;
+}
+
+qint32 WidgetHost::secondsElapsed() const
+{
+    return m_window.state().lngSecondsElapsed;
 }

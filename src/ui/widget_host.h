@@ -23,6 +23,7 @@ public:
     void setOutputText(const QString& text) override;
     void appendOutput(const QString& text) override;
     void repaintOutput() override;
+    void setOutputCaret(qsizetype position) override;
 
     void setCaption(const QString& control, const QString& text) override;
     QString caption(const QString& control) const override;
@@ -54,6 +55,11 @@ public:
     void setTotalNumOccurrencesForFileProgressBar() override;
     void eraseProgressBar() override;
     void showSettingsWindow() override;
+    void setFocusTo(const QString& control) override;
+    void initializeVariables() override;
+    void initialize() override;
+    void setElapsedTimeRunning(bool running) override;
+    qint32 secondsElapsed() const override;
 
     // The user typed into the output box: the kept text is read back from the widget.
     void outputEditedByUser();
@@ -75,6 +81,5 @@ private:
     mutable bool m_outputStale = false;
     bool m_writing = false;
     QElapsedTimer m_sincePump;
-    int m_callsSinceCheck = 0;
     qint64 m_pumps = 0;
 };
