@@ -1,5 +1,7 @@
 #include "support/memory_host.h"
 
+#include "engine/progress.h"
+
 void MemoryHost::setVisible(const QString& control, bool visible)
 {
     if (visible)
@@ -14,4 +16,9 @@ void MemoryHost::setEnabled(const QString& control, bool enabled)
         m_disabled.remove(control);
     else
         m_disabled.insert(control);
+}
+
+void MemoryHost::concealNumWords(bool conceal)
+{
+    ConcealNumWords(*this, conceal);
 }

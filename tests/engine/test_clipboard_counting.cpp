@@ -1,0 +1,116 @@
+#include "engine/clipboard_counting.h"
+
+#include "engine/word_table.h"
+#include "settings/program_text.h"
+#include "test_context.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ClipboardCounting : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_GT(LoadTextTable(KVT_DATA_DIR "/kvt.dat"), 0); }
+    void SetUp() override
+    {
+        t.state.intEventPumpIntervalMs = 0;
+        t.state.blnStartUpCompleted = true;
+    }
+
+    QStringList words()
+    {
+        QStringList w;
+        for (const QString& s : WordsInWordOrder(t.state.table))
+            w << s;
+        return w;
+    }
+    qint32 freq(const QString& w)
+    {
+        for (qint32 i = 1; i <= t.state.table.lngNumWords; ++i)
+            if (t.state.table.entries[size_t(i)].strWord == w)
+                return t.state.table.entries[size_t(i)].lngFreq;
+        return 0;
+    }
+    TestContext t;
+};
+
+TEST_F(ClipboardCounting, ControlCharactersRefuseTheText)
+{
+    t.state.strClipboardContent = QStringLiteral("some words") + QChar(27) + "more";
+    AddWordToList(t.ctx, "kept");
+    EXPECT_FALSE(DoItFromClipboard(t.ctx));
+    ASSERT_EQ(t.prompter.messages.size(), 1);
+    EXPECT_EQ(t.prompter.messages[0].prompt,
+              "The text on the clipboard does not consist\r\nsolely of natural language words.");
+    EXPECT_EQ(t.prompter.messages[0].title, "Invalid input");
+    EXPECT_EQ(t.prompter.messages[0].icon, Icon::Exclamation);
+    EXPECT_EQ(words(), QStringList{"kept"});  // the table is as it was
+}
+
+TEST_F(ClipboardCounting, CountsTheWholeTextAsOneLine)
+{
+    t.state.strClipboardContent = "The cat\r\nthe DOG\tand\fthe cat /* not a comment */";
+    t.host.setSuppressWords(false);
+    EXPECT_TRUE(DoItFromClipboard(t.ctx));
+    EXPECT_TRUE(t.prompter.messages.isEmpty());
+    EXPECT_EQ(freq("the"), 3);
+    EXPECT_EQ(freq("cat"), 2);
+    EXPECT_EQ(freq("dog"), 1);
+    EXPECT_EQ(freq("comment"), 1);
+    EXPECT_EQ(t.state.intNumCommentMarkers, 0);
+    // Case does not matter: the kept text itself is lower-cased.
+    EXPECT_EQ(t.state.strClipboardContent, "the cat\r\nthe dog\tand\fthe cat /* not a comment */");
+    EXPECT_EQ(t.host.caption("cmdListWords"), "Stop");
+    EXPECT_FALSE(t.host.suppressWords());
+}
+
+TEST_F(ClipboardCounting, CaseSignificantKeepsTheText)
+{
+    t.settings.CaseSignificant = 1;
+    t.state.strClipboardContent = "Cat cat";
+    EXPECT_TRUE(DoItFromClipboard(t.ctx));
+    EXPECT_EQ(t.state.strClipboardContent, "Cat cat");
+    EXPECT_EQ(words(), QStringList({"Cat", "cat"}));
+}
+
+TEST_F(ClipboardCounting, EmptyTextGivesAnEmptyTable)
+{
+    AddWordToList(t.ctx, "earlier");
+    t.state.strClipboardContent.clear();
+    EXPECT_TRUE(DoItFromClipboard(t.ctx));
+    EXPECT_EQ(t.state.table.lngNumWords, 0);
+}
+
+TEST_F(ClipboardCounting, StopEndsReadingWithTheWordsFoundSoFar)
+{
+    QString text;
+    for (int i = 0; i < 200; ++i)
+        text += QStringLiteral("word%1 ").arg(QChar(u'a' + i % 26)) + QString(i / 26 + 1, u'x') +
+                QLatin1Char(' ');
+    t.state.strClipboardContent = text;
+    t.host.onProcessEvents = [&] {
+        if (t.state.table.lngNumWords >= 5)
+            t.state.blnStop = true;
+    };
+    EXPECT_TRUE(DoItFromClipboard(t.ctx));
+    EXPECT_TRUE(t.state.blnStop);
+    EXPECT_GE(t.state.table.lngNumWords, 5);
+    EXPECT_LT(t.state.table.lngNumWords, 20);
+}
+
+TEST_F(ClipboardCounting, SuppressWordsBoxIsPutBack)
+{
+    // Enough new words to fill the live display, which then ticks the box.
+    QString text;
+    for (int i = 0; i < 15000; ++i)
+        text += QStringLiteral("w") + QString::number(i).replace('0', 'o').replace('1', 'i')
+                    .replace('2', 'z').replace('3', 'e').replace('4', 'h').replace('5', 's')
+                    .replace('6', 'g').replace('7', 't').replace('8', 'b').replace('9', 'q') +
+                QLatin1Char(' ');
+    t.state.strClipboardContent = text;
+    EXPECT_TRUE(DoItFromClipboard(t.ctx));
+    EXPECT_TRUE(t.state.blnSuppressionOfWordDisplayShown);
+    EXPECT_FALSE(t.host.suppressWords());
+}
+
+} // namespace

@@ -1,0 +1,251 @@
+#include "engine/counting_run.h"
+
+#include "engine/word_table.h"
+#include "file_helpers.h"
+#include "results/listing.h"
+#include "settings/program_text.h"
+#include "test_context.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+class CountingRun : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_GT(LoadTextTable(KVT_DATA_DIR "/kvt.dat"), 0); }
+    void SetUp() override
+    {
+        t.state.intEventPumpIntervalMs = 0;
+        t.state.blnStartUpCompleted = true;
+        t.host.setCaption("cmdListWords", GetProgramText(73));
+    }
+    void clipboardRun(const QString& text)
+    {
+        t.settings.source = Source::Clipboard;
+        t.host.clipboard = text;
+        cmdListWords_Click(t.ctx);
+    }
+    // Presses Stop once the table holds n words (at the first event pump for n = 0).
+    void stopAt(qint32 n)
+    {
+        t.host.onProcessEvents = [this, n, pressed = false]() mutable {
+            if (!pressed && t.state.table.lngNumWords >= n)
+                t.state.blnStop = pressed = true;
+        };
+    }
+    TestContext t;
+};
+
+TEST_F(CountingRun, TheCountButtonRefusesToStart)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TestContext&)> set;
+        const char* prompt;
+        const char* title;  // "" for UI text 34
+    } cases[] = {
+        {"output folder missing",
+         [](TestContext& c) { c.settings.OutputFile = "  /no/such/folder/out.txt "; },
+         "Output folder does not exist.", "Output file error"},
+        {"UTF-8 with 7-bit ASCII, docx input",
+         [](TestContext& c) {
+             c.settings.UTF8 = c.settings.Only7bitASCII = 1;
+             c.settings.InputFile = FixturePath("id_apa_lo.docx");
+         },
+         "Scanning a 'docx' file is not compatible with\r\nallowing only 7-bit ASCII characters.",
+         "Incompatible setting"},
+        {"UTF-8 with 7-bit ASCII, text input",
+         [](TestContext& c) {
+             c.settings.UTF8 = c.settings.Only7bitASCII = 1;
+             c.settings.InputFile = "/tmp/report.txt";
+         },
+         "Scanning as UTF-8 is not compatible with\r\nallowing only 7-bit ASCII characters.",
+         "Incompatible setting"},
+        {"input file box holding spaces",
+         [](TestContext& c) { c.settings.InputFile = "   "; }, "Input file not specified.", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestContext u;
+        u.host.setCaption("cmdListWords", GetProgramText(73));
+        AddWordToList(u.ctx, "kept");
+        c.set(u);
+        cmdListWords_Click(u.ctx);
+        ASSERT_EQ(u.prompter.messages.size(), 1);
+        const Message& m = u.prompter.messages[0];
+        EXPECT_EQ(m.prompt, QString::fromUtf8(c.prompt));
+        EXPECT_EQ(m.title, *c.title ? QString::fromUtf8(c.title) : GetProgramText(34));
+        EXPECT_EQ(m.icon, Icon::Exclamation);
+        EXPECT_EQ(m.buttons, Buttons::Ok);
+        EXPECT_EQ(u.state.table.lngNumWords, 1);
+        EXPECT_FALSE(u.state.blnElapsedTimeRunning);
+        EXPECT_EQ(u.host.caption("cmdListWords"), GetProgramText(73));
+        EXPECT_TRUE(u.host.isEnabled("cmdFile_1"));
+    }
+}
+
+TEST_F(CountingRun, SpacesOnlyInputIsEmptiedAndNothingElseHappens)
+{
+    t.settings.InputFile = "   ";
+    t.host.setOutputText("old text");
+    cmdListWords_Click(t.ctx);
+    EXPECT_EQ(t.settings.InputFile, "");
+    EXPECT_EQ(t.host.outputText(), "");
+    EXPECT_EQ(t.host.caption("lblTimeElapsed"), "");  // a run of under 4 seconds leaves no time
+}
+
+TEST_F(CountingRun, EmptyClipboardSwitchesToTheFileSource)
+{
+    clipboardRun(QString());
+    EXPECT_EQ(t.prompter.prompts(), QStringList{"Clipboard is empty."});
+    EXPECT_EQ(t.settings.source, Source::File);
+    EXPECT_EQ(t.state.table.lngNumWords, 0);
+}
+
+TEST_F(CountingRun, ClickDuringARunOnlyAsksToStop)
+{
+    for (Answer answer : {Answer::No, Answer::Yes}) {
+        SCOPED_TRACE(answer == Answer::Yes ? "Yes" : "No");
+        TestContext u;
+        u.host.setCaption("cmdListWords", GetProgramText(74));
+        // Even a vanished output folder does not keep the run from being stopped.
+        u.settings.OutputFile = "/no/such/folder/out.txt";
+        u.prompter.answers.push_back(answer);
+        cmdListWords_Click(u.ctx);
+        ASSERT_EQ(u.prompter.messages.size(), 1);
+        const Message& m = u.prompter.messages[0];
+        EXPECT_EQ(m.prompt, GetProgramText(75));
+        EXPECT_EQ(m.title, GetProgramText(74));
+        EXPECT_EQ(m.buttons, Buttons::YesNo);
+        EXPECT_EQ(m.defaultAnswer, Answer::No);
+        EXPECT_EQ(u.state.blnStop, answer == Answer::Yes);
+        EXPECT_FALSE(u.state.blnElapsedTimeRunning);
+    }
+}
+
+TEST_F(CountingRun, ClipboardRunListsTheWords)
+{
+    clipboardRun("The cat and the dog and the bird.");
+    EXPECT_TRUE(t.prompter.messages.isEmpty()) << t.prompter.prompts().join('|').toStdString();
+    EXPECT_EQ(t.state.table.lngNumWords, 5);
+    EXPECT_EQ(t.state.table.lngNumOccurrences, 8);
+    EXPECT_TRUE(t.state.blnWordsGot);
+    EXPECT_TRUE(t.state.blnResultsDisplayed);
+    EXPECT_FALSE(t.state.blnIncompleteList);
+    EXPECT_EQ(t.host.outputText(), ListingText(t.ctx));
+    EXPECT_TRUE(t.host.outputText().contains("bird"));
+    EXPECT_EQ(t.host.caption("cmdListWords"), GetProgramText(73));
+    EXPECT_EQ(t.host.caption("lblTwirler"), " ");
+    EXPECT_TRUE(t.host.isVisible("lblNumberOfWords"));
+    EXPECT_TRUE(t.host.caption("lblNumberOfWords").startsWith("Number of words in this list:"));
+    EXPECT_FALSE(t.state.blnElapsedTimeRunning);
+    EXPECT_EQ(t.host.caption("lblTimeElapsed"), "");
+}
+
+TEST_F(CountingRun, StoppedRunNotListed)
+{
+    struct Case {
+        const char* text;
+        qint32 stopAt;
+        const char* output;
+    } cases[] = {
+        {"x cat dog bird", 0, "Stopped with 0 words found."},
+        {"cat dog bird", 0, "cat \r\n\r\nStopped with 1 word found."},
+        {"cat dog bird fish", 2, "cat dog \r\n\r\nStopped with 2 words found."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TestContext u;
+        u.state.intEventPumpIntervalMs = 0;
+        u.state.blnStartUpCompleted = true;
+        u.host.setCaption("cmdListWords", GetProgramText(73));
+        u.host.onProcessEvents = [&u, &c, pressed = false]() mutable {
+            if (!pressed && u.state.table.lngNumWords >= c.stopAt)
+                u.state.blnStop = pressed = true;
+        };
+        u.settings.source = Source::Clipboard;
+        u.host.clipboard = QString::fromUtf8(c.text);
+        u.prompter.answers.push_back(Answer::No);
+        cmdListWords_Click(u.ctx);
+
+        ASSERT_EQ(u.prompter.messages.size(), 1);
+        const Message& m = u.prompter.messages[0];
+        EXPECT_EQ(m.prompt, "The operation was stopped before all words were counted.\r\n"
+                            "Do you wish to list the words which were found?");
+        EXPECT_EQ(m.title, "Counting interrupted");
+        EXPECT_EQ(m.buttons, Buttons::YesNo);
+        EXPECT_EQ(u.host.outputText(), QString::fromUtf8(c.output));
+        EXPECT_FALSE(u.state.blnStop);
+        EXPECT_FALSE(u.state.blnWordsGot);
+        EXPECT_FALSE(u.state.blnResultsDisplayed);
+        EXPECT_EQ(u.host.caption("cmdListWords"), GetProgramText(73));
+        EXPECT_FALSE(u.host.isVisible("lblNumberOfWords"));
+        // The words found stay in the table, sorted.
+        for (qint32 i = 2; i <= u.state.table.lngNumWords; ++i)
+            EXPECT_LE(u.state.table.entries[size_t(i - 1)].strSortKey,
+                      u.state.table.entries[size_t(i)].strSortKey);
+    }
+}
+
+TEST_F(CountingRun, StoppedRunListedAnyway)
+{
+    stopAt(2);
+    t.prompter.answers.push_back(Answer::Yes);
+    clipboardRun("cat dog bird fish cat");
+    EXPECT_EQ(t.prompter.messages.size(), 1);
+    EXPECT_EQ(t.state.table.lngNumWords, 2);
+    EXPECT_TRUE(t.state.blnIncompleteList);
+    EXPECT_FALSE(t.state.blnWordsGot);
+    EXPECT_TRUE(t.state.blnResultsDisplayed);
+    EXPECT_EQ(t.host.outputText(), ListingText(t.ctx));
+    EXPECT_TRUE(t.host.isVisible("lblNumOccurrences"));
+    EXPECT_EQ(t.host.caption("lblNumOccurrences"), "");
+    EXPECT_EQ(t.host.caption("cmdListWords"), GetProgramText(73));
+}
+
+TEST_F(CountingRun, ClosingTheWindowStopsWithoutAsking)
+{
+    stopAt(1);
+    t.state.blnCloseRequested = true;
+    clipboardRun("cat dog bird");
+    EXPECT_TRUE(t.prompter.messages.isEmpty());
+    EXPECT_FALSE(t.state.blnResultsDisplayed);
+    EXPECT_EQ(t.host.caption("cmdListWords"), GetProgramText(73));
+}
+
+TEST_F(CountingRun, OutputFileHeldOpenLeavesTheWindowUsable)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath("held.txt");
+    ASSERT_TRUE(WriteBytes(out, "previous list\r\n"));
+    ASSERT_TRUE(QFile::setPermissions(out, QFile::ReadOwner | QFile::ReadGroup));
+    t.settings.OutputFile = out;
+    clipboardRun("cat dog cat");
+    ASSERT_EQ(t.prompter.messages.size(), 1);
+    EXPECT_TRUE(t.prompter.messages[0].prompt.startsWith("At ListWords error #70.\r\n"));
+    EXPECT_TRUE(t.host.outputText().startsWith("Error: Permission denied\r\n\r\n"));
+    EXPECT_EQ(ReadBytes(out), "previous list\r\n");
+    EXPECT_EQ(t.host.caption("cmdListWords"), GetProgramText(73));
+    EXPECT_FALSE(t.state.blnElapsedTimeRunning);
+}
+
+TEST_F(CountingRun, OutputToFileWhenNamed)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath("list.txt");
+    t.settings.OutputFile = out;
+    clipboardRun("cat dog cat");
+    EXPECT_TRUE(t.prompter.messages.isEmpty()) << t.prompter.prompts().join('|').toStdString();
+    EXPECT_TRUE(ReadBytes(out).contains("cat"));
+    EXPECT_TRUE(t.state.blnOutputFileWritten);
+}
+
+} // namespace
