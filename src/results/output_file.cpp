@@ -42,6 +42,7 @@ RunError ErrorFromErrno(int err)
 {
     switch (err) {
     case ENOSPC:
+    case EFBIG:
         return {ErrorNumber::DiskFull, QStringLiteral("Disk full")};
     case EACCES:
     case EPERM:
@@ -189,15 +190,16 @@ bool WriteListingToDevice(const Context& ctx, QIODevice& device)
     writer.writeHead(ctx.settings.OutputWithCommas != 0);
     st.outputFile = &writer;
     st.blnOutputToFile = true;
-    bool complete = false;
-    try {
-        complete = ListWordsInOrder(ctx);
-    } catch (...) {
-        st.outputFile = nullptr;
-        throw;
-    }
-    st.outputFile = nullptr;
-    return complete;
+    // The listing procedure catches its own errors; this is for anything else.
+    struct Restore {
+        CountingState& st;
+        ~Restore()
+        {
+            st.outputFile = nullptr;
+            st.blnOutputToFile = false;
+        }
+    } restore{st};
+    return ListWordsInOrder(ctx);
 }
 
 bool WriteOutputFile(const Context& ctx, const QString& path)
