@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+class OutputFileWriter;
+
 // The state of counting that the main window owns and every step of a run reads and writes.
 // Names follow the program's vocabulary. Add fields in the section of the step that owns them.
 struct CountingState {
@@ -62,6 +64,12 @@ struct CountingState {
 
     // --- listing ---
     int intMinWidth = 6;
+    int intRankWidth = 6;
+    int intFreqWidth = 6;
+    int intWordWidth = 6;
+    bool blnOutputToFile = false;       // the file pass of a listing is running
+    bool blnOutputFileWritten = false;  // this listing's output file is complete and closed
+    OutputFileWriter* outputFile = nullptr;  // the open output file during the file pass
 
     // --- clipboard ---
     QString strClipboardContent;
