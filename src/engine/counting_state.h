@@ -1,10 +1,14 @@
 #pragma once
 
 #include "engine/word_acceptance.h"
+#include "engine/word_char_classes.h"
 #include "engine/word_table.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
+
+class OutputFileWriter;
 
 // The state of counting that the main window owns and every step of a run reads and writes.
 // Names follow the program's vocabulary. Add fields in the section of the step that owns them.
@@ -39,6 +43,13 @@ struct CountingState {
     QString strAllowedExtraChars;
     QString strStartMarkers[10];
     QString strEndMarkers[10];
+    WordCharClasses charClasses;  // tables of strAllowedExtraChars, rebuilt when it changes
+    QString strCandidate;         // storage reused for the word handed on
+
+    // --- event pump (ProcessPendingEvents) ---
+    int intEventPumpIntervalMs = 10;  // 0: every call lets events run
+    int intEventPumpCountdown = 0;
+    QElapsedTimer eventPumpTimer;
 
     // --- words to ignore and common words ---
     QString strWordsToIgnore;      // " a b c " form, lower case, sorted; "" when none
@@ -53,6 +64,12 @@ struct CountingState {
 
     // --- listing ---
     int intMinWidth = 6;
+    int intRankWidth = 6;
+    int intFreqWidth = 6;
+    int intWordWidth = 6;
+    bool blnOutputToFile = false;       // the file pass of a listing is running
+    bool blnOutputFileWritten = false;  // this listing's output file is complete and closed
+    OutputFileWriter* outputFile = nullptr;  // the open output file during the file pass
 
     // --- clipboard ---
     QString strClipboardContent;

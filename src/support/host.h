@@ -19,6 +19,8 @@ public:
     // Appends and puts the caret at the end.
     virtual void appendOutput(const QString& text) = 0;
     virtual void repaintOutput() {}
+    // Puts the caret of the output box at a position (0 shows the top of the text).
+    virtual void setOutputCaret(qsizetype position) { (void)position; }
 
     // --- controls by name ---
     virtual void setCaption(const QString& control, const QString& text) = 0;
