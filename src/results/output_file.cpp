@@ -22,10 +22,10 @@ constexpr int kDeviceIOError = 57;
 
 // Windows-1252 bytes 0x80..0x9F. The five bytes the code page leaves undefined stand for
 // U+0081, U+008D, U+008F, U+0090 and U+009D, as when such text is read.
-const char16_t kHighControls[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+const char16_t kHighControls[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 // The Windows-1252 byte of c, or -1 when it has none.
 int Windows1252Byte(char16_t c)
@@ -79,13 +79,13 @@ bool IsFile(const QString& path)
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
-const QString kOverwritePrompt = QStringLiteral(
-    "To overwrite the current output file click on 'OK'.\r\n"
-    "To write to a different file edit the filepath below.\r\n"
-    "To disable output to file click on 'Cancel'.\r\n"
-    "\r\n"
-    "(This 'warn on overwrite' can be disabled\r\n"
-    "in the 'Settings' window.)");
+const QString kOverwritePrompt =
+    QStringLiteral("To overwrite the current output file click on 'OK'.\r\n"
+                   "To write to a different file edit the filepath below.\r\n"
+                   "To disable output to file click on 'Cancel'.\r\n"
+                   "\r\n"
+                   "(This 'warn on overwrite' can be disabled\r\n"
+                   "in the 'Settings' window.)");
 
 } // namespace
 
@@ -126,18 +126,18 @@ void OutputFileWriter::writeHead(bool withCommas)
     flush();
 }
 
-void OutputFileWriter::writeLine(const QString& line)
+void OutputFileWriter::writeLine(QStringView line)
 {
     m_pending += line;
-    m_pending += QStringLiteral("\r\n");
+    m_pending += u"\r\n";
     if (m_pending.size() >= kChunk)
         flush();
 }
 
-void OutputFileWriter::writeRunWord(const QString& word)
+void OutputFileWriter::writeRunWord(QStringView word)
 {
     if (m_runStarted)
-        m_pending += QStringLiteral(", ");
+        m_pending += u", ";
     m_runStarted = true;
     m_pending += word;
     if (m_pending.size() >= kChunk)
@@ -239,8 +239,8 @@ bool OutputFilePass(const Context& ctx)
 
     if (s.WarnOnOverwrite != 0 && IsFile(s.OutputFile.trimmed())) {
         host.clearOutput();
-        const std::optional<QString> answer = ctx.prompter.input(
-            InputRequest{kOverwritePrompt, QStringLiteral("The output file exists."), s.OutputFile});
+        const std::optional<QString> answer = ctx.prompter.input(InputRequest{
+            kOverwritePrompt, QStringLiteral("The output file exists."), s.OutputFile});
         if (answer && !answer->isEmpty()) {
             // The path is kept as typed: on this file system letter case names another file.
             const QString path = answer->trimmed();

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 class QIODevice;
 struct Context;
@@ -18,9 +19,9 @@ public:
     // Lines 1 to 3, written through at once.
     void writeHead(bool withCommas);
     // A line and CR LF.
-    void writeLine(const QString& line);
+    void writeLine(QStringView line);
     // A word of the comma-separated run: ", " before every word but the first, no line end.
-    void writeRunWord(const QString& word);
+    void writeRunWord(QStringView word);
     // Writes out what is gathered.
     void flush();
 

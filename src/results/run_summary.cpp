@@ -33,12 +33,13 @@ void DisplayNumWords(const Context& ctx)
                         CounterField(t.lngNumWordsIncluded, w));
     host.setVisible(QStringLiteral("lblNumberOfWords"), true);
 
-    const QString excludedLabel = !st.strWordsToIgnore.isEmpty() ||
-                                          ctx.settings.IgnoreCommonWords == 1
-                                      ? QStringLiteral("No. of words ignored (other than common words):")
-                                      : QStringLiteral("Number of words ignored:");
+    const QString excludedLabel =
+        !st.strWordsToIgnore.isEmpty() || ctx.settings.IgnoreCommonWords == 1
+            ? QStringLiteral("No. of words ignored (other than common words):")
+            : QStringLiteral("Number of words ignored:");
     if (!st.strWordsToIgnore.isEmpty())
-        t.lngNumWordsExcluded = checkedAdd(t.lngNumWordsExcluded, CountSpaces(st.strWordsToIgnore) - 1);
+        t.lngNumWordsExcluded =
+            checkedAdd(t.lngNumWordsExcluded, CountSpaces(st.strWordsToIgnore) - 1);
     host.setCaption(QStringLiteral("lblNumWordsExcluded"),
                     excludedLabel + CounterField(t.lngNumWordsExcluded, w));
     host.setVisible(QStringLiteral("lblNumWordsExcluded"), true);

@@ -15,12 +15,14 @@
 
 namespace {
 
-const QByteArray kSpacesHead = "\"To open this file in Excel state that it is delimited by spaces.\r\n"
-                               "\"Set File Origin: Windows (ANSI) & Text qualifier: double-quote.\r\n"
-                               "\r\n";
-const QByteArray kCommasHead = "\"To open this file in Excel state that it is delimited by commas.\r\n"
-                               "\"Set File Origin: Windows (ANSI) & Text qualifier: double-quote.\r\n"
-                               "\r\n";
+const QByteArray kSpacesHead =
+    "\"To open this file in Excel state that it is delimited by spaces.\r\n"
+    "\"Set File Origin: Windows (ANSI) & Text qualifier: double-quote.\r\n"
+    "\r\n";
+const QByteArray kCommasHead =
+    "\"To open this file in Excel state that it is delimited by commas.\r\n"
+    "\"Set File Origin: Windows (ANSI) & Text qualifier: double-quote.\r\n"
+    "\r\n";
 const QString kProcessing = QStringLiteral("Now processing and writing to output file ...");
 
 QByteArray ReadAll(const QString& path)
@@ -164,11 +166,11 @@ TEST_F(OutputFileTest, NoPathOrDisabledWritesNoFile)
 
 TEST_F(OutputFileTest, OverwriteQuestion)
 {
-    const QString prompt = QStringLiteral(
-        "To overwrite the current output file click on 'OK'.\r\n"
-        "To write to a different file edit the filepath below.\r\n"
-        "To disable output to file click on 'Cancel'.\r\n\r\n"
-        "(This 'warn on overwrite' can be disabled\r\nin the 'Settings' window.)");
+    const QString prompt =
+        QStringLiteral("To overwrite the current output file click on 'OK'.\r\n"
+                       "To write to a different file edit the filepath below.\r\n"
+                       "To disable output to file click on 'Cancel'.\r\n\r\n"
+                       "(This 'warn on overwrite' can be disabled\r\nin the 'Settings' window.)");
     QDir(dir.path()).mkdir("Lists");
     const QString existing = path("list.txt");
     const QString edited = path("Lists/New.TXT");
@@ -187,12 +189,26 @@ TEST_F(OutputFileTest, OverwriteQuestion)
     const Case cases[] = {
         {"new file: no question", false, std::nullopt, existing, existing, 0, {}, {}, kFruitBox},
         {"OK unchanged", true, existing, existing, existing, 0, {"OutputFile"}, {}, kFruitBox},
-        {"OK with a new path, letter case kept", true, "  " + edited + " ", edited, edited, 0,
-         {"OutputFile"}, {}, kFruitBox},
+        {"OK with a new path, letter case kept",
+         true,
+         "  " + edited + " ",
+         edited,
+         edited,
+         0,
+         {"OutputFile"},
+         {},
+         kFruitBox},
         {"cancel", true, std::nullopt, "", existing, 1, {"DisableOutputToFile"}, {}, kFruitBox},
         {"path deleted", true, QString(), "", existing, 1, {"DisableOutputToFile"}, {}, kFruitBox},
-        {"missing folder", true, path("nowhere/new.txt"), "", existing, 0, {},
-         {"Folder does not exist."}, ""},
+        {"missing folder",
+         true,
+         path("nowhere/new.txt"),
+         "",
+         existing,
+         0,
+         {},
+         {"Folder does not exist."},
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -339,8 +355,9 @@ TEST_F(OutputFileTest, AFileTooBigForItsLimitStillShowsTheList)
     const QByteArray file = ReadAll(path("limited.txt"));
     EXPECT_TRUE(file.startsWith(kSpacesHead));
     EXPECT_LE(file.size(), 4096);
-    EXPECT_TRUE(f.host.outputText().startsWith("   Rank    Freq  Word (longest has 9 characters)\r\n"
-                                               "      1       1  word00000\r\n"));
+    EXPECT_TRUE(
+        f.host.outputText().startsWith("   Rank    Freq  Word (longest has 9 characters)\r\n"
+                                       "      1       1  word00000\r\n"));
 }
 
 TEST_F(OutputFileTest, StopDuringTheFilePass)

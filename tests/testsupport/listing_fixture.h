@@ -30,7 +30,10 @@ public:
         ++appendCalls;
         MemoryHost::appendOutput(text);
     }
-    void settingChanged(const char* field) override { changedSettings << QString::fromLatin1(field); }
+    void settingChanged(const char* field) override
+    {
+        changedSettings << QString::fromLatin1(field);
+    }
     void stopElapsedTime() override { ++stopElapsedTimeCalls; }
 
     int appendCalls = 0;
