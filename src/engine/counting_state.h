@@ -1,7 +1,10 @@
 #pragma once
 
+#include "engine/word_acceptance.h"
+#include "engine/word_char_classes.h"
 #include "engine/word_table.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 
@@ -40,11 +43,19 @@ struct CountingState {
     QString strAllowedExtraChars;
     QString strStartMarkers[10];
     QString strEndMarkers[10];
+    WordCharClasses charClasses;  // tables of strAllowedExtraChars, rebuilt when it changes
+    QString strCandidate;         // storage reused for the word handed on
+
+    // --- event pump (ProcessPendingEvents) ---
+    int intEventPumpIntervalMs = 10;  // 0: every call lets events run
+    int intEventPumpCountdown = 0;
+    QElapsedTimer eventPumpTimer;
 
     // --- words to ignore and common words ---
     QString strWordsToIgnore;      // " a b c " form, lower case, sorted; "" when none
     QStringList strCommonWords;    // ascending, lower case; index 0 is the first word
     int intLanguageSelected = 0;   // 0 English
+    WordsToIgnoreLookup wordsToIgnoreLookup;  // GetWords2's fast form of strWordsToIgnore
 
     // --- file counting loop ---
     qint64 lngFilesize = 0;
