@@ -61,6 +61,18 @@ struct CountingState {
     qint64 lngFilesize = 0;
     qint64 lngBytesRead = 0;
     int intTextFileType = 0;
+    bool blnDocxInput = false;
+
+    // --- input files ---
+    // The Macintosh line-end advice is shown once; InitializeVariables clears this.
+    bool MacWarningShown = false;
+    // The folder the program keeps as current: file dialogs open there.
+    QString strCurrentFolder;
+    // The temporary folder of a docx extraction (ends with a separator), the extracted member
+    // in it, and one element per text run of the document.
+    QString DocxTempFolder;
+    QString DocumentXmlPath;
+    QStringList DocxTextLines;
 
     // --- listing ---
     int intMinWidth = 6;

@@ -65,4 +65,8 @@ public:
     virtual void setTotalNumOccurrencesForFileProgressBar() {}
     virtual void eraseProgressBar() {}
     virtual void showSettingsWindow() {}
+    // blnElapsedTimeRunning: pauses or resumes the elapsed-time count without resetting it.
+    virtual void setElapsedTimeRunning(bool running) { (void)running; }
+    // lngSecondsElapsed: seconds counted since the run started.
+    virtual qint32 secondsElapsed() const { return 0; }
 };
