@@ -35,12 +35,6 @@ private:
     QByteArray m_bytes;
 };
 
-// True when text can be written in Windows-1252.
-bool IsWindows1252Text(const QString& text);
-// Appends the Windows-1252 bytes of text; characters without a Windows-1252 form are not
-// expected here (IsWindows1252Text decides the file's encoding first).
-void AppendWindows1252(QByteArray& out, const QString& text);
-
 // True when the listed words (and the percentages' number format) need the UTF-8 form of the
 // output file.
 bool OutputFileNeedsUtf8(const Context& ctx);

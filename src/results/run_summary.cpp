@@ -2,18 +2,9 @@
 
 #include "engine/context.h"
 #include "support/run_error.h"
+#include "support/strings.h"
 
 #include <QLocale>
-
-namespace {
-
-// Placeholder until the shared string helpers land.
-qint32 CountSpaces(const QString& text)
-{
-    return qint32(text.count(u' '));
-}
-
-} // namespace
 
 QString CounterField(qint32 n, int width)
 {
@@ -39,7 +30,8 @@ void DisplayNumWords(const Context& ctx)
             : QStringLiteral("Number of words ignored:");
     if (!st.strWordsToIgnore.isEmpty())
         t.lngNumWordsExcluded =
-            checkedAdd(t.lngNumWordsExcluded, CountSpaces(st.strWordsToIgnore) - 1);
+            checkedAdd(t.lngNumWordsExcluded,
+                       CountOccurrences(st.strWordsToIgnore, QStringLiteral(" "), true) - 1);
     host.setCaption(QStringLiteral("lblNumWordsExcluded"),
                     excludedLabel + CounterField(t.lngNumWordsExcluded, w));
     host.setVisible(QStringLiteral("lblNumWordsExcluded"), true);
