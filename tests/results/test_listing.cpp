@@ -10,12 +10,9 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-std::vector<HandWord> ManyWords(int n, int length = 8)
+std::vector<HandWord> ManyWords(int n)
 {
-    std::vector<HandWord> words;
-    for (int i = 0; i < n; ++i)
-        words.push_back({QStringLiteral("w%1").arg(i, length - 1, 10, QChar(u'0')), 1 + i % 7});
-    return words;
+    return NumberedWords(n, "w", 7, 7);
 }
 
 // The word lines of a box text in format 0: (rank, word) pairs in order.

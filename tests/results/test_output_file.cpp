@@ -310,10 +310,7 @@ TEST_F(OutputFileTest, AWriteErrorMidListIsReportedAndTheFileIsNotCalledComplete
     // The device takes the head and part of the words.
     for (int order : {0, 1}) {
         SCOPED_TRACE(order);
-        std::vector<HandWord> words;
-        for (int i = 0; i < 20000; ++i)
-            words.push_back({QStringLiteral("word%1").arg(i, 5, 10, QChar(u'0')), 1});
-        ListingFixture f(words);
+        ListingFixture f(NumberedWords(20000, "word", 5));
         f.settings.WordOrder = order;
         FullDevice device(200000);
         EXPECT_FALSE(WriteListingToDevice(f.ctx, device));
@@ -328,10 +325,7 @@ TEST_F(OutputFileTest, AWriteErrorMidListIsReportedAndTheFileIsNotCalledComplete
 TEST_F(OutputFileTest, AFileTooBigForItsLimitStillShowsTheList)
 {
     // The process may write files of at most 4096 bytes: the file fills up mid-list.
-    std::vector<HandWord> words;
-    for (int i = 0; i < 3000; ++i)
-        words.push_back({QStringLiteral("word%1").arg(i, 5, 10, QChar(u'0')), 1});
-    ListingFixture f(words);
+    ListingFixture f(NumberedWords(3000, "word", 5));
     f.settings.WordOrder = 1;
     f.settings.OutputFile = path("limited.txt");
 
@@ -362,10 +356,7 @@ TEST_F(OutputFileTest, AFileTooBigForItsLimitStillShowsTheList)
 
 TEST_F(OutputFileTest, StopDuringTheFilePass)
 {
-    std::vector<HandWord> words;
-    for (int i = 0; i < 100; ++i)
-        words.push_back({QStringLiteral("word%1").arg(i, 3, 10, QChar(u'0')), 1});
-    ListingFixture f(words);
+    ListingFixture f(NumberedWords(100, "word", 3));
     f.settings.WordOrder = 1;
     f.settings.OutputFile = path("stopped.txt");
     f.host.onProcessEvents = [&f] {
