@@ -55,7 +55,15 @@ struct CountingState {
     QString strWordsToIgnore;      // " a b c " form, lower case, sorted; "" when none
     QStringList strCommonWords;    // ascending, lower case; index 0 is the first word
     int intLanguageSelected = 0;   // 0 English
+    QString strNeverAllowedChars = QStringLiteral("+;<>\"");  // can never occur in a word
+    QString strCommonWordsFile;    // the common-words file chosen or loaded last
+    bool blnCommonWordsLoaded = false;  // strCommonWords was read from strCommonWordsFile
     WordsToIgnoreLookup wordsToIgnoreLookup;  // GetWords2's fast form of strWordsToIgnore
+
+    // --- settings window and settings files ---
+    QString strUserSettingsFile;   // the user settings file kvt.usr
+    bool blnSettingByCode = false;       // the settings window sets its own boxes: no handling
+    bool blnClearingCheckboxes = false;  // "Clear checkboxes" runs: no character check
 
     // --- file counting loop ---
     qint64 lngFilesize = 0;

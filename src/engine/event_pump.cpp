@@ -2,7 +2,7 @@
 
 namespace {
 // Calls between two looks at the clock.
-constexpr int kCallsPerClockRead = 32;
+constexpr int kCallsPerClockRead = 256;
 } // namespace
 
 void ProcessPendingEventsNow(const Context& ctx)

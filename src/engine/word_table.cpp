@@ -311,10 +311,45 @@ void FinishReading(WordTable& table)
     if (!table.inArrivalOrder)
         return;
     fitEntries(table);
-    std::sort(table.entries.begin() + 1, table.entries.end(),
-              [](const WordEntry& a, const WordEntry& b) {
-                  return lessBinary(a.strWord, b.strWord);
-              });
+    // Sorted through a compact array of the first four code units of each word, so that most
+    // comparisons stay in the cache; whole words decide only between equal beginnings.
+    struct Item {
+        quint64 prefix;
+        qint32 entry;
+    };
+    const qint32 n = table.lngNumWords;
+    std::vector<Item> items(static_cast<size_t>(n));
+    for (qint32 i = 1; i <= n; ++i) {
+        const QString& w = table.entries[size_t(i)].strWord;
+        quint64 prefix = 0;
+        for (qsizetype k = 0; k < 4; ++k)
+            prefix = (prefix << 16) | (k < w.size() ? w[k].unicode() : 0u);
+        items[size_t(i - 1)] = Item{prefix, i};
+    }
+    const std::vector<WordEntry>& entries = table.entries;
+    std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
+        return lessBinary(entries[size_t(a.entry)].strWord, entries[size_t(b.entry)].strWord);
+    });
+    // Entry items[d - 1].entry goes to d: moved in place cycle by cycle (a second table of a
+    // million entries costs more in fresh memory than the whole sort).
+    std::vector<WordEntry>& e = table.entries;
+    for (qint32 d = 1; d <= n; ++d) {
+        if (items[size_t(d - 1)].entry == 0 || items[size_t(d - 1)].entry == d)
+            continue;
+        WordEntry held = std::move(e[size_t(d)]);
+        qint32 to = d;
+        for (;;) {
+            const qint32 from = std::exchange(items[size_t(to - 1)].entry, 0);
+            if (from == d) {
+                e[size_t(to)] = std::move(held);
+                break;
+            }
+            e[size_t(to)] = std::move(e[size_t(from)]);
+            to = from;
+        }
+    }
     // The index holds arrival positions; it is rebuilt if words are ever added again.
     table.index.clear();
     table.inArrivalOrder = false;
@@ -332,19 +367,17 @@ QStringList WordsInWordOrder(WordTable& table)
 
 bool FindWord(const WordTable& table, QStringView w, qint32 n, qint32& pos)
 {
-    n = qMin<qint32>(n, qint32(table.entries.size()) - 1);
+    const qint32 inUse = qMin<qint32>(table.lngNumWords, qint32(table.entries.size()) - 1);
+    n = qMin(n, inUse);
     if (table.inArrivalOrder) {
-        qint32 less = 0;
-        bool found = false;
-        for (qint32 i = 1; i <= n; ++i) {
-            const int c = compareBinary(table.entries[size_t(i)].strWord, w);
-            if (c < 0)
-                ++less;
-            else if (c == 0)
-                found = true;
-        }
-        pos = found ? less + 1 : -(less + 1);
-        return found;
+        // Entries 1..n as FinishReading would order them; rarely needed, so simply sorted here.
+        const qint32 all = inUse;
+        std::vector<QStringView> sorted;
+        sorted.reserve(size_t(qMax(all, 0)));
+        for (qint32 i = 1; i <= all; ++i)
+            sorted.emplace_back(table.entries[size_t(i)].strWord);
+        std::sort(sorted.begin(), sorted.end(), lessBinary);
+        return searchSorted(w, n, pos, [&](qint32 i) { return sorted[size_t(i - 1)]; });
     }
     return searchSorted(w, n, pos,
                         [&](qint32 i) { return QStringView(table.entries[size_t(i)].strWord); });
