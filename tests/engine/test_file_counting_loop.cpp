@@ -7,6 +7,7 @@
 #include "test_context.h"
 #include "zip_builder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
@@ -53,6 +54,8 @@ protected:
     void SetUp() override
     {
         QStandardPaths::setTestModeEnabled(true);
+        // A cache folder of this test's own: test programs run side by side.
+        QCoreApplication::setApplicationName(QStringLiteral("kvtcount-test-loop"));
         QDir(TempFolderRoot()).removeRecursively();
         state.blnStartUpCompleted = true;
         host.setSuppressWords(true);
