@@ -6,6 +6,7 @@
 #include "test_context.h"
 #include "zip_builder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -22,6 +23,8 @@ protected:
     void SetUp() override
     {
         QStandardPaths::setTestModeEnabled(true);
+        // A cache folder of this test's own: test programs run side by side.
+        QCoreApplication::setApplicationName(QStringLiteral("kvtcount-test-docx"));
         QDir(TempFolderRoot()).removeRecursively();
         ASSERT_TRUE(dir.isValid());
     }

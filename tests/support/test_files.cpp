@@ -3,6 +3,7 @@
 #include "file_helpers.h"
 #include "test_context.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -19,6 +20,8 @@ protected:
     void SetUp() override
     {
         QStandardPaths::setTestModeEnabled(true);
+        // A cache folder of this test's own: test programs run side by side.
+        QCoreApplication::setApplicationName(QStringLiteral("kvtcount-test-files"));
         ASSERT_TRUE(dir.isValid());
     }
     QString path(const QString& name) const { return dir.path() + u'/' + name; }
