@@ -2,6 +2,7 @@
 
 #include "engine/clipboard_counting.h"
 #include "engine/context.h"
+#include "engine/file_counting_loop.h"
 #include "engine/word_extraction.h"
 #include "engine/word_table.h"
 #include "input/clipboard_source.h"
@@ -15,9 +16,6 @@
 #include "support/run_error.h"
 
 #include <new>
-
-// TODO(merge): from engine/file_counting_loop.h once the file loop lands.
-bool DoItFromFile(const Context& ctx);
 
 namespace {
 const QString kCmdListWords = QStringLiteral("cmdListWords");
