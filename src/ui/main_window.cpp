@@ -51,6 +51,19 @@ void setIndexIfDifferent(QComboBox* list, int index)
         list->setCurrentIndex(index);
 }
 
+// The desktop's fixed-pitch font; where the desktop names none, any monospace family.
+QFont fixedPitchFont()
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (!QFontInfo(font).fixedPitch()) {
+        font.setFamilies({QStringLiteral("monospace"), QStringLiteral("DejaVu Sans Mono"),
+                          QStringLiteral("Courier New")});
+        font.setStyleHint(QFont::TypeWriter);
+    }
+    font.setFixedPitch(true);
+    return font;
+}
+
 void setTextIfDifferent(QLineEdit* box, const QString& text)
 {
     if (box->text() != text)
@@ -114,7 +127,7 @@ void MainWindow::applyFonts()
 {
     // The design's Arial and Courier New: the desktop's own sans-serif and fixed-pitch fonts.
     SetControlFonts(this, QApplication::font(), false, true);
-    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QFont fixed = fixedPitchFont();
     m_ui->txbOutput->setFont(fixed);
     m_ui->txbFile_0->setFont(fixed);
     m_ui->txbFile_1->setFont(fixed);
@@ -502,7 +515,7 @@ void MainWindow::setTotalNumOccurrencesForFileProgressBar()
 {
     QLabel* label = m_ui->lblTotalNumOccurrences;
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QFont font = fixedPitchFont();
     font.setPointSize(10);
     font.setBold(true);
     label->setFont(font);
@@ -541,14 +554,6 @@ void MainWindow::cmdQuit_Click()
             m_state.blnCloseRequested = true;
         return;
     }
-    if (m_settings.SaveStateOnQuit)
-        cmdSaveState_Click();
-    m_quitting = true;
-    m_timer1.stop();
-    m_timer2.stop();
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != this && w->isVisible() && (w == m_settingsWindow || w == m_helpWindow))
-            w->close();
     close();
 }
 
@@ -566,7 +571,19 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    // The close box runs Quit: settings saved when asked for; during a run, a stop request.
-    event->ignore();
-    cmdQuit_Click();
+    // The close box, the Quit button and the desktop closing the window all end here.
+    if (isBusy()) {
+        event->ignore();
+        cmdQuit_Click();
+        return;
+    }
+    if (m_settings.SaveStateOnQuit)
+        cmdSaveState_Click();
+    m_quitting = true;
+    m_timer1.stop();
+    m_timer2.stop();
+    for (QWidget* w : {m_settingsWindow.data(), m_helpWindow.data()})
+        if (w)
+            w->close();
+    event->accept();
 }

@@ -1,0 +1,354 @@
+#include "ui_test_support.h"
+
+#include "engine/word_table.h"
+#include "file_helpers.h"
+#include "results/listing.h"
+#include "settings/program_text.h"
+#include "settings/settings_file.h"
+#include "ui/widget_host.h"
+
+
+#include <QClipboard>
+#include <QDir>
+#include <QImage>
+#include <QTimer>
+
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Each test starts without remembered settings.
+        QDir(UiEnvironment::configFolder()).removeRecursively();
+        ASSERT_TRUE(dir.isValid());
+        QGuiApplication::clipboard()->clear();
+    }
+
+    QString writeFile(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(WriteBytes(path, bytes));
+        return path;
+    }
+    // A text of `repeats` × 500 words, 500 of them distinct, longer than one event-pump interval
+    // to read.
+    QString bigFile(int repeats)
+    {
+        QByteArray line;
+        for (int i = 0; i < 500; ++i)
+            line += "wor" + QByteArray(1, char('a' + i % 26)) + QByteArray(1, char('a' + i / 26)) +
+                    ' ';
+        line += "\r\n";
+        QByteArray all;
+        for (int i = 0; i < repeats; ++i)
+            all += line;
+        return writeFile("big.txt", all);
+    }
+
+    // Types a path into a file row and leaves the box, as a user would.
+    void typePath(TestWindow& t, int row, const QString& path)
+    {
+        QLineEdit* box = row == 0 ? t.c<QLineEdit>("txbFile_0") : t.c<QLineEdit>("txbFile_1");
+        box->setText(path);
+        t.w().txbFile_LostFocus(row);
+        // Choosing an input file offers its language's common words; that is not under test.
+        t.prompter.messages.clear();
+    }
+
+    QString shownOutput(TestWindow& t) { return t.c<QPlainTextEdit>("txbOutput")->toPlainText(); }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(MainWindowTest, StartsWithEveryControlInPlace)
+{
+    TestWindow t;
+    ASSERT_TRUE(t.started);
+        EXPECT_TRUE(t.prompter.messages.isEmpty());
+    EXPECT_TRUE(t.ctx().state.blnStartUpCompleted);
+    EXPECT_EQ(t.ctx().host.caption("cmdListWords"), GetProgramText(73));
+    EXPECT_EQ(t.c<QPushButton>("cmdCopyOutput")->text(), GetProgramText(9));
+    EXPECT_TRUE(t.c<QRadioButton>("optInFile")->isChecked());
+    EXPECT_EQ(t.c<QComboBox>("cboWordOrder")->currentIndex(), 1);
+    EXPECT_EQ(t.c<QComboBox>("cboWordOrder")->count(), 2);
+    EXPECT_EQ(t.c<QComboBox>("cboDisplayFormat")->currentIndex(), 0);
+    EXPECT_EQ(t.c<QComboBox>("cboDisplayFormat")->count(), 10);
+    EXPECT_TRUE(t.c<QPlainTextEdit>("txbIntro")->toPlainText().startsWith(GetProgramText(19) + "\n\n" +
+                                                       GetProgramText(20)));
+    for (QLabel* counter : {t.c<QLabel>("lblNumberOfWords"), t.c<QLabel>("lblNumWordsExcluded"), t.c<QLabel>("lblNumOccurrences"),
+                            t.c<QLabel>("lblTotalNumOccurrences")})
+        EXPECT_TRUE(counter->isHidden()) << counter->objectName().toStdString();
+    EXPECT_FALSE(t.c<QCheckBox>("chkDisableOutputToFile")->isEnabled());
+    EXPECT_TRUE(t.c<QPushButton>("cmdFile_0")->hasFocus() || QApplication::focusWidget() == nullptr);
+
+    // Every control that takes input can be reached by the keyboard and has a name for screen
+    // readers.
+    for (QWidget* w : t.w().findChildren<QWidget*>()) {
+        if (w->focusPolicy() == Qt::NoFocus || !w->objectName().contains(QRegularExpression("^(cmd|txb|chk|opt|cbo)")))
+            continue;
+        EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
+    }
+    EXPECT_TRUE(QFontInfo(t.c<QPlainTextEdit>("txbOutput")->font()).fixedPitch());
+    EXPECT_TRUE(QFontInfo(t.c<QLineEdit>("txbFile_0")->font()).fixedPitch());
+}
+
+TEST_F(MainWindowTest, FileRunListsTheWordsAndShowsTheCounters)
+{
+    const QString input = writeFile("text.txt", "The cat sat on the mat.\r\nThe dog sat too.\r\n");
+    const QString output = dir.filePath("words.txt");
+    TestWindow t;
+    typePath(t, 0, input);
+    typePath(t, 1, output);
+    EXPECT_EQ(t.c<QLabel>("lblFilesize")->text(), "Filesize: 43 bytes");
+
+    t.c<QPushButton>("cmdListWords")->click();
+    EXPECT_TRUE(t.prompter.messages.isEmpty()) << t.prompter.prompts().join('|').toStdString();
+    const Context ctx = t.ctx();
+    EXPECT_EQ(ctx.host.outputText(), ListingText(ctx));
+    EXPECT_EQ(shownOutput(t), WidgetHost::toShown(ListingText(ctx)));
+    EXPECT_TRUE(shownOutput(t).contains("cat"));
+    EXPECT_TRUE(ctx.state.blnWordsGot);
+        EXPECT_TRUE(t.c<QLabel>("lblNumberOfWords")->isVisibleTo(&t.w()));
+    EXPECT_TRUE(t.c<QLabel>("lblNumberOfWords")->text().startsWith("Number of words in this list:"));
+    EXPECT_TRUE(t.c<QLabel>("lblNumOccurrences")->text().startsWith("Number of instances of words in this list:"));
+    EXPECT_EQ(t.c<QPushButton>("cmdListWords")->accessibleName(), GetProgramText(73));
+    for (QWidget* w : std::initializer_list<QWidget*>{t.c<QPushButton>("cmdFile_0"), t.c<QLineEdit>("txbFile_0"), t.c<QPushButton>("cmdHelp"),
+                                                      t.c<QComboBox>("cboWordOrder"), t.c<QRadioButton>("optOnClipboard"),
+                                                      t.c<QPushButton>("cmdSaveState"), t.c<QPushButton>("cmdClearOutput")})
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_TRUE(ReadBytes(output).contains("cat"));
+}
+
+TEST_F(MainWindowTest, ChangingOrderOrFormatRelistsWithoutReadingAgain)
+{
+    const QString input = writeFile("text.txt", "zebra apple apple mango mango mango\r\n");
+    TestWindow t;
+    typePath(t, 0, input);
+    t.c<QPushButton>("cmdListWords")->click();
+    ASSERT_TRUE(t.ctx().state.blnWordsGot);
+    ASSERT_TRUE(QFile::remove(input));  // a new reading would fail now
+
+    for (int order : {0, 1}) {
+        for (int format : {9, 3, 0}) {
+            SCOPED_TRACE(order * 10 + format);
+            t.c<QComboBox>("cboWordOrder")->setCurrentIndex(order);
+            t.c<QComboBox>("cboDisplayFormat")->setCurrentIndex(format);
+            const Context ctx = t.ctx();
+            EXPECT_EQ(ctx.host.outputText(), ListingText(ctx));
+        }
+    }
+    EXPECT_TRUE(t.prompter.messages.isEmpty()) << t.prompter.prompts().join('|').toStdString();
+    EXPECT_EQ(t.ctx().state.table.lngNumWords, 3);
+    EXPECT_TRUE(t.c<QPushButton>("cmdListWords")->isEnabled());
+    EXPECT_EQ(t.ctx().host.caption("cmdListWords"), GetProgramText(73));
+}
+
+TEST_F(MainWindowTest, StopQuestionAnsweredNoLetsTheRunFinish)
+{
+    const QString input = bigFile(400);
+    TestWindow t;
+    typePath(t, 0, input);
+    typePath(t, 1, dir.filePath("out.txt"));
+    t.prompter.answers.push_back(Answer::No);  // do you want to stop?
+    QTimer::singleShot(0, &t.w(), [&] { t.c<QPushButton>("cmdListWords")->click(); });
+    t.c<QPushButton>("cmdListWords")->click();
+    ASSERT_EQ(t.prompter.messages.size(), 1);
+    EXPECT_EQ(t.prompter.messages[0].prompt, GetProgramText(75));
+    EXPECT_EQ(t.prompter.messages[0].title, GetProgramText(74));
+    EXPECT_EQ(t.prompter.messages[0].defaultAnswer, Answer::No);
+    EXPECT_TRUE(t.ctx().state.blnWordsGot);
+    EXPECT_EQ(t.ctx().state.table.lngNumWords, 500);
+    EXPECT_EQ(t.ctx().state.table.lngNumOccurrences, 400 * 500);
+}
+
+TEST_F(MainWindowTest, StopQuestionAnsweredYesStopsTheRun)
+{
+    const QString input = bigFile(4000);
+    TestWindow t;
+    typePath(t, 0, input);
+    typePath(t, 1, dir.filePath("out.txt"));
+    t.prompter.answers = {Answer::Yes, Answer::No};  // stop? yes; list what was found? no
+    QTimer::singleShot(0, &t.w(), [&] { t.c<QPushButton>("cmdListWords")->click(); });
+    t.c<QPushButton>("cmdListWords")->click();
+    ASSERT_EQ(t.prompter.messages.size(), 2);
+    EXPECT_EQ(t.prompter.messages[1].title, "Counting interrupted");
+    const Context ctx = t.ctx();
+    EXPECT_LT(ctx.state.table.lngNumOccurrences, 4000 * 500);
+    EXPECT_TRUE(ctx.host.outputText().endsWith(
+        QStringLiteral("Stopped with %1 word%2 found.")
+            .arg(ctx.state.table.lngNumWords)
+            .arg(ctx.state.table.lngNumWords == 1 ? "" : "s")))
+        << ctx.host.outputText().right(200).toStdString();
+    EXPECT_FALSE(ctx.state.blnWordsGot);
+    EXPECT_EQ(ctx.host.caption("cmdListWords"), GetProgramText(73));
+    EXPECT_TRUE(t.c<QPushButton>("cmdFile_0")->isEnabled());
+    EXPECT_FALSE(QFile::exists(dir.filePath("out.txt")));
+}
+
+TEST_F(MainWindowTest, ClipboardRun)
+{
+    TestWindow t;
+    QGuiApplication::clipboard()->setText("Red fish, blue fish.\nOne fish, two fish.");
+    t.c<QRadioButton>("optOnClipboard")->click();
+    EXPECT_EQ(t.c<QLabel>("lblSizeOfClipboardContents")->text(), "40 bytes on the clipboard.");
+    t.c<QPushButton>("cmdListWords")->click();
+    EXPECT_TRUE(t.prompter.messages.isEmpty()) << t.prompter.prompts().join('|').toStdString();
+    const Context ctx = t.ctx();
+    EXPECT_EQ(ctx.host.outputText(), ListingText(ctx));
+    EXPECT_TRUE(shownOutput(t).contains("fish"));
+    EXPECT_EQ(ctx.state.table.lngNumWords, 5);
+    EXPECT_TRUE(t.c<QRadioButton>("optOnClipboard")->isChecked());
+
+    // The introduction box pastes the clipboard text into the output box.
+    t.c<QPlainTextEdit>("txbIntro")->setFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(t.c<QPlainTextEdit>("txbIntro"), &press);
+    EXPECT_EQ(shownOutput(t), "Red fish, blue fish.\nOne fish, two fish.");
+    EXPECT_FALSE(t.ctx().state.blnWordsGot);
+}
+
+TEST_F(MainWindowTest, ClipboardWithoutUsableText)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> fill;
+        const char* prompt;
+    } cases[] = {
+        {"an image", [] { QGuiApplication::clipboard()->setImage(QImage(8, 8, QImage::Format_RGB32)); },
+         "Clipboard is empty."},
+        {"100001 characters", [] { QGuiApplication::clipboard()->setText(QString(100001, 'a')); },
+         "There are 100,001 characters in the text on the clipboard.\r\n"
+         "The maximum permitted is 100,000.  If possible,\r\n"
+         "count word frequencies for this text using an input file."},
+        {"control characters", [] { QGuiApplication::clipboard()->setText(QString("abc") + QChar(7)); },
+         "The text on the clipboard does not consist\r\nsolely of natural language words."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWindow t;
+        t.c<QPlainTextEdit>("txbOutput")->setPlainText("kept?");
+        c.fill();
+        t.c<QRadioButton>("optOnClipboard")->click();
+        t.c<QPushButton>("cmdListWords")->click();
+        EXPECT_EQ(t.prompter.prompts(), QStringList{QString::fromUtf8(c.prompt)});
+        EXPECT_EQ(t.ctx().host.caption("cmdListWords"), GetProgramText(73));
+        EXPECT_TRUE(t.c<QPushButton>("cmdFile_1")->isEnabled());
+    }
+}
+
+TEST_F(MainWindowTest, CountButtonRefusals)
+{
+    TestWindow t;
+    typePath(t, 1, "/no/such/folder/list.txt");
+    t.prompter.messages.clear();
+    t.c<QPushButton>("cmdListWords")->click();
+    EXPECT_EQ(t.prompter.prompts(), QStringList{"Output folder does not exist."});
+
+    t.c<QPushButton>("cmdClearFile_1")->click();
+    t.prompter.messages.clear();
+    t.c<QLineEdit>("txbFile_0")->setText("   ");
+    t.c<QPushButton>("cmdListWords")->click();
+    EXPECT_EQ(t.prompter.prompts(), QStringList{"Input file not specified."});
+    EXPECT_EQ(t.c<QLineEdit>("txbFile_0")->text(), "");
+    EXPECT_TRUE(t.c<QPushButton>("cmdFile_1")->isEnabled());
+}
+
+TEST_F(MainWindowTest, InputFileDeletedAfterItWasChosen)
+{
+    const QString input = writeFile("gone.txt", "some words here\r\n");
+    TestWindow t;
+    t.prompter.files.push_back(input);
+    t.c<QPushButton>("cmdFile_0")->click();
+    ASSERT_EQ(t.prompter.fileRequests.size(), 1);
+    EXPECT_EQ(t.prompter.fileRequests[0].title, "Specify input file");
+    EXPECT_TRUE(t.prompter.fileRequests[0].fileMustExist);
+    EXPECT_EQ(t.c<QLineEdit>("txbFile_0")->text(), input);
+    ASSERT_TRUE(QFile::remove(input));
+    t.prompter.messages.clear();
+    t.c<QPushButton>("cmdListWords")->click();
+    EXPECT_EQ(t.prompter.prompts(), QStringList{"Input file does not exist."});
+    EXPECT_EQ(t.c<QLineEdit>("txbFile_0")->text(), input);  // the path is kept
+    EXPECT_EQ(t.ctx().host.caption("cmdListWords"), GetProgramText(73));
+    EXPECT_TRUE(t.c<QPushButton>("cmdFile_0")->isEnabled());
+}
+
+TEST_F(MainWindowTest, RememberedInputFileThatNoLongerExists)
+{
+    const QString input = writeFile("remembered.txt", "words to count\r\n");
+    {
+        TestWindow t;
+        typePath(t, 0, input);
+        ASSERT_EQ(SaveState(t.ctx(), QString()), "");
+    }
+    {
+        TestWindow t;
+        EXPECT_EQ(t.c<QLineEdit>("txbFile_0")->text(), input);  // still there: kept
+    }
+    ASSERT_TRUE(QFile::remove(input));
+    TestWindow t;
+    EXPECT_TRUE(t.started);
+    EXPECT_EQ(t.c<QLineEdit>("txbFile_0")->text(), "");
+    EXPECT_TRUE(t.prompter.messages.isEmpty()) << t.prompter.prompts().join('|').toStdString();
+    // The settings lie in the test's own configuration folder.
+    EXPECT_TRUE(t.ctx().state.strUserSettingsFile.startsWith(UiEnvironment::configFolder()));
+}
+
+TEST_F(MainWindowTest, ClosingTheWindowDuringARunStopsItSafely)
+{
+    const QString input = bigFile(4000);
+    TestWindow t;
+    typePath(t, 0, input);
+    typePath(t, 1, dir.filePath("out.txt"));
+    t.prompter.answers = {Answer::Yes};  // stop?
+    QTimer::singleShot(0, &t.w(), [&] { t.w().close(); });
+    t.c<QPushButton>("cmdListWords")->click();
+    EXPECT_EQ(t.prompter.prompts(), QStringList{GetProgramText(75)});
+    EXPECT_FALSE(t.w().isVisible());
+    EXPECT_LT(t.ctx().state.table.lngNumOccurrences, 4000 * 500);
+    EXPECT_FALSE(QFile::exists(dir.filePath("out.txt")));
+}
+
+TEST_F(MainWindowTest, ClosingSavesTheSettingsWhenAskedTo)
+{
+    const QString input = writeFile("kept.txt", "words\r\n");
+    {
+        TestWindow t;
+        typePath(t, 0, input);
+        t.w().settings().SaveStateOnQuit = 1;
+        t.w().close();
+        EXPECT_FALSE(t.w().isVisible());
+        EXPECT_EQ(t.prompter.popUps.size(), 1);
+    }
+    TestWindow t;
+    EXPECT_EQ(t.c<QLineEdit>("txbFile_0")->text(), input);
+}
+
+// Every enabled button, at rest, after a run and in the middle of one: nothing may crash and
+// the window must end at rest.
+TEST_F(MainWindowTest, EveryButtonInEveryState)
+{
+    const QString input = bigFile(300);
+    TestWindow t;
+    typePath(t, 0, input);
+    auto clickAll = [&] {
+        for (QAbstractButton* b : t.w().findChildren<QAbstractButton*>()) {
+            if (b == t.c<QPushButton>("cmdQuit") || !b->isEnabled() || !b->isVisible())
+                continue;
+            b->click();
+        }
+    };
+    clickAll();
+    t.c<QPushButton>("cmdListWords")->click();
+    clickAll();
+    typePath(t, 0, input);
+    QTimer::singleShot(0, &t.w(), clickAll);
+    t.c<QPushButton>("cmdListWords")->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(t.ctx().host.caption("cmdListWords"), GetProgramText(73));
+    EXPECT_FALSE(t.w().isBusy());
+    t.c<QPushButton>("cmdQuit")->click();
+    EXPECT_FALSE(t.w().isVisible());
+}
+
+} // namespace
