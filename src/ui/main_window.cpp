@@ -131,6 +131,15 @@ void MainWindow::applyFonts()
     m_ui->txbOutput->setFont(fixed);
     m_ui->txbFile_0->setFont(fixed);
     m_ui->txbFile_1->setFont(fixed);
+    // The two web links look like links.
+    for (QLabel* link : {m_ui->lblOnlineDocumentation, m_ui->lblVantrelSystems}) {
+        QFont font = link->font();
+        font.setUnderline(true);
+        link->setFont(font);
+        QPalette palette = link->palette();
+        palette.setColor(QPalette::WindowText, palette.color(QPalette::Link));
+        link->setPalette(palette);
+    }
 }
 
 void MainWindow::connectControls()
@@ -212,11 +221,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         return watched == ui.txbIntro;  // keys are eaten, clicks still place the caret
     }
     if (watched == ui.lblOnlineDocumentation && click) {
-        OpenLink(context(), GetProgramText(15));
+        OpenLink(context(), ResolveProgramAddress(GetProgramText(15)));
         return true;
     }
     if (watched == ui.lblVantrelSystems && click) {
-        OpenLink(context(), GetProgramText(14));
+        OpenLink(context(), ResolveProgramAddress(GetProgramText(14)));
         return true;
     }
     if (event->type() == QEvent::FocusOut && (watched == ui.txbFile_0 || watched == ui.txbFile_1)) {

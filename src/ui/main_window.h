@@ -63,6 +63,8 @@ public:
     void Timer1_Timer();
     void UpdateCopyButton();
     void CopyOutputToClipboard();
+    // Makes path the input file and checks it, as typing it into the input box does.
+    void openInputFile(const QString& path);
     // Shows the settings fields of this window in its controls.
     void showSettings();
     // Re-lists the counted words in the chosen order and format (a change of either list).

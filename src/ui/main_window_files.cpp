@@ -102,6 +102,13 @@ void MainWindow::txbFile_LostFocus(int i)
     SetTheFocus();
 }
 
+void MainWindow::openInputFile(const QString& path)
+{
+    m_ui->optInFile->setChecked(true);
+    m_ui->txbFile_0->setText(path);
+    txbFile_LostFocus(0);
+}
+
 void MainWindow::CheckOutputFileExtension()
 {
     const QString ext = GetFileExtension(m_ui->txbFile_1->text());

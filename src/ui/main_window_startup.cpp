@@ -34,6 +34,12 @@ bool MainWindow::Form_Load()
         intro << GetProgramText(n);
     m_ui->txbIntro->setPlainText(intro.join(QStringLiteral("\n\n")));
     m_state.lngMaxTextBoxLength = 65000;
+    m_ui->lblOnlineDocumentation->setToolTip(
+        QStringLiteral("Click here for the online user manual at ") +
+        ResolveProgramAddress(GetProgramText(15)) + QLatin1Char('.'));
+    m_ui->lblVantrelSystems->setToolTip(
+        QStringLiteral("Click here to call up the Vantrel Systems website at ") +
+        ResolveProgramAddress(GetProgramText(14)) + QLatin1Char('.'));
     SetDefaultCommonWordsFile(ctx);
     fillLists();
     try {
