@@ -18,8 +18,14 @@ void GetWords2(const Context& ctx, const QString& strWord)
 {
     if (ctx.settings.Only7bitASCII != 0 && !IsAll7bitAscii(strWord))
         return;
-    const QString lw = LowerCaseExt(strWord);
     CountingState& state = ctx.state;
+    // Without lists to look in (the usual case) the word goes straight on.
+    if (state.strWordsToIgnore.isEmpty() && ctx.settings.IgnoreCommonWords == 0) {
+        if (!strWord.isEmpty())
+            AddWordToList(ctx, strWord);
+        return;
+    }
+    const QString lw = LowerCaseExt(strWord);
     if (state.wordsToIgnoreLookup.contains(state.strWordsToIgnore, lw))
         return;
     if (ctx.settings.IgnoreCommonWords != 0) {

@@ -346,9 +346,24 @@ QString CleanLine(const QString& s, bool keepTabs)
     return r;
 }
 
+namespace {
+// Position of the next "--" at or after from, or -1.
+qsizetype nextDoubleHyphen(QStringView s, qsizetype from)
+{
+    for (;;) {
+        const qsizetype p = s.indexOf(u'-', from);
+        if (p < 0 || p + 1 >= s.size())
+            return -1;
+        if (s[p + 1] == u'-')
+            return p;
+        from = p + 2;
+    }
+}
+} // namespace
+
 void ReplaceDoubleHyphensInPlace(QString& s)
 {
-    qsizetype p = s.indexOf(u"--");
+    qsizetype p = nextDoubleHyphen(s, 0);
     if (p < 0)
         return;
     QChar* d = s.data();
@@ -361,7 +376,7 @@ void ReplaceDoubleHyphensInPlace(QString& s)
             d[p] = u' ';
             d[p + 1] = u' ';
         }
-        p = QStringView(d, n).indexOf(u"--", p + 2);
+        p = nextDoubleHyphen(QStringView(d, n), p + 2);
     }
 }
 

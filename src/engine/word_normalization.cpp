@@ -264,6 +264,9 @@ bool IsContractionStem(QStringView word)
     constexpr qsizetype kLongestStem = 7;
     if (word.size() < 3 || word.size() > kLongestStem)
         return false;
+    // Every stem ends with n.
+    if (word.back() != u'n' && word.back() != u'N')
+        return false;
     char16_t lower[kLongestStem];
     for (qsizetype i = 0; i < word.size(); ++i) {
         const char16_t c = word[i].unicode();
@@ -324,8 +327,12 @@ bool IsRomanNumeral(QStringView word)
             return IsRomanNumeralSlow(t);
         const char16_t u = (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
         // An ASCII letter that is no numeral letter stays one whatever follows it.
-        if (kRomanLetters.find(u) == std::u16string_view::npos)
+        switch (u) {
+        case u'I': case u'V': case u'X': case u'L': case u'C': case u'D': case u'M':
+            break;
+        default:
             return false;
+        }
         if (i < kLongestException)
             upper[i] = u;
     }
