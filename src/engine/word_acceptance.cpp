@@ -14,7 +14,10 @@ bool IsAll7bitAscii(QStringView s)
     return true;
 }
 
-void GetWords2(const Context& ctx, const QString& strWord)
+namespace {
+
+template <typename Word>
+void getWords2(const Context& ctx, const Word& strWord)
 {
     if (ctx.settings.Only7bitASCII != 0 && !IsAll7bitAscii(strWord))
         return;
@@ -35,6 +38,18 @@ void GetWords2(const Context& ctx, const QString& strWord)
     }
     if (!strWord.isEmpty())
         AddWordToList(ctx, strWord);
+}
+
+} // namespace
+
+void GetWords2(const Context& ctx, const QString& strWord)
+{
+    getWords2(ctx, strWord);
+}
+
+void GetWords2(const Context& ctx, QStringView strWord)
+{
+    getWords2(ctx, strWord);
 }
 
 bool WordsToIgnoreLookup::contains(const QString& strWordsToIgnore, QStringView lw)

@@ -228,15 +228,11 @@ bool takeCandidate(const Context& ctx, QStringView text, qsizetype& pos, QString
 void handOn(const Context& ctx, QStringView word)
 {
     CountingState& state = ctx.state;
-    QString& buffer = state.strCandidate;
-    // Reuses the buffer's storage unless the word table kept the last word.
-    buffer.resize(word.size());
-    std::memcpy(buffer.data(), word.data(), size_t(word.size()) * sizeof(QChar));
     if (state.blnReadingWords) {
-        AddWordToList(ctx, buffer);
+        AddWordToList(ctx, word);
     } else {
         state.lngTotalNumOccurrences = checkedAdd(state.lngTotalNumOccurrences, 1);
-        GetWords2(ctx, buffer);
+        GetWords2(ctx, word);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QHashFunctions>
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <string_view>
 #include <utility>
@@ -234,8 +235,14 @@ qint32 WordIndex::find(const std::vector<WordEntry>& entries, QStringView w, siz
         const Slot& slot = m_slots[i];
         if (slot.entry == 0)
             return 0;
-        if (slot.hash == h && QStringView(entries[size_t(slot.entry)].strWord) == w)
-            return slot.entry;
+        if (slot.hash == h) {
+            // Compared here rather than through the library call: this runs for every word.
+            const QString& candidate = entries[size_t(slot.entry)].strWord;
+            if (candidate.size() == w.size()
+                && std::memcmp(candidate.constData(), w.data(), size_t(w.size()) * sizeof(QChar))
+                    == 0)
+                return slot.entry;
+        }
     }
 }
 
