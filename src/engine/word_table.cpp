@@ -7,7 +7,6 @@
 #include <QHash>
 #include <QHashFunctions>
 #include <algorithm>
-#include <cstring>
 #include <new>
 #include <string_view>
 #include <utility>
@@ -239,8 +238,7 @@ qint32 WordIndex::find(const std::vector<WordEntry>& entries, QStringView w, siz
             // Compared here rather than through the library call: this runs for every word.
             const QString& candidate = entries[size_t(slot.entry)].strWord;
             if (candidate.size() == w.size()
-                && std::memcmp(candidate.constData(), w.data(), size_t(w.size()) * sizeof(QChar))
-                    == 0)
+                && std::equal(w.utf16(), w.utf16() + w.size(), candidate.utf16()))
                 return slot.entry;
         }
     }
