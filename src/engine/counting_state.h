@@ -54,12 +54,32 @@ struct CountingState {
     QString strWordsToIgnore;      // " a b c " form, lower case, sorted; "" when none
     QStringList strCommonWords;    // ascending, lower case; index 0 is the first word
     int intLanguageSelected = 0;   // 0 English
+    QString strNeverAllowedChars = QStringLiteral("+;<>\"");  // can never occur in a word
+    QString strCommonWordsFile;    // the common-words file chosen or loaded last
+    bool blnCommonWordsLoaded = false;  // strCommonWords was read from strCommonWordsFile
     WordsToIgnoreLookup wordsToIgnoreLookup;  // GetWords2's fast form of strWordsToIgnore
+
+    // --- settings window and settings files ---
+    QString strUserSettingsFile;   // the user settings file kvt.usr
+    bool blnSettingByCode = false;       // the settings window sets its own boxes: no handling
+    bool blnClearingCheckboxes = false;  // "Clear checkboxes" runs: no character check
 
     // --- file counting loop ---
     qint64 lngFilesize = 0;
     qint64 lngBytesRead = 0;
     int intTextFileType = 0;
+    bool blnDocxInput = false;
+
+    // --- input files ---
+    // The Macintosh line-end advice is shown once; InitializeVariables clears this.
+    bool MacWarningShown = false;
+    // The folder the program keeps as current: file dialogs open there.
+    QString strCurrentFolder;
+    // The temporary folder of a docx extraction (ends with a separator), the extracted member
+    // in it, and one element per text run of the document.
+    QString DocxTempFolder;
+    QString DocumentXmlPath;
+    QStringList DocxTextLines;
 
     // --- listing ---
     int intMinWidth = 6;

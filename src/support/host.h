@@ -57,6 +57,8 @@ public:
     virtual void enableDisableButtons(bool enable) { (void)enable; }
     virtual void concealNumWords(bool conceal) { (void)conceal; }
     virtual void setTheFocus() {}
+    // Gives the focus to a control of either window by name (settings window: "cmdClose").
+    virtual void setFocusTo(const QString& control) { (void)control; }
     virtual void clearOutput() { setOutputText(QString()); }
     // Runs the output-file selection (the output file's "…" button).
     virtual void selectOutputFile() {}
@@ -65,4 +67,12 @@ public:
     virtual void setTotalNumOccurrencesForFileProgressBar() {}
     virtual void eraseProgressBar() {}
     virtual void showSettingsWindow() {}
+    // The main window's resets: InitializeVariables (run state and defaults) and Initialize
+    // (both file rows emptied, every setting at its default).
+    virtual void initializeVariables() {}
+    virtual void initialize() {}
+    // blnElapsedTimeRunning: pauses or resumes the elapsed-time count without resetting it.
+    virtual void setElapsedTimeRunning(bool running) { (void)running; }
+    // lngSecondsElapsed: seconds counted since the run started.
+    virtual qint32 secondsElapsed() const { return 0; }
 };

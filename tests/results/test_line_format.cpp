@@ -85,8 +85,7 @@ TEST(LineFormat, AllFormatsInBothLayouts)
          "····Freq,··Word·(longest·has·5·characters)"},
         {6, "··apple·······2", "··Word·····Rank", "··apple,······2", "··Word,···Rank"},
         {7, "··apple·······3", "··Word·····Freq", "··apple,······3", "··Word,···Freq"},
-        {8, "apple", "Word·(longest·has·5·characters)", "apple",
-         "Word·(longest·has·5·characters)"},
+        {8, "apple", "Word·(longest·has·5·characters)", "apple", "Word·(longest·has·5·characters)"},
         {9, "apple", "", "apple", ""},
     };
     for (const Case& c : cases) {
@@ -101,7 +100,8 @@ TEST(LineFormat, AllFormatsInBothLayouts)
             const Lines lines = BoxLines(f, "apple");
             EXPECT_EQ(lines.header, header.isEmpty() ? QString() : header + crlf);
             EXPECT_EQ(lines.word, Dots(c.spaceWord) + (c.format == 9 ? ", " : crlf));
-            EXPECT_EQ(f.host.caption("lblTwirler"), QString(TwirlerChar(IndexOf(f.state.table, "apple"))));
+            EXPECT_EQ(f.host.caption("lblTwirler"),
+                      QString(TwirlerChar(IndexOf(f.state.table, "apple"))));
         }
         for (int commas : {0, 1}) {
             SCOPED_TRACE(commas ? "comma file" : "space file");
@@ -110,8 +110,7 @@ TEST(LineFormat, AllFormatsInBothLayouts)
             f.settings.OutputWithCommas = commas;
             const QString fileHeader = Dots(commas ? c.commaHeader : c.spaceHeader);
             const QString fileWord = Dots(commas ? c.commaWord : c.spaceWord);
-            const QString expected =
-                c.format == 9 ? fileWord : fileHeader + crlf + fileWord + crlf;
+            const QString expected = c.format == 9 ? fileWord : fileHeader + crlf + fileWord + crlf;
             EXPECT_EQ(QString::fromLatin1(FileBytes(f, "apple")), expected);
         }
     }
@@ -125,16 +124,22 @@ TEST(LineFormat, PercentagesRoundHalfAwayFromZeroOnTheExactQuotient)
         const char* text;
     };
     const Case cases[] = {
-        {1, 800, "en_US", "0.13"},   {1, 160, "en_US", "0.63"},
-        {1, 32, "en_US", "3.13"},    {1, 1600, "en_US", "0.06"},
-        {3, 13, "en_US", "23.08"},   {2, 3, "en_US", "66.67"},
-        {13, 13, "en_US", "100.00"}, {0, 13, "en_US", "0.00"},
+        {1, 800, "en_US", "0.13"},
+        {1, 160, "en_US", "0.63"},
+        {1, 32, "en_US", "3.13"},
+        {1, 1600, "en_US", "0.06"},
+        {3, 13, "en_US", "23.08"},
+        {2, 3, "en_US", "66.67"},
+        {13, 13, "en_US", "100.00"},
+        {0, 13, "en_US", "0.00"},
         {2147483647, 2147483647, "en_US", "100.00"},
         {1, 2147483647, "en_US", "0.00"},
-        {3, 13, "de_DE", "23,08"},   {1, 800, "fr_FR", "0,13"},
+        {3, 13, "de_DE", "23,08"},
+        {1, 800, "fr_FR", "0,13"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1 of %2 in %3").arg(c.freq).arg(c.total).arg(c.locale).toStdString());
+        SCOPED_TRACE(
+            QStringLiteral("%1 of %2 in %3").arg(c.freq).arg(c.total).arg(c.locale).toStdString());
         EXPECT_EQ(PercentText(c.freq, c.total, QLocale(QString::fromLatin1(c.locale))),
                   QString::fromLatin1(c.text));
     }

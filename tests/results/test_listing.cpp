@@ -10,12 +10,9 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-std::vector<HandWord> ManyWords(int n, int length = 8)
+std::vector<HandWord> ManyWords(int n)
 {
-    std::vector<HandWord> words;
-    for (int i = 0; i < n; ++i)
-        words.push_back({QStringLiteral("w%1").arg(i, length - 1, 10, QChar(u'0')), 1 + i % 7});
-    return words;
+    return NumberedWords(n, "w", 7, 7);
 }
 
 // The word lines of a box text in format 0: (rank, word) pairs in order.
@@ -42,7 +39,8 @@ TEST(Listing, BothOrdersShowTheFrequencyRank)
     ListWords(f.ctx);
     const QList<QPair<int, QString>> byFrequency{{1, "the"}, {2, "ant"}, {3, "cat"}};
     EXPECT_EQ(RankedWords(f.host.outputText()), byFrequency);
-    EXPECT_TRUE(f.host.outputText().startsWith("   Rank    Freq  Word (longest has 3 characters)\r\n"));
+    EXPECT_TRUE(
+        f.host.outputText().startsWith("   Rank    Freq  Word (longest has 3 characters)\r\n"));
     EXPECT_EQ(f.host.caption("lblTwirler"), " ");
 
     // A change of order lists the same counts again, from the table alone.
@@ -75,13 +73,29 @@ TEST(Listing, NothingToListExplainsWhy)
     };
     const Case cases[] = {
         {"no words at all", {}, 3, 1, 2, "No words satisfying the conditions were found."},
-        {"defaults", {{"ox", 1, false}}, 3, 1, 2,
+        {"defaults",
+         {{"ox", 1, false}},
+         3,
+         1,
+         2,
          "No words with more than 2 letters\r\noccur at least twice."},
-        {"threshold 4", {{"ox", 1, false}}, 3, 1, 4,
+        {"threshold 4",
+         {{"ox", 1, false}},
+         3,
+         1,
+         4,
          "No words with more than 2 letters\r\noccur at least 4 times."},
-        {"infrequent words kept", {{"ox", 1, false}}, 3, 0, 4,
+        {"infrequent words kept",
+         {{"ox", 1, false}},
+         3,
+         0,
+         4,
          "No words with more than 2 letters\r\noccur at least once."},
-        {"short-word size 9", {{"ox", 1, false}}, 9, 1, 3,
+        {"short-word size 9",
+         {{"ox", 1, false}},
+         9,
+         1,
+         3,
          "No words with more than 8 letters\r\noccur at least 3 times."},
     };
     for (const Case& c : cases) {
@@ -107,7 +121,8 @@ TEST(Listing, LinesReachTheBoxInBatchesOfTwenty)
     };
     for (const Case c : {Case{19, 2}, Case{20, 2}, Case{21, 3}, Case{40, 3}}) {
         for (int order : {0, 1}) {
-            SCOPED_TRACE(QStringLiteral("%1 words, order %2").arg(c.words).arg(order).toStdString());
+            SCOPED_TRACE(
+                QStringLiteral("%1 words, order %2").arg(c.words).arg(order).toStdString());
             ListingFixture f(ManyWords(c.words));
             f.settings.WordOrder = order;
             ListWords(f.ctx);

@@ -15,12 +15,14 @@
 
 namespace {
 
-const QByteArray kSpacesHead = "\"To open this file in Excel state that it is delimited by spaces.\r\n"
-                               "\"Set File Origin: Windows (ANSI) & Text qualifier: double-quote.\r\n"
-                               "\r\n";
-const QByteArray kCommasHead = "\"To open this file in Excel state that it is delimited by commas.\r\n"
-                               "\"Set File Origin: Windows (ANSI) & Text qualifier: double-quote.\r\n"
-                               "\r\n";
+const QByteArray kSpacesHead =
+    "\"To open this file in Excel state that it is delimited by spaces.\r\n"
+    "\"Set File Origin: Windows (ANSI) & Text qualifier: double-quote.\r\n"
+    "\r\n";
+const QByteArray kCommasHead =
+    "\"To open this file in Excel state that it is delimited by commas.\r\n"
+    "\"Set File Origin: Windows (ANSI) & Text qualifier: double-quote.\r\n"
+    "\r\n";
 const QString kProcessing = QStringLiteral("Now processing and writing to output file ...");
 
 QByteArray ReadAll(const QString& path)
@@ -164,11 +166,11 @@ TEST_F(OutputFileTest, NoPathOrDisabledWritesNoFile)
 
 TEST_F(OutputFileTest, OverwriteQuestion)
 {
-    const QString prompt = QStringLiteral(
-        "To overwrite the current output file click on 'OK'.\r\n"
-        "To write to a different file edit the filepath below.\r\n"
-        "To disable output to file click on 'Cancel'.\r\n\r\n"
-        "(This 'warn on overwrite' can be disabled\r\nin the 'Settings' window.)");
+    const QString prompt =
+        QStringLiteral("To overwrite the current output file click on 'OK'.\r\n"
+                       "To write to a different file edit the filepath below.\r\n"
+                       "To disable output to file click on 'Cancel'.\r\n\r\n"
+                       "(This 'warn on overwrite' can be disabled\r\nin the 'Settings' window.)");
     QDir(dir.path()).mkdir("Lists");
     const QString existing = path("list.txt");
     const QString edited = path("Lists/New.TXT");
@@ -187,12 +189,26 @@ TEST_F(OutputFileTest, OverwriteQuestion)
     const Case cases[] = {
         {"new file: no question", false, std::nullopt, existing, existing, 0, {}, {}, kFruitBox},
         {"OK unchanged", true, existing, existing, existing, 0, {"OutputFile"}, {}, kFruitBox},
-        {"OK with a new path, letter case kept", true, "  " + edited + " ", edited, edited, 0,
-         {"OutputFile"}, {}, kFruitBox},
+        {"OK with a new path, letter case kept",
+         true,
+         "  " + edited + " ",
+         edited,
+         edited,
+         0,
+         {"OutputFile"},
+         {},
+         kFruitBox},
         {"cancel", true, std::nullopt, "", existing, 1, {"DisableOutputToFile"}, {}, kFruitBox},
         {"path deleted", true, QString(), "", existing, 1, {"DisableOutputToFile"}, {}, kFruitBox},
-        {"missing folder", true, path("nowhere/new.txt"), "", existing, 0, {},
-         {"Folder does not exist."}, ""},
+        {"missing folder",
+         true,
+         path("nowhere/new.txt"),
+         "",
+         existing,
+         0,
+         {},
+         {"Folder does not exist."},
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -294,10 +310,7 @@ TEST_F(OutputFileTest, AWriteErrorMidListIsReportedAndTheFileIsNotCalledComplete
     // The device takes the head and part of the words.
     for (int order : {0, 1}) {
         SCOPED_TRACE(order);
-        std::vector<HandWord> words;
-        for (int i = 0; i < 20000; ++i)
-            words.push_back({QStringLiteral("word%1").arg(i, 5, 10, QChar(u'0')), 1});
-        ListingFixture f(words);
+        ListingFixture f(NumberedWords(20000, "word", 5));
         f.settings.WordOrder = order;
         FullDevice device(200000);
         EXPECT_FALSE(WriteListingToDevice(f.ctx, device));
@@ -312,10 +325,7 @@ TEST_F(OutputFileTest, AWriteErrorMidListIsReportedAndTheFileIsNotCalledComplete
 TEST_F(OutputFileTest, AFileTooBigForItsLimitStillShowsTheList)
 {
     // The process may write files of at most 4096 bytes: the file fills up mid-list.
-    std::vector<HandWord> words;
-    for (int i = 0; i < 3000; ++i)
-        words.push_back({QStringLiteral("word%1").arg(i, 5, 10, QChar(u'0')), 1});
-    ListingFixture f(words);
+    ListingFixture f(NumberedWords(3000, "word", 5));
     f.settings.WordOrder = 1;
     f.settings.OutputFile = path("limited.txt");
 
@@ -339,16 +349,14 @@ TEST_F(OutputFileTest, AFileTooBigForItsLimitStillShowsTheList)
     const QByteArray file = ReadAll(path("limited.txt"));
     EXPECT_TRUE(file.startsWith(kSpacesHead));
     EXPECT_LE(file.size(), 4096);
-    EXPECT_TRUE(f.host.outputText().startsWith("   Rank    Freq  Word (longest has 9 characters)\r\n"
-                                               "      1       1  word00000\r\n"));
+    EXPECT_TRUE(
+        f.host.outputText().startsWith("   Rank    Freq  Word (longest has 9 characters)\r\n"
+                                       "      1       1  word00000\r\n"));
 }
 
 TEST_F(OutputFileTest, StopDuringTheFilePass)
 {
-    std::vector<HandWord> words;
-    for (int i = 0; i < 100; ++i)
-        words.push_back({QStringLiteral("word%1").arg(i, 3, 10, QChar(u'0')), 1});
-    ListingFixture f(words);
+    ListingFixture f(NumberedWords(100, "word", 3));
     f.settings.WordOrder = 1;
     f.settings.OutputFile = path("stopped.txt");
     f.host.onProcessEvents = [&f] {

@@ -37,3 +37,13 @@ WordTable HandTable(std::vector<HandWord> words)
     t.lngFirstFreq = listed.empty() ? 0 : listed.front();
     return t;
 }
+
+std::vector<HandWord> NumberedWords(int n, const QString& prefix, int digits, int freqCycle)
+{
+    std::vector<HandWord> words;
+    words.reserve(std::size_t(n));
+    for (int i = 0; i < n; ++i)
+        words.push_back(
+            {prefix + QStringLiteral("%1").arg(i, digits, 10, QChar(u'0')), 1 + i % freqCycle});
+    return words;
+}

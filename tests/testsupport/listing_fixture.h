@@ -22,6 +22,9 @@ struct HandWord {
 // counts alphabetically, and the counters of the listed words set.
 WordTable HandTable(std::vector<HandWord> words);
 
+// n words prefix000.., digits wide after the prefix; word i occurs 1 + i % freqCycle times.
+std::vector<HandWord> NumberedWords(int n, const QString& prefix, int digits, int freqCycle = 1);
+
 // A memory host that also records what the listing asks of the window.
 class RecordingHost : public MemoryHost {
 public:
@@ -30,7 +33,10 @@ public:
         ++appendCalls;
         MemoryHost::appendOutput(text);
     }
-    void settingChanged(const char* field) override { changedSettings << QString::fromLatin1(field); }
+    void settingChanged(const char* field) override
+    {
+        changedSettings << QString::fromLatin1(field);
+    }
     void stopElapsedTime() override { ++stopElapsedTimeCalls; }
 
     int appendCalls = 0;

@@ -1,0 +1,622 @@
+#include "engine/file_counting_loop.h"
+
+#include "file_helpers.h"
+#include "input/docx_extraction.h"
+#include "settings/program_text.h"
+#include "support/files.h"
+#include "test_context.h"
+#include "zip_builder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMap>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// A host that lets a test act at the window's procedures the loop calls.
+class LoopHost : public MemoryHost {
+public:
+    void selectOutputFile() override
+    {
+        if (onSelectOutputFile)
+            onSelectOutputFile();
+    }
+    void clearOutput() override
+    {
+        MemoryHost::clearOutput();
+        if (onClearOutput)
+            onClearOutput();
+    }
+    void setTotalNumOccurrencesForFileProgressBar() override { ++progressBars; }
+    void setSuppressWords(bool checked) override
+    {
+        ++suppressWordsChanges;
+        MemoryHost::setSuppressWords(checked);
+    }
+    std::function<void()> onSelectOutputFile;
+    std::function<void()> onClearOutput;
+    int progressBars = 0;
+    int suppressWordsChanges = 0;
+};
+
+class LoopTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        // A cache folder of this test's own: test programs run side by side.
+        QCoreApplication::setApplicationName(QStringLiteral("kvtcount-test-loop"));
+        QDir(TempFolderRoot()).removeRecursively();
+        state.blnStartUpCompleted = true;
+        host.setSuppressWords(true);
+        host.suppressWordsChanges = 0;
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(
+            QDir(TempFolderRoot())
+                .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+            << "a temporary folder was left behind";
+        QDir(TempFolderRoot()).removeRecursively();
+    }
+
+    QString file(const QString& name, const QByteArray& bytes)
+    {
+        const QString p = dir.path() + u'/' + name;
+        EXPECT_TRUE(WriteBytes(p, bytes));
+        return p;
+    }
+    bool run(const QString& input)
+    {
+        settings.InputFile = input;
+        return DoItFromFile(ctx);
+    }
+    QMap<QString, qint32> words() const
+    {
+        QMap<QString, qint32> m;
+        for (qint32 i = 1; i <= state.table.lngNumWords; ++i)
+            m.insert(state.table.entries[i].strWord, state.table.entries[i].lngFreq);
+        return m;
+    }
+    // A table from an earlier run, which a refusal must leave as it is.
+    void seedPreviousTable()
+    {
+        state.table.entries.resize(2);
+        state.table.entries[1].strWord = QStringLiteral("previous");
+        state.table.entries[1].lngFreq = 3;
+        state.table.lngNumWords = 1;
+        host.setOutputText(QStringLiteral("previous listing"));
+    }
+    void expectRefused(bool result)
+    {
+        EXPECT_FALSE(result);
+        EXPECT_EQ(host.outputText(), QString());
+        EXPECT_EQ(state.table.lngNumWords, 1);
+        EXPECT_EQ(state.table.entries[1].strWord, QStringLiteral("previous"));
+    }
+
+    QTemporaryDir dir;
+    Settings settings;
+    CountingState state;
+    LoopHost host;
+    ScriptedPrompter prompter;
+    Context ctx{settings, state, host, prompter};
+};
+
+TEST_F(LoopTest, EveryLineEndGivesEveryLine)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"crlf.txt", "alpha beta\r\ngamma\r\n\r\ndelta alpha\r\n"},
+        {"lf.txt", "alpha beta\ngamma\n\ndelta alpha\n"},
+        {"cr.txt", "alpha beta\rgamma\r\rdelta alpha\r"},
+        {"mixed.txt", "alpha beta\r\ngamma\n\rdelta alpha"},
+    };
+    const QMap<QString, qint32> expected = {{"alpha", 2}, {"beta", 1}, {"gamma", 1}, {"delta", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString p = file(QString::fromUtf8(c.name), c.bytes);
+        EXPECT_TRUE(run(p));
+        EXPECT_EQ(words(), expected);
+        EXPECT_EQ(state.lngFilesize, c.bytes.size());
+        EXPECT_EQ(state.lngBytesRead, c.bytes.size());
+        EXPECT_EQ(host.caption(QStringLiteral("lblFilesize")),
+                  QStringLiteral("Filesize: %1 bytes").arg(c.bytes.size()));
+        EXPECT_EQ(host.caption(QStringLiteral("lblTwirler")), QStringLiteral(" "));
+        EXPECT_EQ(host.caption(QStringLiteral("cmdListWords")), GetProgramText(74));
+    }
+    // Only the Mac-style advice is ever shown here, and only once.
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.messages[0].title, QStringLiteral("This is a Mac-style text file"));
+}
+
+TEST_F(LoopTest, EncodingQuestionAndItsAnswers)
+{
+    const QString utf8File =
+        file(QStringLiteral("u.txt"), "\xEF\xBB\xBF"
+                                      "caf\xC3\xA9 \xE2\x80\x9Cna\xC3\xAFve\xE2\x80\x9D\r\n");
+    const QString ansiFile = file(QStringLiteral("a.txt"), "caf\xE9 na\xEFve\r\n");
+    const QString seemsUtf8 = "This file seems to be UTF-8 encoded." + kCrLf +
+                              "Click 'Yes' to scan it as UTF-8 encoded or 'No' to scan it as ANSI.";
+    const QString seemsAnsi = "This file does not seem to be UTF-8 encoded." + kCrLf +
+                              "Click 'Yes' to scan it as UTF-8 encoded (not advisable)" + kCrLf +
+                              "or 'No' to scan it as ANSI.";
+    struct Case {
+        const char* name;
+        QString path;
+        int box;
+        std::optional<Answer> answer;
+        QString prompt;
+        bool result;
+        int boxAfter;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"utf8, box off, yes", utf8File, 0, Answer::Yes, seemsUtf8, true, 1, {"café", "naïve"}},
+        {"utf8, box off, no", utf8File, 0, Answer::No, seemsUtf8, true, 0, {"cafã"}},
+        {"utf8, box off, cancel", utf8File, 0, Answer::Cancel, seemsUtf8, false, 0, {}},
+        {"utf8, box on", utf8File, 1, std::nullopt, QString(), true, 1, {"café", "naïve"}},
+        {"ansi, box on, yes", ansiFile, 1, Answer::Yes, seemsAnsi, true, 1, {"café", "naïve"}},
+        {"ansi, box on, no", ansiFile, 1, Answer::No, seemsAnsi, true, 0, {"café", "naïve"}},
+        {"ansi, box off", ansiFile, 0, std::nullopt, QString(), true, 0, {"café", "naïve"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seedPreviousTable();
+        prompter.messages.clear();
+        settings.UTF8 = c.box;
+        // Yes to UTF-8 unticks the 7-bit box.
+        settings.Only7bitASCII = c.answer == Answer::Yes ? 1 : 0;
+        settings.IgnoreNoVowel = 0;
+        if (c.answer)
+            prompter.answers = {*c.answer};
+        const bool result = run(c.path);
+        EXPECT_EQ(result, c.result);
+        if (c.answer) {
+            ASSERT_EQ(prompter.messages.size(), 1);
+            EXPECT_EQ(prompter.messages[0].prompt, c.prompt);
+            EXPECT_EQ(prompter.messages[0].buttons, Buttons::YesNoCancel);
+            EXPECT_EQ(prompter.messages[0].title, QStringLiteral("UTF-8 or ANSI file?"));
+        } else {
+            EXPECT_TRUE(prompter.messages.isEmpty());
+        }
+        EXPECT_EQ(settings.UTF8, c.boxAfter);
+        EXPECT_EQ(settings.Only7bitASCII, 0);
+        if (!c.result) {
+            expectRefused(result);
+            continue;
+        }
+        const QMap<QString, qint32> found = words();
+        for (const QString& w : c.expected)
+            EXPECT_TRUE(found.contains(w)) << w.toStdString();
+    }
+}
+
+TEST_F(LoopTest, RefusalsBeforeReadingLeaveThePreviousTable)
+{
+    const QString text = file(QStringLiteral("in.txt"), "some words here\r\n");
+    ASSERT_TRUE(QFile::link(text, dir.path() + QStringLiteral("/alias.txt")));
+    ASSERT_TRUE(QDir().mkdir(dir.path() + QStringLiteral("/folder.txt")));
+    const QString fifo = dir.path() + QStringLiteral("/fifo.txt");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString binary =
+        file(QStringLiteral("bin.txt"), QByteArray(99, 'a') + QByteArray(1, '\0'));
+    struct Case {
+        const char* name;
+        QString input;
+        QString output;
+        QString prompt;
+        QString title;
+    };
+    const Case cases[] = {
+        {"same file", text, text, "Output file cannot be the same as the input file.",
+         GetProgramText(34)},
+        {"same file by another name", text, dir.path() + QStringLiteral("/alias.txt"),
+         "Output file cannot be the same as the input file.", GetProgramText(34)},
+        {"same file by a dotted path", text, dir.path() + QStringLiteral("/folder.txt/../in.txt"),
+         "Output file cannot be the same as the input file.", GetProgramText(34)},
+        {"missing", dir.path() + QStringLiteral("/missing.txt"), QString(),
+         "Input file does not exist.", "File not found"},
+        {"folder", dir.path() + QStringLiteral("/folder.txt"), QString(),
+         "Input file does not exist.", "File not found"},
+        {"fifo", fifo, QString(), "Input file is zero-length.", "Empty file"},
+        {"binary", binary, QString(),
+         binary + kCrLf + "is not an ANSI or UTF-8 encoded text file." + kCrLf +
+             "It appears to be a binary file." + kCrLf + kCrLf +
+             "You could try reading it using its associated application, then copying the text "
+             "and pasting it into the textbox (then copy it to the clipboard and select "
+             "'Clipboard' as the source).",
+         "Not a text file"},
+        {"docx output", text, dir.path() + QStringLiteral("/out.DOCX"),
+         "Output file cannot be a 'docx' file.", GetProgramText(34)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seedPreviousTable();
+        prompter.messages.clear();
+        settings.OutputFile = c.output;
+        expectRefused(run(c.input));
+        ASSERT_EQ(prompter.messages.size(), 1);
+        EXPECT_EQ(prompter.messages[0].prompt, c.prompt);
+        EXPECT_EQ(prompter.messages[0].title, c.title);
+    }
+    // A name that differs only in letter case is another file here.
+    settings.OutputFile = dir.path() + QStringLiteral("/IN.txt");
+    EXPECT_TRUE(run(text));
+}
+
+TEST_F(LoopTest, LargeInputFileQuestion)
+{
+    const QByteArray line = "lorem ipsum dolor\r\n";
+    QByteArray bytes;
+    while (bytes.size() < 204800)
+        bytes += line;
+    bytes.truncate(204800 - 2);
+    bytes += "\r\n";
+    const QString exact = file(QStringLiteral("exact.txt"), bytes);
+    const QString larger = file(QStringLiteral("larger.txt"), bytes + "x");
+    const QString prompt =
+        "The input file is quite large.  It is advisable to specify an output file before "
+        "continuing, in case the text window will not hold the result. Do you wish to specify an "
+        "output file?";
+
+    EXPECT_TRUE(run(exact));
+    EXPECT_TRUE(prompter.messages.isEmpty());
+
+    settings.OutputFile = dir.path() + QStringLiteral("/out.txt");
+    EXPECT_TRUE(run(larger));
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    settings.OutputFile.clear();
+
+    prompter.answers = {Answer::No};
+    EXPECT_TRUE(run(larger));
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.messages[0].prompt, prompt);
+    EXPECT_EQ(prompter.messages[0].buttons, Buttons::YesNoCancel);
+    EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Large input file"));
+    EXPECT_TRUE(host.isVisible(QStringLiteral("lblTimeElapsed")));
+    EXPECT_EQ(words().value(QStringLiteral("lorem")), 204800 / line.size() + 1);
+
+    seedPreviousTable();
+    prompter.messages.clear();
+    prompter.answers = {Answer::Cancel};
+    expectRefused(run(larger));
+    EXPECT_FALSE(host.isVisible(QStringLiteral("lblTimeElapsed")));
+
+    // Yes: the output file is chosen, and must not be the input.
+    seedPreviousTable();
+    prompter.messages.clear();
+    prompter.answers = {Answer::Yes};
+    host.onSelectOutputFile = [&] { settings.OutputFile = larger; };
+    expectRefused(run(larger));
+    ASSERT_EQ(prompter.messages.size(), 2);
+    EXPECT_EQ(prompter.messages[1].prompt,
+              QStringLiteral("Output file cannot be the same as the input file."));
+
+    settings.OutputFile.clear();
+    prompter.answers = {Answer::Yes};
+    host.onSelectOutputFile = [&] { settings.OutputFile = dir.path() + QStringLiteral("/o.txt"); };
+    EXPECT_TRUE(run(larger));
+}
+
+TEST_F(LoopTest, ProgressBarAboveTenKilobytes)
+{
+    EXPECT_TRUE(run(file(QStringLiteral("a.txt"), QByteArray(10240 - 2, 'a') + "\r\n")));
+    EXPECT_EQ(host.progressBars, 0);
+    EXPECT_TRUE(run(file(QStringLiteral("b.txt"), QByteArray(10241 - 2, 'a') + "\r\n")));
+    EXPECT_EQ(host.progressBars, 1);
+}
+
+TEST_F(LoopTest, StopAskedFromTwoThousandWords)
+{
+    auto distinctWords = [](int n) {
+        QByteArray b;
+        for (int i = 0; i < n; ++i) {
+            QByteArray w = "zz";
+            for (int k = 0, v = i; k < 3; ++k, v /= 26)
+                w += char('a' + v % 26);
+            b += w + "\r\n";
+        }
+        return b;
+    };
+    const QString many = file(QStringLiteral("many.txt"), distinctWords(2500));
+    const QString few = file(QStringLiteral("few.txt"), distinctWords(1999));
+    settings.IgnoreNoVowel = 0;
+    // Events run once per line only: a stop pressed there is seen after the next line.
+    state.blnStartUpCompleted = false;
+    EXPECT_TRUE(run(few));
+    EXPECT_EQ(state.table.lngNumWords, 1999);
+
+    host.onProcessEvents = [&] {
+        if (state.table.lngNumWords == 1998)
+            state.blnStop = true;
+    };
+    EXPECT_TRUE(run(few));
+    EXPECT_TRUE(state.blnStop);
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    EXPECT_EQ(state.table.lngNumWords, 1999);
+
+    // At 2000 or more the user is asked; No lets the run go on to the end.
+    prompter.answers = {Answer::No, Answer::Yes};
+    host.onProcessEvents = [&] {
+        if (state.table.lngNumWords == 1999 && prompter.answers.size() == 2)
+            state.blnStop = true;
+    };
+    EXPECT_TRUE(run(many));
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.messages[0].prompt,
+              " 2000 different words have been found." + kCrLf + "Do you really wish to stop?");
+    EXPECT_EQ(prompter.messages[0].buttons, Buttons::YesNo);
+    EXPECT_EQ(prompter.messages[0].title, GetProgramText(74));
+    EXPECT_FALSE(state.blnStop);
+    EXPECT_EQ(state.table.lngNumWords, 2500);
+
+    prompter.messages.clear();
+    host.onProcessEvents = [&] {
+        if (state.table.lngNumWords == 2100)
+            state.blnStop = true;
+    };
+    EXPECT_TRUE(run(many));
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.messages[0].prompt,
+              " 2101 different words have been found." + kCrLf + "Do you really wish to stop?");
+    EXPECT_TRUE(state.blnStop);
+    EXPECT_EQ(state.table.lngNumWords, 2101);
+}
+
+TEST_F(LoopTest, SuppressWordsIsPutBackAsItWas)
+{
+    const QString p = file(QStringLiteral("a.txt"), "one two three\r\n");
+    host.setSuppressWords(false);
+    host.suppressWordsChanges = 0;
+    host.onProcessEvents = [&] { host.MemoryHost::setSuppressWords(true); };
+    EXPECT_TRUE(run(p));
+    EXPECT_FALSE(host.suppressWords());
+    EXPECT_EQ(host.suppressWordsChanges, 1);
+
+    host.onProcessEvents = nullptr;
+    host.suppressWordsChanges = 0;
+    EXPECT_TRUE(run(p));
+    EXPECT_EQ(host.suppressWordsChanges, 0); // unchanged: its click handling does not run
+}
+
+TEST_F(LoopTest, HtmlHeadIsSkippedAndItsCharsetSwitchesToUtf8)
+{
+    const QString p =
+        file(QStringLiteral("page.html"),
+             "<!DOCTYPE html>\n<html><head>\n<title>Heading words</title>\n"
+             "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\n"
+             "</head><body><p>caf\xC3\xA9 cr\xC3\xA8me &amp; br\xC3\xBBl\xC3\xA9"
+             "e</p>\n</body></html>\n");
+    settings.IgnoreNoVowel = 0;
+    EXPECT_TRUE(run(p));
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    const QMap<QString, qint32> expected = {{"café", 1}, {"crème", 1}, {"brûlée", 1}};
+    EXPECT_EQ(words(), expected);
+    EXPECT_EQ(state.lngBytesRead, QFileInfo(p).size());
+}
+
+TEST_F(LoopTest, FixturesAreCounted)
+{
+    struct Case {
+        const char* name;
+        std::optional<Answer> answer;
+        QStringList present;
+        QStringList absent;
+    };
+    const Case cases[] = {
+        {"es_apa_utf8_bom.txt", Answer::Yes, {"también"}, {}},
+        {"pt_apa_cp1252.txt", std::nullopt, {"administração"}, {}},
+        {"id_ch08_cr.txt", std::nullopt, {"debian"}, {}},
+        {"orchard.php", std::nullopt, {"orchard"}, {"walnut", "mdash"}},
+        {"orchard_cdata.xml",
+         Answer::Yes,
+         {"bramley", "crêperie", "quince"},
+         {"blackbird", "wasp"}},
+        {"id_pr01.html", Answer::Yes, {"debian"}, {"doctype"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter.messages.clear();
+        settings.UTF8 = 0;
+        if (c.answer)
+            prompter.answers = {*c.answer};
+        EXPECT_TRUE(run(FixturePath(c.name)));
+        EXPECT_TRUE(prompter.answers.empty());
+        const QMap<QString, qint32> found = words();
+        EXPECT_GT(found.size(), 5);
+        for (const QString& w : c.present)
+            EXPECT_TRUE(found.contains(w)) << w.toStdString();
+        for (const QString& w : c.absent)
+            EXPECT_FALSE(found.contains(w)) << w.toStdString();
+    }
+}
+
+TEST_F(LoopTest, DocxDocumentsAreCountedThroughTheirText)
+{
+    settings.IgnoreNoVowel = 0;
+    EXPECT_TRUE(run(FixturePath("features_pydocx.docx")));
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    const QMap<QString, qint32> found = words();
+    for (const char* w : {"gardener", "holloway", "halfwaymark", "overwhelming", "scarecrow",
+                          "cevapcici", "μήλο", "яблоко", "białystok", "bramley", "conference"})
+        EXPECT_TRUE(found.contains(QString::fromUtf8(w))) << w;
+    for (const char* w : {"quot", "apos", "gardenerholloway", "barnpears"})
+        EXPECT_FALSE(found.contains(QString::fromUtf8(w))) << w;
+    EXPECT_TRUE(host.caption(QStringLiteral("lblXMLsize")).startsWith(QStringLiteral("Text: ")));
+    EXPECT_EQ(state.lngBytesRead, state.lngFilesize);
+    EXPECT_TRUE(host.isVisible(QStringLiteral("chkSuppressWords")));
+
+    EXPECT_TRUE(run(FixturePath("id_apa_lo.docx")));
+    EXPECT_FALSE(words().contains(QStringLiteral("quot")));
+    EXPECT_GT(words().size(), 20);
+}
+
+TEST_F(LoopTest, DocxRefusals)
+{
+    ASSERT_TRUE(WriteZip(dir.path() + QStringLiteral("/nodoc.docx"), {{"word/x.xml", "<x/>"}}));
+    ASSERT_TRUE(WriteZip(dir.path() + QStringLiteral("/huge.docx"),
+                         {{"word/document.xml", QByteArray(kMaxDocumentXmlSize + 1, 'a')}}));
+    ASSERT_TRUE(WriteZip(dir.path() + QStringLiteral("/big.docx"),
+                         {{"word/document.xml", QByteArray(kBigDocumentXmlSize + 1, 'a')}}));
+    ASSERT_TRUE(WriteZip(dir.path() + QStringLiteral("/empty.docx"),
+                         {{"word/document.xml", QByteArray()}}));
+    const QString nodoc = dir.path() + QStringLiteral("/nodoc.docx");
+    const QString huge = dir.path() + QStringLiteral("/huge.docx");
+    const QString big = dir.path() + QStringLiteral("/big.docx");
+    struct Case {
+        const char* name;
+        QString input;
+        std::deque<Answer> answers;
+        QStringList prompts;
+        QStringList titles;
+    };
+    const Case cases[] = {
+        {"bad file",
+         nodoc,
+         {},
+         {"Cannot extract the text from MS Word file" + kCrLf + nodoc + kCrLf + kCrLf +
+          "You could try saving it as a text file and applying this program" + kCrLf +
+          "to that file.  Or copy the text from the Word file to the clipboard" + kCrLf +
+          "and select 'Clipboard' before counting"},
+         {"Bad file"}},
+        {"too big",
+         huge,
+         {},
+         {huge + kCrLf + "is too large to be scanned directly." + kCrLf + kCrLf +
+          "Recommend saving it as a text file and" + kCrLf + "applying this program to that file."},
+         {"File too big"}},
+        {"big, declined at once",
+         big,
+         {Answer::No},
+         {big + kCrLf + "is rather large.  It may take awhile to scan." + kCrLf +
+              "Do you wish to continue?",
+          "You could try saving it as a text file" + kCrLf +
+              "and applying this program to that text file."},
+         {"Big file", "Big file"}},
+        {"empty document", dir.path() + QStringLiteral("/empty.docx"), {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seedPreviousTable();
+        prompter.messages.clear();
+        prompter.answers = c.answers;
+        expectRefused(run(c.input));
+        EXPECT_EQ(prompter.prompts(), c.prompts);
+        QStringList titles;
+        for (const Message& m : prompter.messages)
+            titles << m.title;
+        EXPECT_EQ(titles, c.titles);
+    }
+
+    // Declined at the second question the run ends quietly, with the window at rest again.
+    prompter.messages.clear();
+    prompter.answers = {Answer::Yes, Answer::No};
+    settings.OutputFile = dir.path() + QStringLiteral("/out.txt");
+    EXPECT_FALSE(run(big));
+    EXPECT_EQ(prompter.messages.size(), 3);
+    EXPECT_EQ(host.outputText(), QString());
+    EXPECT_EQ(host.caption(QStringLiteral("cmdListWords")), GetProgramText(73));
+}
+
+TEST_F(LoopTest, NoTemporaryFolderForADocx)
+{
+    for (int i = 1; i <= 999; ++i)
+        ASSERT_TRUE(
+            QDir(TempFolderRoot()).mkdir(QStringLiteral("KVT%1").arg(i, 3, 10, QLatin1Char('0'))));
+    seedPreviousTable();
+    expectRefused(run(FixturePath("id_apa_lo.docx")));
+    EXPECT_EQ(prompter.prompts(),
+              (QStringList{QStringLiteral("Cannot create temporary folder."),
+                           QStringLiteral("Unable to create temporary folder.")}));
+    EXPECT_EQ(prompter.messages[1].title, GetProgramText(34));
+    EXPECT_EQ(prompter.messages[1].icon, Icon::Exclamation);
+    QDir(TempFolderRoot()).removeRecursively();
+}
+
+TEST_F(LoopTest, InputGoneBetweenCheckAndReadIsReportedAsAnError)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> spoil;
+        int number;
+    };
+    const Case cases[] = {
+        {"deleted", [](const QString& p) { QFile::remove(p); }, 53},
+        {"replaced by a folder",
+         [](const QString& p) {
+             QFile::remove(p);
+             QDir().mkdir(p);
+         },
+         75},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter.messages.clear();
+        const QString p = file(QStringLiteral("gone.txt"), "words to count\r\n");
+        host.onClearOutput = [&] { c.spoil(p); };
+        EXPECT_TRUE(run(p));
+        host.onClearOutput = nullptr;
+        ASSERT_EQ(prompter.messages.size(), 1);
+        EXPECT_TRUE(prompter.messages[0].prompt.startsWith(
+            QStringLiteral("At DoItFromFile at HandleError: error #%1.").arg(c.number) + kCrLf +
+            "Description: "))
+            << prompter.messages[0].prompt.toStdString();
+        EXPECT_EQ(state.table.lngNumWords, 0);
+        EXPECT_EQ(host.caption(QStringLiteral("lblTwirler")), QStringLiteral(" "));
+        QDir(p).removeRecursively();
+    }
+}
+
+TEST_F(LoopTest, UnreadableInputIsRefused)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    const QString p = file(QStringLiteral("secret.txt"), "words\r\n");
+    ASSERT_TRUE(QFile::setPermissions(p, QFileDevice::WriteOwner));
+    seedPreviousTable();
+    expectRefused(run(p));
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.messages[0].prompt,
+              "File " + p + kCrLf + " cannot be opened (permission denied).");
+}
+
+TEST_F(LoopTest, SparseFileOverTwoGigabytesIsSizedAndRefusedWithoutReadingIt)
+{
+    const QString p = dir.path() + QStringLiteral("/sparse.txt");
+    QFile f(p);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("words at the start\r\n");
+    ASSERT_TRUE(f.resize(2684354560LL));
+    f.close();
+    seedPreviousTable();
+    expectRefused(run(p));
+    EXPECT_EQ(host.caption(QStringLiteral("lblFilesize")), QStringLiteral("Filesize: 2,560.00 Mb"));
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Not a text file"));
+}
+
+TEST_F(LoopTest, CommentMarkersOfPlainTextFollowTheSettings)
+{
+    const QString p = file(QStringLiteral("c.txt"), "alpha /* hidden */ beta // gone\r\nomega\r\n");
+    EXPECT_TRUE(run(p));
+    EXPECT_EQ(words().keys(), (QStringList{"alpha", "beta", "omega"}));
+    settings.AllowCommentMarkers = 0;
+    EXPECT_TRUE(run(p));
+    EXPECT_EQ(words().keys(), (QStringList{"alpha", "beta", "gone", "hidden", "omega"}));
+}
+
+} // namespace

@@ -1,0 +1,311 @@
+#include "settings/common_words.h"
+
+#include "file_helpers.h"
+#include "settings/program_text.h"
+#include "test_context.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The program's folder is the executable's, where the build puts kvt.dat and the word lists.
+int argc = 1;
+char arg0[] = "test_settings_common_words";
+char* argv[] = {arg0, nullptr};
+QCoreApplication app(argc, argv);
+
+const QString kDataDir = QStringLiteral(KVT_DATA_DIR);
+
+class CommonWords : public ::testing::Test {
+protected:
+    CommonWords()
+    {
+        LoadTextTable(kDataDir + QStringLiteral("/kvt.dat"));
+        t.state.blnStartUpCompleted = true;
+    }
+
+    QString write(const QString& name, const QByteArray& bytes)
+    {
+        const QString file = dir.filePath(name);
+        EXPECT_TRUE(WriteBytes(file, bytes));
+        return file;
+    }
+
+    QString programFile(const QString& name) const
+    {
+        return QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
+    }
+
+    QTemporaryDir dir;
+    TestContext t;
+};
+
+QByteArray lines(const QString& text)
+{
+    return text.toUtf8();
+}
+
+} // namespace
+
+TEST_F(CommonWords, ReadsWordsByTheWordRulesSkippingCommentsAndShortWords)
+{
+    const QString file = write(QStringLiteral("mine.txt"), "The, and\r\n// comment\r\nof the a\r\n");
+    t.host.setSuppressWords(false);
+    t.settings.IgnoreCommonWords = 0;
+    EXPECT_TRUE(LoadCommonWordsFile(t.ctx, file));
+    EXPECT_EQ(t.state.strCommonWords, QStringList({"and", "the"}));
+    EXPECT_EQ(t.prompter.prompts(),
+              QStringList({QStringLiteral("Two common words loaded from ") + file}));
+    EXPECT_EQ(t.prompter.messages[0].title, QStringLiteral("Common words loaded"));
+    EXPECT_EQ(t.prompter.messages[0].icon, Icon::Information);
+    EXPECT_EQ(t.settings.IgnoreCommonWords, 1);
+    EXPECT_EQ(t.settings.CommonWordsFile, file);
+    EXPECT_TRUE(t.state.blnCommonWordsLoaded);
+    EXPECT_FALSE(t.state.blnReadingWords);
+    EXPECT_FALSE(t.state.blnWordsGot);
+    EXPECT_FALSE(t.host.suppressWords());
+    EXPECT_EQ(t.host.caption(QStringLiteral("cmdListWords")), QStringLiteral("Count words"));
+    EXPECT_EQ(t.host.outputText(), QString());
+}
+
+TEST_F(CommonWords, TheLoadedMessageCountsInWords)
+{
+    struct Case {
+        const char* name;
+        int words;
+        QString start;
+    } cases[] = {
+        {"one", 1, QStringLiteral("One common word loaded from ")},
+        {"seventy five", 75, QStringLiteral("Seventy five common words loaded from ")},
+        {"none", 0, QStringLiteral("No common words loaded from ")},
+        {"grouped digits", 1234, QStringLiteral("1,234 common words loaded from ")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString text = QStringLiteral("// words\r\n");
+        for (int i = 0; i < c.words; ++i) {
+            // Distinct words of letters only: "baa", "bab", ...
+            text += QStringLiteral("ba") + QChar(u'a' + i % 26) + QChar(u'a' + (i / 26) % 26)
+                + QChar(u'a' + i / 676) + QStringLiteral(" ");
+        }
+        const QString file = write(QStringLiteral("n.txt"), lines(text));
+        t.prompter.messages.clear();
+        EXPECT_TRUE(LoadCommonWordsFile(t.ctx, file));
+        EXPECT_EQ(t.state.strCommonWords.size(), c.words);
+        EXPECT_EQ(t.prompter.prompts(), QStringList({c.start + file}));
+    }
+}
+
+TEST_F(CommonWords, EveryShippedFileLoadsASensibleSortedList)
+{
+    for (const QString& name : CommonWordsFileNames()) {
+        SCOPED_TRACE(name.toStdString());
+        t.prompter.messages.clear();
+        const QString file = kDataDir + QLatin1Char('/') + name;
+        ASSERT_TRUE(LoadCommonWordsFile(t.ctx, file));
+        const QStringList& words = t.state.strCommonWords;
+        const qsizetype minimum = name.contains(QLatin1String("_de_")) ? 1500 : 200;
+        EXPECT_GE(words.size(), minimum);
+        EXPECT_LE(words.size(), name.contains(QLatin1String("_de_")) ? 2400 : 400);
+        EXPECT_TRUE(std::is_sorted(words.begin(), words.end()));
+        for (const QString& w : words)
+            EXPECT_EQ(w, w.toLower());
+        ASSERT_EQ(t.prompter.messages.size(), 1);
+        EXPECT_TRUE(t.prompter.messages[0].prompt.endsWith(QStringLiteral(" common words loaded from ")
+                                                          + file));
+    }
+    ASSERT_TRUE(LoadCommonWordsFile(t.ctx, kDataDir + QStringLiteral("/cwds_de.txt")));
+    for (const char* w : {"\u00FCber", "k\u00F6nnen", "au\u00DFer", "und", "nicht"})
+        EXPECT_TRUE(t.state.strCommonWords.contains(QString::fromUtf8(w))) << w;
+    ASSERT_TRUE(LoadCommonWordsFile(t.ctx, kDataDir + QStringLiteral("/cwds_en.txt")));
+    for (const char* w : {"the", "and", "which", "would", "don't"})
+        EXPECT_TRUE(t.state.strCommonWords.contains(QString::fromUtf8(w))) << w;
+}
+
+TEST_F(CommonWords, UnreadableFilesAreRefusedAndTheBoxUnticked)
+{
+    t.settings.IgnoreCommonWords = 1;
+    QByteArray binary;
+    for (int i = 0; i < 3000; ++i)
+        binary += char(i % 32);
+    const QString notText = write(QStringLiteral("bin.dat"), binary);
+    EXPECT_FALSE(LoadCommonWordsFile(t.ctx, notText));
+    EXPECT_EQ(t.settings.IgnoreCommonWords, 0);
+    EXPECT_FALSE(t.state.blnCommonWordsLoaded);
+    EXPECT_FALSE(t.prompter.messages.isEmpty());
+    EXPECT_FALSE(t.state.blnReadingWords);
+
+    t.prompter.messages.clear();
+    t.settings.IgnoreCommonWords = 1;
+    EXPECT_FALSE(LoadCommonWordsFile(t.ctx, dir.filePath(QStringLiteral("missing.txt"))));
+    ASSERT_EQ(t.prompter.messages.size(), 1);
+    EXPECT_EQ(t.prompter.messages[0].prompt, QStringLiteral("File for common words not found."));
+    EXPECT_EQ(t.prompter.messages[0].title, QStringLiteral("File not found"));
+    EXPECT_EQ(t.prompter.messages[0].icon, Icon::Exclamation);
+    EXPECT_EQ(t.settings.IgnoreCommonWords, 0);
+
+    // During start-up a missing file silently gives way to the English list.
+    t.prompter.messages.clear();
+    t.state.blnStartUpCompleted = false;
+    t.settings.IgnoreCommonWords = 1;
+    t.state.strCommonWordsFile = dir.filePath(QStringLiteral("missing.txt"));
+    EXPECT_FALSE(ReadCommonWords(t.ctx));
+    EXPECT_TRUE(t.prompter.messages.isEmpty());
+    EXPECT_EQ(t.state.strCommonWordsFile, programFile(QStringLiteral("cwds_en.txt")));
+    EXPECT_EQ(t.settings.IgnoreCommonWords, 0);
+}
+
+TEST_F(CommonWords, StoppingTheReadingKeepsThePreviousList)
+{
+    t.state.strCommonWords = QStringList({"old"});
+    QString text;
+    for (int i = 0; i < 50; ++i)
+        text += QStringLiteral("word%1 line\r\n").arg(QChar(u'a' + i % 26));
+    const QString file = write(QStringLiteral("long.txt"), lines(text));
+    t.state.intEventPumpIntervalMs = 0;
+    t.host.onProcessEvents = [&] {
+        if (t.state.table.lngNumWords >= 3)
+            t.state.blnStop = true;
+    };
+    EXPECT_FALSE(LoadCommonWordsFile(t.ctx, file));
+    EXPECT_EQ(t.state.strCommonWords, QStringList({"old"}));
+    EXPECT_FALSE(t.state.blnStop);
+    EXPECT_FALSE(t.state.blnCommonWordsLoaded);
+    EXPECT_EQ(t.settings.IgnoreCommonWords, 0);
+    EXPECT_TRUE(t.prompter.messages.isEmpty());
+}
+
+TEST_F(CommonWords, LanguageIsGuessedFromAttributesThenFromLetters)
+{
+    const QString codes = QStringLiteral("en_de_es_pt_it_fr");
+    struct Case {
+        const char* name;
+        const char* file;
+        QByteArray bytes;
+        QString guess;
+    } cases[] = {
+        {"lang in double quotes", "de.html",
+         "<html lang=\"de\">\n<body>Hallo</body></html>\n", QStringLiteral("de")},
+        {"lang in single quotes", "pt.html",
+         "<html lang='pt'>\n<body>Ol\xE1</body></html>\n", QStringLiteral("pt")},
+        {"xml:lang upper case", "fr.xhtml", "<HTML XML:LANG=\"FR\">\n", QStringLiteral("fr")},
+        {"content attribute", "it.html",
+         "<meta http-equiv=\"content-language\" content=\"it\">\n", QStringLiteral("it")},
+        {"German letters in plain text", "de.txt",
+         "Die M\xFC" "cke \xFC" "ber der Stra\xDF" "e.\r\n", QStringLiteral("de")},
+        {"German letters in UTF-8", "de8.txt",
+         "charset utf-8\nDie M\xC3\xBC" "cke \xC3\xBC" "ber der Stra\xC3\x9F" "e.\n",
+         QStringLiteral("de")},
+        {"French letters", "fr.txt", "Voil\xE0" " la for\xEAt, o\xF9 l'on va.\r\n", QStringLiteral("fr")},
+        {"Spanish letters", "es.txt", "El ni\xF1o y la ni\xF1" "a, ma\xF1" "ana.\r\n",
+         QStringLiteral("es")},
+        {"no hint", "en.txt", "Plain words only.\r\n", QStringLiteral("en")},
+        {"an unknown code stays", "id.html", "<html lang=\"id\">\nkata\n", QStringLiteral("id")},
+        {"an unknown code gives way to German letters", "x.html",
+         "<html lang=\"id\">\n\xE4\xF6\xFC\n", QStringLiteral("de")},
+        {"entities in a web page", "ent.html",
+         "<p>&auml;rger &uuml;ber &szlig;</p>\n", QStringLiteral("de")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(GuessLanguage(write(QString::fromLatin1(c.file), c.bytes), codes,
+                                QStringLiteral("en")),
+                  c.guess);
+    }
+    EXPECT_EQ(GuessLanguage(FixturePath("id_pr01.html"), codes, QStringLiteral("en")),
+              QStringLiteral("en"));
+    // Portuguese has no attribute and shares c-cedilla and circumflexes with French.
+    EXPECT_EQ(GuessLanguage(FixturePath("pt_apa_cp1252.txt"), codes, QStringLiteral("xx")),
+              QStringLiteral("fr"));
+}
+
+TEST_F(CommonWords, AnInputFileOffersItsLanguagesWords)
+{
+    t.settings.InputFile = write(QStringLiteral("de.html"), "<html lang=\"de\">\n");
+    t.settings.IgnoreCommonWords = 0;
+    t.prompter.answers.push_back(Answer::No);
+    OfferCommonWordsForInputFile(t.ctx);
+    const QString german = programFile(QStringLiteral("cwds_de.txt"));
+    ASSERT_EQ(t.prompter.messages.size(), 1);
+    EXPECT_EQ(t.prompter.messages[0].prompt,
+              QStringLiteral("Leave out the common words listed in this file?\r\n") + german);
+    EXPECT_EQ(t.prompter.messages[0].title, QStringLiteral("Common words"));
+    EXPECT_EQ(t.prompter.messages[0].buttons, Buttons::YesNo);
+    EXPECT_FALSE(t.state.blnCommonWordsLoaded);
+
+    t.prompter.answers.push_back(Answer::Yes);
+    OfferCommonWordsForInputFile(t.ctx);
+    EXPECT_TRUE(t.state.blnCommonWordsLoaded);
+    EXPECT_EQ(t.settings.CommonWordsFile, german);
+    EXPECT_EQ(t.settings.IgnoreCommonWords, 1);
+
+    // Loaded already: nothing offered. With the box ticked a new language loads at once.
+    t.prompter.messages.clear();
+    OfferCommonWordsForInputFile(t.ctx);
+    EXPECT_TRUE(t.prompter.messages.isEmpty());
+    t.settings.InputFile = write(QStringLiteral("fr.html"), "<html lang=\"fr\">\n");
+    OfferCommonWordsForInputFile(t.ctx);
+    ASSERT_EQ(t.prompter.messages.size(), 1);
+    EXPECT_EQ(t.prompter.messages[0].title, QStringLiteral("Common words loaded"));
+    EXPECT_EQ(t.settings.CommonWordsFile, programFile(QStringLiteral("cwds_fr.txt")));
+
+    // The list of all six languages covers every input.
+    t.state.intLanguageSelected = 6;
+    CommonWordsLanguageSelected(t.ctx);
+    t.prompter.messages.clear();
+    t.settings.InputFile = write(QStringLiteral("de2.html"), "<html lang=\"de\">\n");
+    OfferCommonWordsForInputFile(t.ctx);
+    EXPECT_TRUE(t.prompter.messages.isEmpty());
+    EXPECT_EQ(t.settings.CommonWordsFile,
+              programFile(QStringLiteral("cwds_en_de_es_pt_it_fr.txt")));
+}
+
+TEST_F(CommonWords, TheCheckBoxAndClearButton)
+{
+    t.settings.IgnoreCommonWords = 1;
+    t.state.strCommonWordsFile.clear();
+    chkIgnoreCommonWords_Click(t.ctx);
+    ASSERT_EQ(t.prompter.messages.size(), 1);
+    EXPECT_EQ(t.prompter.messages[0].prompt,
+              QStringLiteral("Please specify the file containing common words."));
+    EXPECT_EQ(t.prompter.messages[0].title, QStringLiteral("Ignore common words in file:"));
+    EXPECT_EQ(t.settings.IgnoreCommonWords, 0);
+
+    t.state.strCommonWordsFile = kDataDir + QStringLiteral("/cwds_it.txt");
+    t.settings.IgnoreCommonWords = 1;
+    chkIgnoreCommonWords_Click(t.ctx);
+    EXPECT_TRUE(t.state.blnCommonWordsLoaded);
+    t.prompter.messages.clear();
+    chkIgnoreCommonWords_Click(t.ctx);
+    ASSERT_EQ(t.prompter.messages.size(), 1);
+    EXPECT_EQ(t.prompter.messages[0].prompt,
+              QStringLiteral("This file has already been loaded.  Click on 'Clear' and "
+                             "re-select the file if it has been changed on disk."));
+
+    // Typing another path into the box reads it.
+    t.settings.CommonWordsFile = QStringLiteral("  ") + kDataDir + QStringLiteral("/cwds_es.txt");
+    txbCommonWordsFile_LostFocus(t.ctx);
+    EXPECT_EQ(t.state.strCommonWordsFile, kDataDir + QStringLiteral("/cwds_es.txt"));
+    EXPECT_TRUE(t.state.strCommonWords.contains(QStringLiteral("porque")));
+
+    cmdClearCommonWordsFile_Click(t.ctx);
+    EXPECT_EQ(t.settings.CommonWordsFile, QString());
+    EXPECT_EQ(t.state.strCommonWordsFile, QString());
+    EXPECT_EQ(t.settings.IgnoreCommonWords, 0);
+    EXPECT_FALSE(t.state.blnCommonWordsLoaded);
+    EXPECT_FALSE(t.state.strCommonWords.isEmpty());
+}
+
+TEST(PathCase, NoLetterCaseChangesWhereCaseNamesTheFile)
+{
+#ifdef Q_OS_WIN
+    EXPECT_EQ(NormalizePathCase(QStringLiteral("c:\\Texts\\\u00C4pfel.TXT")),
+              QStringLiteral("C:\\texts\\\u00E4pfel.txt"));
+#else
+    EXPECT_EQ(NormalizePathCase(QStringLiteral("/home/Ana/Words.TXT")),
+              QStringLiteral("/home/Ana/Words.TXT"));
+#endif
+}

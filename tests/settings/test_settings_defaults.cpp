@@ -1,0 +1,126 @@
+#include "settings/settings_defaults.h"
+
+#include "test_context.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kConfirm = QStringLiteral("Changing this entails reading the file anew.  Is this OK?");
+
+class SettingsWindowLogic : public ::testing::Test {
+protected:
+    SettingsWindowLogic() { t.state.blnStartUpCompleted = true; }
+    TestContext t;
+};
+
+} // namespace
+
+TEST_F(SettingsWindowLogic, DefaultsAskNothingAndLeaveTheOtherFieldsAlone)
+{
+    Settings& s = t.settings;
+    s.CaseSignificant = s.AllowWordsWithApostrophes = s.AllowWordsWithNumerals = 1;
+    s.AllowWordsWithHyphens = s.IgnoreNoVowel = s.AllowCommentMarkers = 0;
+    s.IgnoreShortWords = s.IgnoreInfrequentWords = s.DropFinalS = s.OutputWithCommas = 1;
+    s.WarnOnOverwrite = s.SaveStateOnQuit = s.Only7bitASCII = 1;
+    s.ShortWordSize = 7;
+    s.ThresholdFrequency = 5;
+    s.IgnoreCommonWords = 1;
+    s.WordsToIgnore = QStringLiteral("c++");
+    s.WordOrder = 0;
+    s.StartComment[0] = QStringLiteral("{");
+    t.state.blnWordsGot = true;
+
+    SetDefaultValues(t.ctx);
+    const Settings d;
+    EXPECT_EQ(s.CaseSignificant, d.CaseSignificant);
+    EXPECT_EQ(s.AllowWordsWithHyphens, 1);
+    EXPECT_EQ(s.AllowWordsWithApostrophes, 0);
+    EXPECT_EQ(s.AllowWordsWithNumerals, 0);
+    EXPECT_EQ(s.IgnoreNoVowel, 1);
+    EXPECT_EQ(s.AllowCommentMarkers, 1);
+    EXPECT_EQ(s.IgnoreShortWords + s.IgnoreInfrequentWords + s.DropFinalS + s.OutputWithCommas
+                  + s.WarnOnOverwrite + s.SaveStateOnQuit + s.Only7bitASCII,
+              0);
+    EXPECT_EQ(s.ShortWordSize, 3);
+    EXPECT_EQ(s.ThresholdFrequency, 2);
+    EXPECT_EQ(s.IgnoreCommonWords, 1);
+    EXPECT_EQ(s.WordOrder, 0);
+    EXPECT_EQ(s.StartComment[0], QStringLiteral("{"));
+    EXPECT_FALSE(t.state.blnWordsGot);
+    EXPECT_EQ(t.state.strStartMarkers[0], QStringLiteral("/*"));
+    // Each change of the hyphen, apostrophe and numeral rules checks the words to ignore, as a
+    // click would: the plus is reported each time, and nothing else is asked.
+    ASSERT_EQ(t.prompter.messages.size(), 3);
+    for (const Message& m : t.prompter.messages)
+        EXPECT_TRUE(m.prompt.startsWith(QStringLiteral("The character + ")));
+}
+
+TEST_F(SettingsWindowLogic, AWordRuleChangeWhileWordsAreHeldAsksFirst)
+{
+    t.state.blnWordsGot = true;
+    t.prompter.answers.push_back(Answer::No);
+    SetSettingsField(t.ctx, "AllowWordsWithNumerals", 1);
+    ASSERT_EQ(t.prompter.prompts(), QStringList({kConfirm}));
+    EXPECT_EQ(t.prompter.messages[0].buttons, Buttons::YesNo);
+    EXPECT_EQ(t.prompter.messages[0].title, QString());
+    EXPECT_EQ(t.settings.AllowWordsWithNumerals, 0);
+    EXPECT_TRUE(t.state.blnWordsGot);
+
+    t.prompter.answers.push_back(Answer::Yes);
+    SetSettingsField(t.ctx, "AllowWordsWithNumerals", 1);
+    EXPECT_EQ(t.settings.AllowWordsWithNumerals, 1);
+    EXPECT_FALSE(t.state.blnWordsGot);
+    SetSettingsField(t.ctx, "CaseSignificant", 1);
+    SetSettingsField(t.ctx, "ThresholdFrequency", 4);
+    EXPECT_EQ(t.prompter.messages.size(), 2);
+
+    // Before start-up is over nothing is asked.
+    t.state.blnStartUpCompleted = false;
+    t.state.blnWordsGot = true;
+    SetSettingsField(t.ctx, "DropFinalS", 1);
+    EXPECT_EQ(t.prompter.messages.size(), 2);
+}
+
+TEST_F(SettingsWindowLogic, ClearCheckboxesUnticksTwelveBoxesWithoutReports)
+{
+    t.settings.WordsToIgnore = QStringLiteral("well-known");
+    t.settings.IgnoreCommonWords = 1;
+    t.settings.AllowCommentMarkers = 1;
+    t.settings.CaseSignificant = 1;
+    t.host.setCaption(QStringLiteral("lblParameters"), QStringLiteral("Settings saved to"));
+    ClearCheckboxes(t.ctx);
+    const Settings& s = t.settings;
+    EXPECT_EQ(s.AllowWordsWithHyphens + s.CaseSignificant + s.IgnoreNoVowel, 0);
+    EXPECT_EQ(s.IgnoreCommonWords, 1);
+    EXPECT_EQ(s.AllowCommentMarkers, 1);
+    EXPECT_TRUE(t.prompter.messages.isEmpty());
+    EXPECT_FALSE(t.state.blnClearingCheckboxes);
+    EXPECT_EQ(t.host.caption(QStringLiteral("lblParameters")), QString());
+}
+
+TEST_F(SettingsWindowLogic, ReinitializeAndCommentMarkerBoxes)
+{
+    t.settings.WordOrder = 1;
+    t.settings.DisplayFormat = 4;
+    t.settings.ShowPerCent = 1;
+    t.settings.IgnoreCommonWords = 1;
+    t.settings.IgnoreNoVowel = 0;
+    cmdInitialize_Click(t.ctx);
+    EXPECT_EQ(t.settings.WordOrder, 0);
+    EXPECT_EQ(t.settings.DisplayFormat, 0);
+    EXPECT_EQ(t.settings.ShowPerCent, 0);
+    EXPECT_EQ(t.settings.SuppressWords, 1);
+    EXPECT_TRUE(t.host.suppressWords());
+    EXPECT_EQ(t.settings.IgnoreCommonWords, 0);
+    EXPECT_EQ(t.settings.IgnoreNoVowel, 1);
+    EXPECT_EQ(t.host.caption(QStringLiteral("lblParameters")),
+              QStringLiteral("Program reinitialized."));
+    EXPECT_FALSE(t.host.isVisible(QStringLiteral("txbParametersFile")));
+
+    t.state.blnWordsGot = true;
+    t.settings.StartComment[0] = QStringLiteral(" /* ");
+    CommentMarker_LostFocus(t.ctx, true, 0);
+    EXPECT_EQ(t.settings.StartComment[0], QStringLiteral("/*"));
+    EXPECT_FALSE(t.state.blnWordsGot);
+}
