@@ -1,9 +1,14 @@
 #pragma once
 
+#include "engine/word_acceptance.h"
+#include "engine/word_char_classes.h"
 #include "engine/word_table.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
+
+class OutputFileWriter;
 
 // The state of counting that the main window owns and every step of a run reads and writes.
 // Names follow the program's vocabulary. Add fields in the section of the step that owns them.
@@ -38,19 +43,53 @@ struct CountingState {
     QString strAllowedExtraChars;
     QString strStartMarkers[10];
     QString strEndMarkers[10];
+    WordCharClasses charClasses;  // tables of strAllowedExtraChars, rebuilt when it changes
+    QString strCandidate;         // storage reused for the word handed on
+
+    // --- event pump (ProcessPendingEvents) ---
+    int intEventPumpIntervalMs = 10;  // 0: every call lets events run
+    int intEventPumpCountdown = 0;
+    QElapsedTimer eventPumpTimer;
 
     // --- words to ignore and common words ---
     QString strWordsToIgnore;      // " a b c " form, lower case, sorted; "" when none
     QStringList strCommonWords;    // ascending, lower case; index 0 is the first word
     int intLanguageSelected = 0;   // 0 English
+    QString strNeverAllowedChars = QStringLiteral("+;<>\"");  // can never occur in a word
+    QString strCommonWordsFile;    // the common-words file chosen or loaded last
+    bool blnCommonWordsLoaded = false;  // strCommonWords was read from strCommonWordsFile
+    WordsToIgnoreLookup wordsToIgnoreLookup;  // GetWords2's fast form of strWordsToIgnore
+
+    // --- settings window and settings files ---
+    QString strUserSettingsFile;   // the user settings file kvt.usr
+    bool blnSettingByCode = false;       // the settings window sets its own boxes: no handling
+    bool blnClearingCheckboxes = false;  // "Clear checkboxes" runs: no character check
 
     // --- file counting loop ---
     qint64 lngFilesize = 0;
     qint64 lngBytesRead = 0;
     int intTextFileType = 0;
+    bool blnDocxInput = false;
+
+    // --- input files ---
+    // The Macintosh line-end advice is shown once; InitializeVariables clears this.
+    bool MacWarningShown = false;
+    // The folder the program keeps as current: file dialogs open there.
+    QString strCurrentFolder;
+    // The temporary folder of a docx extraction (ends with a separator), the extracted member
+    // in it, and one element per text run of the document.
+    QString DocxTempFolder;
+    QString DocumentXmlPath;
+    QStringList DocxTextLines;
 
     // --- listing ---
     int intMinWidth = 6;
+    int intRankWidth = 6;
+    int intFreqWidth = 6;
+    int intWordWidth = 6;
+    bool blnOutputToFile = false;       // the file pass of a listing is running
+    bool blnOutputFileWritten = false;  // this listing's output file is complete and closed
+    OutputFileWriter* outputFile = nullptr;  // the open output file during the file pass
 
     // --- clipboard ---
     QString strClipboardContent;

@@ -7,6 +7,8 @@
 // numerals, trimming and the accent-folded ordering key.
 
 QString LowerCaseExt(QStringView s);
+// Shares s itself when nothing changes (the common case on the hot path).
+QString LowerCaseExt(const QString& s);
 // In place, for whole lines on the hot path.
 void LowerCaseExtInPlace(QString& s);
 QString PluralToSingular(QStringView word, bool caseSignificant);

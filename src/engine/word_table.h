@@ -17,8 +17,33 @@ struct WordEntry {
     bool blnInclude = false;
 };
 
+// Finds a word's entry in O(1) while words are being read (open addressing over entry indices).
+class WordIndex {
+public:
+    // Index of the entry holding w, or 0.
+    qint32 find(const std::vector<WordEntry>& entries, QStringView w, size_t hash) const;
+    void insert(qint32 entry, size_t hash);
+    // Covers entries 1..n afresh.
+    void rebuild(const std::vector<WordEntry>& entries, qint32 n);
+    void clear();
+    qint32 size() const { return m_count; }
+
+private:
+    struct Slot {
+        qint32 entry = 0;  // 0: free
+        quint32 hash = 0;
+    };
+    void grow();
+
+    std::vector<Slot> m_slots;
+    qint32 m_count = 0;
+};
+
 // The table of distinct words. Entries 1..lngNumWords are in use; entry 0 is never used.
-// While reading, the table is ordered by strWord; after the closing sort, by strSortKey.
+// entries.size() is lngNumWords + 1; capacity counts the usable entries and grows in steps of 500.
+// Once reading has ended (FinishReading), the table is ordered by strWord; after the closing sort,
+// by strSortKey. While words are still being read they stand in the order they first occurred and
+// an index finds them, so an occurrence costs O(1); FinishReading puts them in strWord order.
 struct WordTable {
     std::vector<WordEntry> entries = std::vector<WordEntry>(1);
     qint32 capacity = 500;  // usable entries; grows in steps of 500
@@ -30,12 +55,25 @@ struct WordTable {
     qint32 lngMaxFrequency = 0;
     int intMaxWordLengthFound = 0;
     qint32 lngFirstFreq = 0;
+
+    // Reading-phase bookkeeping of word_table.cpp; other code leaves these alone.
+    WordIndex index;
+    bool inArrivalOrder = false;  // entries not yet put in strWord order
 };
 
 // Recreates the table empty with capacity 500.
 void RecreateWordTable(WordTable& table);
 // Counts one accepted occurrence of a word (live display, counters, growth).
 void AddWordToList(const Context& ctx, const QString& strWord);
+void AddWordToList(const Context& ctx, QStringView strWord);
+// Ends the reading phase: puts the entries in ascending strWord order. Cheap when they already
+// are; anything that reads the table in word order while or after reading calls it first.
+void FinishReading(WordTable& table);
+// The words 1..lngNumWords in ascending strWord order (ends the reading phase).
+QStringList WordsInWordOrder(WordTable& table);
+// Binary search over entries 1..n by strWord: true with pos = the entry, or false with
+// pos = -(insertion point). While words are still being read it answers as if FinishReading had
+// run (pos is then the word's place in strWord order), at linear cost.
 bool FindWord(const WordTable& table, QStringView w, qint32 n, qint32& pos);
 void QuickSortWordTable(WordTable& table, qint32 lo, qint32 hi, qint32 start);
 void MarkIncludedWords(const Context& ctx);

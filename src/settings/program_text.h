@@ -1,10 +1,59 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
-// The numbered user-interface texts of the program, read from the text table kvt.dat.
+class Prompter;
 
-// Loads the table; 0 on success, else the loader's negative result code.
-int LoadProgramText(const QString& path);
-// Text number n, or "" when the table has no such text.
-QString GetProgramText(int n);
+// The numbered user-interface texts of the program, read from the text table kvt.dat in the
+// program's folder. The table is a UTF-8 file of lines "number<TAB>text"; a text of exactly "~"
+// stands for "no text". Every lookup is made with the table in memory: a table that cannot be
+// loaded ends the program at start-up.
+//
+// Texts 14 and 15 (the home page and the user manual) are addresses. One with a scheme
+// ("https://…", "file:///…") is opened as it stands; a bare file name such as "README.md" names a
+// document shipped with the program and is resolved by ResolveProgramAddress.
+
+// Result codes of LoadTextTable besides the count of texts (> 0).
+namespace TextTableError {
+constexpr int NoText = 0;
+constexpr int CannotOpen = -1;
+constexpr int EmptyFile = -6;
+constexpr int ReadError = -7;
+constexpr int MissingStringBase = -500;   // - (500 + line): no number and tab
+constexpr int StringTooLongBase = -1000;  // - (1000 + line): text over 1024 characters
+constexpr int DuplicateBase = -1500;      // - (1500 + line): number given before
+} // namespace TextTableError
+
+// The longest text the table may hold, in characters.
+constexpr int kMaxProgramTextLength = 1024;
+
+// The languages of the common-words files and the files' names; entry i of one belongs to entry
+// i of the other, and entry 6 stands for all six languages together.
+const QStringList& LanguageNames();
+const QStringList& CommonWordsFileNames();
+
+// Replaces the table in memory by the file fullPath. Returns the number of texts (> 0), or one
+// of the codes above; on failure the table is left empty.
+int LoadTextTable(const QString& fullPath);
+// What the user is told when LoadTextTable returned n (0 or below).
+QString ProgramTextLoadMessage(int n, const QString& fullPath);
+// folder, a separator unless folder already ends with one, and file.
+QString ProgramFilePath(const QString& folder, const QString& file);
+
+// Start-up: loads the table strFile from the program's folder (or from folder). On failure the
+// user is told (critical icon, OK, no title) and the result is false: the caller ends the
+// program at once, saving nothing.
+bool LoadProgramText(Prompter& prompter, const QString& strFile);
+bool LoadProgramText(Prompter& prompter, const QString& folder, const QString& strFile);
+
+// Text number intTextNumber, or "" when the table has none (or holds "~" for it).
+QString GetProgramText(int intTextNumber);
+
+// The address to open for a text such as 14 or 15. An address with a scheme is returned as it
+// stands. A bare file name is looked for in the program's folder, then in the two folders above
+// it (a build inside the source tree), then in the installed documentation folder
+// <prefix>/share/doc/kvtcount; the first that exists is returned as a file:// URL (the program
+// folder's when none does, so that opening it reports the failure).
+QString ResolveProgramAddress(const QString& address);
+QString ResolveProgramAddress(const QString& address, const QString& programFolder);

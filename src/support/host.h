@@ -19,6 +19,8 @@ public:
     // Appends and puts the caret at the end.
     virtual void appendOutput(const QString& text) = 0;
     virtual void repaintOutput() {}
+    // Puts the caret of the output box at a position (0 shows the top of the text).
+    virtual void setOutputCaret(qsizetype position) { (void)position; }
 
     // --- controls by name ---
     virtual void setCaption(const QString& control, const QString& text) = 0;
@@ -55,6 +57,8 @@ public:
     virtual void enableDisableButtons(bool enable) { (void)enable; }
     virtual void concealNumWords(bool conceal) { (void)conceal; }
     virtual void setTheFocus() {}
+    // Gives the focus to a control of either window by name (settings window: "cmdClose").
+    virtual void setFocusTo(const QString& control) { (void)control; }
     virtual void clearOutput() { setOutputText(QString()); }
     // Runs the output-file selection (the output file's "…" button).
     virtual void selectOutputFile() {}
@@ -63,4 +67,12 @@ public:
     virtual void setTotalNumOccurrencesForFileProgressBar() {}
     virtual void eraseProgressBar() {}
     virtual void showSettingsWindow() {}
+    // The main window's resets: InitializeVariables (run state and defaults) and Initialize
+    // (both file rows emptied, every setting at its default).
+    virtual void initializeVariables() {}
+    virtual void initialize() {}
+    // blnElapsedTimeRunning: pauses or resumes the elapsed-time count without resetting it.
+    virtual void setElapsedTimeRunning(bool running) { (void)running; }
+    // lngSecondsElapsed: seconds counted since the run started.
+    virtual qint32 secondsElapsed() const { return 0; }
 };

@@ -1,0 +1,207 @@
+// Times the per-line counting path on about 40 MB of English-like prose held in memory:
+// read the line (LineReader over a buffer) -> decode as ANSI -> LowerCaseExt -> CleanLine ->
+// ExtractWordsFromLine -> GetWords2 -> AddWordToList, with the default settings and the
+// "Don't display words as found" box ticked. A second pass decodes the same text as UTF-8.
+//
+// Usage: bench_extraction [megabytes] [file to write the generated text to, e.g. for wc -w]
+
+#include "engine/context.h"
+#include "engine/counting_state.h"
+#include "engine/word_extraction.h"
+#include "engine/word_normalization.h"
+#include "engine/word_table.h"
+#include "input/line_reader.h"
+#include "input/markup.h"
+#include "settings/settings.h"
+#include "support/ansi.h"
+#include "support/memory_host.h"
+#include "support/prompter.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QFile>
+#include <algorithm>
+#include <cmath>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+namespace {
+
+class SilentPrompter : public Prompter {
+public:
+    Answer ask(const Message&) override { return Answer::Ok; }
+    std::optional<QString> input(const InputRequest&) override { return std::nullopt; }
+    std::optional<QString> chooseFile(const FileRequest&) override { return std::nullopt; }
+    void popUp(const QString&, int, int, int, int, int) override {}
+};
+
+// Common English words first, so a Zipf-like draw gives prose-like frequencies.
+const char* const kCommonWords[] = {
+    "the", "of", "and", "to", "a", "in", "is", "that", "it", "was", "for", "on", "are", "as",
+    "with", "his", "they", "at", "be", "this", "from", "have", "or", "by", "one", "had", "not",
+    "but", "what", "all", "were", "when", "we", "there", "can", "an", "your", "which", "their",
+    "said", "if", "do", "will", "each", "about", "how", "up", "out", "them", "then", "she",
+    "many", "some", "so", "these", "would", "other", "into", "has", "more", "her", "two",
+    "like", "him", "see", "time", "could", "no", "make", "than", "first", "been", "its", "who",
+    "now", "people", "my", "made", "over", "did", "down", "only", "way", "find", "use", "may",
+    "water", "long", "little", "very", "after", "words", "called", "just", "where", "most",
+    "know", "get", "through", "back", "much", "before", "go", "good", "new", "write", "our",
+    "used", "me", "man", "too", "any", "day", "same", "right", "look", "think", "also",
+    "around", "another", "came", "come", "work", "three", "word", "must", "because", "does",
+    "part", "even", "place", "well", "such", "here", "take", "why", "things", "help", "put",
+    "years", "different", "away", "again", "off", "went", "old", "number", "great", "tell",
+    "men", "say", "small", "every", "found", "still", "between", "name", "should", "home",
+    "big", "give", "air", "line", "set", "own", "under", "read", "last", "never", "us", "left",
+    "end", "along", "while", "might", "next", "sound", "below", "saw", "something", "thought",
+    "both", "few", "those", "always", "looked", "show", "large", "often", "together", "asked",
+    "house", "don't", "world", "going", "want", "school", "important", "until", "form",
+    "food", "keep", "children", "feet", "land", "side", "without", "boy", "once", "animals",
+    "life", "enough", "took", "sometimes", "four", "head", "above", "kind", "began", "almost",
+    "live", "page", "got", "earth", "need", "far", "hand", "high", "year", "mother", "light",
+    "parts", "country", "father", "let", "night", "following", "picture", "being", "study",
+    "second", "eyes", "soon", "times", "story", "boys", "since", "white", "days", "ever",
+    "paper", "hard", "near", "sentence", "better", "best", "across", "during", "today",
+    "others", "however", "sure", "means", "knew", "it's", "try", "told", "young", "miles",
+    "sun", "ways", "thing", "whole", "hear", "example", "heard", "several", "change", "answer",
+    "room", "sea", "against", "top", "turned", "learn", "point", "city", "play", "toward",
+    "five", "using", "himself", "usually", "money", "seen", "didn't", "car", "morning",
+    "given", "trees", "orchard", "gardener", "harvest", "ladder", "basket", "blossom",
+};
+
+QByteArray makeProse(qsizetype targetBytes)
+{
+    constexpr int kVocabulary = int(sizeof(kCommonWords) / sizeof(kCommonWords[0]));
+    std::mt19937 rng(20240611);
+    // Rare words made up from syllables give the long tail of distinct words.
+    const char* const syllables[] = {"ba", "ker", "lo", "mi", "tan", "ver", "sto", "ri",
+                                     "qua", "den", "pel", "or", "ing", "ly", "ent", "ous"};
+    std::vector<QByteArray> rare;
+    for (int i = 0; i < 20000; ++i) {
+        QByteArray w;
+        const int parts = 2 + int(rng() % 3);
+        for (int k = 0; k < parts; ++k)
+            w += syllables[rng() % 16];
+        rare.push_back(w);
+    }
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    QByteArray text;
+    text.reserve(targetBytes + 200);
+    QByteArray line;
+    bool sentenceStart = true;
+    while (text.size() < targetBytes) {
+        QByteArray word;
+        const double u = unit(rng);
+        if (u < 0.92) {
+            // Zipf-like over the common words.
+            const int i = int(std::pow(double(kVocabulary), unit(rng))) - 1;
+            word = kCommonWords[std::clamp(i, 0, kVocabulary - 1)];
+        } else {
+            word = rare[rng() % rare.size()];
+        }
+        if (sentenceStart)
+            word[0] = char(std::toupper(static_cast<unsigned char>(word[0])));
+        sentenceStart = false;
+        line += word;
+        const unsigned r = rng() % 100;
+        if (r < 6) {
+            line += ". ";
+            sentenceStart = true;
+        } else if (r < 12) {
+            line += ", ";
+        } else if (r < 13) {
+            line += "; ";
+        } else {
+            line += ' ';
+        }
+        if (line.size() > 60 + int(rng() % 20)) {
+            line.chop(1);
+            text += line;
+            text += "\r\n";
+            line.clear();
+        }
+    }
+    return text;
+}
+
+struct Result {
+    double seconds = 0;
+    qint32 occurrences = 0;
+    qint32 distinct = 0;
+};
+
+Result countText(const QByteArray& text, bool utf8)
+{
+    Settings settings;
+    settings.SuppressWords = 1;
+    CountingState state;
+    MemoryHost host;
+    host.setSuppressWords(true);
+    SilentPrompter prompter;
+    const Context ctx{settings, state, host, prompter};
+
+    state.blnStartUpCompleted = true;
+    BuildAllowedExtraChars(settings, state);
+    SetMarkupKindFromExtension(settings, state, QStringLiteral("txt"));
+    RecreateWordTable(state.table);
+    state.intWithinComment = -1;
+
+    QBuffer device;
+    device.setData(text);
+    device.open(QIODevice::ReadOnly);
+    LineReader reader(device);
+    QByteArray raw;
+
+    QElapsedTimer timer;
+    timer.start();
+    while (reader.readLine(raw)) {
+        if (raw.isEmpty())
+            continue;
+        if (utf8)
+            DecodeUtf8LenientInto(raw, state.strLine);
+        else
+            DecodeAnsiInto(raw, state.strLine);
+        if (!settings.CaseSignificant)
+            LowerCaseExtInPlace(state.strLine);
+        state.strLine += u' ';
+        ExtractWordsFromLine(ctx);
+        if (state.blnStop)
+            break;
+    }
+    Result result;
+    result.seconds = double(timer.nsecsElapsed()) / 1e9;
+    result.occurrences = state.lngTotalNumOccurrences;
+    result.distinct = state.table.lngNumWords;
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const double megabytes = argc > 1 ? std::atof(argv[1]) : 40.0;
+    const QByteArray text = makeProse(qsizetype(megabytes * 1024 * 1024));
+    if (argc > 2) {
+        QFile out(QString::fromLocal8Bit(argv[2]));
+        if (out.open(QIODevice::WriteOnly))
+            out.write(text);
+    }
+    const double mb = double(text.size()) / 1e6;
+    std::printf("text: %.1f MB of generated prose\n", mb);
+    for (bool utf8 : {false, true}) {
+        Result best;
+        for (int round = 0; round < 3; ++round) {
+            const Result r = countText(text, utf8);
+            if (round == 0 || r.seconds < best.seconds)
+                best = r;
+        }
+        std::printf("%-5s line -> decode -> lower -> extract -> table: %.3f s, %.1f MB/s "
+                    "(%d occurrences, %d distinct words)\n",
+                    utf8 ? "UTF-8" : "ANSI", best.seconds, mb / best.seconds, best.occurrences,
+                    best.distinct);
+    }
+    return 0;
+}

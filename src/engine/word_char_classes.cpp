@@ -1,0 +1,71 @@
+#include "engine/word_char_classes.h"
+
+bool IsLatin1Letter(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')
+        || (c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7);
+}
+
+void WordCharClasses::build(QStringView extraChars, QStringView prohibitedInitialChars)
+{
+    table.fill(0);
+    highWord.clear();
+    highStart.clear();
+    for (char16_t c = 0; c < 256; ++c)
+        if (IsLatin1Letter(c))
+            table[c] = Word | Start;
+    for (QChar c : extraChars) {
+        const bool start = !prohibitedInitialChars.contains(c);
+        if (c.unicode() < 256) {
+            table[c.unicode()] |= Word | (start ? Start : 0);
+        } else {
+            highWord.append(c);
+            if (start)
+                highStart.append(c);
+        }
+    }
+    extras = extraChars.toString();
+    prohibited = prohibitedInitialChars.toString();
+    built = true;
+}
+
+void WordCharClasses::update(const QString& extraChars, const QString& prohibitedInitialChars)
+{
+    if (!built || extras != extraChars || prohibited != prohibitedInitialChars)
+        build(extraChars, prohibitedInitialChars);
+}
+
+int WordCharClasses::highCharLength(const QChar* s, qsizetype i, qsizetype n, quint8 cls) const
+{
+    const QChar c = s[i];
+    if (c.isHighSurrogate()) {
+        if (i + 1 < n && s[i + 1].isLowSurrogate()
+            && QChar::isLetter(QChar::surrogateToUcs4(c, s[i + 1])))
+            return 2;
+    } else if (c.isLetter()) {
+        return 1;
+    }
+    const QString& extra = (cls == Start) ? highStart : highWord;
+    return extra.contains(c) ? 1 : 0;
+}
+
+qsizetype WordCharClasses::runLength(const QChar* s, qsizetype i, qsizetype n,
+                                     qsizetype limit) const
+{
+    const qsizetype start = i;
+    const qsizetype stop = (n - i > limit) ? i + limit : n;
+    while (i < stop) {
+        const char16_t c = s[i].unicode();
+        if (c < 256) {
+            if (!(table[c] & Word))
+                break;
+            ++i;
+            continue;
+        }
+        const int len = highCharLength(s, i, n, Word);
+        if (len == 0 || i + len > stop)
+            break;
+        i += len;
+    }
+    return i - start;
+}

@@ -1,0 +1,486 @@
+#include "engine/word_extraction.h"
+
+#include "engine/context.h"
+#include "engine/event_pump.h"
+#include "engine/word_acceptance.h"
+#include "engine/word_normalization.h"
+#include "engine/word_table.h"
+#include "input/markup.h"
+#include "support/run_error.h"
+
+#include <QVarLengthArray>
+#include <array>
+#include <cstring>
+
+namespace {
+
+constexpr qsizetype kMaxRunLength = 65000;
+
+// Letter case is ignored when markers are compared: both sides are lower-cased.
+inline char16_t foldChar(char16_t c)
+{
+    if (c < 128)
+        return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+    const char32_t l = QChar::toLower(char32_t(c));
+    return l <= 0xFFFF ? char16_t(l) : c;
+}
+
+using FoldedMarker = QVarLengthArray<char16_t, 16>;
+
+FoldedMarker foldMarker(QStringView marker)
+{
+    FoldedMarker f;
+    for (QChar c : marker)
+        f.append(foldChar(c.unicode()));
+    return f;
+}
+
+bool matchesAt(QStringView text, qsizetype pos, const FoldedMarker& marker)
+{
+    const qsizetype m = marker.size();
+    if (pos < 0 || m > text.size() - pos)
+        return false;
+    for (qsizetype k = 0; k < m; ++k)
+        if (foldChar(text[pos + k].unicode()) != marker[k])
+            return false;
+    return true;
+}
+
+bool matchesAt(QStringView text, qsizetype pos, QStringView marker)
+{
+    const qsizetype m = marker.size();
+    if (pos < 0 || m > text.size() - pos)
+        return false;
+    for (qsizetype k = 0; k < m; ++k)
+        if (foldChar(text[pos + k].unicode()) != foldChar(marker[k].unicode()))
+            return false;
+    return true;
+}
+
+// Position of marker in text at or after from, letter case ignored; -1 when absent.
+qsizetype indexOfFolded(QStringView text, qsizetype from, QStringView markerText)
+{
+    const FoldedMarker marker = foldMarker(markerText);
+    const qsizetype m = marker.size();
+    if (m == 0)
+        return from <= text.size() ? from : -1;
+    const char16_t first = marker[0];
+    // Only the character itself lower-cases to an ASCII non-letter: a plain search finds it.
+    const bool plainFirst = first < 128 && !(first >= u'a' && first <= u'z');
+    qsizetype j = from;
+    while (j + m <= text.size()) {
+        if (plainFirst) {
+            j = text.indexOf(QChar(first), j);
+            if (j < 0 || j + m > text.size())
+                return -1;
+        } else if (foldChar(text[j].unicode()) != first) {
+            ++j;
+            continue;
+        }
+        if (matchesAt(text, j, marker))
+            return j;
+        ++j;
+    }
+    return -1;
+}
+
+bool isCdataOpener(QStringView text, qsizetype pos)
+{
+    static constexpr char16_t kOpener[] = u"<![CDATA[";
+    constexpr qsizetype m = 9;
+    if (m > text.size() - pos)
+        return false;
+    for (qsizetype k = 0; k < m; ++k) {
+        char16_t c = text[pos + k].unicode();
+        if (c >= u'a' && c <= u'z')
+            c = char16_t(c - 32);
+        if (c != kOpener[k])
+            return false;
+    }
+    return true;
+}
+
+// The pair index of the region that starts at text[pos], the CDATA code, or -1.
+int findCommentStartAt(const CountingState& state, QStringView text, qsizetype pos)
+{
+    for (int i = 0; i < state.intNumCommentMarkers; ++i) {
+        const QString& start = state.strStartMarkers[i];
+        if (start.isEmpty() || !matchesAt(text, pos, QStringView(start)))
+            continue;
+        if (start == u"&" && state.strEndMarkers[i] == u";" && state.blnCharacterEntitiesPossible)
+            return EntityLength(text.sliced(pos)) > 0 ? i : -1;
+        // Only the XML set knows CDATA sections; elsewhere the opener is an ordinary tag.
+        if (IsXmlMarkerSet(state) && isCdataOpener(text, pos))
+            return kCdataCode;
+        return i;
+    }
+    return -1;
+}
+
+// Moves pos past the region state.intWithinComment (or to the end of the text).
+void skipCommentAt(CountingState& state, QStringView text, qsizetype& pos, bool regionStartsHere)
+{
+    const int i = state.intWithinComment;
+    if (i == kCdataCode && IsXmlMarkerSet(state) && !state.blnReadingWords) {
+        // The section's content is read as text; its closing "]]>" cannot start a word.
+        pos += 9;
+        state.intWithinComment = -1;
+        return;
+    }
+    const QString& end = state.strEndMarkers[i];
+    if (regionStartsHere && !end.isEmpty() && state.blnCharacterEntitiesPossible
+        && text.sliced(pos).startsWith(u"&#")) {
+        // A numeric character reference, with whatever letters follow it. The region's marker
+        // is left as it is; the caller looks for a new region at the new position.
+        pos = SkipWhileIn(text, qint32(pos + 3), NumericReferenceChars()) - 1;
+        return;
+    }
+    if (end.isEmpty()) {
+        pos = text.size();
+        state.intWithinComment = -1;
+        return;
+    }
+    const qsizetype p = indexOfFolded(text, pos, end);
+    if (p >= 0) {
+        pos = p + end.size();
+        state.intWithinComment = -1;
+    } else {
+        pos = text.size();
+    }
+}
+
+// A quick test whether a character can begin one of the start markers in use.
+struct MarkerFirstChars {
+    std::array<quint64, 4> low{};
+    QVarLengthArray<char16_t, 4> high;
+
+    explicit MarkerFirstChars(const CountingState& state)
+    {
+        for (int i = 0; i < state.intNumCommentMarkers; ++i) {
+            const QString& start = state.strStartMarkers[i];
+            if (start.isEmpty())
+                continue;
+            const char16_t f = foldChar(start[0].unicode());
+            if (f < 256)
+                low[f >> 6] |= quint64(1) << (f & 63);
+            else
+                high.append(f);
+        }
+    }
+    bool mayStart(char16_t c) const
+    {
+        if (c < 128 || !high.isEmpty()) {
+            const char16_t f = foldChar(c);
+            if (f < 256)
+                return low[f >> 6] & (quint64(1) << (f & 63));
+            return high.contains(f);
+        }
+        // Above ASCII only a few characters lower-case into the first 256.
+        const char16_t f = foldChar(c);
+        return f < 256 && (low[f >> 6] & (quint64(1) << (f & 63)));
+    }
+};
+
+bool allowedByPluralRule(const Context& ctx)
+{
+    return ctx.settings.DropFinalS && ctx.state.intLanguageSelected == 0
+        && !ctx.state.blnReadingWords;
+}
+
+// The word rules for the run at text[pos]; pos moves past the run. Returns false when the
+// candidate is dropped; otherwise word holds it (a view into text or into storage).
+bool takeCandidate(const Context& ctx, QStringView text, qsizetype& pos, QStringView& word,
+                   QString& storage, bool applyAllRules)
+{
+    const Settings& settings = ctx.settings;
+    CountingState& state = ctx.state;
+    const qsizetype n = state.charClasses.runLength(text.data(), pos, text.size(), kMaxRunLength);
+    word = text.sliced(pos, n);
+    pos += n;
+    if (n == 0)
+        return false;
+    // Trailing hyphens and double quotation marks go; trailing apostrophes stay.
+    while (!word.isEmpty() && (word.back() == u'-' || word.back() == u'"'))
+        word.chop(1);
+    const qsizetype maxLength = state.intMaxPermittedWordLength;
+    if (applyAllRules) {
+        // No later rule lengthens a word of that size, and plurals lose at most two letters.
+        if (word.size() < 3 || word.size() > maxLength + 2)
+            return false;
+    }
+    if (allowedByPluralRule(ctx)) {
+        storage = PluralToSingular(word, settings.CaseSignificant != 0);
+        word = storage;
+    }
+    if (!settings.AllowWordsWithApostrophes && !state.blnReadingWords && IsContractionStem(word))
+        return false;
+    if (settings.IgnoreNoVowel && HasNoVowel(word))
+        return false;
+    if (!applyAllRules)
+        return !word.isEmpty();
+    if (word.size() > maxLength || word.size() < 3)
+        return false;
+    if (IsSingleRepeatedChar(word) || IsRomanNumeral(word))
+        return false;
+    return true;
+}
+
+void handOn(const Context& ctx, QStringView word)
+{
+    CountingState& state = ctx.state;
+    QString& buffer = state.strCandidate;
+    // Reuses the buffer's storage unless the word table kept the last word.
+    buffer.resize(word.size());
+    std::memcpy(buffer.data(), word.data(), size_t(word.size()) * sizeof(QChar));
+    if (state.blnReadingWords) {
+        AddWordToList(ctx, buffer);
+    } else {
+        state.lngTotalNumOccurrences = checkedAdd(state.lngTotalNumOccurrences, 1);
+        GetWords2(ctx, buffer);
+    }
+}
+
+} // namespace
+
+void BuildAllowedExtraChars(const Settings& settings, CountingState& state)
+{
+    QString extra;
+    if (settings.AllowWordsWithHyphens)
+        extra += u'-';
+    if (settings.AllowWordsWithApostrophes)
+        extra += u"'\u2018";
+    if (settings.AllowWordsWithNumerals)
+        extra += u"0123456789";
+    state.strAllowedExtraChars = extra;
+}
+
+void SetCommentMarkers(CountingState& state, const QString& kind)
+{
+    if (kind == u"C") {
+        state.strStartMarkers[0] = QStringLiteral("/*");
+        state.strEndMarkers[0] = QStringLiteral("*/");
+        state.strStartMarkers[1] = QStringLiteral("//");
+        state.strEndMarkers[1] = QString();
+        state.intNumCommentMarkers = 2;
+        return;
+    }
+    if (SetMarkupCommentMarkers(state, kind))
+        return;
+    for (int i = 0; i < 2; ++i) {
+        state.strStartMarkers[i] = QString();
+        state.strEndMarkers[i] = QString();
+    }
+    state.intNumCommentMarkers = 0;
+}
+
+void SetPlainTextCommentMarkers(const Settings& settings, CountingState& state)
+{
+    if (!settings.AllowCommentMarkers) {
+        SetCommentMarkers(state, QString());
+        return;
+    }
+    for (int i = 0; i < 2; ++i) {
+        state.strStartMarkers[i] = settings.StartComment[i];
+        state.strEndMarkers[i] = settings.EndComment[i];
+    }
+    state.intNumCommentMarkers = 2;
+}
+
+bool IsWordChar(QChar c, bool allowDigits, QStringView extraChars)
+{
+    const char16_t u = c.unicode();
+    if (u < 256 ? IsLatin1Letter(u) : c.isLetter())
+        return true;
+    if (allowDigits && u >= u'0' && u <= u'9')
+        return true;
+    return extraChars.contains(c);
+}
+
+qint32 WordCharRunLength(QStringView s, qint32 start, QStringView extraChars)
+{
+    if (start < 1 || start > s.size())
+        return 0;
+    WordCharClasses classes;
+    classes.build(extraChars, {});
+    return qint32(classes.runLength(s.data(), start - 1, s.size(), kMaxRunLength));
+}
+
+void CleanLineInPlace(QString& s, bool keepTabs)
+{
+    // Characters that cleaning changes: backspace, tab, LF, form feed, CR, no-break space.
+    const auto needsWork = [keepTabs](char16_t c) {
+        return c == 8 || c == 10 || c == 12 || c == 13 || c == 0xA0 || (c == 9 && !keepTabs);
+    };
+    const qsizetype n = s.size();
+    const char16_t* p = reinterpret_cast<const char16_t*>(s.constData());
+    qsizetype first = 0;
+    while (first < n) {
+        const char16_t c = p[first];
+        if ((c <= 13 || c == 0xA0) && needsWork(c))
+            break;
+        ++first;
+    }
+    if (first == n)
+        return;
+    char16_t* d = reinterpret_cast<char16_t*>(s.data());
+    qsizetype w = first;
+    bool afterCr = false;  // a CR LF pair makes one space; backspaces between them are gone
+    for (qsizetype i = first; i < n; ++i) {
+        const char16_t c = d[i];
+        if (c == 8)
+            continue;
+        if (c == 10 && afterCr) {
+            afterCr = false;
+            continue;
+        }
+        afterCr = (c == 13);
+        d[w++] = needsWork(c) ? u' ' : c;
+    }
+    s.truncate(w);
+}
+
+QString CleanLine(const QString& s, bool keepTabs)
+{
+    QString r = s;
+    CleanLineInPlace(r, keepTabs);
+    return r;
+}
+
+void ReplaceDoubleHyphensInPlace(QString& s)
+{
+    qsizetype p = s.indexOf(u"--");
+    if (p < 0)
+        return;
+    QChar* d = s.data();
+    const qsizetype n = s.size();
+    while (p >= 0) {
+        // 0-based p: an occurrence at the first two positions stays.
+        const bool commentOpener = p >= 2 && d[p - 2] == u'<' && d[p - 1] == u'!';
+        const bool commentCloser = p + 2 < n && d[p + 2] == u'>';
+        if (p >= 2 && !commentOpener && !commentCloser) {
+            d[p] = u' ';
+            d[p + 1] = u' ';
+        }
+        p = QStringView(d, n).indexOf(u"--", p + 2);
+    }
+}
+
+QString ReplaceDoubleHyphens(const QString& s)
+{
+    QString r = s;
+    ReplaceDoubleHyphensInPlace(r);
+    return r;
+}
+
+int FindCommentStart(const CountingState& state)
+{
+    const qsizetype pos = state.lngLP - 1;
+    if (pos < 0 || pos >= state.strLine.size())
+        return -1;
+    return findCommentStartAt(state, state.strLine, pos);
+}
+
+void SkipComment(CountingState& state, bool regionStartsHere)
+{
+    if (state.intWithinComment < 0 || state.intWithinComment > 9)
+        return;
+    const QString text = state.strLine;
+    qsizetype pos = std::max<qsizetype>(state.lngLP - 1, 0);
+    skipCommentAt(state, text, pos, regionStartsHere);
+    state.lngLP = qint32(pos + 1);
+}
+
+QString GetCandidateWord(const Context& ctx)
+{
+    CountingState& state = ctx.state;
+    state.charClasses.update(state.strAllowedExtraChars, state.strProhibitedInitialOrFinalChars);
+    const QString text = state.strLine;
+    qsizetype pos = std::max<qsizetype>(state.lngLP - 1, 0);
+    if (pos >= text.size())
+        return QString();
+    QStringView word;
+    QString storage;
+    const bool kept = takeCandidate(ctx, text, pos, word, storage, false);
+    state.lngLP = qint32(pos + 1);
+    return kept ? word.toString() : QString();
+}
+
+void ExtractWordsFromLine(const Context& ctx)
+{
+    CountingState& state = ctx.state;
+
+    CleanLineInPlace(state.strLine, false);
+    bool commentsPossible = true;
+    if (!state.blnReadingWords) {
+        commentsPossible = state.intNumCommentMarkers > 0;
+        ReplaceDoubleHyphensInPlace(state.strLine);
+        if (state.blnCharacterEntitiesPossible)
+            state.strLine = ReplaceCharacterEntities(state.strLine);
+    }
+    state.charClasses.update(state.strAllowedExtraChars, state.strProhibitedInitialOrFinalChars);
+    const WordCharClasses& classes = state.charClasses;
+
+    // A shared copy: the scan keeps its text even if an event handler replaces strLine.
+    const QString line = state.strLine;
+    const QStringView text(line);
+    const QChar* d = line.constData();
+    const qsizetype n = line.size();
+    const bool pump = state.blnStartUpCompleted;
+    const MarkerFirstChars markers(state);
+    // A region still open from an earlier line is ended by its end marker only.
+    bool regionStartsHere = state.intWithinComment < 0;
+    QString storage;
+
+    qsizetype pos = 0;
+    const auto finish = [&] { state.lngLP = qint32(pos + 1); };
+    while (pos < n - 1) {
+        if (pump)
+            ProcessPendingEvents(ctx);
+        if (commentsPossible) {
+            if (state.intWithinComment == -1 && markers.mayStart(d[pos].unicode()))
+                state.intWithinComment = findCommentStartAt(state, text, pos);
+            while (state.intWithinComment >= 0) {
+                if (state.intWithinComment > 9) {  // never set by this program; no region
+                    state.intWithinComment = -1;
+                    break;
+                }
+                skipCommentAt(state, text, pos, regionStartsHere);
+                regionStartsHere = true;
+                if (pos >= n) {
+                    finish();
+                    return;
+                }
+                if (pos == n - 1 && d[pos] == u' ') {
+                    state.intWithinComment = -1;
+                    finish();
+                    return;
+                }
+                state.intWithinComment =
+                    markers.mayStart(d[pos].unicode()) ? findCommentStartAt(state, text, pos) : -1;
+                if (pump)
+                    ProcessPendingEvents(ctx);
+            }
+        }
+        regionStartsHere = true;
+        if (classes.charLength(d, pos, n, WordCharClasses::Start) > 0) {
+            QStringView word;
+            if (takeCandidate(ctx, text, pos, word, storage, true))
+                handOn(ctx, word);
+            if (pump)
+                ProcessPendingEvents(ctx);
+            if (state.blnStop) {
+                finish();
+                return;
+            }
+        } else {
+            ++pos;
+            while (pos < n && d[pos] == u' ')
+                ++pos;
+            if (pos >= n) {
+                finish();
+                return;
+            }
+        }
+    }
+    finish();
+}

@@ -1,0 +1,90 @@
+#include "input/line_reader.h"
+
+#include <QIODevice>
+#include <cstring>
+
+LineReader::LineReader(QIODevice& device, qsizetype blockSize)
+    : m_device(device), m_blockSize(blockSize > 0 ? blockSize : 1)
+{
+}
+
+// Refills the block when it is used up; false when nothing more can be read.
+bool LineReader::fill()
+{
+    if (m_pos < m_end)
+        return true;
+    if (m_eof)
+        return false;
+    if (m_block.size() != m_blockSize)
+        m_block.resize(m_blockSize);
+    const qint64 got = m_device.read(m_block.data(), m_blockSize);
+    m_pos = 0;
+    m_end = 0;
+    if (got < 0) {
+        m_error = true;
+        m_errorString = m_device.errorString();
+        m_eof = true;
+        return false;
+    }
+    if (got == 0) {
+        // A sequential device may have nothing yet without being finished.
+        if (m_device.isSequential() && !m_device.atEnd() && m_device.waitForReadyRead(-1))
+            return fill();
+        m_eof = true;
+        return false;
+    }
+    m_end = got;
+    return true;
+}
+
+bool LineReader::atEnd()
+{
+    if (!fill())
+        return true;
+    if (m_skipLf && m_block[m_pos] == '\n') {
+        ++m_pos;
+        ++m_bytesRead;
+        m_skipLf = false;
+        return atEnd();
+    }
+    return false;
+}
+
+bool LineReader::readLine(QByteArray& line)
+{
+    // Keep the storage for the next line, unless an unusually long line left it large.
+    if (line.capacity() > (qsizetype(1) << 22))
+        line.clear();
+    else
+        line.resize(0);
+    if (atEnd())
+        return false;
+    m_skipLf = false;
+    for (;;) {
+        const char* start = m_block.constData() + m_pos;
+        const char* stop = m_block.constData() + m_end;
+        const char* p = start;
+        while (p < stop && *p != '\n' && *p != '\r')
+            ++p;
+        const qsizetype n = p - start;
+        line.append(start, n);
+        m_pos += n;
+        m_bytesRead += n;
+        if (p < stop) {
+            ++m_pos;
+            ++m_bytesRead;
+            if (*p == '\r') {
+                // The LF of a CR LF may be in the next block: take it on the next look.
+                m_skipLf = true;
+                if (m_pos < m_end && m_block[m_pos] == '\n') {
+                    ++m_pos;
+                    ++m_bytesRead;
+                    m_skipLf = false;
+                }
+            }
+            return true;
+        }
+        if (!fill())
+            return true;  // last line without a line end
+    }
+}

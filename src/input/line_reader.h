@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QIODevice;
+
+// Reads an input file line by line as raw bytes. A line ends at CR, CR LF or LF; the line end
+// is not part of the line. Reads in blocks, so only the current line is ever held in memory,
+// whatever the size of the file. The last line of a file needs no line end; a file that ends
+// with a line end has no empty line after it.
+class LineReader {
+public:
+    // The device must be open for reading; the reader does not own it.
+    explicit LineReader(QIODevice& device, qsizetype blockSize = 1 << 16);
+
+    // ReadNextLine: puts the next line into line and returns true, or returns false at the end of
+    // the data (line is then empty). A read error also ends the data; see hasError().
+    bool readLine(QByteArray& line);
+    // No line is left.
+    bool atEnd();
+
+    // Bytes taken from the device so far, line ends included.
+    qint64 bytesRead() const { return m_bytesRead; }
+    bool hasError() const { return m_error; }
+    QString errorString() const { return m_errorString; }
+
+private:
+    bool fill();
+
+    QIODevice& m_device;
+    QByteArray m_block;
+    qsizetype m_blockSize;
+    qsizetype m_pos = 0;    // next unread byte of m_block
+    qsizetype m_end = 0;    // bytes held in m_block
+    bool m_skipLf = false;  // the last line ended with CR: an LF right after it belongs to it
+    bool m_eof = false;
+    bool m_error = false;
+    QString m_errorString;
+    qint64 m_bytesRead = 0;
+};

@@ -1,0 +1,269 @@
+#include "input/markup.h"
+
+#include "engine/counting_state.h"
+#include "engine/word_extraction.h"
+#include "input/line_reader.h"
+#include "settings/settings.h"
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+
+namespace {
+
+struct MarkerPair {
+    const char16_t* start;
+    const char16_t* end;
+};
+
+constexpr MarkerPair kXmlPairs[] = {
+    {u"<?xml", u"?>"}, {u"<!--", u"-->"}, {u"<", u">"},
+};
+constexpr MarkerPair kHtmlPairs[] = {
+    {u"&", u";"}, {u"<script", u"/script>"}, {u"<style", u"/style>"},
+    {u"<noscript", u"/noscript>"}, {u"<!--", u"-->"}, {u"<", u">"},
+};
+// "<?php" holds its own end marker "php": the region is just the opening tag, and the PHP code
+// after it is read as text with its comments skipped.
+constexpr MarkerPair kPhpPairs[] = {
+    {u"&", u";"}, {u"<script", u"/script>"}, {u"<style", u"/style>"},
+    {u"<noscript", u"/noscript>"}, {u"<!--", u"-->"}, {u"<?php", u"php"},
+    {u"<", u">"}, {u"/*", u"*/"}, {u"//", u""},
+};
+
+template <size_t N>
+void fillPairs(CountingState& state, const MarkerPair (&pairs)[N])
+{
+    for (size_t i = 0; i < N; ++i) {
+        state.strStartMarkers[i] = QString::fromUtf16(pairs[i].start);
+        state.strEndMarkers[i] = QString::fromUtf16(pairs[i].end);
+    }
+    state.intNumCommentMarkers = int(N);
+}
+
+struct Entity {
+    const char16_t* name;
+    char16_t replacement;
+};
+
+// Sorted by name (character codes) for the binary search.
+constexpr Entity kEntities[] = {
+    {u"&#160;", u' '},     {u"&#8211;", u'-'},    {u"&#8212;", 0x2014},  {u"&#8220;", u'\''},
+    {u"&#8221;", u'\''},   {u"&AElig;", 0xC6},    {u"&Aacute;", 0xC1},   {u"&Acirc;", 0xC2},
+    {u"&Agrave;", 0xC0},   {u"&Aring;", 0xC5},    {u"&Atilde;", 0xC3},   {u"&Auml;", 0xC4},
+    {u"&Ccedil;", 0xC7},   {u"&ETH;", 0xD0},      {u"&Eacute;", 0xC9},   {u"&Ecirc;", 0xCA},
+    {u"&Egrave;", 0xC8},   {u"&Euml;", 0xCB},     {u"&Iacute;", 0xCD},   {u"&Icirc;", 0xCE},
+    {u"&Igrave;", 0xCC},   {u"&Iuml;", 0xCF},     {u"&Ntilde;", 0xD1},   {u"&Oacute;", 0xD3},
+    {u"&Ocirc;", 0xD4},    {u"&Ograve;", 0xD2},   {u"&Oslash;", 0xD8},   {u"&Otilde;", 0xD5},
+    {u"&Ouml;", 0xD6},     {u"&THORN;", 0xDE},    {u"&Uacute;", 0xDA},   {u"&Ucirc;", 0xDB},
+    {u"&Ugrave;", 0xD9},   {u"&Uuml;", 0xDC},     {u"&Yacute;", 0xDD},   {u"&aacute;", 0xE1},
+    {u"&acirc;", 0xE2},    {u"&aelig;", 0xE6},    {u"&agrave;", 0xE0},   {u"&amp;", u'&'},
+    {u"&aring;", 0xE5},    {u"&atilde;", 0xE3},   {u"&auml;", 0xE4},     {u"&ccedil;", 0xE7},
+    {u"&copy;", 0xA9},     {u"&eacute;", 0xE9},   {u"&ecirc;", 0xEA},    {u"&egrave;", 0xE8},
+    {u"&eth;", 0xF0},      {u"&euml;", 0xEB},     {u"&iacute;", 0xED},   {u"&icirc;", 0xEE},
+    {u"&igrave;", 0xEC},   {u"&iuml;", 0xEF},     {u"&ldquo;", u'\''},   {u"&lsquo;", u'\''},
+    {u"&nbsp;", u' '},     {u"&ntilde;", 0xF1},   {u"&oacute;", 0xF3},   {u"&ocirc;", 0xF4},
+    {u"&ograve;", 0xF2},   {u"&oslash;", 0xF8},   {u"&otilde;", 0xF5},   {u"&ouml;", 0xF6},
+    {u"&quot;", u'"'},     {u"&rdquo;", u'\''},   {u"&rsquo;", u'\''},   {u"&szlig;", 0xDF},
+    {u"&thorn;", 0xFE},    {u"&uacute;", 0xFA},   {u"&ucirc;", 0xFB},    {u"&ugrave;", 0xF9},
+    {u"&uuml;", 0xFC},     {u"&yacute;", 0xFD},   {u"&yuml;", 0xFF},
+};
+constexpr qsizetype kLongestEntity = 8;  // "&Ccedil;"
+
+// The replacement of an entity, or 0 when it is not in the table.
+char16_t lookUpEntity(QStringView entity)
+{
+    if (entity.size() > kLongestEntity)
+        return 0;
+    const auto less = [](const Entity& e, QStringView key) {
+        return QStringView(e.name) < key;
+    };
+    const auto* it = std::lower_bound(std::begin(kEntities), std::end(kEntities), entity, less);
+    if (it != std::end(kEntities) && QStringView(it->name) == entity)
+        return it->replacement;
+    return 0;
+}
+
+constexpr char16_t kNumericReferenceChars[] =
+    u"ABCDEFGHIJKLMNOPQRSTUVWXYZ\u0160\u0152\u0178"
+    u"\u00C0\u00C1\u00C2\u00C3\u00C4\u00C5\u00C6\u00C7\u00C8\u00C9\u00CA\u00CB\u00CC\u00CD"
+    u"\u00CE\u00CF\u00D0\u00D1\u00D2\u00D3\u00D4\u00D5\u00D6\u00D8\u00D9\u00DA\u00DB\u00DC"
+    u"\u00DD\u00DE"
+    u"abcdefghijklmnopqrstuvwxyz\u0161\u0153\u00FF"
+    u"\u00E0\u00E1\u00E2\u00E3\u00E4\u00E5\u00E6\u00E7\u00E8\u00E9\u00EA\u00EB\u00EC\u00ED"
+    u"\u00EE\u00EF\u00F0\u00F1\u00F2\u00F3\u00F4\u00F5\u00F6\u00F8\u00F9\u00FA\u00FB\u00FC"
+    u"\u00FD\u00FE\u00DF"
+    u"0123456789;";
+
+char asciiUpper(char c)
+{
+    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+}
+
+// Position of needle (given in capitals) in hay, ASCII letter case ignored; -1 when absent.
+qsizetype indexOfCaseless(QByteArrayView hay, QByteArrayView needle, qsizetype from = 0)
+{
+    const qsizetype m = needle.size();
+    for (qsizetype i = from; i + m <= hay.size(); ++i) {
+        if (asciiUpper(hay[i]) != needle[0])
+            continue;
+        qsizetype k = 1;
+        while (k < m && asciiUpper(hay[i + k]) == needle[k])
+            ++k;
+        if (k == m)
+            return i;
+    }
+    return -1;
+}
+
+bool declaresUtf8(QByteArrayView line)
+{
+    if (indexOfCaseless(line, "CHARSET=UTF-8") >= 0)
+        return true;
+    return indexOfCaseless(line, "CHARSET=\"UTF-8\"") >= 0;
+}
+
+} // namespace
+
+bool SetMarkupCommentMarkers(CountingState& state, const QString& kind)
+{
+    if (kind == u"XML")
+        fillPairs(state, kXmlPairs);
+    else if (kind == u"HTML")
+        fillPairs(state, kHtmlPairs);
+    else if (kind == u"PHP")
+        fillPairs(state, kPhpPairs);
+    else
+        return false;
+    return true;
+}
+
+bool IsXmlMarkerSet(const CountingState& state)
+{
+    return state.strStartMarkers[0] == u"<?xml";
+}
+
+void SetMarkupKindFromExtension(const Settings& settings, CountingState& state,
+                                const QString& extension)
+{
+    state.blnCharacterEntitiesPossible = false;
+    if (extension == u"php") {
+        SetCommentMarkers(state, QStringLiteral("PHP"));
+        state.blnCharacterEntitiesPossible = true;
+    } else if (extension == u"xml") {
+        SetCommentMarkers(state, QStringLiteral("XML"));
+        state.blnCharacterEntitiesPossible = true;
+    } else if (extension.contains(u"htm")) {
+        SetCommentMarkers(state, QStringLiteral("HTML"));
+        state.blnCharacterEntitiesPossible = true;
+    } else {
+        SetPlainTextCommentMarkers(settings, state);
+    }
+}
+
+QString ReplaceCharacterEntities(const QString& s)
+{
+    qsizetype amp = s.indexOf(u'&');
+    if (amp < 0)
+        return s;
+    const QStringView in(s);
+    QString out;
+    qsizetype copied = 0;  // in[0, copied) is already in out
+    qsizetype semi = -1;
+    while (amp >= 0) {
+        if (semi < amp) {
+            semi = in.indexOf(u';', amp);
+            if (semi < 0)
+                break;
+        }
+        const char16_t r = lookUpEntity(in.sliced(amp, semi - amp + 1));
+        if (r != 0) {
+            if (out.isNull())
+                out.reserve(s.size());
+            out.append(in.sliced(copied, amp - copied));
+            out.append(QChar(r));
+            copied = semi + 1;
+            amp = in.indexOf(u'&', copied);
+        } else {
+            // Not an entity: the next one may begin before this ";".
+            amp = in.indexOf(u'&', amp + 1);
+        }
+    }
+    if (out.isNull())
+        return s;
+    out.append(in.sliced(copied));
+    return out;
+}
+
+int EntityLength(QStringView s)
+{
+    if (s.size() < 4)
+        return 0;
+    if (s.startsWith(u"&#"))
+        return 1;
+    if (s[0] != u'&')
+        return 0;
+    // The ";" must come before position 21 and before any space.
+    const qsizetype limit = std::min<qsizetype>(s.size(), 20);
+    qsizetype p = -1;
+    for (qsizetype i = 1; i < limit; ++i) {
+        if (s[i] == u';') {
+            p = i;
+            break;
+        }
+        if (s[i] == u' ')
+            return 0;
+    }
+    if (p < 0)
+        return 0;
+    if (!IsWordChar(s[1], false, u"#"))
+        return 0;
+    return int(p + 1);
+}
+
+qint32 SkipWhileIn(QStringView s, qint32 start, QStringView set)
+{
+    if (s.isEmpty())
+        return 0;
+    if (set.isEmpty())
+        return 1;
+    std::array<bool, 256> low{};
+    QString high;
+    for (QChar c : set) {
+        if (c.unicode() < 256)
+            low[c.unicode()] = true;
+        else
+            high.append(c);
+    }
+    qsizetype i = std::max<qint32>(start, 1) - 1;
+    for (; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < 256 ? !low[c] : !high.contains(QChar(c)))
+            break;
+    }
+    return qint32(i + 1);
+}
+
+QStringView NumericReferenceChars()
+{
+    return QStringView(kNumericReferenceChars);
+}
+
+bool IsHtmlDoctypeLine(QByteArrayView line)
+{
+    return indexOfCaseless(line, "<!DOCTYPE") >= 0 && indexOfCaseless(line, "HTML") >= 0;
+}
+
+QByteArray SkipHtmlHead(const QByteArray& line, LineReader& reader, bool& utf8)
+{
+    QByteArray current = line;
+    for (;;) {
+        if (declaresUtf8(current))
+            utf8 = true;
+        const qsizetype p = indexOfCaseless(current, "</HEAD>");
+        if (p >= 0)
+            return current.mid(p + 7);
+        if (!reader.readLine(current))
+            return {};
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+struct CountingState;
+struct Settings;
+class LineReader;
+
+// Markup files (HTML, XML, PHP) are counted without their markup: the extractor's marker table
+// gets the regions to skip (tags, comments, scripts, style sheets, entities), and character
+// entities are replaced before a line is scanned.
+
+// The code in intWithinComment that stands for a "<![CDATA[" opener while the "XML" set is in
+// force.
+constexpr int kCdataCode = 3;
+
+// Fills the marker table for "XML", "HTML" or "PHP" and returns true; false (table untouched)
+// for any other kind.
+bool SetMarkupCommentMarkers(CountingState& state, const QString& kind);
+// Whether the "XML" set is in force (its first start marker is "<?xml").
+bool IsXmlMarkerSet(const CountingState& state);
+
+// Chooses the marker set and the entity flag for an input file from its lower-case extension:
+// "php", "xml", anything containing "htm", and plain text (the settings' comment pairs).
+void SetMarkupKindFromExtension(const Settings& settings, CountingState& state,
+                                const QString& extension);
+
+// Replaces the character entities of the table and "&quot;". A replacement is never looked at
+// again; an "&" that does not begin an entity is passed over on its own.
+QString ReplaceCharacterEntities(const QString& s);
+// How many characters of an entity-like "&name;" s begins with (up to 20), 1 when s begins with
+// "&#", else 0.
+int EntityLength(QStringView s);
+// The first 1-based position at or after start whose character is not in set; size + 1 when
+// there is none; 0 for an empty s; 1 for an empty set.
+qint32 SkipWhileIn(QStringView s, qint32 start, QStringView set);
+// The characters a numeric character reference ("&#8217;") is taken to run over: the letters of
+// the list, the digits and ";".
+QStringView NumericReferenceChars();
+
+// A line (as read, before decoding) that holds both "<!DOCTYPE" and "HTML", in any letter case.
+bool IsHtmlDoctypeLine(QByteArrayView line);
+// Passes over an HTML head: from the given line on, reads lines until one holds "</HEAD>" and
+// returns what follows it on that line; returns an empty text when the data ends first. A
+// "charset=utf-8" (or charset="utf-8") met on the way sets utf8. Lines are raw bytes as read.
+QByteArray SkipHtmlHead(const QByteArray& line, LineReader& reader, bool& utf8);

@@ -1,0 +1,279 @@
+#include "input/text_file_type.h"
+
+#include "engine/context.h"
+#include "support/files.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The code of a failed open: -3 when the file may not be read, -9 for anything else.
+int openFailureCode(const QString& path)
+{
+    const QFileInfo fi(path);
+    return fi.exists() && !fi.isReadable() ? PermissionDenied : CannotOpen;
+}
+
+QString fatalPrompt(int code, const QString& path)
+{
+    switch (code) {
+    case FileNotFound:
+        return QStringLiteral("File ") + path + QStringLiteral(" not found.");
+    case ZeroLength:
+        return QStringLiteral("File ") + path + QStringLiteral(" is zero-length.");
+    case PermissionDenied:
+        return QStringLiteral("File ") + path + kCrLf +
+               QStringLiteral(" cannot be opened (permission denied).");
+    case OneToFourBytes:
+        return QStringLiteral("File ") + path + kCrLf +
+               QStringLiteral("contains only from 1 to 4 bytes.");
+    case CannotOpen:
+        return QStringLiteral("File ") + path + kCrLf + QStringLiteral("cannot be opened.");
+    case RtfFile:
+        return QStringLiteral("File ") + path + kCrLf + QStringLiteral("is an RTF file.");
+    case UnicodeNotUtf8:
+        return QStringLiteral("File ") + path + kCrLf +
+               QStringLiteral("is a Unicode file but not UTF-8 encoded.");
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+bool HasTextFileExtension(const QString& path)
+{
+    static const QStringList extensions = {
+        QStringLiteral("txt"),   QStringLiteral("log"),   QStringLiteral("htm"),
+        QStringLiteral("html"),  QStringLiteral("shtm"),  QStringLiteral("shtml"),
+        QStringLiteral("xhtm"),  QStringLiteral("xhtml"), QStringLiteral("xml"),
+        QStringLiteral("csv"),   QStringLiteral("prn")};
+    return extensions.contains(GetFileExtension(path));
+}
+
+int GetFileHeadType(const QString& path, bool charsetTest)
+{
+    if (path.isEmpty())
+        return NoFileName;
+    if (!FileExists(path))
+        return FileNotFound;
+    const QFileInfo fi(path);
+    // A pipe or a device has no length and would block a read: nothing to scan.
+    if (!fi.isFile())
+        return ZeroLength;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return openFailureCode(path);
+    const qint64 length = f.size();
+    if (length == 0)
+        return ZeroLength;
+    if (length < 5)
+        return OneToFourBytes;
+    const QByteArray head = f.read(5);
+    f.close();
+    if (head.size() < 5)
+        return CannotOpen;
+    if (head == "{\\rtf")
+        return RtfFile;
+    const auto b = [&](int i) { return static_cast<unsigned char>(head[i]); };
+    int code = 0;
+    if (b(0) == 0xFF && b(1) == 0xFE)
+        code = 1;
+    else if (b(0) == 0xFE && b(1) == 0xFF)
+        code = 2;
+    else if (b(0) == 0xEF && b(1) == 0xBB && b(2) == 0xBF)
+        code = 3;
+    else if (b(0) == 0x00 && b(1) == 0x00 && b(2) == 0xFE && b(3) == 0xFF)
+        code = 5;
+    else if (GetFileExtension(path) == QLatin1String("xml")) {
+        if (b(0) == '<' && b(1) != 0)
+            code = 3;
+        else if (b(0) == '<' && b(1) == 0)
+            code = 1;
+        else if (b(0) == 0 && b(1) == '<')
+            code = 2;
+    }
+    if (code >= 1)
+        return code;
+    if (charsetTest && HasTextFileExtension(path)) {
+        QString errDescription;
+        int errNumber = 0;
+        int lineCount = 0;
+        const QString text = ReadFirstLines(path, 10, errDescription, errNumber, lineCount);
+        if (!errDescription.isEmpty() || errNumber != 0)
+            return 0;
+        if (text.contains(QLatin1String("charset=UTF-8")) ||
+            text.contains(QLatin1String("charset=\"UTF-8\"")))
+            return 3;
+        // The first two bytes of UTF-8 punctuation (E2 80) as the ANSI code page shows them.
+        if (text.contains(QStringLiteral("\u00E2\u20AC")))
+            return 3;
+    }
+    return 0;
+}
+
+int IsTextFile(const QString& path, qint32 maxBytes, double threshold, double& controlPercent,
+               bool& utf8Detected, bool charsetTest)
+{
+    controlPercent = 0;
+    const int h = GetFileHeadType(path, charsetTest);
+    if (h < 0 || h == RtfFile)
+        return h;
+    if (h == 3) {
+        utf8Detected = true;
+        return WindowsLineEnds;
+    }
+    if (h >= 1)
+        return UnicodeNotUtf8;
+
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return openFailureCode(path);
+    const qint64 length = f.size();
+    if (length == 0)
+        return ZeroLength;
+    const QByteArray bytes = f.read(std::min<qint64>(length, maxBytes));
+    f.close();
+    const qint64 n = bytes.size();
+    if (n == 0)
+        return ZeroLength;
+    bool lfSeen = false;
+    bool crSeen = false;
+    qint64 count = 0;
+    const qint64 checkFrom = maxBytes / 5;
+    for (qint64 i = 1; i <= n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i - 1]);
+        if (c == 10)
+            lfSeen = true;
+        else if (c == 13)
+            crSeen = true;
+        else if (c < 32 && c != 9 && c != 12 && c != 8)
+            ++count;
+        if (i > checkFrom) {
+            const double p = count * 100.0 / i;
+            controlPercent = p;
+            if (threshold * 10 < p)
+                return NotText;
+        }
+    }
+    const double p = count > 0 ? count * 100.0 / n : 0;
+    controlPercent = p;
+    if (p > threshold)
+        return NotText;
+    if (crSeen == lfSeen)
+        return WindowsLineEnds;
+    return crSeen ? MacLineEnds : UnixLineEnds;
+}
+
+bool CheckTextFile(const Context& ctx, const QString& path, bool skipLineEndingAdvice,
+                   bool& utf8Detected, int& textFileType, bool askToContinue,
+                   bool unixAdviceShown)
+{
+    ctx.host.setOutputText(QString());
+    ctx.host.repaintOutput();
+    const QFileInfo fi(path);
+    const qint64 L = path.isEmpty() ? 0 : fi.size();
+
+    double p = 0;
+    const int code = IsTextFile(path, kTextScanBytes, 0, p, utf8Detected, true);
+    textFileType = code;
+
+    if (code < 0 || code == RtfFile || code == UnicodeNotUtf8) {
+        if (code != NoFileName)
+            ctx.prompter.tell(fatalPrompt(code, path), Icon::Information,
+                              QStringLiteral("Fatal error"));
+        return false;
+    }
+    if (code == NotText) {
+        QString prompt = path + kCrLf + QStringLiteral("is not an ANSI or UTF-8 encoded text file.");
+        if (p > 0)
+            prompt += kCrLf + QStringLiteral("It appears to be a binary file.");
+        if (p < 9 && L > 0 && L < 102400)
+            prompt += kCrLf + kCrLf +
+                      QStringLiteral("You could try reading it using its associated application, "
+                                     "then copying the text and pasting it into the textbox (then "
+                                     "copy it to the clipboard and select 'Clipboard' as the "
+                                     "source).");
+        ctx.prompter.tell(prompt, Icon::Information, QStringLiteral("Not a text file"));
+        return false;
+    }
+    if (skipLineEndingAdvice)
+        return true;
+
+    if (code == MacLineEnds) {
+        if (!ctx.state.MacWarningShown) {
+            ctx.state.MacWarningShown = true;
+            ctx.prompter.tell(QStringLiteral("File ") + path + kCrLf +
+                                  QStringLiteral("has Macintosh-type line endings (CR).") + kCrLf +
+                                  kCrLf +
+                                  QStringLiteral("You might wish to use a program such as "
+                                                 "Notepad++") +
+                                  kCrLf +
+                                  QStringLiteral("to convert the line endings to Windows-type "
+                                                 "(CR+LF)."),
+                              Icon::Information, QStringLiteral("This is a Mac-style text file"));
+        }
+        return true;
+    }
+
+    if (code == UnixLineEnds && unixAdviceShown) {
+        const QString H = QStringLiteral("File ") + path + kCrLf +
+                          QStringLiteral("has Unix-type line endings (LF).") + kCrLf + kCrLf +
+                          QStringLiteral("The size of this file is ") + GetFileSizeText(path);
+        if (L > 512000) {
+            ctx.prompter.tell(
+                H + kCrLf + QStringLiteral("so processing of this file would take a long time.") +
+                    kCrLf + kCrLf +
+                    QStringLiteral("You can process this file by first using a program such as "
+                                   "Notepad++") +
+                    kCrLf + QStringLiteral("to convert the line endings to Windows-type (CR+LF)."),
+                Icon::Information, QStringLiteral("Cannot process this file"));
+            textFileType = NotText;
+            return false;
+        }
+        if (L > 256000) {
+            QString W = H + kCrLf +
+                        QStringLiteral("so processing of this file might be rather slow.") +
+                        kCrLf + kCrLf +
+                        QStringLiteral("It is advisable to use a program such as Notepad++") +
+                        kCrLf +
+                        QStringLiteral("to convert the line endings to Windows-type (CR+LF).");
+            if (askToContinue) {
+                const QString title = QStringLiteral("This is a Unix-style text file");
+                W += kCrLf + kCrLf + QStringLiteral("Do you wish to continue processing this file?");
+                const Answer a =
+                    ctx.prompter.ask(Message{W, Buttons::YesNo, Icon::None, title, Answer::No});
+                if (a != Answer::Yes) {
+                    ctx.prompter.tell(QStringLiteral("Operation canceled."), Icon::None, title);
+                    textFileType = NotText;
+                    return false;
+                }
+                return true;
+            }
+            ctx.prompter.tell(W, Icon::Information, QStringLiteral("This is a Unix-style file"));
+            return true;
+        }
+    }
+    return true;
+}
+
+QString FormatFileSize(qint64 n)
+{
+    if (n < 1024)
+        return QString::number(n) + QStringLiteral(" bytes");
+    const QLocale locale = QLocale::system();
+    if (n < 1048576)
+        return locale.toString(n / 1024.0, 'f', 2) + QStringLiteral(" Kb");
+    return locale.toString(n / 1048576.0, 'f', 2) + QStringLiteral(" Mb");
+}
+
+QString GetFileSizeText(const QString& path)
+{
+    if (path.isEmpty() || !FileExists(path))
+        return {};
+    return FormatFileSize(QFileInfo(path).size());
+}

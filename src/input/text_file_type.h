@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+struct Context;
+
+// What the scan of an input file found (intTextFileType holds one of these).
+enum TextFileType : int {
+    NotText = 0,
+    WindowsLineEnds = 1,
+    UnixLineEnds = 2,
+    MacLineEnds = 3,
+    RtfFile = 6,
+    UnicodeNotUtf8 = 7,
+    FileNotFound = -1,
+    ZeroLength = -2,
+    PermissionDenied = -3,
+    OneToFourBytes = -4,
+    NoFileName = -5,
+    CannotOpen = -9,
+};
+
+// Bytes that the scan examines, as every caller passes it.
+constexpr qint32 kTextScanBytes = 16384;
+
+// Whether this platform's own line end is CR LF: only there are LF-only files worth advice.
+#ifdef Q_OS_WIN
+constexpr bool kNativeLineEndIsCrLf = true;
+#else
+constexpr bool kNativeLineEndIsCrLf = false;
+#endif
+
+// Decides whether path may be counted, telling the user why not (or giving line-end advice).
+// Empties the output box first. utf8Detected is only ever set to true.
+bool CheckTextFile(const Context& ctx, const QString& path, bool skipLineEndingAdvice,
+                   bool& utf8Detected, int& textFileType, bool askToContinue,
+                   bool unixAdviceShown = kNativeLineEndIsCrLf);
+
+// Scans the first maxBytes bytes; threshold is the control-character share (percent) allowed.
+int IsTextFile(const QString& path, qint32 maxBytes, double threshold, double& controlPercent,
+               bool& utf8Detected, bool charsetTest);
+
+// Head code: 1 UTF-16 LE, 2 UTF-16 BE, 3 UTF-8, 5 UTF-32 BE, 6 RTF, 0 nothing known, or the
+// negative codes of TextFileType.
+int GetFileHeadType(const QString& path, bool charsetTest);
+
+bool HasTextFileExtension(const QString& path);
+
+// "512 bytes", "1.50 Kb", "2.00 Mb" (digits grouped by the user's locale).
+QString FormatFileSize(qint64 n);
+// FormatFileSize of the file's length; "" when path is empty or names no file.
+QString GetFileSizeText(const QString& path);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+class QLocale;
+struct Context;
+
+// The items of the main window's "Word order:" and "Format:" lists, in list order (the list
+// position is Settings::WordOrder / Settings::DisplayFormat).
+QStringList WordOrderItems();
+QStringList DisplayFormatItems();
+
+// Sets the column widths of a listing and emits its header line.
+void SetColumnWidths(const Context& ctx);
+
+// The columns of entry lngI of the word table; lngI = 0 gives the header's column texts.
+QString RankColumnText(const Context& ctx, qint32 lngI);
+QString FrequencyColumnText(const Context& ctx, qint32 lngI);
+QString WordColumnText(const Context& ctx, qint32 lngI);
+
+// Builds the line of entry lngI (0: the header) in the chosen format and sends it on: to the
+// output file during the file pass, else the header straight into the output box and word lines
+// into strOutput, the caller's batch.
+void DisplayNextLine(const Context& ctx, qint32 lngI, QString& strOutput);
+
+// freq as a share of total in per cent with two decimals in the locale's number format, rounded
+// half away from zero on the exact quotient (1 of 800 gives 0.13).
+QString PercentText(qint32 freq, qint32 total, const QLocale& locale);
+
+// The progress sign shown for the i-th listed line; the four arrows turn clockwise.
+QChar TwirlerChar(qint32 i);

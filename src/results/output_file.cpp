@@ -1,0 +1,288 @@
+#include "results/output_file.h"
+
+#include "engine/context.h"
+#include "results/listing.h"
+#include "settings/program_text.h"
+#include "support/error_report.h"
+#include "support/run_error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <cerrno>
+
+namespace {
+
+// Gathered text is encoded and written in pieces of about this many characters.
+constexpr qsizetype kChunk = 1 << 16;
+
+constexpr int kDeviceIOError = 57;
+
+// Windows-1252 bytes 0x80..0x9F. The five bytes the code page leaves undefined stand for
+// U+0081, U+008D, U+008F, U+0090 and U+009D, as when such text is read.
+const char16_t kHighControls[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// The Windows-1252 byte of c, or -1 when it has none.
+int Windows1252Byte(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return c;
+    for (int i = 0; i < 32; ++i)
+        if (kHighControls[i] == c)
+            return 0x80 + i;
+    return -1;
+}
+
+RunError ErrorFromErrno(int err)
+{
+    switch (err) {
+    case ENOSPC:
+        return {ErrorNumber::DiskFull, QStringLiteral("Disk full")};
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+        return {ErrorNumber::PermissionDenied, QStringLiteral("Permission denied")};
+    case ENOENT:
+    case ENOTDIR:
+        return {ErrorNumber::PathNotFound, QStringLiteral("Path not found")};
+    case EISDIR:
+        return {ErrorNumber::PathFileAccessError, QStringLiteral("Path/File access error")};
+    default:
+        return {kDeviceIOError, QStringLiteral("Device I/O error")};
+    }
+}
+
+// The folder part of a path: up to and including its last separator, "" when it has none.
+QString FolderOfPath(const QString& path)
+{
+    qsizetype i = path.lastIndexOf(u'/');
+    if (QDir::separator() != u'/')
+        i = std::max(i, path.lastIndexOf(QDir::separator()));
+    return i < 0 ? QString() : path.left(i + 1);
+}
+
+bool IsFolder(const QString& path)
+{
+    const QString p = path.trimmed();
+    return !p.isEmpty() && QFileInfo(p).isDir();
+}
+
+bool IsFile(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+const QString kOverwritePrompt = QStringLiteral(
+    "To overwrite the current output file click on 'OK'.\r\n"
+    "To write to a different file edit the filepath below.\r\n"
+    "To disable output to file click on 'Cancel'.\r\n"
+    "\r\n"
+    "(This 'warn on overwrite' can be disabled\r\n"
+    "in the 'Settings' window.)");
+
+} // namespace
+
+bool IsWindows1252Text(const QString& text)
+{
+    for (QChar c : text)
+        if (Windows1252Byte(c.unicode()) < 0)
+            return false;
+    return true;
+}
+
+void AppendWindows1252(QByteArray& out, const QString& text)
+{
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char* p = out.data() + start;
+    for (QChar c : text) {
+        const int b = Windows1252Byte(c.unicode());
+        *p++ = char(b < 0 ? '?' : b);
+    }
+}
+
+OutputFileWriter::OutputFileWriter(QIODevice& device, bool utf8) : m_device(device), m_utf8(utf8)
+{
+    m_pending.reserve(kChunk + 1024);
+}
+
+void OutputFileWriter::writeHead(bool withCommas)
+{
+    const QString origin =
+        m_utf8 ? QStringLiteral("Unicode (UTF-8)") : QStringLiteral("Windows (ANSI)");
+    if (m_utf8)
+        m_pending += QChar(0xFEFF);
+    m_pending += QStringLiteral("\"To open this file in Excel state that it is delimited by ");
+    m_pending += withCommas ? QStringLiteral("commas.") : QStringLiteral("spaces.");
+    m_pending += QStringLiteral("\r\n\"Set File Origin: ") + origin +
+                 QStringLiteral(" & Text qualifier: double-quote.\r\n\r\n");
+    flush();
+}
+
+void OutputFileWriter::writeLine(const QString& line)
+{
+    m_pending += line;
+    m_pending += QStringLiteral("\r\n");
+    if (m_pending.size() >= kChunk)
+        flush();
+}
+
+void OutputFileWriter::writeRunWord(const QString& word)
+{
+    if (m_runStarted)
+        m_pending += QStringLiteral(", ");
+    m_runStarted = true;
+    m_pending += word;
+    if (m_pending.size() >= kChunk)
+        flush();
+}
+
+void OutputFileWriter::flush()
+{
+    if (m_pending.isEmpty())
+        return;
+    encodeAndWrite(m_pending);
+    m_pending.clear();
+}
+
+void OutputFileWriter::encodeAndWrite(const QString& text)
+{
+    m_bytes.clear();
+    if (m_utf8)
+        m_bytes = text.toUtf8();
+    else
+        AppendWindows1252(m_bytes, text);
+    qsizetype done = 0;
+    while (done < m_bytes.size()) {
+        errno = 0;
+        const qint64 n = m_device.write(m_bytes.constData() + done, m_bytes.size() - done);
+        if (n <= 0)
+            throw ErrorFromErrno(errno);
+        done += n;
+    }
+}
+
+bool OutputFileNeedsUtf8(const Context& ctx)
+{
+    const WordTable& t = ctx.state.table;
+    for (qint32 i = 1; i <= t.lngNumWords; ++i)
+        if (t.entries[i].blnInclude && !IsWindows1252Text(t.entries[i].strWord))
+            return true;
+    if (ctx.settings.ShowPerCent != 0) {
+        const QLocale locale = QLocale::system();
+        if (!IsWindows1252Text(locale.toString(1234567.89, 'f', 2)))
+            return true;
+    }
+    return false;
+}
+
+bool WriteListingToDevice(const Context& ctx, QIODevice& device)
+{
+    CountingState& st = ctx.state;
+    OutputFileWriter writer(device, OutputFileNeedsUtf8(ctx));
+    writer.writeHead(ctx.settings.OutputWithCommas != 0);
+    st.outputFile = &writer;
+    st.blnOutputToFile = true;
+    bool complete = false;
+    try {
+        complete = ListWordsInOrder(ctx);
+    } catch (...) {
+        st.outputFile = nullptr;
+        throw;
+    }
+    st.outputFile = nullptr;
+    return complete;
+}
+
+bool WriteOutputFile(const Context& ctx, const QString& path)
+{
+    // A file whose write permissions are all taken away is read-only for everyone, as a
+    // read-only file is on Windows; the system would still let a privileged user replace it.
+    const QFileInfo info(path);
+    if (info.isFile() &&
+        !(info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther)))
+        throw RunError{ErrorNumber::PermissionDenied, QStringLiteral("Permission denied")};
+
+    QFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        const int err = errno;
+        throw ErrorFromErrno(err);
+    }
+    try {
+        const bool complete = WriteListingToDevice(ctx, file);
+        file.close();
+        return complete;
+    } catch (...) {
+        file.close();
+        throw;
+    }
+}
+
+bool OutputFilePass(const Context& ctx)
+{
+    Settings& s = ctx.settings;
+    CountingState& st = ctx.state;
+    Host& host = ctx.host;
+
+    st.blnOutputToFile = !s.OutputFile.isEmpty() && s.DisableOutputToFile != 1;
+    if (!st.blnOutputToFile)
+        return true;
+
+    if (s.WarnOnOverwrite != 0 && IsFile(s.OutputFile.trimmed())) {
+        host.clearOutput();
+        const std::optional<QString> answer = ctx.prompter.input(
+            InputRequest{kOverwritePrompt, QStringLiteral("The output file exists."), s.OutputFile});
+        if (answer && !answer->isEmpty()) {
+            // The path is kept as typed: on this file system letter case names another file.
+            const QString path = answer->trimmed();
+            if (!IsFolder(FolderOfPath(path))) {
+                st.blnOutputToFile = false;
+                ctx.prompter.tell(QStringLiteral("Folder does not exist."), Icon::Exclamation,
+                                  GetProgramText(34));
+                return false;
+            }
+            s.OutputFile = path;
+            host.settingChanged("OutputFile");
+        } else {
+            s.DisableOutputToFile = 1;
+            host.settingChanged("DisableOutputToFile");
+            st.blnOutputToFile = false;
+        }
+    }
+    if (!st.blnOutputToFile)
+        return true;
+
+    const QString path = s.OutputFile.trimmed();
+    if (!IsFolder(FolderOfPath(path))) {
+        st.blnOutputToFile = false;
+        host.clearOutput();
+        ctx.prompter.tell(QStringLiteral("Output folder does not exist."), Icon::Exclamation,
+                          QStringLiteral("Output file error"));
+        return false;
+    }
+
+    host.setOutputText(QStringLiteral("Now processing and writing to output file ..."));
+    host.repaintOutput();
+    try {
+        // A word line that could not be written leaves an incomplete file, which the reports
+        // must not call complete.
+        st.blnOutputFileWritten = WriteOutputFile(ctx, path);
+    } catch (const RunError& e) {
+        st.blnOutputToFile = false;
+        DisplayErrorMessageKVT(ctx, e, QStringLiteral("ListWords"));
+        if (e.number == ErrorNumber::PermissionDenied) {
+            host.setOutputText(OutputFileInUseAdvice(e.description));
+            host.repaintOutput();
+        }
+        return false;
+    }
+    st.blnOutputToFile = false;
+    return true;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QIODevice;
+struct Context;
+
+// The output file of a listing while it is written: the two hint lines, the empty line, the
+// header and word lines with CR LF, or the comma-separated run of format 9. Text is gathered and
+// written in large pieces. Windows-1252 (ANSI) unless a listed word has no Windows-1252 form;
+// then UTF-8 with a byte-order mark, and the second hint line names that file origin.
+// A failed write raises RunError (61 Disk full, 70 Permission denied, 57 Device I/O error).
+class OutputFileWriter {
+public:
+    OutputFileWriter(QIODevice& device, bool utf8);
+
+    // Lines 1 to 3, written through at once.
+    void writeHead(bool withCommas);
+    // A line and CR LF.
+    void writeLine(const QString& line);
+    // A word of the comma-separated run: ", " before every word but the first, no line end.
+    void writeRunWord(const QString& word);
+    // Writes out what is gathered.
+    void flush();
+
+private:
+    void encodeAndWrite(const QString& text);
+
+    QIODevice& m_device;
+    bool m_utf8;
+    bool m_runStarted = false;
+    QString m_pending;
+    QByteArray m_bytes;
+};
+
+// True when text can be written in Windows-1252.
+bool IsWindows1252Text(const QString& text);
+// Appends the Windows-1252 bytes of text; characters without a Windows-1252 form are not
+// expected here (IsWindows1252Text decides the file's encoding first).
+void AppendWindows1252(QByteArray& out, const QString& text);
+
+// True when the listed words (and the percentages' number format) need the UTF-8 form of the
+// output file.
+bool OutputFileNeedsUtf8(const Context& ctx);
+
+// Writes the whole file of the current listing to device: head, header and word lines in the
+// chosen order. An error writing the head raises RunError; an error while the words are written
+// is reported by the listing procedure and gives false. The device is left open.
+bool WriteListingToDevice(const Context& ctx, QIODevice& device);
+
+// Writes the output file of the current listing to path (already trimmed, its folder checked,
+// the overwrite question answered): opened anew, replacing any file of that name. An error
+// opening it or writing its head raises RunError (70 for a file that may not be written); an
+// error while the words are written is reported and gives false. The file is closed in every case.
+bool WriteOutputFile(const Context& ctx, const QString& path);
+
+// The file pass of ListWords: decides whether a file is written, asks before overwriting,
+// checks the folder and writes the file. False when ListWords must end here (a missing folder, an
+// error opening or starting the file); the output box then shows what the user needs to see.
+bool OutputFilePass(const Context& ctx);
