@@ -26,7 +26,7 @@ HelpWindow::HelpWindow(Host& host, QWidget* mainWindow)
     m_ui->txbHelpScreen->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
 
     QString html;
-    for (const QString& paragraph : HelpParagraphs(GetProgramText(15)))
+    for (const QString& paragraph : HelpParagraphs(ResolveProgramAddress(GetProgramText(15))))
         html += QStringLiteral("<p>") + paragraph + QStringLiteral("</p>");
     m_ui->txbHelpScreen->setHtml(html);
 

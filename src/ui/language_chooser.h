@@ -26,8 +26,7 @@ public:
     void cboCommonWordsFiles_Click();
     void cmdAccept_Click();
     void cmdCancel_Click();
-
-protected:
+    // Escape or the close box: as Cancel.
     void reject() override;
 
 private:

@@ -1,26 +1,230 @@
 #include "ui/settings_window.h"
 
 #include "settings/common_words.h"
+#include "settings/program_text.h"
 #include "settings/settings_defaults.h"
 #include "settings/settings_file.h"
 #include "settings/words_to_ignore.h"
+#include "support/host.h"
 #include "ui/language_chooser.h"
 #include "ui_settings_window.h"
 
-#include <QDir>
+#include <QAbstractButton>
 #include <QFocusEvent>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QPushButton>
+#include <limits>
+
+// The host the settings window's logic runs with: the controls of this window by name, and
+// the field changes it must show; everything else goes to the host the window was given.
+class SettingsWindowHost : public Host {
+public:
+    SettingsWindowHost(Host& outer, SettingsWindow& window) : m_outer(outer), m_window(window) {}
+
+    QString outputText() const override { return m_outer.outputText(); }
+    qsizetype outputLength() const override { return m_outer.outputLength(); }
+    void setOutputText(const QString& text) override { m_outer.setOutputText(text); }
+    void appendOutput(const QString& text) override { m_outer.appendOutput(text); }
+    void repaintOutput() override { m_outer.repaintOutput(); }
+
+    void setCaption(const QString& control, const QString& text) override
+    {
+        QWidget* w = own(control);
+        if (auto* label = qobject_cast<QLabel*>(w))
+            label->setText(text);
+        else if (auto* edit = qobject_cast<QLineEdit*>(w))
+            edit->setText(text);
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            button->setText(text);
+        else if (!w)
+            m_outer.setCaption(control, text);
+    }
+    QString caption(const QString& control) const override
+    {
+        QWidget* w = own(control);
+        if (auto* label = qobject_cast<QLabel*>(w))
+            return label->text();
+        if (auto* edit = qobject_cast<QLineEdit*>(w))
+            return edit->text();
+        if (auto* button = qobject_cast<QAbstractButton*>(w))
+            return button->text().remove(QLatin1Char('&'));
+        return w ? QString() : m_outer.caption(control);
+    }
+    void setVisible(const QString& control, bool visible) override
+    {
+        if (QWidget* w = own(control))
+            w->setVisible(visible);
+        else
+            m_outer.setVisible(control, visible);
+    }
+    bool isVisible(const QString& control) const override
+    {
+        QWidget* w = own(control);
+        return w ? !w->isHidden() : m_outer.isVisible(control);
+    }
+    void setEnabled(const QString& control, bool enabled) override
+    {
+        if (QWidget* w = own(control))
+            w->setEnabled(enabled);
+        else
+            m_outer.setEnabled(control, enabled);
+    }
+    bool isEnabled(const QString& control) const override
+    {
+        QWidget* w = own(control);
+        return w ? w->isEnabled() : m_outer.isEnabled(control);
+    }
+    void repaint(const QString& control) override
+    {
+        if (QWidget* w = own(control))
+            w->update();
+        else
+            m_outer.repaint(control);
+    }
+
+    bool suppressWords() const override { return m_outer.suppressWords(); }
+    void setSuppressWords(bool checked) override { m_outer.setSuppressWords(checked); }
+    void settingChanged(const char* field) override
+    {
+        m_window.showValues();
+        m_outer.settingChanged(field);
+    }
+    void processEvents() override { m_outer.processEvents(); }
+
+    QString clipboardText() const override { return m_outer.clipboardText(); }
+    bool clipboardHasText() const override { return m_outer.clipboardHasText(); }
+    void setClipboardText(const QString& text) override { m_outer.setClipboardText(text); }
+    bool openUrl(const QString& address) override { return m_outer.openUrl(address); }
+
+    void enableDisableButtons(bool enable) override { m_outer.enableDisableButtons(enable); }
+    void concealNumWords(bool conceal) override { m_outer.concealNumWords(conceal); }
+    void setTheFocus() override { m_outer.setTheFocus(); }
+    void setFocusTo(const QString& control) override
+    {
+        QWidget* w = own(control);
+        if (!w)
+            m_outer.setFocusTo(control);
+        else if (w->isVisible() && w->isEnabled())
+            w->setFocus(Qt::OtherFocusReason);
+    }
+    void clearOutput() override { m_outer.clearOutput(); }
+    void selectOutputFile() override { m_outer.selectOutputFile(); }
+    void startElapsedTime() override { m_outer.startElapsedTime(); }
+    void stopElapsedTime() override { m_outer.stopElapsedTime(); }
+    void setTotalNumOccurrencesForFileProgressBar() override
+    {
+        m_outer.setTotalNumOccurrencesForFileProgressBar();
+    }
+    void eraseProgressBar() override { m_outer.eraseProgressBar(); }
+    void showSettingsWindow() override
+    {
+        m_window.show();
+        m_window.raise();
+        m_window.activateWindow();
+    }
+    // The main window's resets change settings through its own host: show them afterwards.
+    void initializeVariables() override
+    {
+        m_outer.initializeVariables();
+        m_window.showValues();
+    }
+    void initialize() override
+    {
+        m_outer.initialize();
+        m_window.showValues();
+    }
+    void setElapsedTimeRunning(bool running) override { m_outer.setElapsedTimeRunning(running); }
+    qint32 secondsElapsed() const override { return m_outer.secondsElapsed(); }
+
+private:
+    // A control of the settings window; the logic may name an array member "name(1)".
+    QWidget* own(const QString& control) const
+    {
+        QString name = control;
+        const qsizetype open = name.indexOf(QLatin1Char('('));
+        if (open > 0 && name.endsWith(QLatin1Char(')')))
+            name = name.left(open) + QLatin1Char('_') + name.mid(open + 1, name.size() - open - 2);
+        if (name == m_window.objectName())
+            return &m_window;
+        return m_window.findChild<QWidget*>(name);
+    }
+
+    Host& m_outer;
+    SettingsWindow& m_window;
+};
 
 namespace {
-// Offsets of the window's placement, converted from twips (15 to the pixel).
+// The window's left edge keeps this gap to the main window's settings button (300 twips).
 constexpr int kLeftGap = 300 / 15;
 
-const QString kSettingsFilter = QStringLiteral("Settings files (*.kvt)");
+struct CheckBinding {
+    const char* box;
+    const char* field;
+    int Settings::*member;
+};
+
+const CheckBinding kChecks[] = {
+    {"chkCaseSignificant", "CaseSignificant", &Settings::CaseSignificant},
+    {"chkAllowWordsWithHyphens", "AllowWordsWithHyphens", &Settings::AllowWordsWithHyphens},
+    {"chkAllowWordsWithApostrophes", "AllowWordsWithApostrophes", &Settings::AllowWordsWithApostrophes},
+    {"chkAllowWordsWithNumerals", "AllowWordsWithNumerals", &Settings::AllowWordsWithNumerals},
+    {"chkDropFinalS", "DropFinalS", &Settings::DropFinalS},
+    {"chkOnly7bitASCII", "Only7bitASCII", &Settings::Only7bitASCII},
+    {"chkIgnoreNoVowel", "IgnoreNoVowel", &Settings::IgnoreNoVowel},
+    {"chkIgnoreShortWords", "IgnoreShortWords", &Settings::IgnoreShortWords},
+    {"chkIgnoreInfrequentWords", "IgnoreInfrequentWords", &Settings::IgnoreInfrequentWords},
+    {"chkIgnoreCommonWords", "IgnoreCommonWords", &Settings::IgnoreCommonWords},
+    {"chkAllowCommentMarkers", "AllowCommentMarkers", &Settings::AllowCommentMarkers},
+    {"chkOutputWithCommas", "OutputWithCommas", &Settings::OutputWithCommas},
+    {"chkWarnOnOverwrite", "WarnOnOverwrite", &Settings::WarnOnOverwrite},
+    {"chkSaveStateOnQuit", "SaveStateOnQuit", &Settings::SaveStateOnQuit},
+};
+
+struct ListBinding {
+    const char* box;
+    const char* field;
+    int Settings::*member;
+};
+
+// The number of a list field is its item's position plus 2.
+const ListBinding kLists[] = {
+    {"cboShortWordSize", "ShortWordSize", &Settings::ShortWordSize},
+    {"cboThresholdFrequency", "ThresholdFrequency", &Settings::ThresholdFrequency},
+};
+
+struct MarkerBinding {
+    const char* box;
+    bool start;
+    int index;
+};
+
+const MarkerBinding kMarkers[] = {
+    {"txbStartComment_0", true, 0},
+    {"txbEndComment_0", false, 0},
+    {"txbStartComment_1", true, 1},
+    {"txbEndComment_1", false, 1},
+};
+
+QString& markerText(Settings& settings, const MarkerBinding& marker)
+{
+    return marker.start ? settings.StartComment[marker.index] : settings.EndComment[marker.index];
 }
 
+void setTextIfDifferent(QLineEdit* box, const QString& text)
+{
+    // setText() moves the caret even when nothing changes.
+    if (box->text() != text)
+        box->setText(text);
+}
+} // namespace
+
 SettingsWindow::SettingsWindow(const Context& ctx, QWidget* mainWindow)
-    : QDialog(mainWindow), m_ui(new Ui::SettingsWindow), m_ctx(ctx), m_mainWidget(mainWindow)
+    : QDialog(mainWindow),
+      m_ui(new Ui::SettingsWindow),
+      m_host(std::make_unique<SettingsWindowHost>(ctx.host, *this)),
+      m_ctx{ctx.settings, ctx.state, *m_host, ctx.prompter},
+      m_mainWidget(mainWindow)
 {
     m_ui->setupUi(this);
     setModal(false);
@@ -37,53 +241,57 @@ SettingsWindow::SettingsWindow(const Context& ctx, QWidget* mainWindow)
         m_ui->cboThresholdFrequency->addItem(QString::number(n));
     }
 
-    auto& u = *m_ui;
-    m_checks = {
-        {u.chkCaseSignificant, &Settings::CaseSignificant, &SettingsWindow::wordRuleChanged},
-        {u.chkAllowWordsWithHyphens, &Settings::AllowWordsWithHyphens, &SettingsWindow::extraCharRuleChanged},
-        {u.chkAllowWordsWithApostrophes, &Settings::AllowWordsWithApostrophes, &SettingsWindow::extraCharRuleChanged},
-        {u.chkAllowWordsWithNumerals, &Settings::AllowWordsWithNumerals, &SettingsWindow::extraCharRuleChanged},
-        {u.chkDropFinalS, &Settings::DropFinalS, &SettingsWindow::wordRuleChanged},
-        {u.chkOnly7bitASCII, &Settings::Only7bitASCII, nullptr},
-        {u.chkIgnoreNoVowel, &Settings::IgnoreNoVowel, nullptr},
-        {u.chkIgnoreShortWords, &Settings::IgnoreShortWords, &SettingsWindow::exclusionRuleChanged},
-        {u.chkIgnoreInfrequentWords, &Settings::IgnoreInfrequentWords, &SettingsWindow::exclusionRuleChanged},
-        {u.chkIgnoreCommonWords, &Settings::IgnoreCommonWords, &SettingsWindow::ignoreCommonWordsChanged},
-        {u.chkAllowCommentMarkers, &Settings::AllowCommentMarkers, nullptr},
-        {u.chkOutputWithCommas, &Settings::OutputWithCommas, nullptr},
-        {u.chkWarnOnOverwrite, &Settings::WarnOnOverwrite, nullptr},
-        {u.chkSaveStateOnQuit, &Settings::SaveStateOnQuit, nullptr},
-    };
-    for (const CheckField& check : std::as_const(m_checks))
-        connect(check.box, &QCheckBox::toggled, this, [this, check] { checkToggled(check); });
+    // Loading the window.
+    m_ui->lblParameters->setText(QString());
+    m_ui->txbParametersFile->clear();
+    m_ui->txbParametersFile->setVisible(false);
+    if (m_mainWidget) {
+        if (auto* button = m_mainWidget->findChild<QAbstractButton*>(QStringLiteral("cmdSetParameters")))
+            setWindowTitle(button->text().remove(QLatin1Char('&')));
+    }
+    ctx.settings.AllowCommentMarkers = 1;
 
-    auto comboChanged = [this](QComboBox* combo, int Settings::*field) {
-        connect(combo, &QComboBox::currentIndexChanged, this, [this, field](int index) {
+    connectControls();
+    showValues();
+}
+
+SettingsWindow::~SettingsWindow() = default;
+
+Context SettingsWindow::context() const
+{
+    return m_ctx;
+}
+
+void SettingsWindow::connectControls()
+{
+    for (const CheckBinding& check : kChecks) {
+        auto* box = findChild<QCheckBox*>(QLatin1String(check.box));
+        connect(box, &QCheckBox::toggled, this, [this, check](bool checked) {
+            if (m_showingValues)
+                return;
+            m_ctx.settings.*check.member = checked ? 1 : 0;
+            fieldChanged(check.field);
+        });
+    }
+    for (const ListBinding& list : kLists) {
+        auto* box = findChild<QComboBox*>(QLatin1String(list.box));
+        connect(box, &QComboBox::currentIndexChanged, this, [this, list](int index) {
             if (m_showingValues || index < 0)
                 return;
-            m_ctx.settings.*field = index + 2;
-            if (m_ctx.state.blnStartUpCompleted)
-                focusHideSettings();
+            m_ctx.settings.*list.member = index + 2;
+            fieldChanged(list.field);
         });
-    };
-    comboChanged(u.cboShortWordSize, &Settings::ShortWordSize);
-    comboChanged(u.cboThresholdFrequency, &Settings::ThresholdFrequency);
-
-    m_commentBoxes[0] = u.txbStartComment_0;
-    m_commentBoxes[1] = u.txbEndComment_0;
-    m_commentBoxes[2] = u.txbStartComment_1;
-    m_commentBoxes[3] = u.txbEndComment_1;
-    for (int i = 0; i < 4; ++i) {
-        QLineEdit* box = m_commentBoxes[i];
-        QString& field = i % 2 == 0 ? m_ctx.settings.StartComment[i / 2]
-                                    : m_ctx.settings.EndComment[i / 2];
-        connect(box, &QLineEdit::textChanged, this, [this, &field](const QString& text) {
+    }
+    for (const MarkerBinding& marker : kMarkers) {
+        auto* box = findChild<QLineEdit*>(QLatin1String(marker.box));
+        connect(box, &QLineEdit::textChanged, this, [this, marker](const QString& text) {
             if (!m_showingValues)
-                field = text;
+                markerText(m_ctx.settings, marker) = text;
         });
         box->installEventFilter(this);
     }
 
+    auto& u = *m_ui;
     connect(u.txbWordsToIgnore, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (!m_showingValues)
             m_ctx.settings.WordsToIgnore = text;
@@ -96,181 +304,83 @@ SettingsWindow::SettingsWindow(const Context& ctx, QWidget* mainWindow)
             m_ctx.settings.CommonWordsFile = text;
         updateClearButtons();
     });
+    // Enter in the box counts as leaving it.
     connect(u.txbCommonWordsFile, &QLineEdit::returnPressed, this,
-            &SettingsWindow::txbCommonWordsFile_LostFocus);
+            [this] { ::txbCommonWordsFile_LostFocus(m_ctx); });
     u.txbCommonWordsFile->installEventFilter(this);
 
     connect(u.cmdClose, &QPushButton::clicked, this, &SettingsWindow::cmdClose_Click);
-    connect(u.cmdSaveLoadState_0, &QPushButton::clicked, this, [this] { cmdSaveLoadState_Click(0); });
-    connect(u.cmdSaveLoadState_1, &QPushButton::clicked, this, [this] { cmdSaveLoadState_Click(1); });
-    connect(u.cmdInitialize, &QPushButton::clicked, this, &SettingsWindow::cmdInitialize_Click);
+    connect(u.cmdSaveLoadState_0, &QPushButton::clicked, this,
+            [this] { ::cmdSaveLoadState_Click(m_ctx, 0); });
+    connect(u.cmdSaveLoadState_1, &QPushButton::clicked, this,
+            [this] { ::cmdSaveLoadState_Click(m_ctx, 1); });
+    connect(u.cmdInitialize, &QPushButton::clicked, this, [this] { ::cmdInitialize_Click(m_ctx); });
     connect(u.cmdQuit, &QPushButton::clicked, this, &SettingsWindow::cmdQuit_Click);
     connect(u.cmdSetOrClearCheckboxes_0, &QPushButton::clicked, this,
-            [this] { cmdSetOrClearCheckboxes_Click(0); });
+            [this] { ClearCheckboxes(m_ctx); });
     connect(u.cmdSelectCommonWordsFile_0, &QPushButton::clicked, this,
             [this] { cmdSelectCommonWordsFile_Click(0); });
     connect(u.cmdSelectCommonWordsFile_1, &QPushButton::clicked, this,
             [this] { cmdSelectCommonWordsFile_Click(1); });
     connect(u.cmdClearCommonWordsFile, &QPushButton::clicked, this,
-            &SettingsWindow::cmdClearCommonWordsFile_Click);
+            [this] { ::cmdClearCommonWordsFile_Click(m_ctx); });
     connect(u.cmdClearWordsToIgnore, &QPushButton::clicked, this,
-            &SettingsWindow::cmdClearWordsToIgnore_Click);
-
-    // Loading the window.
-    u.lblParameters->setText(QString());
-    u.txbParametersFile->clear();
-    u.txbParametersFile->setVisible(false);
-    if (m_mainWidget) {
-        if (auto* button = m_mainWidget->findChild<QPushButton*>(QStringLiteral("cmdSetParameters")))
-            setWindowTitle(button->text().remove(QLatin1Char('&')));
-    }
-    m_ctx.settings.AllowCommentMarkers = 1;
-    showValues();
+            [this] { ::cmdClearWordsToIgnore_Click(m_ctx); });
 }
 
-SettingsWindow::~SettingsWindow() = default;
-
-// --- showing values ---
+void SettingsWindow::fieldChanged(const char* field)
+{
+    SettingsFieldChanged(m_ctx, field);
+}
 
 void SettingsWindow::showValues()
 {
+    if (m_showingValues)
+        return;
     m_showingValues = true;
-    const Settings& s = m_ctx.settings;
-    for (const CheckField& check : std::as_const(m_checks))
-        check.box->setChecked(s.*check.field != 0);
-    m_ui->cboShortWordSize->setCurrentIndex(s.ShortWordSize - 2);
-    m_ui->cboThresholdFrequency->setCurrentIndex(s.ThresholdFrequency - 2);
-    m_ui->txbCommonWordsFile->setText(s.CommonWordsFile);
-    m_ui->txbWordsToIgnore->setText(s.WordsToIgnore);
-    m_ui->txbStartComment_0->setText(s.StartComment[0]);
-    m_ui->txbEndComment_0->setText(s.EndComment[0]);
-    m_ui->txbStartComment_1->setText(s.StartComment[1]);
-    m_ui->txbEndComment_1->setText(s.EndComment[1]);
+    Settings& s = m_ctx.settings;
+    for (const CheckBinding& check : kChecks)
+        findChild<QCheckBox*>(QLatin1String(check.box))->setChecked(s.*check.member != 0);
+    for (const ListBinding& list : kLists)
+        findChild<QComboBox*>(QLatin1String(list.box))->setCurrentIndex(s.*list.member - 2);
+    for (const MarkerBinding& marker : kMarkers)
+        setTextIfDifferent(findChild<QLineEdit*>(QLatin1String(marker.box)), markerText(s, marker));
+    setTextIfDifferent(m_ui->txbCommonWordsFile, s.CommonWordsFile);
+    setTextIfDifferent(m_ui->txbWordsToIgnore, s.WordsToIgnore);
     m_showingValues = false;
     updateClearButtons();
 }
 
 void SettingsWindow::updateClearButtons()
 {
+    // The main window's housekeeping decides these once a second; here they follow each edit.
     const QString file = m_ui->txbCommonWordsFile->text();
     m_ui->cmdClearCommonWordsFile->setEnabled(!file.isEmpty());
     m_ui->cmdClearWordsToIgnore->setEnabled(!m_ui->txbWordsToIgnore->text().isEmpty());
-    // A long path does not fit the box: show it whole as the tooltip.
+    // A long path does not fit the box: the tooltip shows it whole.
     m_ui->txbCommonWordsFile->setToolTip(file.size() >= 58 ? file : QString());
 }
 
-// --- check boxes ---
+// --- public operations ---
 
-const SettingsWindow::CheckField& SettingsWindow::checkField(QCheckBox* box) const
+void SettingsWindow::SetDefaultValues()
 {
-    for (const CheckField& check : m_checks)
-        if (check.box == box)
-            return check;
-    Q_UNREACHABLE();
-}
-
-void SettingsWindow::checkToggled(const CheckField& check)
-{
-    if (m_showingValues)
-        return;
-    m_ctx.settings.*check.field = check.box->isChecked() ? 1 : 0;
-    if (check.onChange)
-        (this->*check.onChange)(check.box);
-}
-
-void SettingsWindow::setCheck(QCheckBox* box, int value)
-{
-    // toggled() runs checkToggled, exactly as a click does; no signal when nothing changes.
-    box->setChecked(value != 0);
+    ::SetDefaultValues(m_ctx);
 }
 
 bool SettingsWindow::ConfirmReread()
 {
-    const Answer answer = m_ctx.prompter.ask(
-        {QStringLiteral("Changing this entails reading the file anew.  Is this OK?"),
-         Buttons::YesNo, Icon::None, QString(), std::nullopt});
-    if (answer != Answer::Yes)
-        return false;
-    m_ctx.state.blnWordsGot = false;
-    return true;
+    return ::ConfirmReread(m_ctx);
 }
 
-void SettingsWindow::wordRuleChanged(QCheckBox* box)
+bool SettingsWindow::CheckAllowedExtraChars()
 {
-    if (!m_ctx.state.blnStartUpCompleted || m_ctx.state.blnSettingByCode)
-        return;
-    if (m_ctx.state.blnWordsGot && !ConfirmReread()) {
-        m_ctx.state.blnSettingByCode = true;
-        box->setChecked(!box->isChecked());
-        m_ctx.state.blnSettingByCode = false;
-    }
+    return ::CheckAllowedExtraChars(m_ctx);
 }
 
-void SettingsWindow::extraCharRuleChanged(QCheckBox* box)
+void SettingsWindow::txbWordsToIgnore_LostFocus()
 {
-    if (!m_ctx.state.blnStartUpCompleted || m_ctx.state.blnSettingByCode)
-        return;
-    wordRuleChanged(box);
-    // Also after a refusal: the box is back as it was, and so is the check's verdict.
-    CheckAllowedExtraChars();
-}
-
-void SettingsWindow::exclusionRuleChanged(QCheckBox*)
-{
-    if (m_ctx.state.blnStartUpCompleted)
-        focusHideSettings();
-}
-
-void SettingsWindow::ignoreCommonWordsChanged(QCheckBox*)
-{
-    chkIgnoreCommonWords_Click();
-}
-
-void SettingsWindow::focusHideSettings()
-{
-    if (m_ui->cmdClose->isVisible() && m_ui->cmdClose->isEnabled())
-        m_ui->cmdClose->setFocus();
-}
-
-void SettingsWindow::SetDefaultValues()
-{
-    const Settings before = m_ctx.settings;
-    ::SetDefaultValues(m_ctx);
-    const Settings after = m_ctx.settings;
-
-    // The defaults are set box by box, each change handled as a click would be, in this order.
-    auto& u = *m_ui;
-    QCheckBox* const order[] = {
-        u.chkCaseSignificant, u.chkIgnoreInfrequentWords, u.chkIgnoreShortWords,
-        u.chkAllowWordsWithHyphens, u.chkAllowWordsWithApostrophes, u.chkAllowWordsWithNumerals,
-        u.chkDropFinalS, u.chkOutputWithCommas, u.chkAllowCommentMarkers, u.chkWarnOnOverwrite,
-        u.chkSaveStateOnQuit, u.chkOnly7bitASCII, u.chkIgnoreNoVowel};
-    for (QCheckBox* box : order)
-        m_ctx.settings.*checkField(box).field = before.*checkField(box).field;
-    m_ctx.settings.ThresholdFrequency = before.ThresholdFrequency;
-    m_ctx.settings.ShortWordSize = before.ShortWordSize;
-    showValues();
-    for (QCheckBox* box : order)
-        setCheck(box, after.*checkField(box).field);
-    u.cboThresholdFrequency->setCurrentIndex(after.ThresholdFrequency - 2);
-    u.cboShortWordSize->setCurrentIndex(after.ShortWordSize - 2);
-    m_ctx.settings = after;
-    showValues();
-}
-
-void SettingsWindow::cmdSetOrClearCheckboxes_Click(int index)
-{
-    const int value = index == 0 ? 0 : 1;
-    auto& u = *m_ui;
-    m_ctx.state.blnClearingCheckboxes = true;
-    for (QCheckBox* box :
-         {u.chkAllowWordsWithHyphens, u.chkAllowWordsWithApostrophes, u.chkAllowWordsWithNumerals,
-          u.chkCaseSignificant, u.chkDropFinalS, u.chkIgnoreInfrequentWords, u.chkIgnoreShortWords,
-          u.chkOutputWithCommas, u.chkWarnOnOverwrite, u.chkSaveStateOnQuit, u.chkOnly7bitASCII,
-          u.chkIgnoreNoVowel})
-        setCheck(box, value);
-    m_ctx.state.blnClearingCheckboxes = false;
-    u.lblParameters->setText(QString());
+    ::txbWordsToIgnore_LostFocus(m_ctx);
 }
 
 // --- buttons ---
@@ -290,207 +400,32 @@ void SettingsWindow::cmdQuit_Click()
 {
     const Answer answer = m_ctx.prompter.ask({QStringLiteral("Really quit?"), Buttons::YesNo,
                                               Icon::None, QStringLiteral("Quit"), std::nullopt});
-    if (answer == Answer::Yes && mainWindow.cmdQuit_Click)
-        mainWindow.cmdQuit_Click();
+    if (answer == Answer::Yes && quitProgram)
+        quitProgram();
 }
-
-void SettingsWindow::cmdInitialize_Click()
-{
-    if (mainWindow.Initialize)
-        mainWindow.Initialize();
-    Settings& s = m_ctx.settings;
-    s.WordOrder = 0;
-    m_ctx.host.settingChanged("WordOrder");
-    s.DisplayFormat = 0;
-    m_ctx.host.settingChanged("DisplayFormat");
-    s.ShowPerCent = 0;
-    m_ctx.host.settingChanged("ShowPerCent");
-    s.SuppressWords = 1;
-    m_ctx.host.setSuppressWords(true);
-    SetDefaultValues();
-    setCheck(m_ui->chkIgnoreCommonWords, 0);
-    m_ui->lblParameters->setText(QStringLiteral("Program reinitialized."));
-    m_ui->txbParametersFile->setVisible(false);
-    show();
-}
-
-void SettingsWindow::cmdSaveLoadState_Click(int index)
-{
-    FileRequest request;
-    request.kind = index == 0 ? FileRequest::Save : FileRequest::Open;
-    request.title = index == 0 ? QStringLiteral("Specify file to save settings to")
-                               : QStringLiteral("Specify file to load settings from.");
-    request.filter = kSettingsFilter;
-    request.folder = QDir::currentPath();
-    request.overwritePrompt = index == 0;
-    request.fileMustExist = index == 1;
-    const std::optional<QString> chosen = m_ctx.prompter.chooseFile(request);
-    if (!chosen || chosen->isEmpty())
-        return;
-
-    auto& u = *m_ui;
-    u.lblParameters->setText(QString());
-    u.txbParametersFile->setText(*chosen);
-    u.txbParametersFile->setVisible(true);
-
-    if (index == 0) {
-        const QString r = SaveState(m_ctx, *chosen);
-        if (r.isEmpty()) {
-            u.lblParameters->setText(QStringLiteral("Settings saved to"));
-        } else {
-            m_ctx.prompter.tell(r, Icon::Exclamation, QStringLiteral("Save settings"));
-            u.lblParameters->setText(QStringLiteral("Error saving to"));
-        }
-        return;
-    }
-
-    // Loaded values change the boxes without questions or checks of the words to ignore.
-    m_ctx.state.blnSettingByCode = true;
-    const QString r = RestoreSavedState(m_ctx, *chosen);
-    showValues();
-    m_ctx.state.blnSettingByCode = false;
-    if (mainWindow.settingsLoaded)
-        mainWindow.settingsLoaded();
-    if (r.isEmpty()) {
-        u.lblParameters->setText(QStringLiteral("Settings loaded from"));
-    } else {
-        m_ctx.prompter.tell(r, Icon::Exclamation, QStringLiteral("Load settings"));
-        u.lblParameters->setText(QStringLiteral("Error loading from"));
-        if (mainWindow.InitializeVariables)
-            mainWindow.InitializeVariables();
-        showValues();
-    }
-}
-
-// --- common words ---
 
 LanguageChooser& SettingsWindow::languageChooser()
 {
     if (!m_chooser) {
-        m_chooser = new LanguageChooser(LanguageNames(),
-                                        m_ui->cmdSelectCommonWordsFile_1->text().remove(QLatin1Char('&')),
-                                        this);
+        const QString caption = m_ui->cmdSelectCommonWordsFile_1->text().remove(QLatin1Char('&'));
+        m_chooser = new LanguageChooser(LanguageNames(), caption, this);
     }
     return *m_chooser;
 }
 
 void SettingsWindow::cmdSelectCommonWordsFile_Click(int index)
 {
-    CountingState& st = m_ctx.state;
-    if (index == 1) {
-        const QPoint at = m_ui->cmdSelectCommonWordsFile_1->mapToGlobal(QPoint(0, 0));
-        st.intLanguageSelected = languageChooser().choose(at);
-        if (st.intLanguageSelected < 0)
-            return;
-        st.strCommonWordsFile =
-            QDir(ProgramFolder()).filePath(CommonWordsFileNames().at(st.intLanguageSelected));
-    } else {
-        FileRequest request;
-        request.kind = FileRequest::Open;
-        request.title = QStringLiteral("Specify file of common words to ignore");
-        request.filter = QStringLiteral("Any file containing only text (*)");
-        request.folder = QDir::currentPath();
-        request.fileMustExist = true;
-        const std::optional<QString> chosen = m_ctx.prompter.chooseFile(request);
-        if (!chosen || chosen->isEmpty()) {
-            focusHideSettings();
-            show();
-            return;
-        }
-        st.strCommonWordsFile = NormalizePathCase(*chosen);
-    }
-    m_ctx.settings.CommonWordsFile = st.strCommonWordsFile;
-    showValues();
-    AttemptToReadCommonWords(m_ctx);
-    m_ctx.host.concealNumWords(true);
-    if (st.blnCommonWordsLoaded) {
-        m_ctx.state.blnSettingByCode = true;
-        m_ctx.settings.IgnoreCommonWords = 1;
-        m_ctx.state.blnSettingByCode = false;
-    }
-    showValues();
-    if (index == 0)
-        focusHideSettings();
-    show();
-}
-
-void SettingsWindow::chkIgnoreCommonWords_Click()
-{
-    CountingState& st = m_ctx.state;
-    if (!st.blnStartUpCompleted || st.blnReadingWords || m_ctx.state.blnSettingByCode)
+    if (index == 0) {
+        SelectOtherCommonWordsFile(m_ctx);
         return;
-    if (m_ui->chkIgnoreCommonWords->isChecked()) {
-        if (!st.strCommonWordsFile.isEmpty()) {
-            if (st.blnCommonWordsLoaded) {
-                m_ctx.prompter.tell(
-                    QStringLiteral("This file has already been loaded.  Click on 'Clear' "
-                                   "and re-select the file if it has been changed on disk."),
-                    Icon::None, QStringLiteral("Common words loaded"));
-            } else {
-                AttemptToReadCommonWords(m_ctx);
-                m_ctx.host.concealNumWords(true);
-                showValues();
-            }
-        } else {
-            m_ctx.prompter.tell(QStringLiteral("Please specify the file containing common words."),
-                                Icon::None,
-                                m_ui->chkIgnoreCommonWords->text().remove(QLatin1Char('&')));
-            m_ctx.state.blnSettingByCode = true;
-            m_ui->chkIgnoreCommonWords->setChecked(false);
-            m_ctx.state.blnSettingByCode = false;
-        }
     }
-    if (isVisible())
-        focusHideSettings();
-}
-
-void SettingsWindow::cmdClearCommonWordsFile_Click()
-{
-    m_ui->txbCommonWordsFile->clear();
-    m_ctx.state.strCommonWordsFile.clear();
-    setCheck(m_ui->chkIgnoreCommonWords, 0);
-    m_ctx.state.blnCommonWordsLoaded = false;
-}
-
-void SettingsWindow::txbCommonWordsFile_LostFocus()
-{
-    if (!m_ui->chkIgnoreCommonWords->isChecked())
+    // The chooser opens over the button that called it.
+    const QPoint at = m_ui->cmdSelectCommonWordsFile_1->mapToGlobal(QPoint(0, 0));
+    m_ctx.state.intLanguageSelected = languageChooser().choose(at);
+    if (m_ctx.state.intLanguageSelected < 0)
         return;
-    const QString text = m_ui->txbCommonWordsFile->text().trimmed();
-    m_ui->txbCommonWordsFile->setText(text);
-    CountingState& st = m_ctx.state;
-    if (text == st.strCommonWordsFile)
-        return;
-    st.strCommonWordsFile = text;
-    st.blnCommonWordsLoaded = false;
-    st.blnWordsGot = false;
-    chkIgnoreCommonWords_Click();
-}
-
-// --- words to ignore and comment markers ---
-
-bool SettingsWindow::CheckAllowedExtraChars()
-{
-    return ::CheckAllowedExtraChars(m_ctx);
-}
-
-void SettingsWindow::txbWordsToIgnore_LostFocus()
-{
-    ::txbWordsToIgnore_LostFocus(m_ctx);
-    showValues();
-}
-
-void SettingsWindow::cmdClearWordsToIgnore_Click()
-{
-    ::cmdClearWordsToIgnore_Click(m_ctx);
-    showValues();
-    m_ui->cmdClose->setFocus();
-}
-
-void SettingsWindow::txbComment_LostFocus(QLineEdit* box)
-{
-    box->setText(box->text().trimmed());
-    m_ctx.state.blnWordsGot = false;
+    CommonWordsLanguageSelected(m_ctx);
+    m_ctx.host.showSettingsWindow();
 }
 
 // --- events ---
@@ -502,12 +437,15 @@ bool SettingsWindow::eventFilter(QObject* watched, QEvent* event)
         // the box: the text stays as typed until the user moves on within this window.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            if (watched == m_ui->txbWordsToIgnore)
-                txbWordsToIgnore_LostFocus();
-            else if (watched == m_ui->txbCommonWordsFile)
-                txbCommonWordsFile_LostFocus();
-            else if (auto* box = qobject_cast<QLineEdit*>(watched))
-                txbComment_LostFocus(box);
+            if (watched == m_ui->txbWordsToIgnore) {
+                ::txbWordsToIgnore_LostFocus(m_ctx);
+            } else if (watched == m_ui->txbCommonWordsFile) {
+                ::txbCommonWordsFile_LostFocus(m_ctx);
+            } else {
+                for (const MarkerBinding& marker : kMarkers)
+                    if (watched->objectName() == QLatin1String(marker.box))
+                        CommentMarker_LostFocus(m_ctx, marker.start, marker.index);
+            }
         }
     }
     return QDialog::eventFilter(watched, event);
@@ -516,14 +454,16 @@ bool SettingsWindow::eventFilter(QObject* watched, QEvent* event)
 void SettingsWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    showValues();
     placeBesideMainWindow();
-    focusHideSettings();
+    m_host->setFocusTo(QStringLiteral("cmdClose"));
 }
 
 void SettingsWindow::placeBesideMainWindow()
 {
     if (!m_mainWidget)
         return;
+    // Top at the main window's output box, left just past its settings button.
     const QRect main = m_mainWidget->frameGeometry();
     int top = main.top();
     if (auto* output = m_mainWidget->findChild<QWidget*>(QStringLiteral("txbOutput")))

@@ -5,18 +5,22 @@
 #include <QDialog>
 #include <QScopedPointer>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class LanguageChooser;
+class SettingsWindowHost;
 namespace Ui {
 class SettingsWindow;
 }
 
 // The settings window (frmParams). Every control shows one field of the Settings record and
-// writes a change straight back to it; there is no OK or Cancel. Created once, only hidden
-// afterwards. Changes made to Settings by other code are shown with showValues().
+// writes a user's change straight back to it, then runs the field's change handling (the
+// logic in settings/); there is no OK or Cancel. The logic reaches this window's controls
+// (lblParameters, txbParametersFile, cmdClose, ...) through the window's own host, which hands
+// everything else on to the host it was given. Created once, only hidden afterwards.
 class SettingsWindow : public QDialog {
     Q_OBJECT
 public:
@@ -24,15 +28,11 @@ public:
     SettingsWindow(const Context& ctx, QWidget* mainWindow);
     ~SettingsWindow() override;
 
-    // The main window's procedures this window calls. Unset hooks do nothing.
-    struct MainWindowProcedures {
-        std::function<void()> Initialize;
-        std::function<void()> InitializeVariables;
-        std::function<void()> cmdQuit_Click;
-        // A settings file was loaded: the main window shows its fields anew.
-        std::function<void()> settingsLoaded;
-    };
-    MainWindowProcedures mainWindow;
+    // The main window's quit (after "Really quit?" was answered Yes). Unset: nothing happens.
+    std::function<void()> quitProgram;
+
+    // The context the window runs its logic with: the given one, with this window's host.
+    Context context() const;
 
     // --- public operations ---
     void SetDefaultValues();
@@ -44,18 +44,8 @@ public:
 
     // --- buttons ---
     void cmdClose_Click();
-    void cmdSaveLoadState_Click(int index);
-    void cmdInitialize_Click();
     void cmdQuit_Click();
-    void cmdSetOrClearCheckboxes_Click(int index);
     void cmdSelectCommonWordsFile_Click(int index);
-    void cmdClearCommonWordsFile_Click();
-    void cmdClearWordsToIgnore_Click();
-
-    // --- change handling ---
-    void chkIgnoreCommonWords_Click();
-    void txbCommonWordsFile_LostFocus();
-    void txbComment_LostFocus(QLineEdit* box);
 
     // The language chooser, created on first use.
     LanguageChooser& languageChooser();
@@ -66,29 +56,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct CheckField {
-        QCheckBox* box;
-        int Settings::*field;
-        void (SettingsWindow::*onChange)(QCheckBox* box);
-    };
-
-    void wordRuleChanged(QCheckBox* box);
-    void extraCharRuleChanged(QCheckBox* box);
-    void exclusionRuleChanged(QCheckBox* box);
-    void ignoreCommonWordsChanged(QCheckBox* box);
-    void checkToggled(const CheckField& check);
-    // Sets a box as a user's click would: the field changes and its change handling runs.
-    void setCheck(QCheckBox* box, int value);
-    const CheckField& checkField(QCheckBox* box) const;
-    void focusHideSettings();
-    void updateClearButtons();
+    void connectControls();
+    void fieldChanged(const char* field);
     void placeBesideMainWindow();
+    void updateClearButtons();
 
     const QScopedPointer<Ui::SettingsWindow> m_ui;
+    const std::unique_ptr<SettingsWindowHost> m_host;
     const Context m_ctx;
     QWidget* m_mainWidget;
-    QList<CheckField> m_checks;
-    QLineEdit* m_commentBoxes[4] = {};
     LanguageChooser* m_chooser = nullptr;
     // True while showValues() puts values into the controls.
     bool m_showingValues = false;
