@@ -278,6 +278,7 @@ void MainWindow::showSettings()
     setIndexIfDifferent(ui.cboWordOrder, m_settings.WordOrder);
     setIndexIfDifferent(ui.cboDisplayFormat, m_settings.DisplayFormat);
     m_showingSettings = false;
+    showSettingsWindowValues();
 }
 
 // ---------------------------------------------------------------------------------------------
