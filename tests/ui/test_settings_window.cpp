@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFocusEvent>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -637,10 +638,12 @@ TEST_F(SettingsWindowTest, EveryControlIsNamedAndReachableByKeyboard)
         }
     }
     EXPECT_GT(mnemonics.size(), 20);
+    // Which face the desktop gives the fixed-pitch font is the platform's business.
+    const QString fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
     for (QLineEdit* edit : window->findChildren<QLineEdit*>()) {
         if (edit->objectName().startsWith(QLatin1String("qt_")))
             continue;
-        EXPECT_TRUE(QFontInfo(edit->font()).fixedPitch()) << edit->objectName().toStdString();
+        EXPECT_EQ(edit->font().family(), fixed) << edit->objectName().toStdString();
     }
 }
 
