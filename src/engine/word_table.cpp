@@ -311,10 +311,45 @@ void FinishReading(WordTable& table)
     if (!table.inArrivalOrder)
         return;
     fitEntries(table);
-    std::sort(table.entries.begin() + 1, table.entries.end(),
-              [](const WordEntry& a, const WordEntry& b) {
-                  return lessBinary(a.strWord, b.strWord);
-              });
+    // Sorted through a compact array of the first four code units of each word, so that most
+    // comparisons stay in the cache; whole words decide only between equal beginnings.
+    struct Item {
+        quint64 prefix;
+        qint32 entry;
+    };
+    const qint32 n = table.lngNumWords;
+    std::vector<Item> items(static_cast<size_t>(n));
+    for (qint32 i = 1; i <= n; ++i) {
+        const QString& w = table.entries[size_t(i)].strWord;
+        quint64 prefix = 0;
+        for (qsizetype k = 0; k < 4; ++k)
+            prefix = (prefix << 16) | (k < w.size() ? w[k].unicode() : 0u);
+        items[size_t(i - 1)] = Item{prefix, i};
+    }
+    const std::vector<WordEntry>& entries = table.entries;
+    std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
+        return lessBinary(entries[size_t(a.entry)].strWord, entries[size_t(b.entry)].strWord);
+    });
+    // Entry items[d - 1].entry goes to d: moved in place cycle by cycle (a second table of a
+    // million entries costs more in fresh memory than the whole sort).
+    std::vector<WordEntry>& e = table.entries;
+    for (qint32 d = 1; d <= n; ++d) {
+        if (items[size_t(d - 1)].entry == 0 || items[size_t(d - 1)].entry == d)
+            continue;
+        WordEntry held = std::move(e[size_t(d)]);
+        qint32 to = d;
+        for (;;) {
+            const qint32 from = std::exchange(items[size_t(to - 1)].entry, 0);
+            if (from == d) {
+                e[size_t(to)] = std::move(held);
+                break;
+            }
+            e[size_t(to)] = std::move(e[size_t(from)]);
+            to = from;
+        }
+    }
     // The index holds arrival positions; it is rebuilt if words are ever added again.
     table.index.clear();
     table.inArrivalOrder = false;

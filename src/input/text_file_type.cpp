@@ -18,7 +18,9 @@ int openFailureCode(const QString& path)
     return fi.exists() && !fi.isReadable() ? PermissionDenied : CannotOpen;
 }
 
-QString fatalPrompt(int code, const QString& path)
+} // namespace
+
+QString TextFileRefusalPrompt(int code, const QString& path)
 {
     switch (code) {
     case FileNotFound:
@@ -42,8 +44,6 @@ QString fatalPrompt(int code, const QString& path)
         return {};
     }
 }
-
-} // namespace
 
 bool HasTextFileExtension(const QString& path)
 {
@@ -184,7 +184,7 @@ bool CheckTextFile(const Context& ctx, const QString& path, bool skipLineEndingA
 
     if (code < 0 || code == RtfFile || code == UnicodeNotUtf8) {
         if (code != NoFileName)
-            ctx.prompter.tell(fatalPrompt(code, path), Icon::Information,
+            ctx.prompter.tell(TextFileRefusalPrompt(code, path), Icon::Information,
                               QStringLiteral("Fatal error"));
         return false;
     }

@@ -36,6 +36,9 @@ bool CheckTextFile(const Context& ctx, const QString& path, bool skipLineEndingA
                    bool& utf8Detected, int& textFileType, bool askToContinue,
                    bool unixAdviceShown = kNativeLineEndIsCrLf);
 
+// The "Fatal error" prompt of a refused file (negative codes, 6 and 7); "" for other codes.
+QString TextFileRefusalPrompt(int code, const QString& path);
+
 // Scans the first maxBytes bytes; threshold is the control-character share (percent) allowed.
 int IsTextFile(const QString& path, qint32 maxBytes, double threshold, double& controlPercent,
                bool& utf8Detected, bool charsetTest);

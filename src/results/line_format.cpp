@@ -17,7 +17,7 @@ int NumberOfDigits(qint64 n)
     return digits;
 }
 
-QString WithoutTrailingSpaces(const QString& s)
+QStringView WithoutTrailingSpaces(QStringView s)
 {
     qsizetype n = s.size();
     while (n > 0 && s.at(n - 1) == u' ')
@@ -25,7 +25,7 @@ QString WithoutTrailingSpaces(const QString& s)
     return s.left(n);
 }
 
-QString WithoutSurroundingSpaces(const QString& s)
+QStringView WithoutSurroundingSpaces(QStringView s)
 {
     qsizetype a = 0;
     qsizetype b = s.size();
@@ -36,10 +36,85 @@ QString WithoutSurroundingSpaces(const QString& s)
     return s.mid(a, b - a);
 }
 
+void AppendSpaces(QString& out, qsizetype n)
+{
+    if (n > 0)
+        out.resize(out.size() + n, u' ');
+}
+
+// A column text right-aligned (spaces in front) or left-aligned (spaces after) in width
+// characters; a longer text is kept whole.
+void AppendRight(QString& out, QStringView t, int width)
+{
+    AppendSpaces(out, width - t.size());
+    out += t;
+}
+
+void AppendLeft(QString& out, QStringView t, int width)
+{
+    out += t;
+    AppendSpaces(out, width - t.size());
+}
+
+// The locale of the percentages, taken afresh for every listing.
+QLocale& PercentLocale()
+{
+    static QLocale locale = QLocale::system();
+    return locale;
+}
+
 // A comma file: the output file of a listing while "Include commas in output file" is set.
 bool IsCommaFile(const Context& ctx)
 {
     return ctx.state.blnOutputToFile && ctx.settings.OutputWithCommas != 0;
+}
+
+void AppendRankColumn(QString& out, const Context& ctx, qint32 lngI)
+{
+    if (lngI == 0)
+        AppendRight(out, u"Rank", ctx.state.intRankWidth);
+    else
+        AppendRight(out, QString::number(ctx.state.table.entries[lngI].lngFreqRank),
+                    ctx.state.intRankWidth);
+}
+
+void AppendFrequencyColumn(QString& out, const Context& ctx, qint32 lngI)
+{
+    const int width = ctx.state.intFreqWidth;
+    if (lngI == 0) {
+        AppendRight(out, ctx.settings.ShowPerCent == 0 ? u"Freq" : u"Frequency", width);
+        return;
+    }
+    const qint32 freq = ctx.state.table.entries[lngI].lngFreq;
+    if (ctx.settings.ShowPerCent == 0) {
+        AppendRight(out, QString::number(freq), width);
+        return;
+    }
+    AppendRight(out,
+                QString::number(freq) + u' ' +
+                    PercentText(freq, ctx.state.table.lngNumOccurrences, PercentLocale()) + u'%',
+                width);
+}
+
+// The word of entry lngI ("Word" for the header) without surrounding spaces.
+QStringView BareWord(const Context& ctx, qint32 lngI)
+{
+    if (lngI == 0)
+        return u"Word";
+    return WithoutSurroundingSpaces(ctx.state.table.entries[lngI].strWord);
+}
+
+// The word column: with ", " in a comma file in the formats where the word is not last,
+// else padded to its width.
+void AppendWordColumn(QString& out, const Context& ctx, qint32 lngI)
+{
+    const int format = ctx.settings.DisplayFormat;
+    if (IsCommaFile(ctx) && (format == 1 || format == 6 || format == 7)) {
+        out += BareWord(ctx, lngI);
+        out += u", ";
+    } else {
+        AppendLeft(out, BareWord(ctx, lngI), ctx.state.intWordWidth);
+    }
 }
 
 } // namespace
@@ -51,11 +126,16 @@ QStringList WordOrderItems()
 
 QStringList DisplayFormatItems()
 {
-    return {QStringLiteral("rank frequency word"), QStringLiteral("rank word frequency"),
-            QStringLiteral("rank frequency"),      QStringLiteral("rank word"),
-            QStringLiteral("frequency rank"),      QStringLiteral("frequency word"),
-            QStringLiteral("word rank"),           QStringLiteral("word frequency"),
-            QStringLiteral("word"),                QStringLiteral("word (+ commas)")};
+    return {QStringLiteral("rank frequency word"),
+            QStringLiteral("rank word frequency"),
+            QStringLiteral("rank frequency"),
+            QStringLiteral("rank word"),
+            QStringLiteral("frequency rank"),
+            QStringLiteral("frequency word"),
+            QStringLiteral("word rank"),
+            QStringLiteral("word frequency"),
+            QStringLiteral("word"),
+            QStringLiteral("word (+ commas)")};
 }
 
 QString PercentText(qint32 freq, qint32 total, const QLocale& locale)
@@ -85,41 +165,30 @@ void SetColumnWidths(const Context& ctx)
         freq += 8; // " 100.00%"
     st.intFreqWidth = std::max(freq, st.intMinWidth);
     st.intWordWidth = std::max(t.intMaxWordLengthFound, st.intMinWidth);
+    PercentLocale() = QLocale::system();
     QString scratch;
     DisplayNextLine(ctx, 0, scratch);
 }
 
 QString RankColumnText(const Context& ctx, qint32 lngI)
 {
-    const QString t = lngI == 0 ? QStringLiteral("Rank")
-                                : QString::number(ctx.state.table.entries[lngI].lngFreqRank);
-    return t.rightJustified(ctx.state.intRankWidth, u' ');
+    QString out;
+    AppendRankColumn(out, ctx, lngI);
+    return out;
 }
 
 QString FrequencyColumnText(const Context& ctx, qint32 lngI)
 {
-    QString t;
-    if (ctx.settings.ShowPerCent == 0) {
-        t = lngI == 0 ? QStringLiteral("Freq")
-                      : QString::number(ctx.state.table.entries[lngI].lngFreq);
-    } else if (lngI == 0) {
-        t = QStringLiteral("Frequency");
-    } else {
-        const qint32 freq = ctx.state.table.entries[lngI].lngFreq;
-        t = QString::number(freq) + u' ' +
-            PercentText(freq, ctx.state.table.lngNumOccurrences, QLocale::system()) + u'%';
-    }
-    return t.rightJustified(ctx.state.intFreqWidth, u' ');
+    QString out;
+    AppendFrequencyColumn(out, ctx, lngI);
+    return out;
 }
 
 QString WordColumnText(const Context& ctx, qint32 lngI)
 {
-    const QString t = lngI == 0 ? QStringLiteral("Word")
-                                : WithoutSurroundingSpaces(ctx.state.table.entries[lngI].strWord);
-    const int format = ctx.settings.DisplayFormat;
-    if (IsCommaFile(ctx) && (format == 1 || format == 6 || format == 7))
-        return t + QStringLiteral(", ");
-    return t.leftJustified(ctx.state.intWordWidth, u' ');
+    QString out;
+    AppendWordColumn(out, ctx, lngI);
+    return out;
 }
 
 void DisplayNextLine(const Context& ctx, qint32 lngI, QString& strOutput)
@@ -127,52 +196,63 @@ void DisplayNextLine(const Context& ctx, qint32 lngI, QString& strOutput)
     CountingState& st = ctx.state;
     const int format = ctx.settings.DisplayFormat;
     const bool commas = IsCommaFile(ctx);
-    const bool needsRank = format <= 4 || format == 6;
-    const bool needsFreq = format <= 2 || format == 4 || format == 5 || format == 7;
-    const QString r = needsRank ? RankColumnText(ctx, lngI) : QString();
-    const QString f = needsFreq ? FrequencyColumnText(ctx, lngI) : QString();
-    const QString w = format == 2 || format == 4 ? QString() : WordColumnText(ctx, lngI);
+    const QStringView lead = commas ? u"  " : u" ";
+    const QStringView sep = commas ? u",  " : u"  ";
+    const auto rank = [&](QString& out) { AppendRankColumn(out, ctx, lngI); };
+    const auto freq = [&](QString& out) { AppendFrequencyColumn(out, ctx, lngI); };
+    const auto word = [&](QString& out) { AppendWordColumn(out, ctx, lngI); };
+    // W without trailing spaces: the bare word, as the column only pads with spaces.
+    const auto lastWord = [&](QString& out) { out += BareWord(ctx, lngI); };
 
-    const QString sp1 = QStringLiteral(" ");
-    const QString sp2 = QStringLiteral("  ");
-    const QString sep = commas ? QStringLiteral(",  ") : sp2;
-    const QString lead = commas ? sp2 : sp1;
-    QString line;
+    // One line buffer for the whole listing: the lines are copied out of it.
+    static thread_local QString line;
+    line.clear();
     switch (format) {
     case 0:
-        line = lead + r + sep + f + sep + WithoutTrailingSpaces(w);
+        line += lead, rank(line), line += sep, freq(line), line += sep, lastWord(line);
         break;
     case 1:
-        line = commas ? lead + r + sep + w + f : lead + r + sep + w + sep + f;
+        line += lead, rank(line), line += sep, word(line);
+        if (!commas)
+            line += sep;
+        freq(line);
         break;
     case 2:
-        line = lead + r + sep + f;
+        line += lead, rank(line), line += sep, freq(line);
         break;
     case 3:
-        line = lead + r + sep + WithoutTrailingSpaces(w);
+        line += lead, rank(line), line += sep, lastWord(line);
         break;
     case 4:
-        line = lead + f + sep + r;
+        line += lead, freq(line), line += sep, rank(line);
         break;
     case 5:
-        line = sp2 + f + sep + WithoutTrailingSpaces(w);
+        line += u"  ", freq(line), line += sep, lastWord(line);
         break;
     case 6:
-        line = commas ? sp2 + w + r : sp2 + w + sp1 + r;
+        line += u"  ", word(line);
+        if (!commas)
+            line += u' ';
+        rank(line);
         break;
     case 7:
-        line = commas ? sp2 + w + f : sp2 + w + sp1 + f;
+        line += u"  ", word(line);
+        if (!commas)
+            line += u' ';
+        freq(line);
         break;
     default:
-        line = WithoutSurroundingSpaces(w);
+        line += BareWord(ctx, lngI);
         break;
     }
 
     if (lngI == 0) {
-        if (format == 0 || format == 3 || format == 5 || format == 8 || format == 9)
-            line = WithoutTrailingSpaces(line) + QStringLiteral(" (longest has ") +
-                   QString::number(st.table.intMaxWordLengthFound) +
-                   QStringLiteral(" characters)");
+        if (format == 0 || format == 3 || format == 5 || format == 8 || format == 9) {
+            line.truncate(WithoutTrailingSpaces(line).size());
+            line += u" (longest has ";
+            line += QString::number(st.table.intMaxWordLengthFound);
+            line += u" characters)";
+        }
         if (format == 9)
             return; // the comma-separated run has no header
     }
@@ -189,14 +269,13 @@ void DisplayNextLine(const Context& ctx, qint32 lngI, QString& strOutput)
 
     if (format == 9) {
         strOutput += WithoutSurroundingSpaces(line);
-        strOutput += QStringLiteral(", ");
+        strOutput += u", ";
     } else {
-        if (format == 8)
-            line = WithoutSurroundingSpaces(line);
+        const QStringView l = format == 8 ? WithoutSurroundingSpaces(line) : QStringView(line);
         if (lngI == 0) {
-            ctx.host.appendOutput(line + kCrLf);
+            ctx.host.appendOutput(l.toString() + kCrLf);
         } else {
-            strOutput += line;
+            strOutput += l;
             strOutput += kCrLf;
         }
     }

@@ -3,10 +3,11 @@
 #include "engine/context.h"
 #include "results/listing.h"
 #include "settings/program_text.h"
+#include "support/ansi.h"
 #include "support/error_report.h"
+#include "support/files.h"
 #include "support/run_error.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -20,28 +21,11 @@ constexpr qsizetype kChunk = 1 << 16;
 
 constexpr int kDeviceIOError = 57;
 
-// Windows-1252 bytes 0x80..0x9F. The five bytes the code page leaves undefined stand for
-// U+0081, U+008D, U+008F, U+0090 and U+009D, as when such text is read.
-const char16_t kHighControls[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-// The Windows-1252 byte of c, or -1 when it has none.
-int Windows1252Byte(char16_t c)
-{
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return c;
-    for (int i = 0; i < 32; ++i)
-        if (kHighControls[i] == c)
-            return 0x80 + i;
-    return -1;
-}
-
 RunError ErrorFromErrno(int err)
 {
     switch (err) {
     case ENOSPC:
+    case EFBIG:
         return {ErrorNumber::DiskFull, QStringLiteral("Disk full")};
     case EACCES:
     case EPERM:
@@ -58,54 +42,15 @@ RunError ErrorFromErrno(int err)
     }
 }
 
-// The folder part of a path: up to and including its last separator, "" when it has none.
-QString FolderOfPath(const QString& path)
-{
-    qsizetype i = path.lastIndexOf(u'/');
-    if (QDir::separator() != u'/')
-        i = std::max(i, path.lastIndexOf(QDir::separator()));
-    return i < 0 ? QString() : path.left(i + 1);
-}
-
-bool IsFolder(const QString& path)
-{
-    const QString p = path.trimmed();
-    return !p.isEmpty() && QFileInfo(p).isDir();
-}
-
-bool IsFile(const QString& path)
-{
-    return !path.isEmpty() && QFileInfo(path).isFile();
-}
-
-const QString kOverwritePrompt = QStringLiteral(
-    "To overwrite the current output file click on 'OK'.\r\n"
-    "To write to a different file edit the filepath below.\r\n"
-    "To disable output to file click on 'Cancel'.\r\n"
-    "\r\n"
-    "(This 'warn on overwrite' can be disabled\r\n"
-    "in the 'Settings' window.)");
+const QString kOverwritePrompt =
+    QStringLiteral("To overwrite the current output file click on 'OK'.\r\n"
+                   "To write to a different file edit the filepath below.\r\n"
+                   "To disable output to file click on 'Cancel'.\r\n"
+                   "\r\n"
+                   "(This 'warn on overwrite' can be disabled\r\n"
+                   "in the 'Settings' window.)");
 
 } // namespace
-
-bool IsWindows1252Text(const QString& text)
-{
-    for (QChar c : text)
-        if (Windows1252Byte(c.unicode()) < 0)
-            return false;
-    return true;
-}
-
-void AppendWindows1252(QByteArray& out, const QString& text)
-{
-    const qsizetype start = out.size();
-    out.resize(start + text.size());
-    char* p = out.data() + start;
-    for (QChar c : text) {
-        const int b = Windows1252Byte(c.unicode());
-        *p++ = char(b < 0 ? '?' : b);
-    }
-}
 
 OutputFileWriter::OutputFileWriter(QIODevice& device, bool utf8) : m_device(device), m_utf8(utf8)
 {
@@ -125,18 +70,18 @@ void OutputFileWriter::writeHead(bool withCommas)
     flush();
 }
 
-void OutputFileWriter::writeLine(const QString& line)
+void OutputFileWriter::writeLine(QStringView line)
 {
     m_pending += line;
-    m_pending += QStringLiteral("\r\n");
+    m_pending += u"\r\n";
     if (m_pending.size() >= kChunk)
         flush();
 }
 
-void OutputFileWriter::writeRunWord(const QString& word)
+void OutputFileWriter::writeRunWord(QStringView word)
 {
     if (m_runStarted)
-        m_pending += QStringLiteral(", ");
+        m_pending += u", ";
     m_runStarted = true;
     m_pending += word;
     if (m_pending.size() >= kChunk)
@@ -157,7 +102,7 @@ void OutputFileWriter::encodeAndWrite(const QString& text)
     if (m_utf8)
         m_bytes = text.toUtf8();
     else
-        AppendWindows1252(m_bytes, text);
+        m_bytes = EncodeAnsi(text);
     qsizetype done = 0;
     while (done < m_bytes.size()) {
         errno = 0;
@@ -172,11 +117,11 @@ bool OutputFileNeedsUtf8(const Context& ctx)
 {
     const WordTable& t = ctx.state.table;
     for (qint32 i = 1; i <= t.lngNumWords; ++i)
-        if (t.entries[i].blnInclude && !IsWindows1252Text(t.entries[i].strWord))
+        if (t.entries[i].blnInclude && !HasAnsiForm(t.entries[i].strWord))
             return true;
     if (ctx.settings.ShowPerCent != 0) {
         const QLocale locale = QLocale::system();
-        if (!IsWindows1252Text(locale.toString(1234567.89, 'f', 2)))
+        if (!HasAnsiForm(locale.toString(1234567.89, 'f', 2)))
             return true;
     }
     return false;
@@ -189,15 +134,16 @@ bool WriteListingToDevice(const Context& ctx, QIODevice& device)
     writer.writeHead(ctx.settings.OutputWithCommas != 0);
     st.outputFile = &writer;
     st.blnOutputToFile = true;
-    bool complete = false;
-    try {
-        complete = ListWordsInOrder(ctx);
-    } catch (...) {
-        st.outputFile = nullptr;
-        throw;
-    }
-    st.outputFile = nullptr;
-    return complete;
+    // The listing procedure catches its own errors; this is for anything else.
+    struct Restore {
+        CountingState& st;
+        ~Restore()
+        {
+            st.outputFile = nullptr;
+            st.blnOutputToFile = false;
+        }
+    } restore{st};
+    return ListWordsInOrder(ctx);
 }
 
 bool WriteOutputFile(const Context& ctx, const QString& path)
@@ -235,14 +181,14 @@ bool OutputFilePass(const Context& ctx)
     if (!st.blnOutputToFile)
         return true;
 
-    if (s.WarnOnOverwrite != 0 && IsFile(s.OutputFile.trimmed())) {
+    if (s.WarnOnOverwrite != 0 && FileExists(s.OutputFile.trimmed())) {
         host.clearOutput();
-        const std::optional<QString> answer = ctx.prompter.input(
-            InputRequest{kOverwritePrompt, QStringLiteral("The output file exists."), s.OutputFile});
+        const std::optional<QString> answer = ctx.prompter.input(InputRequest{
+            kOverwritePrompt, QStringLiteral("The output file exists."), s.OutputFile});
         if (answer && !answer->isEmpty()) {
             // The path is kept as typed: on this file system letter case names another file.
             const QString path = answer->trimmed();
-            if (!IsFolder(FolderOfPath(path))) {
+            if (!FolderExists(GetFolderOfPath(path))) {
                 st.blnOutputToFile = false;
                 ctx.prompter.tell(QStringLiteral("Folder does not exist."), Icon::Exclamation,
                                   GetProgramText(34));
@@ -260,7 +206,7 @@ bool OutputFilePass(const Context& ctx)
         return true;
 
     const QString path = s.OutputFile.trimmed();
-    if (!IsFolder(FolderOfPath(path))) {
+    if (!FolderExists(GetFolderOfPath(path))) {
         st.blnOutputToFile = false;
         host.clearOutput();
         ctx.prompter.tell(QStringLiteral("Output folder does not exist."), Icon::Exclamation,

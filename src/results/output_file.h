@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 class QIODevice;
 struct Context;
@@ -18,9 +19,9 @@ public:
     // Lines 1 to 3, written through at once.
     void writeHead(bool withCommas);
     // A line and CR LF.
-    void writeLine(const QString& line);
+    void writeLine(QStringView line);
     // A word of the comma-separated run: ", " before every word but the first, no line end.
-    void writeRunWord(const QString& word);
+    void writeRunWord(QStringView word);
     // Writes out what is gathered.
     void flush();
 
@@ -33,12 +34,6 @@ private:
     QString m_pending;
     QByteArray m_bytes;
 };
-
-// True when text can be written in Windows-1252.
-bool IsWindows1252Text(const QString& text);
-// Appends the Windows-1252 bytes of text; characters without a Windows-1252 form are not
-// expected here (IsWindows1252Text decides the file's encoding first).
-void AppendWindows1252(QByteArray& out, const QString& text);
 
 // True when the listed words (and the percentages' number format) need the UTF-8 form of the
 // output file.

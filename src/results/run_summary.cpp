@@ -2,18 +2,9 @@
 
 #include "engine/context.h"
 #include "support/run_error.h"
+#include "support/strings.h"
 
 #include <QLocale>
-
-namespace {
-
-// Placeholder until the shared string helpers land.
-qint32 CountSpaces(const QString& text)
-{
-    return qint32(text.count(u' '));
-}
-
-} // namespace
 
 QString CounterField(qint32 n, int width)
 {
@@ -33,12 +24,14 @@ void DisplayNumWords(const Context& ctx)
                         CounterField(t.lngNumWordsIncluded, w));
     host.setVisible(QStringLiteral("lblNumberOfWords"), true);
 
-    const QString excludedLabel = !st.strWordsToIgnore.isEmpty() ||
-                                          ctx.settings.IgnoreCommonWords == 1
-                                      ? QStringLiteral("No. of words ignored (other than common words):")
-                                      : QStringLiteral("Number of words ignored:");
+    const QString excludedLabel =
+        !st.strWordsToIgnore.isEmpty() || ctx.settings.IgnoreCommonWords == 1
+            ? QStringLiteral("No. of words ignored (other than common words):")
+            : QStringLiteral("Number of words ignored:");
     if (!st.strWordsToIgnore.isEmpty())
-        t.lngNumWordsExcluded = checkedAdd(t.lngNumWordsExcluded, CountSpaces(st.strWordsToIgnore) - 1);
+        t.lngNumWordsExcluded =
+            checkedAdd(t.lngNumWordsExcluded,
+                       CountOccurrences(st.strWordsToIgnore, QStringLiteral(" "), true) - 1);
     host.setCaption(QStringLiteral("lblNumWordsExcluded"),
                     excludedLabel + CounterField(t.lngNumWordsExcluded, w));
     host.setVisible(QStringLiteral("lblNumWordsExcluded"), true);

@@ -34,14 +34,12 @@ void DisplayErrorMessageKVT(const Context& ctx, qint32 lngErrNumber,
                             const QString& strErrDescription, const QString& strCalledFrom)
 {
     ctx.host.stopElapsedTime();
-    ctx.prompter.ask(ErrorReportMessage(lngErrNumber, strErrDescription, strCalledFrom,
-                                        ctx.settings.OutputFile,
-                                        ctx.settings.DisableOutputToFile != 0,
-                                        ctx.state.blnOutputFileWritten));
+    ctx.prompter.ask(
+        ErrorReportMessage(lngErrNumber, strErrDescription, strCalledFrom, ctx.settings.OutputFile,
+                           ctx.settings.DisableOutputToFile != 0, ctx.state.blnOutputFileWritten));
 }
 
-void DisplayErrorMessageKVT(const Context& ctx, const RunError& error,
-                            const QString& strCalledFrom)
+void DisplayErrorMessageKVT(const Context& ctx, const RunError& error, const QString& strCalledFrom)
 {
     DisplayErrorMessageKVT(ctx, error.number, error.description, strCalledFrom);
 }

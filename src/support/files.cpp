@@ -144,8 +144,12 @@ QString ReadFirstLines(const QString& path, int lineLimit, QString& errDescripti
         line.clear();
         ++lineCount;
     };
-    while (lineCount < lineLimit) {
+    // A file without line ends is not read to its end: the first few megabytes say enough.
+    constexpr qint64 kMaxBytes = 4 << 20;
+    qint64 total = 0;
+    while (lineCount < lineLimit && total < kMaxBytes) {
         const qint64 n = f.read(buf, sizeof buf);
+        total += std::max<qint64>(n, 0);
         if (n < 0) {
             errNumber = ErrorNumber::PathFileAccessError;
             errDescription = f.errorString();

@@ -28,7 +28,8 @@ bool IsSameFile(const QString& a, const QString& b);
 std::filesystem::path ToFsPath(const QString& path);
 
 // Reads up to lineLimit non-empty lines (ends CR, LF or CR LF), decoded as ANSI, and joins them
-// with CR LF. On an error returns "" and hands back the error's description and number.
+// with CR LF; never more than 4 MiB of the file, however long its lines. On an error returns ""
+// and hands back the error's description and number.
 QString ReadFirstLines(const QString& path, int lineLimit, QString& errDescription,
                        int& errNumber, int& lineCount);
 

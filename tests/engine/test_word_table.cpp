@@ -383,8 +383,9 @@ TEST_F(ClosingPassesTest, ChainVisitsDescendingFrequencyTiesAscending)
         ASSERT_EQ(entry(i).lngFreqRank, visited);
         if (prev != 0) {
             ASSERT_GE(entry(prev).lngFreq, entry(i).lngFreq);
-            if (entry(prev).lngFreq == entry(i).lngFreq)
+            if (entry(prev).lngFreq == entry(i).lngFreq) {
                 ASSERT_LT(prev, i);
+            }
         }
         prev = i;
     }

@@ -129,6 +129,17 @@ TEST_F(FilesTest, ReadFirstLinesSkipsEmptyLinesAndKnowsEveryLineEnd)
     }
 }
 
+TEST_F(FilesTest, ReadFirstLinesStopsWithinALineThatNeverEnds)
+{
+    ASSERT_TRUE(WriteBytes(path("long.txt"), QByteArray(5 << 20, 'a') + "\nnext\n"));
+    QString description;
+    int number = 0;
+    int count = 0;
+    EXPECT_EQ(ReadFirstLines(path("long.txt"), 10, description, number, count).size(), 4 << 20);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(number, 0);
+}
+
 TEST_F(FilesTest, ReadFirstLinesReportsAMissingFile)
 {
     QString description;

@@ -1,0 +1,115 @@
+// Times the writing of a list of 1,000,000 distinct words to the output file, in both orders,
+// and the command line's text of the same list.
+#include "engine/context.h"
+#include "results/listing.h"
+#include "results/output_file.h"
+#include "support/memory_host.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+class SilentPrompter : public Prompter {
+public:
+    Answer ask(const Message& m) override
+    {
+        std::fprintf(stderr, "message: %s\n", qPrintable(m.prompt));
+        return Answer::Ok;
+    }
+    std::optional<QString> input(const InputRequest&) override { return std::nullopt; }
+    std::optional<QString> chooseFile(const FileRequest&) override { return std::nullopt; }
+    void popUp(const QString&, int, int, int, int, int) override {}
+};
+
+// A closed table of n distinct words: alphabetical, ranked and chained by frequency.
+void FillTable(WordTable& t, qint32 n)
+{
+    t.entries.assign(std::size_t(n) + 1, WordEntry{});
+    const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+    std::uint32_t seed = 12345;
+    for (qint32 i = 1; i <= n; ++i) {
+        // Alphabetical order by construction: a fixed-width base-26 prefix of i.
+        QString w;
+        for (qint32 v = i, k = 0; k < 5; ++k, v /= 26)
+            w.prepend(letters.at(v % 26));
+        seed = seed * 1103515245u + 12345u;
+        w += letters.left(int(seed >> 16) % 8);
+        WordEntry& e = t.entries[std::size_t(i)];
+        e.strWord = w;
+        e.strSortKey = w;
+        e.lngFreq = 1 + qint32((seed >> 8) % 5000);
+        e.blnInclude = true;
+        t.lngNumOccurrences += e.lngFreq;
+        t.lngMaxFrequency = std::max(t.lngMaxFrequency, e.lngFreq);
+        t.intMaxWordLengthFound = std::max(t.intMaxWordLengthFound, int(w.size()));
+    }
+    std::vector<qint32> order(static_cast<std::size_t>(n));
+    std::iota(order.begin(), order.end(), 1);
+    std::stable_sort(order.begin(), order.end(), [&t](qint32 a, qint32 b) {
+        return t.entries[std::size_t(a)].lngFreq > t.entries[std::size_t(b)].lngFreq;
+    });
+    for (std::size_t r = 0; r < order.size(); ++r) {
+        t.entries[std::size_t(order[r])].lngFreqRank = qint32(r + 1);
+        t.entries[std::size_t(order[r])].lngNextByFreq = r + 1 < order.size() ? order[r + 1] : 0;
+    }
+    t.lngNumWords = n;
+    t.lngNumWordsIncluded = n;
+    t.lngFirstFreq = order.front();
+}
+
+} // namespace
+
+int main()
+{
+    constexpr qint32 kWords = 1000000;
+    Settings settings;
+    CountingState state;
+    MemoryHost host;
+    SilentPrompter prompter;
+    const Context ctx{settings, state, host, prompter};
+    FillTable(state.table, kWords);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("list.txt");
+
+    struct Run {
+        const char* name;
+        int order, format, percent, commas;
+    };
+    const Run runs[] = {
+        {"by frequency, rank frequency word", 0, 0, 0, 0},
+        {"alphabetical, rank frequency word", 1, 0, 0, 0},
+        {"by frequency, with per cent, commas", 0, 0, 1, 1},
+        {"alphabetical, word (+ commas)", 1, 9, 0, 0},
+    };
+    for (const Run& r : runs) {
+        settings.WordOrder = r.order;
+        settings.DisplayFormat = r.format;
+        settings.ShowPerCent = r.percent;
+        settings.OutputWithCommas = r.commas;
+        QElapsedTimer timer;
+        timer.start();
+        const bool ok = WriteOutputFile(ctx, path);
+        const qint64 ms = timer.elapsed();
+        std::printf("file, %-40s %6lld ms  %lld bytes%s\n", r.name, static_cast<long long>(ms),
+                    static_cast<long long>(QFile(path).size()), ok ? "" : "  (failed)");
+    }
+    for (int order : {0, 1}) {
+        settings.WordOrder = order;
+        settings.DisplayFormat = 0;
+        settings.ShowPerCent = 0;
+        QElapsedTimer timer;
+        timer.start();
+        const QString text = ListingText(ctx);
+        std::printf("text, %-40s %6lld ms  %lld characters\n",
+                    order ? "alphabetical" : "by frequency",
+                    static_cast<long long>(timer.elapsed()), static_cast<long long>(text.size()));
+    }
+    return 0;
+}

@@ -1,0 +1,188 @@
+#include "cli_options.h"
+
+#include <map>
+
+namespace {
+
+struct Field {
+    int Settings::*number = nullptr;
+    QString Settings::*text = nullptr;
+    int low = 0;
+    int high = 1;
+    QString* (*textAt)(Settings&) = nullptr;  // for the comment-marker pairs
+};
+
+const std::map<QString, Field>& fields()
+{
+    static const std::map<QString, Field> table = {
+        {"CaseSignificant", {&Settings::CaseSignificant}},
+        {"AllowWordsWithHyphens", {&Settings::AllowWordsWithHyphens}},
+        {"AllowWordsWithApostrophes", {&Settings::AllowWordsWithApostrophes}},
+        {"AllowWordsWithNumerals", {&Settings::AllowWordsWithNumerals}},
+        {"DropFinalS", {&Settings::DropFinalS}},
+        {"Only7bitASCII", {&Settings::Only7bitASCII}},
+        {"IgnoreNoVowel", {&Settings::IgnoreNoVowel}},
+        {"IgnoreShortWords", {&Settings::IgnoreShortWords}},
+        {"ShortWordSize", {&Settings::ShortWordSize, nullptr, 2, 9}},
+        {"IgnoreInfrequentWords", {&Settings::IgnoreInfrequentWords}},
+        {"ThresholdFrequency", {&Settings::ThresholdFrequency, nullptr, 2, 9}},
+        {"IgnoreCommonWords", {&Settings::IgnoreCommonWords}},
+        {"CommonWordsFile", {nullptr, &Settings::CommonWordsFile}},
+        {"WordsToIgnore", {nullptr, &Settings::WordsToIgnore}},
+        {"AllowCommentMarkers", {&Settings::AllowCommentMarkers}},
+        {"StartComment0", {nullptr, nullptr, 0, 0, [](Settings& s) { return &s.StartComment[0]; }}},
+        {"EndComment0", {nullptr, nullptr, 0, 0, [](Settings& s) { return &s.EndComment[0]; }}},
+        {"StartComment1", {nullptr, nullptr, 0, 0, [](Settings& s) { return &s.StartComment[1]; }}},
+        {"EndComment1", {nullptr, nullptr, 0, 0, [](Settings& s) { return &s.EndComment[1]; }}},
+        {"OutputWithCommas", {&Settings::OutputWithCommas}},
+        {"ShowPerCent", {&Settings::ShowPerCent}},
+        {"WordOrder", {&Settings::WordOrder, nullptr, 0, 1}},
+        {"DisplayFormat", {&Settings::DisplayFormat, nullptr, 0, 9}},
+    };
+    return table;
+}
+
+} // namespace
+
+QString SetSettingsField(Settings& settings, const QString& name, const QString& value)
+{
+    const auto it = fields().find(name);
+    if (it == fields().end())
+        return QStringLiteral("unknown settings field '%1'").arg(name);
+    const Field& f = it->second;
+    if (f.number) {
+        bool ok = false;
+        const int n = value.trimmed().toInt(&ok);
+        if (!ok || n < f.low || n > f.high)
+            return QStringLiteral("invalid value '%1' for %2 (expected %3..%4)")
+                .arg(value, name)
+                .arg(f.low)
+                .arg(f.high);
+        settings.*f.number = n;
+    } else if (f.text) {
+        settings.*f.text = value;
+    } else {
+        *f.textAt(settings) = value;
+    }
+    return QString();
+}
+
+QString CliUsage()
+{
+    return QStringLiteral(
+        "Usage: kvtcount-cli [options] INPUT\n"
+        "Counts how often each distinct word occurs in INPUT and lists the words.\n"
+        "\n"
+        "  -o, --output FILE   write the listing to FILE (txt or csv) as the desktop program does\n"
+        "  --settings FILE     start from a settings file (kvt.usr, *.kvt)\n"
+        "  --set NAME=VALUE    set one settings field (repeatable; applied after --settings)\n"
+        "  --order frequency|alphabetical\n"
+        "  --format N          display format 0..9\n"
+        "  --percent           show frequencies also as percent\n"
+        "  --commas            comma-separated layout\n"
+        "  --encoding auto|ansi|utf8   how to decode a text file (default auto)\n"
+        "  --common-words FILE ignore the words of a common-words file\n"
+        "  -q, --quiet         no counters on standard error\n"
+        "  -h, --help          show this help\n");
+}
+
+QString ParseCliArguments(const QStringList& arguments, CliOptions& options)
+{
+    auto takeValue = [&](qsizetype& i, const QString& option, QString& value) -> QString {
+        if (i + 1 >= arguments.size())
+            return QStringLiteral("option %1 needs a value").arg(option);
+        value = arguments.at(++i);
+        return QString();
+    };
+
+    bool endOfOptions = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        QString arg = arguments.at(i);
+        QString inlineValue;
+        bool hasInline = false;
+        if (!endOfOptions && arg.startsWith(QLatin1String("--")) && arg.contains(QLatin1Char('='))) {
+            const qsizetype eq = arg.indexOf(QLatin1Char('='));
+            inlineValue = arg.mid(eq + 1);
+            arg = arg.left(eq);
+            hasInline = true;
+        }
+        auto value = [&](QString& out) -> QString {
+            if (hasInline) {
+                out = inlineValue;
+                return QString();
+            }
+            return takeValue(i, arg, out);
+        };
+        QString v;
+        QString error;
+        if (endOfOptions || !arg.startsWith(QLatin1Char('-')) || arg == QLatin1String("-")) {
+            if (!options.input.isEmpty())
+                return QStringLiteral("more than one input file given: '%1'").arg(arg);
+            options.input = arg;
+        } else if (arg == QLatin1String("--")) {
+            endOfOptions = true;
+        } else if (arg == QLatin1String("-o") || arg == QLatin1String("--output")) {
+            if (!(error = value(options.output)).isEmpty())
+                return error;
+        } else if (arg == QLatin1String("--settings")) {
+            if (!(error = value(options.settingsFile)).isEmpty())
+                return error;
+        } else if (arg == QLatin1String("--common-words")) {
+            if (!(error = value(options.commonWordsFile)).isEmpty())
+                return error;
+        } else if (arg == QLatin1String("--set")) {
+            if (!(error = value(v)).isEmpty())
+                return error;
+            const qsizetype eq = v.indexOf(QLatin1Char('='));
+            if (eq <= 0)
+                return QStringLiteral("--set needs NAME=VALUE, got '%1'").arg(v);
+            const QString name = v.left(eq);
+            Settings probe;
+            const QString fieldError = SetSettingsField(probe, name, v.mid(eq + 1));
+            if (!fieldError.isEmpty())
+                return QStringLiteral("--set: %1").arg(fieldError);
+            options.sets.append({name, v.mid(eq + 1)});
+        } else if (arg == QLatin1String("--order")) {
+            if (!(error = value(v)).isEmpty())
+                return error;
+            if (v == QLatin1String("frequency"))
+                options.sets.append({QStringLiteral("WordOrder"), QStringLiteral("0")});
+            else if (v == QLatin1String("alphabetical"))
+                options.sets.append({QStringLiteral("WordOrder"), QStringLiteral("1")});
+            else
+                return QStringLiteral("invalid value '%1' for --order (expected frequency or alphabetical)").arg(v);
+        } else if (arg == QLatin1String("--format")) {
+            if (!(error = value(v)).isEmpty())
+                return error;
+            Settings probe;
+            if (!SetSettingsField(probe, QStringLiteral("DisplayFormat"), v).isEmpty())
+                return QStringLiteral("invalid value '%1' for --format (expected 0..9)").arg(v);
+            options.sets.append({QStringLiteral("DisplayFormat"), v.trimmed()});
+        } else if (arg == QLatin1String("--percent")) {
+            options.sets.append({QStringLiteral("ShowPerCent"), QStringLiteral("1")});
+        } else if (arg == QLatin1String("--commas")) {
+            options.sets.append({QStringLiteral("OutputWithCommas"), QStringLiteral("1")});
+        } else if (arg == QLatin1String("--encoding")) {
+            if (!(error = value(v)).isEmpty())
+                return error;
+            if (v == QLatin1String("auto"))
+                options.encoding = CliOptions::Encoding::Auto;
+            else if (v == QLatin1String("ansi"))
+                options.encoding = CliOptions::Encoding::Ansi;
+            else if (v == QLatin1String("utf8"))
+                options.encoding = CliOptions::Encoding::Utf8;
+            else
+                return QStringLiteral("invalid value '%1' for --encoding (expected auto, ansi or utf8)").arg(v);
+        } else if (arg == QLatin1String("-q") || arg == QLatin1String("--quiet")) {
+            options.quiet = true;
+        } else {
+            return QStringLiteral("unknown option '%1'").arg(arg);
+        }
+        if (hasInline && (arg == QLatin1String("--percent") || arg == QLatin1String("--commas") ||
+                          arg == QLatin1String("--quiet")))
+            return QStringLiteral("option %1 takes no value").arg(arg);
+    }
+    if (options.input.isEmpty())
+        return QStringLiteral("no input file given");
+    return QString();
+}

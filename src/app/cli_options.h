@@ -1,0 +1,29 @@
+#pragma once
+
+#include "settings/settings.h"
+
+#include <QString>
+#include <QStringList>
+
+// The command line of kvtcount-cli, parsed. Settings changes are kept in the order given so that
+// they can be applied after a settings file.
+struct CliOptions {
+    enum class Encoding { Auto, Ansi, Utf8 };
+
+    QString input;
+    QString output;
+    QString settingsFile;
+    QString commonWordsFile;
+    QList<QPair<QString, QString>> sets;  // NAME=VALUE, in order
+    Encoding encoding = Encoding::Auto;
+    bool quiet = false;
+};
+
+// Parses the arguments (without the program name). Returns "" on success, else the error text,
+// which names the bad option or value.
+QString ParseCliArguments(const QStringList& arguments, CliOptions& options);
+
+// Sets one field of the settings by its name. Returns "" on success, else the error text.
+QString SetSettingsField(Settings& settings, const QString& name, const QString& value);
+
+QString CliUsage();

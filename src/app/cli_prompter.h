@@ -1,0 +1,23 @@
+#pragma once
+
+#include "cli_options.h"
+#include "support/prompter.h"
+
+#include <QTextStream>
+
+// Answers the program's questions without asking anybody: every message goes to standard error
+// as "title: prompt", and each question takes the answer that lets the work go on (decode as
+// detected or as --encoding says, go on with a large file, overwrite the output file).
+class ConsolePrompter : public Prompter {
+public:
+    explicit ConsolePrompter(CliOptions::Encoding encoding) : m_encoding(encoding) {}
+
+    Answer ask(const Message& message) override;
+    std::optional<QString> input(const InputRequest& request) override;
+    std::optional<QString> chooseFile(const FileRequest& request) override;
+    void popUp(const QString& text, int, int, int, int, int) override;
+
+private:
+    void print(const QString& title, const QString& prompt);
+    CliOptions::Encoding m_encoding;
+};

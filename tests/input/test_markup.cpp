@@ -1,0 +1,424 @@
+#include "input/markup.h"
+
+#include "extraction_harness.h"
+#include "input/line_reader.h"
+#include "support/ansi.h"
+#include "support/utf8_repair.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QFile>
+
+namespace {
+
+// --- entities ---
+
+TEST(Entities, ReplaceCharacterEntities)
+{
+    struct Case {
+        const char* name;
+        QString in;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"letter", "caf&eacute;", QStringLiteral("café")},
+        {"capital", "&Eacute;t&eacute;", QStringLiteral("Été")},
+        {"other letter case is no entity", "&EACUTE;", "&EACUTE;"},
+        {"a replacement is not looked at again", "&amp;lt;", "&lt;"},
+        {"lone ampersand before an entity", "Tom & Jerry caf&eacute;",
+         QStringLiteral("Tom & Jerry café")},
+        {"unknown entity before a known one", "&mdash;&copy;", QStringLiteral("&mdash;©")},
+        {"ampersand right before an entity", "&&amp;", "&&"},
+        {"quotation marks", "&quot;x&quot;", "\"x\""},
+        {"typographic double quotes become apostrophes", "&ldquo;hi&rdquo; &#8220;ho&#8221;",
+         "'hi' 'ho'"},
+        {"single quotes", "&lsquo;x&rsquo;", "'x'"},
+        {"spaces", "a&nbsp;b&#160;c", "a b c"},
+        {"dashes", "a&#8212;b&#8211;c", QStringLiteral("a\u2014b-c")},
+        {"no semicolon stops the search", "a & b &eacute", "a & b &eacute"},
+        {"semicolon before the ampersand", "x; &amp y", "x; &amp y"},
+        {"other numeric references stay", "it&#8217;s", "it&#8217;s"},
+        {"every entry of the table",
+         "&AElig;&Aacute;&Acirc;&Agrave;&Aring;&Atilde;&Auml;&Ccedil;&ETH;&Eacute;&Ecirc;"
+         "&Egrave;&Euml;&Iacute;&Icirc;&Igrave;&Iuml;&Ntilde;&Oacute;&Ocirc;&Ograve;&Oslash;"
+         "&Otilde;&Ouml;&THORN;&Uacute;&Ucirc;&Ugrave;&Uuml;&Yacute;",
+         QStringLiteral("ÆÁÂÀÅÃÄÇÐÉÊÈËÍÎÌÏÑÓÔÒØÕÖÞÚÛÙÜÝ")},
+        {"every small letter of the table",
+         "&aacute;&acirc;&aelig;&agrave;&aring;&atilde;&auml;&ccedil;&eacute;&ecirc;&egrave;"
+         "&eth;&euml;&iacute;&icirc;&igrave;&iuml;&ntilde;&oacute;&ocirc;&ograve;&oslash;"
+         "&otilde;&ouml;&szlig;&thorn;&uacute;&ucirc;&ugrave;&uuml;&yacute;&yuml;&copy;",
+         QStringLiteral("áâæàåãäçéêèðëíîìïñóôòøõößþúûùüýÿ©")},
+        {"nothing to replace", "plain text", "plain text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ReplaceCharacterEntities(c.in), c.expected);
+    }
+}
+
+TEST(Entities, EntityLength)
+{
+    struct Case {
+        QString s;
+        int expected;
+    };
+    const Case cases[] = {
+        {"&lt;b&gt; ", 4},
+        {"&eacute; ", 8},
+        {"&#8217;s ", 1},
+        {"&#1 ", 1},
+        {"&#1", 0},  // shorter than four
+        {"& b; ", 0},
+        {"&b c; ", 0},
+        {"&1x; ", 0},
+        {"&#x; ", 1},
+        {QStringLiteral("&é; "), 3},
+        {"&abc", 0},
+        {"abc; ", 0},
+        {"&abcdefghijklmnopqr; ", 20},
+        {"&abcdefghijklmnopqrs; ", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.s.toStdString());
+        EXPECT_EQ(EntityLength(c.s), c.expected);
+    }
+}
+
+TEST(Entities, SkipWhileIn)
+{
+    struct Case {
+        QString s;
+        qint32 start;
+        QString set;
+        qint32 expected;
+    };
+    const Case cases[] = {
+        {"", 1, "a", 0},
+        {"abc", 1, "", 1},
+        {"aab", 1, "a", 3},
+        {"aaa", 1, "a", 4},
+        {"xaa", 2, "a", 4},
+        {"abc", 0, "a", 2},
+        {QStringLiteral("8217;sŒ!"), 1, NumericReferenceChars().toString(), 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.s.toStdString());
+        EXPECT_EQ(SkipWhileIn(c.s, c.start, c.set), c.expected);
+    }
+    EXPECT_EQ(NumericReferenceChars().size(), 119 + 11);
+}
+
+// --- marker sets ---
+
+TEST(MarkerSets, Tables)
+{
+    struct Case {
+        const char* kind;
+        QStringList starts;
+        QStringList ends;
+    };
+    const Case cases[] = {
+        {"XML", {"<?xml", "<!--", "<"}, {"?>", "-->", ">"}},
+        {"HTML",
+         {"&", "<script", "<style", "<noscript", "<!--", "<"},
+         {";", "/script>", "/style>", "/noscript>", "-->", ">"}},
+        {"PHP",
+         {"&", "<script", "<style", "<noscript", "<!--", "<?php", "<", "/*", "//"},
+         {";", "/script>", "/style>", "/noscript>", "-->", "php", ">", "*/", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        CountingState state;
+        for (QString& s : state.strStartMarkers)
+            s = "old";
+        SetCommentMarkers(state, c.kind);
+        ASSERT_EQ(state.intNumCommentMarkers, c.starts.size());
+        for (int i = 0; i < c.starts.size(); ++i) {
+            EXPECT_EQ(state.strStartMarkers[i], c.starts[i]);
+            EXPECT_EQ(state.strEndMarkers[i], c.ends[i]);
+        }
+        // Pairs beyond the set keep what was there.
+        EXPECT_EQ(state.strStartMarkers[9], "old");
+    }
+}
+
+TEST(MarkerSets, KindFromExtension)
+{
+    struct Case {
+        const char* extension;
+        int markers;
+        QString firstStart;
+        bool entities;
+    };
+    const Case cases[] = {
+        {"php", 9, "&", true},
+        {"xml", 3, "<?xml", true},
+        {"htm", 6, "&", true},
+        {"html", 6, "&", true},
+        {"shtml", 6, "&", true},
+        {"xhtml", 6, "&", true},
+        {"txt", 2, "/*", false},
+        {"docx", 2, "/*", false},
+        {"", 2, "/*", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extension);
+        Settings settings;
+        CountingState state;
+        state.blnCharacterEntitiesPossible = true;
+        SetMarkupKindFromExtension(settings, state, c.extension);
+        EXPECT_EQ(state.intNumCommentMarkers, c.markers);
+        EXPECT_EQ(state.strStartMarkers[0], c.firstStart);
+        EXPECT_EQ(state.blnCharacterEntitiesPossible, c.entities);
+    }
+
+    // Plain text takes its comment pairs from the settings.
+    Settings settings;
+    settings.StartComment[0] = "#";
+    settings.EndComment[0] = "";
+    CountingState state;
+    SetMarkupKindFromExtension(settings, state, "txt");
+    EXPECT_EQ(state.strStartMarkers[0], "#");
+    EXPECT_EQ(state.strStartMarkers[1], "//");
+    settings.AllowCommentMarkers = 0;
+    SetMarkupKindFromExtension(settings, state, "txt");
+    EXPECT_EQ(state.intNumCommentMarkers, 0);
+}
+
+// --- markup regions during extraction ---
+
+struct MarkupCase {
+    const char* name;
+    const char* kind;
+    QStringList lines;
+    QString expected;
+};
+
+void runMarkupCases(const MarkupCase* begin, const MarkupCase* end)
+{
+    for (const MarkupCase* c = begin; c != end; ++c) {
+        SCOPED_TRACE(c->name);
+        ExtractionHarness h;
+        h.prepare(c->kind, true);
+        h.feed(c->lines);
+        EXPECT_EQ(h.words(), c->expected);
+    }
+}
+
+TEST(MarkupRegions, Html)
+{
+    const MarkupCase cases[] = {
+        {"tags and an entity", "HTML", {"<p>Caf&eacute; au lait</p>"},
+         QStringLiteral("café lait")},
+        {"attributes are never counted", "HTML",
+         {"<a href=\"page.html\" title=\"Hidden title\">shown</a>"}, "shown"},
+        {"tag across lines", "HTML", {"<a", "href='hidden'>text"}, "text"},
+        {"script across lines", "HTML",
+         {"before <script type='x'>", "var hidden = 1;", "</script> after"}, "after before"},
+        {"style", "HTML", {"<style>p { color: red }</style>words"}, "words"},
+        {"noscript", "HTML", {"<noscript>enable scripts</noscript>thanks"}, "thanks"},
+        {"comment across lines", "HTML", {"one <!-- two", "three --> four"}, "four one"},
+        {"unknown entities skipped", "HTML", {"&lt;b&gt; bold&hellip;text"}, "bold text"},
+        {"numeric reference takes letters with it", "HTML", {"farmer&#8217;s cider"},
+         "cider farmer"},
+        {"lone ampersand, then an entity", "HTML", {"Tom & Jerry caf&eacute;"},
+         QStringLiteral("café jerry tom")},
+        {"ampersand entity is text", "HTML", {"salt &amp; pepper"}, "pepper salt"},
+        {"lone less-than hides until the next greater-than", "HTML",
+         {"if a < b then", "hidden > shown"}, "shown"},
+        {"CDATA opener is an ordinary tag", "HTML", {"<![CDATA[hidden]]> shown"}, "shown"},
+        {"numeric reference inside an open comment keeps it open", "HTML",
+         {"<!-- comment", "&#169; still comment -->", "after"}, "after"},
+        {"numeric reference inside an open tag", "HTML",
+         {"<img", "&#169;alt='x'>", "after"}, "after"},
+        {"double hyphen of a comment is kept", "HTML", {"a<!--hidden-->b visible"}, "visible"},
+    };
+    runMarkupCases(std::begin(cases), std::end(cases));
+}
+
+TEST(MarkupRegions, XmlAndPhp)
+{
+    const MarkupCase cases[] = {
+        {"CDATA content is text", "XML", {"<![CDATA[some text]]>"}, "some text"},
+        {"tags inside CDATA are still skipped", "XML", {"<![cdata[bold <b>text</b> here]]>"},
+         "bold here text"},
+        {"CDATA across lines", "XML", {"<r><![CDATA[", "inner words", "]]></r>"},
+         "inner words"},
+        {"comment", "XML", {"<!-- note --> kept"}, "kept"},
+        {"declaration", "XML", {"<?xml version='1.0'?><root>apple</root>"}, "apple"},
+        {"no entity pair in XML", "XML", {"&lt;after leaf&gt;"}, "after leaf"},
+        {"php code is text, its comments are not", "PHP",
+         {"<?php echo 'Hello world'; // greeting ?>"}, "echo hello world"},
+        {"php block comment", "PHP", {"<?php /* one", "two */ three ?>"}, "three"},
+        {"php inside html", "PHP", {"<p>Open since <?php echo 1987; ?> beside</p>"},
+         "beside echo open since"},
+        {"CDATA opener in PHP is a tag", "PHP", {"<![CDATA[hidden]]> shown"}, "shown"},
+    };
+    runMarkupCases(std::begin(cases), std::end(cases));
+}
+
+TEST(MarkupRegions, FindAndSkipStepByStep)
+{
+    CountingState state;
+    SetCommentMarkers(state, "XML");
+    state.blnCharacterEntitiesPossible = true;
+    state.strLine = "ab <![CDATA[x]]> ";
+    state.lngLP = 4;
+    EXPECT_EQ(FindCommentStart(state), kCdataCode);
+    state.intWithinComment = kCdataCode;
+    SkipComment(state, true);
+    EXPECT_EQ(state.intWithinComment, -1);
+    EXPECT_EQ(state.lngLP, 13);
+
+    SetCommentMarkers(state, "HTML");
+    state.strLine = "a &#8217;s <b> ";
+    state.lngLP = 3;
+    EXPECT_EQ(FindCommentStart(state), 0);
+    state.intWithinComment = 0;
+    SkipComment(state, true);
+    EXPECT_EQ(state.lngLP, 11);  // past "&#8217;s"
+    state.strLine = "a & b ";
+    EXPECT_EQ(FindCommentStart(state), -1);
+    // Markers are compared without regard to letter case.
+    state.strLine = "x <SCRIPT>y</Script> ";
+    state.lngLP = 3;
+    EXPECT_EQ(FindCommentStart(state), 1);
+    state.intWithinComment = 1;
+    SkipComment(state, true);
+    EXPECT_EQ(state.lngLP, 21);
+    state.strLine = "x </b> ";
+    state.lngLP = 3;
+    EXPECT_EQ(FindCommentStart(state), 5);
+    state.intWithinComment = 5;
+    SkipComment(state, true);
+    EXPECT_EQ(state.lngLP, 7);
+    EXPECT_EQ(state.intWithinComment, -1);
+}
+
+// --- the head of an HTML file ---
+
+struct HeadCase {
+    const char* name;
+    QByteArray file;
+    QByteArray returned;
+    bool utf8;
+    QList<QByteArray> linesAfter;
+};
+
+TEST(HtmlHead, SkipHtmlHead)
+{
+    const HeadCase cases[] = {
+        {"head ends on a later line", "<!DOCTYPE html>\n<head>\n<title>t</title>\n</head><body>x\nrest",
+         "<body>x", false, {"rest"}},
+        {"CR LF lines", "<!DOCTYPE html>\r\n<head>\r\n</HEAD>after\r\nrest\r\n", "after", false,
+         {"rest"}},
+        {"CR lines", "<!DOCTYPE html>\r<head>\r</head>\rrest", "", false, {"rest"}},
+        {"charset", "<!DOCTYPE html>\n<meta charset=utf-8>\n</head>b", "b", true, {}},
+        {"charset in quotes", "<!DOCTYPE html>\n<meta Charset=\"UTF-8\">\n</head>b", "b", true, {}},
+        {"charset in the http-equiv form",
+         "<!doctype html><head><meta content=\"text/html; charset=UTF-8\"/></head>", "", true, {}},
+        {"other charset", "<!DOCTYPE html>\n<meta charset=iso-8859-1>\n</head>b", "b", false, {}},
+        {"head ends in the first line", "<!DOCTYPE html><head></head>body text\nnext",
+         "body text", false, {"next"}},
+        {"no end of head", "<!DOCTYPE html>\n<p>words\nmore words\n", "", false, {}},
+    };
+    for (const HeadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QBuffer device;
+        device.setData(c.file);
+        ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+        LineReader reader(device);
+        QByteArray first;
+        ASSERT_TRUE(reader.readLine(first));
+        EXPECT_TRUE(IsHtmlDoctypeLine(first));
+        bool utf8 = false;
+        EXPECT_EQ(SkipHtmlHead(first, reader, utf8), c.returned);
+        EXPECT_EQ(utf8, c.utf8);
+        QList<QByteArray> after;
+        QByteArray line;
+        while (reader.readLine(line))
+            after << line;
+        EXPECT_EQ(after, c.linesAfter);
+    }
+    for (const char* line : {"<html>", "<!DOCTYPE svg>", "doctype html"}) {
+        SCOPED_TRACE(line);
+        EXPECT_FALSE(IsHtmlDoctypeLine(line));
+    }
+}
+
+// --- whole files ---
+
+// Reads a file the way the counting loop does: line by line, the HTML head passed over, UTF-8
+// or ANSI decoding, lower case, one space appended.
+QString countFile(const QString& name, bool utf8, bool* utf8After = nullptr)
+{
+    QFile file(QStringLiteral(KVT_FIXTURES_DIR "/") + name);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString extension = name.section(u'.', -1).toLower();
+    ExtractionHarness h;
+    SetMarkupKindFromExtension(h.t.settings, h.t.state, extension);
+    h.t.state.intWithinComment = -1;
+    LineReader reader(file);
+    QByteArray raw;
+    bool headChecked = false;
+    while (reader.readLine(raw)) {
+        if (extension.contains(u"htm") && !headChecked && IsHtmlDoctypeLine(raw)) {
+            raw = SkipHtmlHead(raw, reader, utf8);
+            headChecked = true;
+        }
+        if (raw.isEmpty())
+            continue;
+        QString line = utf8 ? Utf8Punctuation(Utf8ToLatin(DecodeUtf8Lenient(raw)))
+                            : DecodeAnsi(raw);
+        h.feed(line);
+    }
+    if (utf8After)
+        *utf8After = utf8;
+    return u' ' + h.words() + u' ';
+}
+
+void expectWords(const QString& words, const QStringList& present, const QStringList& absent)
+{
+    for (const QString& w : present)
+        EXPECT_TRUE(words.contains(u' ' + w + u' ') || words.contains(u' ' + w + u':'))
+            << "missing " << w.toStdString();
+    for (const QString& w : absent)
+        EXPECT_FALSE(words.contains(u' ' + w + u' ') || words.contains(u' ' + w + u':'))
+            << "unexpected " << w.toStdString();
+}
+
+TEST(MarkupFiles, Php)
+{
+    const QString words = countFile("orchard.php", false);
+    expectWords(words,
+                {"orchard", "price", "autumn", "heading", "fresh", "quince", "medlar", "russet",
+                 "echo", QStringLiteral("crème"), QStringLiteral("fraîche"), "delicious",
+                 "buyers", "farmer", "cider", "beside"},
+                {"walnut", "hazelnut", "chestnut", "almond", "pecan", "stylesheet", "border",
+                 "padding", "basket", "script", "tractor", "harrow", "hidden", "mdash", "quot",
+                 "html", "lang", "title"});
+}
+
+TEST(MarkupFiles, XmlWithCdata)
+{
+    const QString words = countFile("orchard_cdata.xml", true);
+    expectWords(words,
+                {"bramley", "seedling", "picked", "october", "stored", "straw", "prune", "mulch",
+                 "after", "leaf", "fall", QStringLiteral("doyenné"), "comice", "grafted",
+                 "quince", "rootstock", "ripens", "indoors", "stove", QStringLiteral("crêperie"),
+                 "market", "sweet"},
+                {"blackbird", "thrush", "starling", "wasp", "hornet", "orchard", "xmlns",
+                 "autumn", "apple", "pear", "variety", "remarks", "care", "cdata", "amp"});
+}
+
+TEST(MarkupFiles, XhtmlHeadSwitchesToUtf8)
+{
+    bool utf8 = false;
+    const QString words = countFile("id_pr01.html", false, &utf8);
+    EXPECT_TRUE(utf8);
+    expectWords(words, {"kata", "pengantar", "daftar", "isi", "sangkalan"},
+                {"stylesheet", "generator", "xhtml", "navheader", "href"});
+}
+
+} // namespace

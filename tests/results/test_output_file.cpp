@@ -1,0 +1,392 @@
+#include "listing_fixture.h"
+#include "results/listing.h"
+#include "results/output_file.h"
+#include "settings/program_text.h"
+#include "support/run_error.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+const QByteArray kSpacesHead =
+    "\"To open this file in Excel state that it is delimited by spaces.\r\n"
+    "\"Set File Origin: Windows (ANSI) & Text qualifier: double-quote.\r\n"
+    "\r\n";
+const QByteArray kCommasHead =
+    "\"To open this file in Excel state that it is delimited by commas.\r\n"
+    "\"Set File Origin: Windows (ANSI) & Text qualifier: double-quote.\r\n"
+    "\r\n";
+const QString kProcessing = QStringLiteral("Now processing and writing to output file ...");
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return f.readAll();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// The short list of the examples: apple, the most frequent and longest word, occurs 7 times.
+std::vector<HandWord> Fruit()
+{
+    return {{"apple", 7}, {"fig", 2}, {"kiwi", 3}};
+}
+
+const QString kFruitBox = QStringLiteral("   Rank    Freq  Word (longest has 5 characters)\r\n"
+                                         "      1       7  apple\r\n"
+                                         "      2       3  kiwi\r\n"
+                                         "      3       2  fig\r\n");
+
+struct OutputFileTest : ::testing::Test {
+    QTemporaryDir dir;
+    QString path(const QString& name) const { return dir.filePath(name); }
+};
+
+// A device that takes `room` bytes and then fails as a full disk does.
+class FullDevice : public QIODevice {
+public:
+    explicit FullDevice(qint64 room) : m_room(room) { open(QIODevice::WriteOnly); }
+    QByteArray written;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 len) override
+    {
+        const qint64 n = std::min(len, m_room - qint64(written.size()));
+        if (n <= 0) {
+            errno = ENOSPC;
+            return -1;
+        }
+        written.append(data, n);
+        return n;
+    }
+
+private:
+    qint64 m_room;
+};
+
+} // namespace
+
+TEST_F(OutputFileTest, HeadAndLinesInBothLayouts)
+{
+    for (int commas : {0, 1}) {
+        SCOPED_TRACE(commas);
+        ListingFixture f(Fruit());
+        f.settings.WordOrder = 0;
+        f.settings.OutputWithCommas = commas;
+        f.settings.OutputFile = path("list.txt");
+        ListWords(f.ctx);
+        const QByteArray expected =
+            commas ? kCommasHead + "    Rank,    Freq,  Word (longest has 5 characters)\r\n"
+                                   "       1,       7,  apple\r\n"
+                                   "       2,       3,  kiwi\r\n"
+                                   "       3,       2,  fig\r\n"
+                   : kSpacesHead + "   Rank    Freq  Word (longest has 5 characters)\r\n"
+                                   "      1       7  apple\r\n"
+                                   "      2       3  kiwi\r\n"
+                                   "      3       2  fig\r\n";
+        EXPECT_EQ(ReadAll(path("list.txt")), expected);
+        EXPECT_TRUE(f.state.blnOutputFileWritten);
+        EXPECT_FALSE(f.state.blnOutputToFile);
+        // The box always uses the space layout.
+        EXPECT_TRUE(f.host.outputText().startsWith("   Rank    Freq  Word"));
+        EXPECT_TRUE(f.prompter.messages.isEmpty());
+    }
+}
+
+TEST_F(OutputFileTest, CommaRunHasNoHeaderAndNoFinalLineEnd)
+{
+    ListingFixture f({{"gamma", 1}, {"alpha", 3}, {"beta", 2}});
+    f.settings.DisplayFormat = 9;
+    f.settings.WordOrder = 1;
+    f.settings.OutputFile = path("run.csv");
+    ListWords(f.ctx);
+    EXPECT_EQ(ReadAll(path("run.csv")), kSpacesHead + "alpha, beta, gamma");
+    EXPECT_EQ(f.host.outputText(), "alpha, beta, gamma\r\n");
+}
+
+TEST_F(OutputFileTest, WordsOutsideAnsiMakeAUtf8File)
+{
+    // é and œ have Windows-1252 bytes; ł has none.
+    ListingFixture f({{QString::fromUtf8("café"), 2}, {QString::fromUtf8("œuvre"), 1}});
+    f.settings.DisplayFormat = 8;
+    f.settings.OutputFile = path("ansi.txt");
+    ListWords(f.ctx);
+    EXPECT_EQ(ReadAll(path("ansi.txt")),
+              kSpacesHead + "Word (longest has 5 characters)\r\ncaf\xE9\r\n\x9Cuvre\r\n");
+
+    ListingFixture g({{QString::fromUtf8("café"), 2}, {QString::fromUtf8("łódź"), 1}});
+    g.settings.DisplayFormat = 8;
+    g.settings.OutputFile = path("utf8.txt");
+    ListWords(g.ctx);
+    EXPECT_EQ(ReadAll(path("utf8.txt")),
+              "\xEF\xBB\xBF\"To open this file in Excel state that it is delimited by spaces.\r\n"
+              "\"Set File Origin: Unicode (UTF-8) & Text qualifier: double-quote.\r\n"
+              "\r\n"
+              "Word (longest has 4 characters)\r\n"
+              "caf\xC3\xA9\r\n"
+              "\xC5\x82\xC3\xB3\x64\xC5\xBA\r\n");
+}
+
+TEST_F(OutputFileTest, NoPathOrDisabledWritesNoFile)
+{
+    struct Case {
+        const char* name;
+        bool withPath;
+        int disable;
+    };
+    for (const Case c : {Case{"no path", false, 0}, Case{"disabled", true, 1}}) {
+        SCOPED_TRACE(c.name);
+        WriteFile(path("keep.txt"), "keep");
+        ListingFixture f(Fruit());
+        f.settings.OutputFile = c.withPath ? path("keep.txt") : QString();
+        f.settings.DisableOutputToFile = c.disable;
+        f.settings.WarnOnOverwrite = 1;
+        ListWords(f.ctx);
+        EXPECT_EQ(ReadAll(path("keep.txt")), "keep");
+        EXPECT_EQ(f.host.outputText(), kFruitBox);
+        EXPECT_TRUE(f.prompter.inputRequests.isEmpty());
+        EXPECT_FALSE(f.state.blnOutputFileWritten);
+    }
+}
+
+TEST_F(OutputFileTest, OverwriteQuestion)
+{
+    const QString prompt =
+        QStringLiteral("To overwrite the current output file click on 'OK'.\r\n"
+                       "To write to a different file edit the filepath below.\r\n"
+                       "To disable output to file click on 'Cancel'.\r\n\r\n"
+                       "(This 'warn on overwrite' can be disabled\r\nin the 'Settings' window.)");
+    QDir(dir.path()).mkdir("Lists");
+    const QString existing = path("list.txt");
+    const QString edited = path("Lists/New.TXT");
+
+    struct Case {
+        const char* name;
+        bool fileExists;
+        std::optional<QString> answer;
+        QString writtenTo;  // "" when no file is written
+        QString outputFile; // the output path afterwards
+        int disable;
+        QStringList changed;
+        QStringList messages;
+        QString box;
+    };
+    const Case cases[] = {
+        {"new file: no question", false, std::nullopt, existing, existing, 0, {}, {}, kFruitBox},
+        {"OK unchanged", true, existing, existing, existing, 0, {"OutputFile"}, {}, kFruitBox},
+        {"OK with a new path, letter case kept",
+         true,
+         "  " + edited + " ",
+         edited,
+         edited,
+         0,
+         {"OutputFile"},
+         {},
+         kFruitBox},
+        {"cancel", true, std::nullopt, "", existing, 1, {"DisableOutputToFile"}, {}, kFruitBox},
+        {"path deleted", true, QString(), "", existing, 1, {"DisableOutputToFile"}, {}, kFruitBox},
+        {"missing folder",
+         true,
+         path("nowhere/new.txt"),
+         "",
+         existing,
+         0,
+         {},
+         {"Folder does not exist."},
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(existing);
+        QFile::remove(edited);
+        if (c.fileExists)
+            WriteFile(existing, "old");
+        ListingFixture f(Fruit());
+        f.settings.WordOrder = 0;
+        f.settings.WarnOnOverwrite = 1;
+        f.settings.OutputFile = existing;
+        f.prompter.inputs.push_back(c.answer);
+        ListWords(f.ctx);
+
+        if (c.fileExists) {
+            ASSERT_EQ(f.prompter.inputRequests.size(), 1);
+            EXPECT_EQ(f.prompter.inputRequests[0].title, "The output file exists.");
+            EXPECT_EQ(f.prompter.inputRequests[0].prompt, prompt);
+            EXPECT_EQ(f.prompter.inputRequests[0].defaultText, existing);
+        } else {
+            EXPECT_TRUE(f.prompter.inputRequests.isEmpty());
+        }
+        for (const QString& p : {existing, edited}) {
+            const bool written = ReadAll(p).startsWith(kSpacesHead);
+            EXPECT_EQ(written, p == c.writtenTo) << p.toStdString();
+        }
+        EXPECT_EQ(f.settings.OutputFile, c.outputFile);
+        EXPECT_EQ(f.settings.DisableOutputToFile, c.disable);
+        EXPECT_EQ(f.host.changedSettings, c.changed);
+        EXPECT_EQ(f.prompter.prompts(), c.messages);
+        if (!c.messages.isEmpty()) {
+            EXPECT_EQ(f.prompter.messages[0].icon, Icon::Exclamation);
+            EXPECT_EQ(f.prompter.messages[0].title, GetProgramText(34));
+        }
+        EXPECT_EQ(f.host.outputText(), c.box);
+    }
+}
+
+TEST_F(OutputFileTest, OutputFolderMustExist)
+{
+    for (const QString& p : {path("nowhere/list.txt"), QStringLiteral("list.txt")}) {
+        SCOPED_TRACE(p.toStdString());
+        ListingFixture f(Fruit());
+        f.settings.OutputFile = p;
+        f.host.setOutputText("old list");
+        ListWords(f.ctx);
+        ASSERT_EQ(f.prompter.messages.size(), 1);
+        EXPECT_EQ(f.prompter.messages[0].prompt, "Output folder does not exist.");
+        EXPECT_EQ(f.prompter.messages[0].title, "Output file error");
+        EXPECT_EQ(f.prompter.messages[0].icon, Icon::Exclamation);
+        EXPECT_EQ(f.host.outputText(), "");
+        EXPECT_FALSE(QFile::exists("list.txt"));
+    }
+}
+
+TEST_F(OutputFileTest, ATrimmedPathIsWritten)
+{
+    ListingFixture f(Fruit());
+    f.settings.OutputFile = "  " + path("Mixed Case.txt") + "  ";
+    ListWords(f.ctx);
+    EXPECT_TRUE(ReadAll(path("Mixed Case.txt")).startsWith(kSpacesHead));
+    EXPECT_EQ(f.host.outputText(), kFruitBox);
+}
+
+TEST_F(OutputFileTest, AReadOnlyFileIsNotWritten)
+{
+    WriteFile(path("held.txt"), "held");
+    QFile::setPermissions(path("held.txt"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    ListingFixture f(Fruit());
+    f.settings.OutputFile = path("held.txt");
+    ListWords(f.ctx);
+    EXPECT_EQ(ReadAll(path("held.txt")), "held");
+    ASSERT_EQ(f.prompter.messages.size(), 1);
+    EXPECT_EQ(f.prompter.messages[0].prompt,
+              "At ListWords error #70.\r\nDescription: Permission denied");
+    EXPECT_EQ(f.prompter.messages[0].title, GetProgramText(34));
+    EXPECT_EQ(f.host.outputText(),
+              "Error: Permission denied\r\n\r\n"
+              "If the output file is open in Excel then it must first be closed\r\n"
+              "or a different file should be specified as the output file.");
+    EXPECT_FALSE(f.state.blnOutputFileWritten);
+    EXPECT_FALSE(f.state.blnOutputToFile);
+    EXPECT_EQ(f.host.stopElapsedTimeCalls, 1);
+}
+
+TEST_F(OutputFileTest, AFullDiskAtTheHeadEndsTheListing)
+{
+    ListingFixture f(Fruit());
+    f.settings.OutputFile = "/dev/full";
+    ListWords(f.ctx);
+    ASSERT_EQ(f.prompter.messages.size(), 1);
+    EXPECT_EQ(f.prompter.messages[0].prompt, "At ListWords error #61.\r\nDescription: Disk full");
+    EXPECT_EQ(f.host.outputText(), kProcessing);
+    EXPECT_FALSE(f.state.blnOutputFileWritten);
+}
+
+TEST_F(OutputFileTest, AWriteErrorMidListIsReportedAndTheFileIsNotCalledComplete)
+{
+    // The device takes the head and part of the words.
+    for (int order : {0, 1}) {
+        SCOPED_TRACE(order);
+        ListingFixture f(NumberedWords(20000, "word", 5));
+        f.settings.WordOrder = order;
+        FullDevice device(200000);
+        EXPECT_FALSE(WriteListingToDevice(f.ctx, device));
+        EXPECT_TRUE(device.written.startsWith(kSpacesHead));
+        EXPECT_FALSE(f.state.blnOutputToFile && f.state.outputFile != nullptr);
+        const QString place = order ? "ListWordsAlphabetically C" : "ListWordsByFrequency C";
+        EXPECT_EQ(f.prompter.prompts(),
+                  QStringList{"At " + place + " error #61.\r\nDescription: Disk full"});
+    }
+}
+
+TEST_F(OutputFileTest, AFileTooBigForItsLimitStillShowsTheList)
+{
+    // The process may write files of at most 4096 bytes: the file fills up mid-list.
+    ListingFixture f(NumberedWords(3000, "word", 5));
+    f.settings.WordOrder = 1;
+    f.settings.OutputFile = path("limited.txt");
+
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit small = saved;
+    small.rlim_cur = 4096;
+    auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    ListWords(f.ctx);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    ASSERT_EQ(f.prompter.messages.size(), 2);
+    EXPECT_EQ(f.prompter.messages[0].prompt,
+              "At ListWordsAlphabetically C error #61.\r\nDescription: Disk full");
+    // The box then shows as much of the list as it holds; its report does not call the file
+    // complete.
+    EXPECT_EQ(f.prompter.messages[1].prompt, GetProgramText(27) + "  ");
+    EXPECT_FALSE(f.state.blnOutputFileWritten);
+    const QByteArray file = ReadAll(path("limited.txt"));
+    EXPECT_TRUE(file.startsWith(kSpacesHead));
+    EXPECT_LE(file.size(), 4096);
+    EXPECT_TRUE(
+        f.host.outputText().startsWith("   Rank    Freq  Word (longest has 9 characters)\r\n"
+                                       "      1       1  word00000\r\n"));
+}
+
+TEST_F(OutputFileTest, StopDuringTheFilePass)
+{
+    ListingFixture f(NumberedWords(100, "word", 3));
+    f.settings.WordOrder = 1;
+    f.settings.OutputFile = path("stopped.txt");
+    f.host.onProcessEvents = [&f] {
+        if (f.host.processEventsCalls == 10)
+            f.state.blnStop = true;
+    };
+    ListWords(f.ctx);
+    EXPECT_EQ(f.host.outputText(), "Output to file was terminated.\r\n");
+    const QByteArray file = ReadAll(path("stopped.txt"));
+    EXPECT_TRUE(file.startsWith(kSpacesHead));
+    EXPECT_EQ(file.count("\r\n"), 3 + 1 + 10);
+    EXPECT_TRUE(file.endsWith("     10       1  word009\r\n"));
+    EXPECT_FALSE(f.state.blnStop);
+}
+
+TEST_F(OutputFileTest, CommandLineFileWithoutQuestions)
+{
+    WriteFile(path("cli.txt"), "old contents that are longer than the new file will be");
+    ListingFixture f(Fruit());
+    f.settings.WarnOnOverwrite = 1;
+    EXPECT_TRUE(WriteOutputFile(f.ctx, path("cli.txt")));
+    EXPECT_TRUE(ReadAll(path("cli.txt")).startsWith(kSpacesHead + "   Rank"));
+    EXPECT_TRUE(ReadAll(path("cli.txt")).endsWith("fig\r\n"));
+    EXPECT_TRUE(f.prompter.inputRequests.isEmpty());
+    EXPECT_EQ(f.host.outputText(), "");
+
+    try {
+        WriteOutputFile(f.ctx, path("nowhere/cli.txt"));
+        ADD_FAILURE() << "no error";
+    } catch (const RunError& e) {
+        EXPECT_EQ(e.number, 76);
+    }
+}

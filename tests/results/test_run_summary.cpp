@@ -1,0 +1,69 @@
+#include "listing_fixture.h"
+#include "results/run_summary.h"
+
+#include <gtest/gtest.h>
+
+TEST(RunSummary, Captions)
+{
+    struct Case {
+        const char* name;
+        qint32 total, listed, excluded, occurrences;
+        const char* wordsToIgnore;
+        int commonWords;
+        bool incomplete;
+        const char* numberOfWords;
+        const char* ignored;
+        const char* occurrencesCaption;
+        qint32 excludedAfter;
+    };
+    const Case cases[] = {
+        {"plain run", 12, 5, 2, 9, "", 0, false, "Number of words in this list:  5",
+         "Number of words ignored:  2", "Number of instances of words in this list:  9", 2},
+        {"words to ignore and common words", 12, 5, 2, 9, " and of the ", 1, false,
+         "Number of words in this list:  5", "No. of words ignored (other than common words):  5",
+         "Number of instances of words in this list:  9", 5},
+        {"common words alone", 12, 5, 2, 9, "", 1, false, "Number of words in this list:  5",
+         "No. of words ignored (other than common words):  2",
+         "Number of instances of words in this list:  9", 2},
+        {"stopped run listed anyway", 12, 5, 2, 9, "", 0, true, "Number of words in this list:  5",
+         "Number of words ignored:  2", "", 2},
+        {"grouped numbers", 1234567, 980, 0, 1234000, "", 0, false,
+         "Number of words in this list:       980", "Number of words ignored:         0",
+         "Number of instances of words in this list: 1,234,000", 0},
+        {"a number longer than its field", 2, 1, 1, 2, nullptr, 0, false,
+         "Number of words in this list: 1", "No. of words ignored (other than common words):121",
+         "Number of instances of words in this list: 2", 121},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListingFixture f;
+        f.state.lngTotalNumOccurrences = c.total;
+        f.state.table.lngNumWordsIncluded = c.listed;
+        f.state.table.lngNumWordsExcluded = c.excluded;
+        f.state.table.lngNumOccurrences = c.occurrences;
+        f.state.blnIncompleteList = c.incomplete;
+        f.settings.IgnoreCommonWords = c.commonWords;
+        if (c.wordsToIgnore) {
+            f.state.strWordsToIgnore = QString::fromLatin1(c.wordsToIgnore);
+        } else { // 120 words to ignore
+            f.state.strWordsToIgnore = " ";
+            for (int i = 0; i < 120; ++i)
+                f.state.strWordsToIgnore += QStringLiteral("w%1 ").arg(i);
+        }
+        f.host.setCaption("lblTotalNumOccurrences", "Total: 12");
+        f.host.setVisible("lblNumberOfWords", false);
+        f.host.setVisible("lblNumOccurrences", false);
+
+        DisplayNumWords(f.ctx);
+        EXPECT_EQ(f.host.caption("lblNumberOfWords"), c.numberOfWords);
+        EXPECT_EQ(f.host.caption("lblNumWordsExcluded"), c.ignored);
+        EXPECT_EQ(f.host.caption("lblNumOccurrences"), c.occurrencesCaption);
+        EXPECT_EQ(f.host.caption("lblTotalNumOccurrences"), "");
+        EXPECT_TRUE(f.host.isVisible("lblNumberOfWords"));
+        EXPECT_TRUE(f.host.isVisible("lblNumWordsExcluded"));
+        EXPECT_TRUE(f.host.isVisible("lblNumOccurrences"));
+        EXPECT_FALSE(f.host.isVisible("lblTotalNumOccurrences"));
+        EXPECT_EQ(f.state.table.lngNumWordsExcluded, c.excludedAfter);
+        EXPECT_EQ(f.host.stopElapsedTimeCalls, 1);
+    }
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "engine/word_extraction.h"
+#include "engine/word_normalization.h"
+#include "engine/word_table.h"
+#include "input/markup.h"
+#include "qstring_printer.h"
+#include "test_context.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+// Feeds lines to the word extractor the way the counting loops do (lower-cased unless case is
+// significant, one space appended) and reads back what reached the word table.
+struct ExtractionHarness {
+    TestContext t;
+
+    ExtractionHarness()
+    {
+        RecreateWordTable(t.state.table);
+        prepare();
+    }
+
+    // What the start of a counting run builds from the settings; kind "C" means the plain-text
+    // set of the settings, any other kind goes to SetCommentMarkers as it is.
+    void prepare(const QString& kind = QStringLiteral("C"), bool entities = false)
+    {
+        BuildAllowedExtraChars(t.settings, t.state);
+        if (kind == u"C")
+            SetPlainTextCommentMarkers(t.settings, t.state);
+        else
+            SetCommentMarkers(t.state, kind);
+        t.state.blnCharacterEntitiesPossible = entities;
+        t.state.intWithinComment = -1;
+    }
+
+    void feed(QString line)
+    {
+        if (!t.settings.CaseSignificant)
+            LowerCaseExtInPlace(line);
+        line += u' ';
+        t.state.strLine = std::move(line);
+        ExtractWordsFromLine(t.ctx);
+    }
+
+    void feed(const QStringList& lines)
+    {
+        for (const QString& line : lines)
+            feed(line);
+    }
+
+    // The distinct words in character-code order, each followed by ":n" when it occurred n > 1
+    // times, separated by spaces.
+    QString words() const
+    {
+        std::vector<std::pair<QString, qint32>> found;
+        const WordTable& table = t.state.table;
+        for (qint32 i = 1; i <= table.lngNumWords; ++i)
+            found.emplace_back(table.entries[size_t(i)].strWord, table.entries[size_t(i)].lngFreq);
+        std::sort(found.begin(), found.end());
+        QStringList parts;
+        for (const auto& [word, freq] : found)
+            parts << (freq > 1 ? word + u':' + QString::number(freq) : word);
+        return parts.join(u' ');
+    }
+};
