@@ -6,7 +6,10 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kvtcount"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("kvtcount"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("kvtcount"));
     MainWindow window;
-    window.show();
+    if (!window.Form_Load())
+        return 1;
     return app.exec();
 }

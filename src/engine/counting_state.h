@@ -92,4 +92,13 @@ struct CountingState {
 
     // --- clipboard ---
     QString strClipboardContent;
+    qint32 lngMaxClipboardLength = 100000;
+
+    // --- counting run, elapsed time and progress ---
+    bool blnElapsedTimeRunning = false;
+    qint32 lngSecondsElapsed = 0;
+    int intProgressBarWidth = 37;
+    // The window was asked to close during a run: the run stops without asking whether to
+    // list what it found, and the window closes when the run has ended.
+    bool blnCloseRequested = false;
 };

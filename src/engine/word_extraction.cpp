@@ -448,6 +448,7 @@ void ExtractWordsFromLine(const Context& ctx)
         if (state.blnCharacterEntitiesPossible)
             state.strLine = ReplaceCharacterEntities(state.strLine);
     }
+    state.blnCommentsPossible = commentsPossible;
     state.charClasses.update(state.strAllowedExtraChars, state.strProhibitedInitialOrFinalChars);
     const WordCharClasses& classes = state.charClasses;
 

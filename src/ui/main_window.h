@@ -1,9 +1,123 @@
 #pragma once
 
-#include <QMainWindow>
+#include "engine/context.h"
+#include "engine/counting_state.h"
+#include "settings/settings.h"
 
+#include <QMainWindow>
+#include <QPointer>
+#include <QScopedPointer>
+#include <QTimer>
+#include <memory>
+
+namespace Ui {
+class MainWindow;
+}
+class QAbstractButton;
+class QLineEdit;
+class WidgetHost;
+class QtPrompter;
+
+// The program's working window (frmMain): the source, the file rows, the count button, the output
+// box, the counters and the buttons. It owns the settings, the counting state, the host that
+// shows them and the prompter that asks through dialogs; the other windows are built over
+// context().
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    // Dialogs go through prompter when one is given (the tests answer by script), else through
+    // real message boxes and file dialogs.
+    explicit MainWindow(Prompter* prompter = nullptr, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The start-up sequence; shows the window. False when the program cannot run (the text table
+    // could not be loaded; the user has been told).
+    bool Form_Load();
+
+    Context context();
+    Settings& settings() { return m_settings; }
+    CountingState& state() { return m_state; }
+    Host& host();
+    Prompter& prompter() { return *m_prompter; }
+    Ui::MainWindow& form() { return *m_ui; }
+
+    // A control of this window by its name ("cmdListWords", "txbFile_1"); null when none.
+    QWidget* control(const QString& name) const;
+
+    // --- procedures the other windows and the run call ---
+    void InitializeVariables();
+    void Initialize();
+    void SetTheFocus();
+    void EnableDisableButtons(bool blnX);
+    void EnableDisableRadioButtons(bool blnEnable);
+    void cmdClearOutput_Click();
+    void cmdSaveState_Click();
+    void cmdQuit_Click();
+    void cmdHelp_Click();
+    void cmdFile_Click(int i);
+    void cmdClearFile_Click(int i);
+    void txbFile_LostFocus(int i);
+    void CheckOutputFileExtension();
+    void UpdateDisableOutputOption();
+    void SetFileToolTip(int i);
+    void Timer1_Timer();
+    void UpdateCopyButton();
+    void CopyOutputToClipboard();
+    // Shows the settings fields of this window in its controls.
+    void showSettings();
+    // Re-lists the counted words in the chosen order and format (a change of either list).
+    void reListWords();
+
+    // The settings window and the help window (not modal).
+    void openSettingsWindow();
+    void openHelpWindow();
+    // Shows the settings the logic changed in the settings window, when it exists.
+    void showSettingsWindowValues();
+
+    // The elapsed-time tick of a run.
+    void startElapsedTime();
+    void stopElapsedTime();
+    // lblTotalNumOccurrences as the progress bar of a file run, and back.
+    void setTotalNumOccurrencesForFileProgressBar();
+    void eraseProgressBar();
+
+    // The count button (also the stop button during a run).
+    void cmdListWords_Click();
+    // True while a run or a listing is going on.
+    bool isBusy() const { return m_busy > 0; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void connectControls();
+    void fillLists();
+    void applyFonts();
+    void optInFile_Click();
+    void optOnClipboard_Click();
+    void txbIntro_Click();
+    void chkSuppressWords_Click();
+    void cboList_Click();
+    void EnableDisableComboBoxes(bool blnEnable);
+    bool SetFocusIfPossible(QAbstractButton* button);
+    QLineEdit* fileBox(int i) const;
+    QAbstractButton* fileButton(int i) const;
+    QAbstractButton* clearFileButton(int i) const;
+    // Closes the window once a run that was asked to stop for closing has ended.
+    void finishPendingClose();
+
+    const QScopedPointer<Ui::MainWindow> m_ui;
+    Settings m_settings;
+    CountingState m_state;
+    std::unique_ptr<WidgetHost> m_host;
+    std::unique_ptr<QtPrompter> m_ownPrompter;
+    Prompter* m_prompter = nullptr;
+    QTimer m_timer1;
+    QTimer m_timer2;
+    int m_busy = 0;
+    bool m_showingSettings = false;
+    bool m_quitting = false;
+    QPointer<QWidget> m_settingsWindow;
+    QPointer<QWidget> m_helpWindow;
 };

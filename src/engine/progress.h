@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+struct Context;
+class Host;
+
+// The elapsed time, the text progress bar and the progress sign shown while a run reads its
+// input.
+
+// "0s", "1m 5s", "1h 0m", "1d 1h 1m 1s" for a count of seconds (0 or more).
+QString TimeText(qint32 seconds);
+
+// The arrow's cell of the progress bar: bytesRead × width ÷ filesize, rounded to the nearest
+// whole number with a half going to the even neighbour; -1 when filesize is 0 or less.
+qint64 ProgressPosition(qint64 bytesRead, qint64 filesize, int width);
+// The bar for arrow cell p: "[>" + width spaces + "]" for 0, "[--->   ]" (width + 2 characters)
+// up to width, "[----->]" past it.
+QString ProgressBarText(qint64 p, int width);
+// "[" + width spaces + "]".
+QString EmptyProgressBarText(int width);
+
+// Files up to this many bytes show no progress bar.
+constexpr qint64 kProgressBarMinFileSize = 10240;
+
+// The once-a-second tick of a run: elapsed time, words found so far, progress bar.
+void Timer2_Timer(const Context& ctx);
+
+// Hides the four counter labels; with blnConcealTimeElapsed also empties the elapsed time.
+void ConcealNumWords(Host& host, bool blnConcealTimeElapsed);

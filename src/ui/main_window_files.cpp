@@ -1,0 +1,147 @@
+// The two file rows of the main window: the input file and the output file.
+#include "ui/main_window.h"
+
+#include "input/docx_extraction.h"
+#include "input/input_file_check.h"
+#include "input/text_file_type.h"
+#include "settings/common_words.h"
+#include "settings/program_text.h"
+#include "support/files.h"
+#include "ui/widget_host.h"
+
+#include "ui_main_window.h"
+
+namespace {
+// The dialog shows every file: any file that holds text can be counted, whatever its name.
+const QString kInputFilter = QStringLiteral("A text file or a docx file (*)");
+} // namespace
+
+void MainWindow::cmdFile_Click(int i)
+{
+    const Context ctx = context();
+    if (i == 0)
+        m_state.blnWordsGot = false;
+    FileRequest request;
+    request.kind = FileRequest::Open;
+    request.folder = m_state.strCurrentFolder;
+    if (i == 0) {
+        request.title = QStringLiteral("Specify input file");
+        request.filter = kInputFilter;
+        request.fileMustExist = true;
+    } else {
+        request.title = QStringLiteral("Specify output file");
+    }
+    const std::optional<QString> chosen = m_prompter->chooseFile(request);
+    m_ui->lblXMLsize->clear();
+
+    if (chosen && !chosen->isEmpty()) {
+        const QString path = *chosen;
+        fileBox(i)->setText(path);
+        if (i == 1) {
+            CheckOutputFileExtension();
+        } else {
+            m_host->setOutputText(QString());
+            m_host->repaintOutput();
+            if (InputFileOK(ctx, path)) {
+                cmdClearOutput_Click();
+                if (GetFileExtension(path) != QLatin1String("docx")) {
+                    m_host->setOutputText(QStringLiteral("Now checking file ..."));
+                    m_ui->chkUTF8->setChecked(false);
+                    bool utf8 = false;
+                    int type = 0;
+                    CheckTextFile(ctx, path, false, utf8, type, false);
+                    update();
+                    if (utf8)
+                        m_ui->chkUTF8->setChecked(true);
+                    OfferCommonWordsForInputFile(ctx);
+                } else if (CheckZipSignature(path) != 1) {
+                    m_prompter->tell(QStringLiteral("The file ") + path +
+                                         QStringLiteral("\r\nhas a 'docx' extension but does not "
+                                                        "appear to be an MS Word 'docx' file."),
+                                     Icon::Exclamation, GetProgramText(34));
+                    fileBox(0)->clear();
+                    return;
+                }
+            }
+        }
+        SetFileToolTip(i);
+    }
+    if (i == 0)
+        m_ui->optInFile->setChecked(true);
+    else
+        UpdateDisableOutputOption();
+    SetTheFocus();
+}
+
+void MainWindow::txbFile_LostFocus(int i)
+{
+    if (!isVisible() || isBusy() || IsDocxFile(m_ui->txbFile_0->text()))
+        return;
+    const Context ctx = context();
+    QLineEdit* box = fileBox(i);
+    const QString trimmed = box->text().trimmed();
+    if (trimmed != box->text())
+        box->setText(trimmed);
+    if (i == 1)
+        CheckOutputFileExtension();
+    if (i == 0) {
+        if (!trimmed.isEmpty()) {
+            if (!InputFileOK(ctx, trimmed))
+                return;
+            bool utf8 = false;
+            int type = 0;
+            CheckTextFile(ctx, trimmed, false, utf8, type, false);
+            if (utf8)
+                m_ui->chkUTF8->setChecked(true);
+            OfferCommonWordsForInputFile(ctx);
+        }
+        m_state.blnWordsGot = false;
+    }
+    SetFileToolTip(i);
+    UpdateDisableOutputOption();
+    SetTheFocus();
+}
+
+void MainWindow::CheckOutputFileExtension()
+{
+    const QString ext = GetFileExtension(m_ui->txbFile_1->text());
+    QString prompt;
+    if (m_settings.OutputWithCommas) {
+        if (ext != QLatin1String("txt") && ext != QLatin1String("csv"))
+            prompt = QStringLiteral("The output file should have extension 'txt' or 'csv'.");
+    } else if (ext != QLatin1String("txt")) {
+        prompt = QStringLiteral("The output file should have extension 'txt'.");
+    }
+    if (!prompt.isEmpty())
+        m_prompter->tell(prompt, Icon::Information, QStringLiteral("Output file extension"));
+}
+
+void MainWindow::UpdateDisableOutputOption()
+{
+    if (!m_ui->txbFile_1->text().isEmpty())
+        return;
+    m_ui->chkDisableOutputToFile->setChecked(false);
+    m_ui->chkDisableOutputToFile->setEnabled(false);
+}
+
+void MainWindow::SetFileToolTip(int i)
+{
+    const QString path = fileBox(i)->text();
+    fileButton(i)->setToolTip(path.size() >= 76 ? path : QString());
+}
+
+void MainWindow::cmdClearFile_Click(int i)
+{
+    fileBox(i)->clear();
+    if (fileButton(i)->isEnabled())
+        fileButton(i)->setFocus(Qt::OtherFocusReason);
+    clearFileButton(i)->setEnabled(false);
+    if (i == 0) {
+        m_ui->lblFilesize->clear();
+        m_ui->lblXMLsize->clear();
+        m_ui->chkUTF8->setChecked(false);
+    } else {
+        m_ui->chkDisableOutputToFile->setChecked(false);
+        m_ui->chkDisableOutputToFile->setEnabled(false);
+    }
+}

@@ -1,0 +1,97 @@
+// Start-up of the main window and saving the settings.
+#include "ui/main_window.h"
+
+#include "input/docx_extraction.h"
+#include "input/input_file_check.h"
+#include "input/text_file_type.h"
+#include "settings/common_words.h"
+#include "settings/program_text.h"
+#include "settings/settings_file.h"
+#include "support/run_error.h"
+#include "ui/widget_host.h"
+
+#include "ui_main_window.h"
+
+#include <QDir>
+
+bool MainWindow::Form_Load()
+{
+    const Context ctx = context();
+    m_state.blnStartUpCompleted = false;
+
+    if (!LoadProgramText(*m_prompter, QStringLiteral("kvt.dat")))
+        return false;
+
+    // Fixed values and defaults, before the window is shown.
+    m_ui->optInFile->setChecked(true);
+    m_state.intMaxPermittedWordLength = 30;
+    m_state.lngMaxClipboardLength = 100000;
+    m_state.strAllPossibleExtraChars = QStringLiteral("'0123456789-_@:/.\\");
+    m_state.strProhibitedInitialOrFinalChars = QStringLiteral("-'.:,()+");
+    m_state.strNeverAllowedChars = QStringLiteral("+;<>\"");
+    QStringList intro;
+    for (int n : {19, 20, 21, 30, 22, 23})
+        intro << GetProgramText(n);
+    m_ui->txbIntro->setPlainText(intro.join(QStringLiteral("\n\n")));
+    m_state.lngMaxTextBoxLength = 65000;
+    SetDefaultCommonWordsFile(ctx);
+    fillLists();
+    try {
+        m_state.strUserSettingsFile = GetUserSettingsFilePath();
+    } catch (const RunError&) {
+        // No settings folder: the restore below fails and the defaults stay.
+        m_state.strUserSettingsFile.clear();
+    }
+    InitializeVariables();
+    m_ui->cmdFile_1->setEnabled(true);
+    m_ui->txbFile_1->setEnabled(true);
+    m_state.strCurrentFolder = QDir::homePath() + QLatin1Char('/');
+
+    m_host->concealNumWords(true);
+    m_ui->lblTwirler->setText(QStringLiteral(" "));
+    show();
+    UpdateCopyButton();
+
+    if (!RestoreSavedState(ctx, QString()).isEmpty()) {
+        InitializeVariables();
+        fillLists();
+        SetFileToolTip(0);
+        SetFileToolTip(1);
+    }
+    showSettings();
+    m_ui->chkUTF8->setChecked(false);
+
+    // The input file remembered from last time.
+    const QString input = m_settings.InputFile;
+    if (!InputFileOK(ctx, input)) {
+        m_ui->txbFile_0->clear();
+    } else if (IsDocxFile(input)) {
+        if (!m_state.strCommonWordsFile.isEmpty()) {
+            if (m_settings.IgnoreCommonWords ||
+                m_prompter->ask({GetProgramText(40) + QStringLiteral("\r\n") +
+                                     m_state.strCommonWordsFile,
+                                 Buttons::YesNo, Icon::None, GetProgramText(42), Answer::Yes}) ==
+                    Answer::Yes)
+                AttemptToReadCommonWords(ctx);
+        }
+        m_ui->chkUTF8->setChecked(true);
+    } else {
+        bool utf8 = false;
+        int type = 0;
+        CheckTextFile(ctx, input, false, utf8, type, false);
+        if (utf8)
+            m_ui->chkUTF8->setChecked(true);
+        OfferCommonWordsForInputFile(ctx);
+    }
+
+    m_host->concealNumWords(true);
+    m_timer1.start();
+    SetTheFocus();
+    m_state.blnStartUpCompleted = true;
+    return true;
+}
+
+void MainWindow::cmdSaveState_Click()
+{
+    ::cmdSaveState_Click(context());
+}

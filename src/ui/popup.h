@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDialog>
+#include <QScopedPointer>
+#include <QTimer>
+
+namespace Ui {
+class PopUpWindow;
+}
+
+constexpr int kTwipsPerPixel = 15;
+
+// frmPopUp: a short note that closes by itself after a set time, or at once when the message is
+// clicked. One window serves every call; it is hidden, not destroyed, when it closes.
+class PopUpWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit PopUpWindow(QWidget* parent = nullptr);
+    ~PopUpWindow() override;
+
+    // Shows strMessage in a window of intWidth × intHeight twips whose outer top-left corner is
+    // at (intLeft, intTop) twips from the screen's corner, for intInterval milliseconds. Returns
+    // when the window has closed; the window is modal meanwhile.
+    void PopUp(const QString& strMessage, int intWidth, int intHeight, int intInterval, int intTop,
+               int intLeft);
+
+    QTimer& timer() { return m_timer1; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void closePopUp();
+
+    const QScopedPointer<Ui::PopUpWindow> m_ui;
+    QTimer m_timer1;
+};

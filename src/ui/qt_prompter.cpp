@@ -1,0 +1,134 @@
+#include "ui/qt_prompter.h"
+
+#include "ui/popup.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+QString shown(const QString& text)
+{
+    QString s = text;
+    return s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+}
+
+QMessageBox::Icon boxIcon(Icon icon)
+{
+    switch (icon) {
+    case Icon::Information:
+        return QMessageBox::Information;
+    case Icon::Exclamation:
+        return QMessageBox::Warning;
+    case Icon::Critical:
+        return QMessageBox::Critical;
+    case Icon::Question:
+        return QMessageBox::Question;
+    case Icon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButton boxButton(Answer a)
+{
+    switch (a) {
+    case Answer::Ok:
+        return QMessageBox::Ok;
+    case Answer::Cancel:
+        return QMessageBox::Cancel;
+    case Answer::Yes:
+        return QMessageBox::Yes;
+    case Answer::No:
+        return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+} // namespace
+
+QtPrompter::QtPrompter(QWidget* parent) : m_parent(parent) {}
+
+QtPrompter::~QtPrompter() = default;
+
+Answer QtPrompter::ask(const Message& message)
+{
+    QMessageBox::StandardButtons buttons;
+    Answer closed = Answer::Ok;  // the answer when the box is closed without a button
+    switch (message.buttons) {
+    case Buttons::Ok:
+        buttons = QMessageBox::Ok;
+        break;
+    case Buttons::OkCancel:
+        buttons = QMessageBox::Ok | QMessageBox::Cancel;
+        closed = Answer::Cancel;
+        break;
+    case Buttons::YesNo:
+        buttons = QMessageBox::Yes | QMessageBox::No;
+        closed = Answer::No;
+        break;
+    case Buttons::YesNoCancel:
+        buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        closed = Answer::Cancel;
+        break;
+    }
+    QMessageBox box(boxIcon(message.icon), message.title, shown(message.prompt), buttons,
+                    m_parent);
+    box.setTextFormat(Qt::PlainText);
+    if (message.defaultAnswer)
+        box.setDefaultButton(boxButton(*message.defaultAnswer));
+    box.setEscapeButton(boxButton(closed));
+    box.exec();
+    switch (box.standardButton(box.clickedButton())) {
+    case QMessageBox::Ok:
+        return Answer::Ok;
+    case QMessageBox::Cancel:
+        return Answer::Cancel;
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return closed;
+    }
+}
+
+std::optional<QString> QtPrompter::input(const InputRequest& request)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(m_parent, request.title, shown(request.prompt),
+                                               QLineEdit::Normal, request.defaultText, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+std::optional<QString> QtPrompter::chooseFile(const FileRequest& request)
+{
+    QFileDialog dialog(m_parent, request.title, request.folder, request.filter);
+    if (request.kind == FileRequest::Save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        // An open dialog for a file that need not exist yet (an output file) takes any name.
+        dialog.setFileMode(request.fileMustExist ? QFileDialog::ExistingFile
+                                                 : QFileDialog::AnyFile);
+    }
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+void QtPrompter::popUp(const QString& text, int width, int height, int milliseconds, int top,
+                       int left)
+{
+    if (!m_popUp)
+        m_popUp = new PopUpWindow(m_parent);
+    m_popUp->PopUp(text, width * kTwipsPerPixel, height * kTwipsPerPixel, milliseconds,
+                   top * kTwipsPerPixel, left * kTwipsPerPixel);
+}

@@ -1,0 +1,354 @@
+#include "ui/widget_host.h"
+
+#include "engine/progress.h"
+#include "ui/main_window.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QUrl>
+
+namespace {
+// "cmdFile(1)" names the control cmdFile_1.
+QString objectNameOf(const QString& control)
+{
+    if (!control.endsWith(QLatin1Char(')')))
+        return control;
+    const qsizetype open = control.indexOf(QLatin1Char('('));
+    if (open < 0)
+        return control;
+    return control.left(open) + QLatin1Char('_') +
+           control.mid(open + 1, control.size() - open - 2).trimmed();
+}
+
+// A button's caption as the user reads it: mnemonic markers removed.
+QString withoutMnemonic(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        out += text[i];
+    }
+    return out;
+}
+
+QString escapeMnemonic(QString text)
+{
+    return text.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+// Milliseconds between two real event pumps. The extractor reads the clock itself only every
+// few words; the listing calls after every line.
+constexpr qint64 kPumpIntervalMs = 10;
+} // namespace
+
+WidgetHost::WidgetHost(MainWindow& window)
+    : m_window(window), m_output(window.findChild<QPlainTextEdit*>(QStringLiteral("txbOutput")))
+{
+    m_sincePump.start();
+    QObject::connect(m_output, &QPlainTextEdit::textChanged, m_output, [this] {
+        if (!m_writing)
+            outputEditedByUser();
+    });
+}
+
+QWidget* WidgetHost::widget(const QString& control) const
+{
+    auto it = m_controls.constFind(control);
+    if (it != m_controls.constEnd() && *it)
+        return *it;
+    QWidget* w = m_window.control(objectNameOf(control));
+    if (!w)
+        qWarning("kvtcount: no control named %s", qPrintable(control));
+    m_controls.insert(control, w);
+    return w;
+}
+
+QString WidgetHost::toLogical(const QString& shown)
+{
+    QString s = shown;
+    return s.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}
+
+QString WidgetHost::toShown(const QString& logical)
+{
+    QString s = logical;
+    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+void WidgetHost::outputEditedByUser()
+{
+    m_outputStale = true;
+}
+
+void WidgetHost::syncOutput() const
+{
+    if (!m_outputStale)
+        return;
+    m_text = toLogical(m_output->toPlainText());
+    m_outputStale = false;
+}
+
+QString WidgetHost::outputText() const
+{
+    syncOutput();
+    return m_text;
+}
+
+qsizetype WidgetHost::outputLength() const
+{
+    syncOutput();
+    return m_text.size();
+}
+
+void WidgetHost::setOutputText(const QString& text)
+{
+    m_text = text;
+    m_outputStale = false;
+    m_writing = true;
+    m_output->setPlainText(toShown(text));
+    m_writing = false;
+}
+
+void WidgetHost::appendOutput(const QString& text)
+{
+    syncOutput();
+    m_text += text;
+    m_writing = true;
+    QTextCursor cursor(m_output->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(toShown(text));
+    m_output->setTextCursor(cursor);
+    m_writing = false;
+    m_output->ensureCursorVisible();
+}
+
+void WidgetHost::setOutputCaret(qsizetype position)
+{
+    syncOutput();
+    // The widget holds one character where the kept text has CR LF.
+    const qsizetype end = qMin(qMax<qsizetype>(position, 0), m_text.size());
+    qsizetype shown = end;
+    for (qsizetype i = 0; i + 1 < end; ++i)
+        if (m_text[i] == QLatin1Char('\r') && m_text[i + 1] == QLatin1Char('\n'))
+            --shown;
+    QTextCursor cursor = m_output->textCursor();
+    cursor.setPosition(qMin<qsizetype>(shown, m_output->document()->characterCount() - 1));
+    m_output->setTextCursor(cursor);
+    m_output->ensureCursorVisible();
+}
+
+void WidgetHost::repaintOutput()
+{
+    m_output->viewport()->update();
+}
+
+void WidgetHost::setCaption(const QString& control, const QString& text)
+{
+    QWidget* w = widget(control);
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        label->setText(text);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        // The count button keeps a mnemonic on whatever caption it shows.
+        const bool mnemonic = button->objectName() == QLatin1String("cmdListWords");
+        button->setText(mnemonic && !text.isEmpty() ? QLatin1Char('&') + escapeMnemonic(text)
+                                                    : escapeMnemonic(text));
+        if (mnemonic)
+            button->setAccessibleName(text);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        edit->setText(text);
+    } else if (auto* box = qobject_cast<QPlainTextEdit*>(w)) {
+        if (box == m_output)
+            setOutputText(text);
+        else
+            box->setPlainText(toShown(text));
+    }
+}
+
+QString WidgetHost::caption(const QString& control) const
+{
+    QWidget* w = widget(control);
+    if (auto* label = qobject_cast<QLabel*>(w))
+        return label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(w))
+        return withoutMnemonic(button->text());
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        return edit->text();
+    if (auto* box = qobject_cast<QPlainTextEdit*>(w))
+        return box == m_output ? outputText() : toLogical(box->toPlainText());
+    return QString();
+}
+
+void WidgetHost::setVisible(const QString& control, bool visible)
+{
+    if (QWidget* w = widget(control))
+        w->setVisible(visible);
+}
+
+bool WidgetHost::isVisible(const QString& control) const
+{
+    QWidget* w = widget(control);
+    return w && !w->isHidden();
+}
+
+void WidgetHost::setEnabled(const QString& control, bool enabled)
+{
+    if (QWidget* w = widget(control))
+        w->setEnabled(enabled);
+}
+
+bool WidgetHost::isEnabled(const QString& control) const
+{
+    QWidget* w = widget(control);
+    return w && w->isEnabled();
+}
+
+void WidgetHost::repaint(const QString& control)
+{
+    // Painted by the next event pump, at most ~10 ms later; a synchronous paint per counter
+    // update would slow the run down.
+    if (QWidget* w = widget(control))
+        w->update();
+}
+
+bool WidgetHost::suppressWords() const
+{
+    return static_cast<QCheckBox*>(widget(QStringLiteral("chkSuppressWords")))->isChecked();
+}
+
+void WidgetHost::setSuppressWords(bool checked)
+{
+    static_cast<QCheckBox*>(widget(QStringLiteral("chkSuppressWords")))->setChecked(checked);
+}
+
+void WidgetHost::settingChanged(const char* field)
+{
+    (void)field;
+    m_window.showSettings();
+}
+
+void WidgetHost::processEvents()
+{
+    if (m_sincePump.elapsed() < kPumpIntervalMs)
+        return;
+    ++m_pumps;
+    QCoreApplication::processEvents();
+    m_sincePump.restart();
+}
+
+QString WidgetHost::clipboardText() const
+{
+    // Only plain text counts: an image or other data reads as no text.
+    return QGuiApplication::clipboard()->text();
+}
+
+bool WidgetHost::clipboardHasText() const
+{
+    return !clipboardText().isEmpty();
+}
+
+void WidgetHost::setClipboardText(const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+}
+
+bool WidgetHost::openUrl(const QString& address)
+{
+    return QDesktopServices::openUrl(QUrl::fromUserInput(address));
+}
+
+void WidgetHost::enableDisableButtons(bool enable)
+{
+    m_window.EnableDisableButtons(enable);
+}
+
+void WidgetHost::concealNumWords(bool conceal)
+{
+    ConcealNumWords(*this, conceal);
+}
+
+void WidgetHost::setTheFocus()
+{
+    m_window.SetTheFocus();
+}
+
+void WidgetHost::clearOutput()
+{
+    m_window.cmdClearOutput_Click();
+}
+
+void WidgetHost::selectOutputFile()
+{
+    m_window.cmdFile_Click(1);
+}
+
+void WidgetHost::startElapsedTime()
+{
+    m_window.startElapsedTime();
+}
+
+void WidgetHost::stopElapsedTime()
+{
+    m_window.stopElapsedTime();
+}
+
+void WidgetHost::setTotalNumOccurrencesForFileProgressBar()
+{
+    m_window.setTotalNumOccurrencesForFileProgressBar();
+}
+
+void WidgetHost::eraseProgressBar()
+{
+    m_window.eraseProgressBar();
+}
+
+void WidgetHost::showSettingsWindow()
+{
+    m_window.openSettingsWindow();
+}
+
+void WidgetHost::setFocusTo(const QString& control)
+{
+    // A control of the main window, else of another window of the program.
+    QWidget* w = m_window.control(objectNameOf(control));
+    if (!w) {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            w = top->findChild<QWidget*>(objectNameOf(control));
+            if (w)
+                break;
+        }
+    }
+    if (w && w->isVisible() && w->isEnabled())
+        w->setFocus(Qt::OtherFocusReason);
+}
+
+void WidgetHost::initializeVariables()
+{
+    m_window.InitializeVariables();
+}
+
+void WidgetHost::initialize()
+{
+    m_window.Initialize();
+}
+
+void WidgetHost::setElapsedTimeRunning(bool running)
+{
+    m_window.state().blnElapsedTimeRunning = running;
+}
+
+qint32 WidgetHost::secondsElapsed() const
+{
+    return m_window.state().lngSecondsElapsed;
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "support/host.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QPointer>
+#include <QString>
+
+class MainWindow;
+class QPlainTextEdit;
+class QWidget;
+
+// The Host over the main window: controls are found by their object names, which are the names
+// the logic uses ("lblNumberOfWords", "cmdFile_1"; "cmdFile(1)" is accepted too). The output box
+// is kept with CR LF line ends as the logic writes them, while the widget shows plain lines.
+class WidgetHost : public Host {
+public:
+    explicit WidgetHost(MainWindow& window);
+
+    QString outputText() const override;
+    qsizetype outputLength() const override;
+    void setOutputText(const QString& text) override;
+    void appendOutput(const QString& text) override;
+    void repaintOutput() override;
+    void setOutputCaret(qsizetype position) override;
+
+    void setCaption(const QString& control, const QString& text) override;
+    QString caption(const QString& control) const override;
+    void setVisible(const QString& control, bool visible) override;
+    bool isVisible(const QString& control) const override;
+    void setEnabled(const QString& control, bool enabled) override;
+    bool isEnabled(const QString& control) const override;
+    void repaint(const QString& control) override;
+
+    bool suppressWords() const override;
+    void setSuppressWords(bool checked) override;
+    void settingChanged(const char* field) override;
+
+    // Lets pending events run, at most about every 10 ms: the loops call this after every word.
+    void processEvents() override;
+
+    QString clipboardText() const override;
+    bool clipboardHasText() const override;
+    void setClipboardText(const QString& text) override;
+    bool openUrl(const QString& address) override;
+
+    void enableDisableButtons(bool enable) override;
+    void concealNumWords(bool conceal) override;
+    void setTheFocus() override;
+    void clearOutput() override;
+    void selectOutputFile() override;
+    void startElapsedTime() override;
+    void stopElapsedTime() override;
+    void setTotalNumOccurrencesForFileProgressBar() override;
+    void eraseProgressBar() override;
+    void showSettingsWindow() override;
+    void setFocusTo(const QString& control) override;
+    void initializeVariables() override;
+    void initialize() override;
+    void setElapsedTimeRunning(bool running) override;
+    qint32 secondsElapsed() const override;
+
+    // The user typed into the output box: the kept text is read back from the widget.
+    void outputEditedByUser();
+    // The output box's text as the logic sees it, with CR LF line ends.
+    static QString toLogical(const QString& shown);
+    static QString toShown(const QString& logical);
+
+    // How many calls of processEvents really let events run (for the benchmark).
+    qint64 eventPumps() const { return m_pumps; }
+
+private:
+    QWidget* widget(const QString& control) const;
+    void syncOutput() const;
+
+    MainWindow& m_window;
+    QPlainTextEdit* m_output;
+    mutable QHash<QString, QPointer<QWidget>> m_controls;
+    mutable QString m_text;
+    mutable bool m_outputStale = false;
+    bool m_writing = false;
+    QElapsedTimer m_sincePump;
+    qint64 m_pumps = 0;
+};
