@@ -26,6 +26,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <random>
 #include <vector>
 
@@ -127,8 +128,17 @@ QByteArray makeProse(qsizetype targetBytes)
     return text;
 }
 
+// CPU time of this thread: steadier than the clock on a busy machine.
+double threadSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
 struct Result {
     double seconds = 0;
+    double cpuSeconds = 0;
     qint32 occurrences = 0;
     qint32 distinct = 0;
 };
@@ -157,6 +167,7 @@ Result countText(const QByteArray& text, bool utf8)
 
     QElapsedTimer timer;
     timer.start();
+    const double cpuStart = threadSeconds();
     while (reader.readLine(raw)) {
         if (raw.isEmpty())
             continue;
@@ -173,6 +184,7 @@ Result countText(const QByteArray& text, bool utf8)
     }
     Result result;
     result.seconds = double(timer.nsecsElapsed()) / 1e9;
+    result.cpuSeconds = threadSeconds() - cpuStart;
     result.occurrences = state.lngTotalNumOccurrences;
     result.distinct = state.table.lngNumWords;
     return result;
@@ -199,9 +211,9 @@ int main(int argc, char** argv)
                 best = r;
         }
         std::printf("%-5s line -> decode -> lower -> extract -> table: %.3f s, %.1f MB/s "
-                    "(%d occurrences, %d distinct words)\n",
-                    utf8 ? "UTF-8" : "ANSI", best.seconds, mb / best.seconds, best.occurrences,
-                    best.distinct);
+                    "(CPU %.3f s, %.1f MB/s; %d occurrences, %d distinct words)\n",
+                    utf8 ? "UTF-8" : "ANSI", best.seconds, mb / best.seconds, best.cpuSeconds,
+                    mb / best.cpuSeconds, best.occurrences, best.distinct);
     }
     return 0;
 }

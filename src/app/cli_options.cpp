@@ -44,7 +44,7 @@ const std::map<QString, Field>& fields()
 
 } // namespace
 
-QString SetSettingsField(Settings& settings, const QString& name, const QString& value)
+QString SetFieldByName(Settings& settings, const QString& name, const QString& value)
 {
     const auto it = fields().find(name);
     if (it == fields().end())
@@ -138,7 +138,7 @@ QString ParseCliArguments(const QStringList& arguments, CliOptions& options)
                 return QStringLiteral("--set needs NAME=VALUE, got '%1'").arg(v);
             const QString name = v.left(eq);
             Settings probe;
-            const QString fieldError = SetSettingsField(probe, name, v.mid(eq + 1));
+            const QString fieldError = SetFieldByName(probe, name, v.mid(eq + 1));
             if (!fieldError.isEmpty())
                 return QStringLiteral("--set: %1").arg(fieldError);
             options.sets.append({name, v.mid(eq + 1)});
@@ -155,7 +155,7 @@ QString ParseCliArguments(const QStringList& arguments, CliOptions& options)
             if (!(error = value(v)).isEmpty())
                 return error;
             Settings probe;
-            if (!SetSettingsField(probe, QStringLiteral("DisplayFormat"), v).isEmpty())
+            if (!SetFieldByName(probe, QStringLiteral("DisplayFormat"), v).isEmpty())
                 return QStringLiteral("invalid value '%1' for --format (expected 0..9)").arg(v);
             options.sets.append({QStringLiteral("DisplayFormat"), v.trimmed()});
         } else if (arg == QLatin1String("--percent")) {

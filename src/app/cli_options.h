@@ -24,6 +24,6 @@ struct CliOptions {
 QString ParseCliArguments(const QStringList& arguments, CliOptions& options);
 
 // Sets one field of the settings by its name. Returns "" on success, else the error text.
-QString SetSettingsField(Settings& settings, const QString& name, const QString& value);
+QString SetFieldByName(Settings& settings, const QString& name, const QString& value);
 
 QString CliUsage();

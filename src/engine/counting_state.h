@@ -44,7 +44,6 @@ struct CountingState {
     QString strStartMarkers[10];
     QString strEndMarkers[10];
     WordCharClasses charClasses;  // tables of strAllowedExtraChars, rebuilt when it changes
-    QString strCandidate;         // storage reused for the word handed on
 
     // --- event pump (ProcessPendingEvents) ---
     int intEventPumpIntervalMs = 10;  // 0: every call lets events run

@@ -56,8 +56,9 @@ void reportDocxFailure(const Context& ctx, qint64 code, const QString& input)
                           GetProgramText(34));
     } else if (code == DocxError::TooBig) {
         ctx.prompter.tell(input + kCrLf + QStringLiteral("is too large to be scanned directly.") +
-                              kCrLf + kCrLf + QStringLiteral("Recommend saving it as a text file and") +
-                              kCrLf + QStringLiteral("applying this program to that file."),
+                              kCrLf + kCrLf +
+                              QStringLiteral("Recommend saving it as a text file and") + kCrLf +
+                              QStringLiteral("applying this program to that file."),
                           Icon::Information, QStringLiteral("File too big"));
     } else if (code == DocxError::BadMember) {
         ctx.prompter.tell(
@@ -65,7 +66,8 @@ void reportDocxFailure(const Context& ctx, qint64 code, const QString& input)
                 kCrLf +
                 QStringLiteral("You could try saving it as a text file and applying this program") +
                 kCrLf +
-                QStringLiteral("to that file.  Or copy the text from the Word file to the clipboard") +
+                QStringLiteral(
+                    "to that file.  Or copy the text from the Word file to the clipboard") +
                 kCrLf + QStringLiteral("and select 'Clipboard' before counting"),
             Icon::Critical, QStringLiteral("Bad file"));
     }
@@ -321,8 +323,8 @@ bool DoItFromFile(const Context& ctx)
             if (name.isEmpty())
                 name = LowerCaseExt(input);
             textPath = st.DocxTempFolder + ChangeExtension(name, QStringLiteral("txt"));
-            const QString writeError = WriteLinesToFile(textPath, st.DocxTextLines, 0,
-                                                        st.DocxTextLines.size() - 1, true);
+            const QString writeError =
+                WriteLinesToFile(textPath, st.DocxTextLines, 0, st.DocxTextLines.size() - 1, true);
             st.DocxTextLines.clear();
             if (!writeError.isEmpty()) {
                 tellDocxError(ctx, writeError, input);

@@ -14,12 +14,21 @@ bool IsAll7bitAscii(QStringView s)
     return true;
 }
 
-void GetWords2(const Context& ctx, const QString& strWord)
+namespace {
+
+template <typename Word>
+void getWords2(const Context& ctx, const Word& strWord)
 {
     if (ctx.settings.Only7bitASCII != 0 && !IsAll7bitAscii(strWord))
         return;
-    const QString lw = LowerCaseExt(strWord);
     CountingState& state = ctx.state;
+    // Without lists to look in (the usual case) the word goes straight on.
+    if (state.strWordsToIgnore.isEmpty() && ctx.settings.IgnoreCommonWords == 0) {
+        if (!strWord.isEmpty())
+            AddWordToList(ctx, strWord);
+        return;
+    }
+    const QString lw = LowerCaseExt(strWord);
     if (state.wordsToIgnoreLookup.contains(state.strWordsToIgnore, lw))
         return;
     if (ctx.settings.IgnoreCommonWords != 0) {
@@ -29,6 +38,18 @@ void GetWords2(const Context& ctx, const QString& strWord)
     }
     if (!strWord.isEmpty())
         AddWordToList(ctx, strWord);
+}
+
+} // namespace
+
+void GetWords2(const Context& ctx, const QString& strWord)
+{
+    getWords2(ctx, strWord);
+}
+
+void GetWords2(const Context& ctx, QStringView strWord)
+{
+    getWords2(ctx, strWord);
 }
 
 bool WordsToIgnoreLookup::contains(const QString& strWordsToIgnore, QStringView lw)

@@ -9,6 +9,9 @@ struct Context;
 
 // The last gate before the word table: 7-bit, words-to-ignore and common-words rules.
 void GetWords2(const Context& ctx, const QString& strWord);
+// The same for a word that is part of a longer text (the extractor's hot path); the table copies
+// it only when it is new.
+void GetWords2(const Context& ctx, QStringView strWord);
 bool IsAll7bitAscii(QStringView s);
 
 // Answers "does strWordsToIgnore contain ' ' + lw + ' '" for every occurrence without scanning

@@ -228,15 +228,11 @@ bool takeCandidate(const Context& ctx, QStringView text, qsizetype& pos, QString
 void handOn(const Context& ctx, QStringView word)
 {
     CountingState& state = ctx.state;
-    QString& buffer = state.strCandidate;
-    // Reuses the buffer's storage unless the word table kept the last word.
-    buffer.resize(word.size());
-    std::memcpy(buffer.data(), word.data(), size_t(word.size()) * sizeof(QChar));
     if (state.blnReadingWords) {
-        AddWordToList(ctx, buffer);
+        AddWordToList(ctx, word);
     } else {
         state.lngTotalNumOccurrences = checkedAdd(state.lngTotalNumOccurrences, 1);
-        GetWords2(ctx, buffer);
+        GetWords2(ctx, word);
     }
 }
 
@@ -305,6 +301,30 @@ qint32 WordCharRunLength(QStringView s, qint32 start, QStringView extraChars)
     return qint32(classes.runLength(s.data(), start - 1, s.size(), kMaxRunLength));
 }
 
+namespace {
+
+// Index of the first character that is a control up to CR or a no-break space (or near
+// before it), looking at four characters at a time; most lines hold none.
+qsizetype skipPlainChars(const char16_t* p, qsizetype n)
+{
+    constexpr quint64 kOnes = 0x0001000100010001ULL;
+    constexpr quint64 kHighs = 0x8000800080008000ULL;
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        quint64 x;
+        std::memcpy(&x, p + i, sizeof x);
+        // A lane below 14, or a lane equal to 0xA0 (a zero lane after the XOR).
+        const quint64 below = (x - 14 * kOnes) & ~x & kHighs;
+        const quint64 y = x ^ (0xA0 * kOnes);
+        const quint64 nbsp = (y - kOnes) & ~y & kHighs;
+        if (below | nbsp)
+            return i;
+    }
+    return i;
+}
+
+} // namespace
+
 void CleanLineInPlace(QString& s, bool keepTabs)
 {
     // Characters that cleaning changes: backspace, tab, LF, form feed, CR, no-break space.
@@ -313,13 +333,9 @@ void CleanLineInPlace(QString& s, bool keepTabs)
     };
     const qsizetype n = s.size();
     const char16_t* p = reinterpret_cast<const char16_t*>(s.constData());
-    qsizetype first = 0;
-    while (first < n) {
-        const char16_t c = p[first];
-        if ((c <= 13 || c == 0xA0) && needsWork(c))
-            break;
+    qsizetype first = skipPlainChars(p, n);
+    while (first < n && !needsWork(p[first]))
         ++first;
-    }
     if (first == n)
         return;
     char16_t* d = reinterpret_cast<char16_t*>(s.data());
@@ -346,9 +362,24 @@ QString CleanLine(const QString& s, bool keepTabs)
     return r;
 }
 
+namespace {
+// Position of the next "--" at or after from, or -1.
+qsizetype nextDoubleHyphen(QStringView s, qsizetype from)
+{
+    for (;;) {
+        const qsizetype p = s.indexOf(u'-', from);
+        if (p < 0 || p + 1 >= s.size())
+            return -1;
+        if (s[p + 1] == u'-')
+            return p;
+        from = p + 2;
+    }
+}
+} // namespace
+
 void ReplaceDoubleHyphensInPlace(QString& s)
 {
-    qsizetype p = s.indexOf(u"--");
+    qsizetype p = nextDoubleHyphen(s, 0);
     if (p < 0)
         return;
     QChar* d = s.data();
@@ -361,7 +392,7 @@ void ReplaceDoubleHyphensInPlace(QString& s)
             d[p] = u' ';
             d[p + 1] = u' ';
         }
-        p = QStringView(d, n).indexOf(u"--", p + 2);
+        p = nextDoubleHyphen(QStringView(d, n), p + 2);
     }
 }
 
@@ -417,6 +448,7 @@ void ExtractWordsFromLine(const Context& ctx)
         if (state.blnCharacterEntitiesPossible)
             state.strLine = ReplaceCharacterEntities(state.strLine);
     }
+    state.blnCommentsPossible = commentsPossible;
     state.charClasses.update(state.strAllowedExtraChars, state.strProhibitedInitialOrFinalChars);
     const WordCharClasses& classes = state.charClasses;
 

@@ -242,11 +242,41 @@ QString PluralToSingular(QStringView word, bool caseSignificant)
     return s.toString();
 }
 
+namespace {
+bool IsRomanNumeralSlow(QStringView word)
+{
+    const QString s = trimSpaces(word).toString().toUpper();
+    for (std::u16string_view exception : kRomanExceptions)
+        if (equalsExact(s, exception))
+            return false;
+    for (QChar c : s)
+        if (kRomanLetters.find(c.unicode()) == std::u16string_view::npos)
+            return false;
+    return true;
+}
+} // namespace
+
 bool IsContractionStem(QStringView word)
 {
-    const QString lower = word.toString().toLower();
+    // Of the characters above ASCII only the Kelvin sign lower-cases into ASCII, and no stem
+    // holds a k: a word with such a character is never a stem. ASCII words are lower-cased
+    // here without building a string (this runs for every candidate word).
+    constexpr qsizetype kLongestStem = 7;
+    if (word.size() < 3 || word.size() > kLongestStem)
+        return false;
+    // Every stem ends with n.
+    if (word.back() != u'n' && word.back() != u'N')
+        return false;
+    char16_t lower[kLongestStem];
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const char16_t c = word[i].unicode();
+        if (c >= 0x80)
+            return false;
+        lower[i] = (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+    }
+    const std::u16string_view w(lower, size_t(word.size()));
     for (std::u16string_view stem : kContractionStems)
-        if (equalsExact(lower, stem))
+        if (w == stem)
             return true;
     return false;
 }
@@ -286,13 +316,32 @@ bool IsSingleRepeatedChar(QStringView word)
 
 bool IsRomanNumeral(QStringView word)
 {
-    const QString s = trimSpaces(word).toString().toUpper();
-    for (std::u16string_view exception : kRomanExceptions)
-        if (equalsExact(s, exception))
+    // ASCII words are capitalized here character by character without building a string (this
+    // runs for every candidate word); others (the dotless i capitalizes to I) go the long way.
+    const QStringView t = trimSpaces(word);
+    constexpr qsizetype kLongestException = 5;
+    char16_t upper[kLongestException];
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        if (c >= 0x80)
+            return IsRomanNumeralSlow(t);
+        const char16_t u = (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
+        // An ASCII letter that is no numeral letter stays one whatever follows it.
+        switch (u) {
+        case u'I': case u'V': case u'X': case u'L': case u'C': case u'D': case u'M':
+            break;
+        default:
             return false;
-    for (QChar c : s)
-        if (kRomanLetters.find(c.unicode()) == std::u16string_view::npos)
-            return false;
+        }
+        if (i < kLongestException)
+            upper[i] = u;
+    }
+    if (t.size() <= kLongestException) {
+        const std::u16string_view w(upper, size_t(t.size()));
+        for (std::u16string_view exception : kRomanExceptions)
+            if (w == exception)
+                return false;
+    }
     return true;
 }
 

@@ -234,8 +234,13 @@ qint32 WordIndex::find(const std::vector<WordEntry>& entries, QStringView w, siz
         const Slot& slot = m_slots[i];
         if (slot.entry == 0)
             return 0;
-        if (slot.hash == h && QStringView(entries[size_t(slot.entry)].strWord) == w)
-            return slot.entry;
+        if (slot.hash == h) {
+            // Compared here rather than through the library call: this runs for every word.
+            const QString& candidate = entries[size_t(slot.entry)].strWord;
+            if (candidate.size() == w.size()
+                && std::equal(w.utf16(), w.utf16() + w.size(), candidate.utf16()))
+                return slot.entry;
+        }
     }
 }
 

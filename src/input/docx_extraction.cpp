@@ -108,8 +108,7 @@ int CheckZipSignature(const QString& path)
     return head.startsWith(QByteArrayView("PK\x03\x04", 4)) ? 1 : 0;
 }
 
-UnzipResult UnzipDocumentXml(const QString& zipPath, const QString& outputFolder,
-                             qint64 sizeLimit)
+UnzipResult UnzipDocumentXml(const QString& zipPath, const QString& outputFolder, qint64 sizeLimit)
 {
     int err = 0;
     std::unique_ptr<zip_t, ZipCloser> archive(
@@ -131,8 +130,8 @@ UnzipResult UnzipDocumentXml(const QString& zipPath, const QString& outputFolder
     if (!member)
         return UnzipResult::Failed;
     const QString wordFolder = outputFolder + QStringLiteral("word");
-    if (!QDir().mkdir(wordFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                      QFileDevice::ExeOwner) &&
+    if (!QDir().mkdir(wordFolder,
+                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner) &&
         !QFileInfo(wordFolder).isDir())
         return UnzipResult::Failed;
     QFile out(wordFolder + QDir::separator() + QStringLiteral("document.xml"));
@@ -183,10 +182,10 @@ qint64 ExtractDocumentXml(const Context& ctx, const QString& docxPath, const QSt
     }
     if (L > kBigDocumentXmlSize && askIfBig) {
         const QString title = QStringLiteral("Big file");
-        const Answer a = ctx.prompter.ask(
-            Message{docxPath + kCrLf + QStringLiteral("is rather large.  It may take awhile to scan.") +
-                        kCrLf + QStringLiteral("Do you wish to continue?"),
-                    Buttons::YesNo, Icon::None, title, Answer::No});
+        const Answer a = ctx.prompter.ask(Message{
+            docxPath + kCrLf + QStringLiteral("is rather large.  It may take awhile to scan.") +
+                kCrLf + QStringLiteral("Do you wish to continue?"),
+            Buttons::YesNo, Icon::None, title, Answer::No});
         if (a != Answer::Yes) {
             ctx.prompter.tell(QStringLiteral("You could try saving it as a text file") + kCrLf +
                                   QStringLiteral("and applying this program to that text file."),
@@ -198,8 +197,8 @@ qint64 ExtractDocumentXml(const Context& ctx, const QString& docxPath, const QSt
     return L;
 }
 
-QString ReadDocumentXmlText(const Context& ctx, bool showErrors, QString& text,
-                            bool keepTempFolder, bool returnListOnly)
+QString ReadDocumentXmlText(const Context& ctx, bool showErrors, QString& text, bool keepTempFolder,
+                            bool returnListOnly)
 {
     CountingState& st = ctx.state;
     try {
@@ -282,11 +281,11 @@ qint32 ExtractWordText(const Context& ctx, QByteArrayView xml, qsizetype start, 
     ForwardFinder openers(xml, "<w:t");
     ForwardFinder closers(xml, "</w:t>");
     // What ends a stretch of text: a paragraph, a break, a tab, a carriage return.
-    ForwardFinder separators[] = {{xml, "</w:p>"}, {xml, "<w:br/>"}, {xml, "<w:br "},
-                                  {xml, "<w:tab/>"}, {xml, "<w:cr/>"}};
+    ForwardFinder separators[] = {
+        {xml, "</w:p>"}, {xml, "<w:br/>"}, {xml, "<w:br "}, {xml, "<w:tab/>"}, {xml, "<w:cr/>"}};
 
     QString run;
-    qsizetype p = start - 1;  // 0-based from here on
+    qsizetype p = start - 1; // 0-based from here on
     while (p < length) {
         if (st.blnStop) {
             if (ctx.host.secondsElapsed() < 10)
@@ -396,13 +395,12 @@ void DeleteExtractedXml(const Context& ctx, bool showErrors, bool keepTempFolder
     const QString wordFolder = st.DocxTempFolder + QStringLiteral("word");
     if (!DeleteFolderTree(wordFolder, true, errDescription)) {
         if (showErrors)
-            ctx.prompter.tell(errDescription + QStringLiteral(" when attempting to delete folder ") +
-                                  wordFolder,
+            ctx.prompter.tell(errDescription +
+                                  QStringLiteral(" when attempting to delete folder ") + wordFolder,
                               Icon::Exclamation, title);
         return;
     }
-    if (!keepTempFolder && !DeleteFolderTree(st.DocxTempFolder, true, errDescription) &&
-        showErrors)
+    if (!keepTempFolder && !DeleteFolderTree(st.DocxTempFolder, true, errDescription) && showErrors)
         ctx.prompter.tell(errDescription + QStringLiteral(" when attempting to delete folder ") +
                               st.DocxTempFolder,
                           Icon::Exclamation, title);

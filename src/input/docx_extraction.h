@@ -40,13 +40,12 @@ qint64 ExtractDocumentXml(const Context& ctx, const QString& docxPath, const QSt
                           bool askIfBig);
 
 // Turns the extracted document.xml into ctx.state.DocxTextLines; "" or the error's description.
-QString ReadDocumentXmlText(const Context& ctx, bool showErrors, QString& text,
-                            bool keepTempFolder, bool returnListOnly);
+QString ReadDocumentXmlText(const Context& ctx, bool showErrors, QString& text, bool keepTempFolder,
+                            bool returnListOnly);
 
 // One element per text run of xml (UTF-8 bytes), starting at the 1-based position start.
 // Returns the number of runs stored; 0 when the user stopped the run.
-qint32 ExtractWordText(const Context& ctx, QByteArrayView xml, qsizetype start,
-                       QStringList& lines);
+qint32 ExtractWordText(const Context& ctx, QByteArrayView xml, qsizetype start, QStringList& lines);
 
 // Writes lines[first..last] as UTF-8 with CR LF; with breakAfterPeriod only after an element
 // that ends with "." (trailing spaces aside). "" or the error's description.

@@ -63,9 +63,11 @@ bool LineReader::readLine(QByteArray& line)
     for (;;) {
         const char* start = m_block.constData() + m_pos;
         const char* stop = m_block.constData() + m_end;
-        const char* p = start;
-        while (p < stop && *p != '\n' && *p != '\r')
-            ++p;
+        // The nearer of the next LF and the next CR before it (memchr scans fast).
+        const char* lf = static_cast<const char*>(std::memchr(start, '\n', size_t(stop - start)));
+        const char* limit = lf ? lf : stop;
+        const char* cr = static_cast<const char*>(std::memchr(start, '\r', size_t(limit - start)));
+        const char* p = cr ? cr : limit;
         const qsizetype n = p - start;
         line.append(start, n);
         m_pos += n;

@@ -48,10 +48,10 @@ QString TextFileRefusalPrompt(int code, const QString& path)
 bool HasTextFileExtension(const QString& path)
 {
     static const QStringList extensions = {
-        QStringLiteral("txt"),   QStringLiteral("log"),   QStringLiteral("htm"),
-        QStringLiteral("html"),  QStringLiteral("shtm"),  QStringLiteral("shtml"),
-        QStringLiteral("xhtm"),  QStringLiteral("xhtml"), QStringLiteral("xml"),
-        QStringLiteral("csv"),   QStringLiteral("prn")};
+        QStringLiteral("txt"),  QStringLiteral("log"),   QStringLiteral("htm"),
+        QStringLiteral("html"), QStringLiteral("shtm"),  QStringLiteral("shtml"),
+        QStringLiteral("xhtm"), QStringLiteral("xhtml"), QStringLiteral("xml"),
+        QStringLiteral("csv"),  QStringLiteral("prn")};
     return extensions.contains(GetFileExtension(path));
 }
 
@@ -170,8 +170,7 @@ int IsTextFile(const QString& path, qint32 maxBytes, double threshold, double& c
 }
 
 bool CheckTextFile(const Context& ctx, const QString& path, bool skipLineEndingAdvice,
-                   bool& utf8Detected, int& textFileType, bool askToContinue,
-                   bool unixAdviceShown)
+                   bool& utf8Detected, int& textFileType, bool askToContinue, bool unixAdviceShown)
 {
     ctx.host.setOutputText(QString());
     ctx.host.repaintOutput();
@@ -189,7 +188,8 @@ bool CheckTextFile(const Context& ctx, const QString& path, bool skipLineEndingA
         return false;
     }
     if (code == NotText) {
-        QString prompt = path + kCrLf + QStringLiteral("is not an ANSI or UTF-8 encoded text file.");
+        QString prompt =
+            path + kCrLf + QStringLiteral("is not an ANSI or UTF-8 encoded text file.");
         if (p > 0)
             prompt += kCrLf + QStringLiteral("It appears to be a binary file.");
         if (p < 9 && L > 0 && L < 102400)
@@ -236,15 +236,15 @@ bool CheckTextFile(const Context& ctx, const QString& path, bool skipLineEndingA
             return false;
         }
         if (L > 256000) {
-            QString W = H + kCrLf +
-                        QStringLiteral("so processing of this file might be rather slow.") +
-                        kCrLf + kCrLf +
-                        QStringLiteral("It is advisable to use a program such as Notepad++") +
-                        kCrLf +
-                        QStringLiteral("to convert the line endings to Windows-type (CR+LF).");
+            QString W =
+                H + kCrLf + QStringLiteral("so processing of this file might be rather slow.") +
+                kCrLf + kCrLf +
+                QStringLiteral("It is advisable to use a program such as Notepad++") + kCrLf +
+                QStringLiteral("to convert the line endings to Windows-type (CR+LF).");
             if (askToContinue) {
                 const QString title = QStringLiteral("This is a Unix-style text file");
-                W += kCrLf + kCrLf + QStringLiteral("Do you wish to continue processing this file?");
+                W +=
+                    kCrLf + kCrLf + QStringLiteral("Do you wish to continue processing this file?");
                 const Answer a =
                     ctx.prompter.ask(Message{W, Buttons::YesNo, Icon::None, title, Answer::No});
                 if (a != Answer::Yes) {

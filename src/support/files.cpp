@@ -110,8 +110,8 @@ bool IsSameFile(const QString& a, const QString& b)
     return !ec && same;
 }
 
-QString ReadFirstLines(const QString& path, int lineLimit, QString& errDescription,
-                       int& errNumber, int& lineCount)
+QString ReadFirstLines(const QString& path, int lineLimit, QString& errDescription, int& errNumber,
+                       int& lineCount)
 {
     errDescription.clear();
     errNumber = 0;
@@ -181,7 +181,7 @@ QString ReadFirstLines(const QString& path, int lineLimit, QString& errDescripti
 
 bool DeleteFileForce(const QString& path, bool clearHidden, bool clearReadOnly, bool clearSystem)
 {
-    (void)clearHidden;  // no hidden or system attributes on this platform
+    (void)clearHidden; // no hidden or system attributes on this platform
     (void)clearSystem;
     if (!entryExists(path))
         return true;
@@ -254,8 +254,8 @@ QString CreateNumberedFolder(const QString& base, bool trailingSeparator)
     if (root.isEmpty())
         return {};
     for (int i = 1; i <= 999; ++i) {
-        QString candidate = root + QDir::separator() + base +
-                            QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'));
+        QString candidate =
+            root + QDir::separator() + base + QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'));
         if (entryExists(candidate))
             continue;
         // mkdir fails when the name was taken meanwhile: never reuse someone else's folder.

@@ -30,8 +30,8 @@ std::filesystem::path ToFsPath(const QString& path);
 // Reads up to lineLimit non-empty lines (ends CR, LF or CR LF), decoded as ANSI, and joins them
 // with CR LF; never more than 4 MiB of the file, however long its lines. On an error returns ""
 // and hands back the error's description and number.
-QString ReadFirstLines(const QString& path, int lineLimit, QString& errDescription,
-                       int& errNumber, int& lineCount);
+QString ReadFirstLines(const QString& path, int lineLimit, QString& errDescription, int& errNumber,
+                       int& lineCount);
 
 // Deletes a file, clearing its read-only state first; retries four times, 500 ms apart.
 bool DeleteFileForce(const QString& path, bool clearHidden, bool clearReadOnly, bool clearSystem);

@@ -300,6 +300,7 @@ void MainWindow::showSettings()
     setIndexIfDifferent(ui.cboWordOrder, m_settings.WordOrder);
     setIndexIfDifferent(ui.cboDisplayFormat, m_settings.DisplayFormat);
     m_showingSettings = false;
+    showSettingsWindowValues();
 }
 
 // ---------------------------------------------------------------------------------------------

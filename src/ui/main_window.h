@@ -73,6 +73,8 @@ public:
     // The settings window and the help window (not modal).
     void openSettingsWindow();
     void openHelpWindow();
+    // Shows the settings the logic changed in the settings window, when it exists.
+    void showSettingsWindowValues();
 
     // The elapsed-time tick of a run.
     void startElapsedTime();

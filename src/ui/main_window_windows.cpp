@@ -1,38 +1,31 @@
 #include "ui/main_window.h"
 
-#include <QDialog>
-#include <QLabel>
-#include <QVBoxLayout>
+#include "ui/help_window.h"
+#include "ui/settings_window.h"
 
-namespace {
-QWidget* placeholderWindow(QWidget* parent, const QString& title)
-{
-    auto* window = new QDialog(parent);
-    window->setWindowTitle(title);
-    auto* layout = new QVBoxLayout(window);
-    layout->addWidget(new QLabel(title, window));
-    window->resize(400, 300);
-    return window;
-}
-} // namespace
-
+// The settings window: created when first opened, hidden when closed, shown again as it was.
 void MainWindow::openSettingsWindow()
 {
-    if (!m_settingsWindow)
-        m_settingsWindow = placeholderWindow(this, QStringLiteral("Settings"));
+    if (!m_settingsWindow) {
+        auto* window = new SettingsWindow(context(), this);
+        window->quitProgram = [this] { cmdQuit_Click(); };
+        m_settingsWindow = window;
+    }
     m_settingsWindow->show();
     m_settingsWindow->raise();
     m_settingsWindow->activateWindow();
 }
 
+// The help window: one for the program; a minimized one is restored.
 void MainWindow::openHelpWindow()
 {
     if (!m_helpWindow)
-        m_helpWindow = placeholderWindow(this, QStringLiteral("KVT Help"));
-    if (m_helpWindow->isMinimized())
-        m_helpWindow->showNormal();
-    else
-        m_helpWindow->show();
-    m_helpWindow->raise();
-    m_helpWindow->activateWindow();
+        m_helpWindow = new HelpWindow(host(), this);
+    static_cast<HelpWindow*>(m_helpWindow.data())->open();
+}
+
+void MainWindow::showSettingsWindowValues()
+{
+    if (auto* window = qobject_cast<SettingsWindow*>(m_settingsWindow.data()))
+        window->showValues();
 }

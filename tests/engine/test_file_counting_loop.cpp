@@ -63,8 +63,9 @@ protected:
     }
     void TearDown() override
     {
-        EXPECT_TRUE(QDir(TempFolderRoot()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot |
-                                                    QDir::Hidden | QDir::System))
+        EXPECT_TRUE(
+            QDir(TempFolderRoot())
+                .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
             << "a temporary folder was left behind";
         QDir(TempFolderRoot()).removeRecursively();
     }
@@ -144,7 +145,9 @@ TEST_F(LoopTest, EveryLineEndGivesEveryLine)
 
 TEST_F(LoopTest, EncodingQuestionAndItsAnswers)
 {
-    const QString utf8File = file(QStringLiteral("u.txt"), "\xEF\xBB\xBF" "caf\xC3\xA9 \xE2\x80\x9Cna\xC3\xAFve\xE2\x80\x9D\r\n");
+    const QString utf8File =
+        file(QStringLiteral("u.txt"), "\xEF\xBB\xBF"
+                                      "caf\xC3\xA9 \xE2\x80\x9Cna\xC3\xAFve\xE2\x80\x9D\r\n");
     const QString ansiFile = file(QStringLiteral("a.txt"), "caf\xE9 na\xEFve\r\n");
     const QString seemsUtf8 = "This file seems to be UTF-8 encoded." + kCrLf +
                               "Click 'Yes' to scan it as UTF-8 encoded or 'No' to scan it as ANSI.";
@@ -209,7 +212,8 @@ TEST_F(LoopTest, RefusalsBeforeReadingLeaveThePreviousTable)
     ASSERT_TRUE(QDir().mkdir(dir.path() + QStringLiteral("/folder.txt")));
     const QString fifo = dir.path() + QStringLiteral("/fifo.txt");
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const QString binary = file(QStringLiteral("bin.txt"), QByteArray(99, 'a') + QByteArray(1, '\0'));
+    const QString binary =
+        file(QStringLiteral("bin.txt"), QByteArray(99, 'a') + QByteArray(1, '\0'));
     struct Case {
         const char* name;
         QString input;
@@ -353,8 +357,8 @@ TEST_F(LoopTest, StopAskedFromTwoThousandWords)
     };
     EXPECT_TRUE(run(many));
     ASSERT_EQ(prompter.messages.size(), 1);
-    EXPECT_EQ(prompter.messages[0].prompt, " 2000 different words have been found." + kCrLf +
-                                               "Do you really wish to stop?");
+    EXPECT_EQ(prompter.messages[0].prompt,
+              " 2000 different words have been found." + kCrLf + "Do you really wish to stop?");
     EXPECT_EQ(prompter.messages[0].buttons, Buttons::YesNo);
     EXPECT_EQ(prompter.messages[0].title, GetProgramText(74));
     EXPECT_FALSE(state.blnStop);
@@ -367,8 +371,8 @@ TEST_F(LoopTest, StopAskedFromTwoThousandWords)
     };
     EXPECT_TRUE(run(many));
     ASSERT_EQ(prompter.messages.size(), 1);
-    EXPECT_EQ(prompter.messages[0].prompt, " 2101 different words have been found." + kCrLf +
-                                               "Do you really wish to stop?");
+    EXPECT_EQ(prompter.messages[0].prompt,
+              " 2101 different words have been found." + kCrLf + "Do you really wish to stop?");
     EXPECT_TRUE(state.blnStop);
     EXPECT_EQ(state.table.lngNumWords, 2101);
 }
@@ -386,16 +390,17 @@ TEST_F(LoopTest, SuppressWordsIsPutBackAsItWas)
     host.onProcessEvents = nullptr;
     host.suppressWordsChanges = 0;
     EXPECT_TRUE(run(p));
-    EXPECT_EQ(host.suppressWordsChanges, 0);  // unchanged: its click handling does not run
+    EXPECT_EQ(host.suppressWordsChanges, 0); // unchanged: its click handling does not run
 }
 
 TEST_F(LoopTest, HtmlHeadIsSkippedAndItsCharsetSwitchesToUtf8)
 {
-    const QString p = file(QStringLiteral("page.html"),
-                           "<!DOCTYPE html>\n<html><head>\n<title>Heading words</title>\n"
-                           "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\n"
-                           "</head><body><p>caf\xC3\xA9 cr\xC3\xA8me &amp; br\xC3\xBBl\xC3\xA9"
-                           "e</p>\n</body></html>\n");
+    const QString p =
+        file(QStringLiteral("page.html"),
+             "<!DOCTYPE html>\n<html><head>\n<title>Heading words</title>\n"
+             "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\n"
+             "</head><body><p>caf\xC3\xA9 cr\xC3\xA8me &amp; br\xC3\xBBl\xC3\xA9"
+             "e</p>\n</body></html>\n");
     settings.IgnoreNoVowel = 0;
     EXPECT_TRUE(run(p));
     EXPECT_TRUE(prompter.messages.isEmpty());
@@ -417,7 +422,10 @@ TEST_F(LoopTest, FixturesAreCounted)
         {"pt_apa_cp1252.txt", std::nullopt, {"administração"}, {}},
         {"id_ch08_cr.txt", std::nullopt, {"debian"}, {}},
         {"orchard.php", std::nullopt, {"orchard"}, {"walnut", "mdash"}},
-        {"orchard_cdata.xml", Answer::Yes, {"bramley", "crêperie", "quince"}, {"blackbird", "wasp"}},
+        {"orchard_cdata.xml",
+         Answer::Yes,
+         {"bramley", "crêperie", "quince"},
+         {"blackbird", "wasp"}},
         {"id_pr01.html", Answer::Yes, {"debian"}, {"doctype"}},
     };
     for (const Case& c : cases) {
@@ -477,17 +485,23 @@ TEST_F(LoopTest, DocxRefusals)
         QStringList titles;
     };
     const Case cases[] = {
-        {"bad file", nodoc, {},
+        {"bad file",
+         nodoc,
+         {},
          {"Cannot extract the text from MS Word file" + kCrLf + nodoc + kCrLf + kCrLf +
           "You could try saving it as a text file and applying this program" + kCrLf +
           "to that file.  Or copy the text from the Word file to the clipboard" + kCrLf +
           "and select 'Clipboard' before counting"},
          {"Bad file"}},
-        {"too big", huge, {},
+        {"too big",
+         huge,
+         {},
          {huge + kCrLf + "is too large to be scanned directly." + kCrLf + kCrLf +
           "Recommend saving it as a text file and" + kCrLf + "applying this program to that file."},
          {"File too big"}},
-        {"big, declined at once", big, {Answer::No},
+        {"big, declined at once",
+         big,
+         {Answer::No},
          {big + kCrLf + "is rather large.  It may take awhile to scan." + kCrLf +
               "Do you wish to continue?",
           "You could try saving it as a text file" + kCrLf +
@@ -521,11 +535,13 @@ TEST_F(LoopTest, DocxRefusals)
 TEST_F(LoopTest, NoTemporaryFolderForADocx)
 {
     for (int i = 1; i <= 999; ++i)
-        ASSERT_TRUE(QDir(TempFolderRoot()).mkdir(QStringLiteral("KVT%1").arg(i, 3, 10, QLatin1Char('0'))));
+        ASSERT_TRUE(
+            QDir(TempFolderRoot()).mkdir(QStringLiteral("KVT%1").arg(i, 3, 10, QLatin1Char('0'))));
     seedPreviousTable();
     expectRefused(run(FixturePath("id_apa_lo.docx")));
-    EXPECT_EQ(prompter.prompts(), (QStringList{QStringLiteral("Cannot create temporary folder."),
-                                               QStringLiteral("Unable to create temporary folder.")}));
+    EXPECT_EQ(prompter.prompts(),
+              (QStringList{QStringLiteral("Cannot create temporary folder."),
+                           QStringLiteral("Unable to create temporary folder.")}));
     EXPECT_EQ(prompter.messages[1].title, GetProgramText(34));
     EXPECT_EQ(prompter.messages[1].icon, Icon::Exclamation);
     QDir(TempFolderRoot()).removeRecursively();

@@ -30,8 +30,9 @@ protected:
     }
     void TearDown() override
     {
-        EXPECT_TRUE(QDir(TempFolderRoot()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot |
-                                                    QDir::Hidden | QDir::System))
+        EXPECT_TRUE(
+            QDir(TempFolderRoot())
+                .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
             << "a temporary folder was left behind";
         QDir(TempFolderRoot()).removeRecursively();
     }
@@ -63,8 +64,8 @@ TEST_F(DocxTest, RecognisedByExtensionAndZipSignature)
         bool docx;
     };
     const Case cases[] = {
-        {"report.docx", 1, true},   {"REPORT.DOCX", 1, true},   {"report.zip", 1, false},
-        {"letter.docx", 0, false},  {"short.docx", -2, false},  {"missing.docx", -1, false},
+        {"report.docx", 1, true},   {"REPORT.DOCX", 1, true},  {"report.zip", 1, false},
+        {"letter.docx", 0, false},  {"short.docx", -2, false}, {"missing.docx", -1, false},
         {"folder.docx", -1, false},
     };
     for (const Case& c : cases) {
@@ -87,7 +88,8 @@ TEST_F(DocxTest, TextRunsOneElementEach)
          "<w:p><w:r><w:t>Hello</w:t></w:r><w:r><w:t xml:space=\"preserve\"> world</w:t></w:r></w:p>"
          "<w:p><w:r><w:t>Next.</w:t></w:r></w:p>",
          {"Hello", " world ", "Next."}},
-        {"spaces only", "<w:p><w:r><w:t xml:space=\"preserve\">   </w:t></w:r><w:r><w:t>x</w:t></w:r></w:p>",
+        {"spaces only",
+         "<w:p><w:r><w:t xml:space=\"preserve\">   </w:t></w:r><w:r><w:t>x</w:t></w:r></w:p>",
          {" ", "x"}},
         {"tab, carriage return, breaks with and without attributes",
          "<w:p><w:r><w:t>Captain</w:t><w:tab/><w:t>Morgan</w:t><w:cr/><w:t>sails</w:t>"
@@ -103,14 +105,16 @@ TEST_F(DocxTest, TextRunsOneElementEach)
          {"R&amp;D &lt; <b> \"q\" it's caf\u00e9 \u00e9t\u00e9 \u20ac &bogus; &#0; & "}},
         {"UTF-8 letters and punctuation",
          "<w:p><w:r><w:t>\xCE\xBC\xCE\xAE\xCE\xBB\xCE\xBF \xD1\x8F\xD0\xB1 \xC4\x8D\xC5\x82 "
-         "a\xE2\x80\x94" "b \xE2\x80\x9Cq\xE2\x80\x9D \xE2\x80\x98s\xE2\x80\x99</w:t></w:r></w:p>",
+         "a\xE2\x80\x94"
+         "b \xE2\x80\x9Cq\xE2\x80\x9D \xE2\x80\x98s\xE2\x80\x99</w:t></w:r></w:p>",
          {"\u03bc\u03ae\u03bb\u03bf \u044f\u0431 c\u0142 a -- b \"q\" 's'"}},
         {"empty and self-closing runs",
          "<w:p><w:r><w:t></w:t><w:t xml:space=\"preserve\"/><w:t>x</w:t></w:r></w:p>",
          {" ", "x"}},
         {"no text run at all", "<w:p><w:pPr/></w:p>", {""}},
         {"no separator before the end of the document",
-         "<w:p><w:r><w:t>last</w:t></w:r></w:p>", {"last"}},
+         "<w:p><w:r><w:t>last</w:t></w:r></w:p>",
+         {"last"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,7 +157,8 @@ TEST_F(DocxTest, FixturesGiveTheirText)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const qint64 size = ExtractDocumentXml(t.ctx, FixturePath(c.name), QStringLiteral("KVT"), true);
+        const qint64 size =
+            ExtractDocumentXml(t.ctx, FixturePath(c.name), QStringLiteral("KVT"), true);
         ASSERT_GT(size, 0);
         EXPECT_TRUE(t.state.DocxTempFolder.startsWith(TempFolderRoot()));
         EXPECT_TRUE(t.state.DocxTempFolder.endsWith(QStringLiteral("/KVT001/")));
@@ -176,7 +181,9 @@ TEST_F(DocxTest, FixturesGiveTheirText)
 
 TEST_F(DocxTest, ReadingWithoutTheListJoinsTheRunsAndRemovesTheFolder)
 {
-    ASSERT_TRUE(WriteDocx(path("a.docx"), "<w:p><w:r><w:t>one</w:t></w:r></w:p><w:p><w:r><w:t>two</w:t></w:r></w:p>"));
+    ASSERT_TRUE(
+        WriteDocx(path("a.docx"),
+                  "<w:p><w:r><w:t>one</w:t></w:r></w:p><w:p><w:r><w:t>two</w:t></w:r></w:p>"));
     ASSERT_GT(ExtractDocumentXml(t.ctx, path("a.docx"), QStringLiteral("KVT"), true), 0);
     const QString folder = t.state.DocxTempFolder;
     QString text;
@@ -204,8 +211,9 @@ TEST_F(DocxTest, BadArchivesAreRefusedAndLeaveNothingBehind)
 
     for (const char* name : {"nodoc.docx", "truncated.docx", "fake.docx", "corrupt.docx"}) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(ExtractDocumentXml(t.ctx, path(QString::fromUtf8(name)), QStringLiteral("KVT"), true),
-                  DocxError::BadMember);
+        EXPECT_EQ(
+            ExtractDocumentXml(t.ctx, path(QString::fromUtf8(name)), QStringLiteral("KVT"), true),
+            DocxError::BadMember);
         EXPECT_EQ(t.state.DocxTempFolder, QString());
     }
     EXPECT_TRUE(t.prompter.messages.isEmpty());
@@ -213,7 +221,7 @@ TEST_F(DocxTest, BadArchivesAreRefusedAndLeaveNothingBehind)
 
 TEST_F(DocxTest, OversizedMemberIsRefusedFromTheDirectoryBeforeInflating)
 {
-    const QByteArray huge(kMaxDocumentXmlSize + 1, 'a');  // compresses to a few kilobytes
+    const QByteArray huge(kMaxDocumentXmlSize + 1, 'a'); // compresses to a few kilobytes
     ASSERT_TRUE(WriteZip(path("huge.docx"), {{"word/document.xml", huge}}));
     ASSERT_LT(QFileInfo(path("huge.docx")).size(), 100000);
 
@@ -262,9 +270,9 @@ TEST_F(DocxTest, BigDocumentNeedsConsent)
     t.prompter.answers = {Answer::No};
     EXPECT_EQ(ExtractDocumentXml(t.ctx, p, QStringLiteral("KVT"), true), DocxError::Declined);
     ASSERT_EQ(t.prompter.messages.size(), 2);
-    EXPECT_EQ(t.prompter.messages[0].prompt,
-              p + kCrLf + "is rather large.  It may take awhile to scan." + kCrLf +
-                  "Do you wish to continue?");
+    EXPECT_EQ(t.prompter.messages[0].prompt, p + kCrLf +
+                                                 "is rather large.  It may take awhile to scan." +
+                                                 kCrLf + "Do you wish to continue?");
     EXPECT_EQ(t.prompter.messages[0].buttons, Buttons::YesNo);
     EXPECT_EQ(t.prompter.messages[0].defaultAnswer, Answer::No);
     EXPECT_EQ(t.prompter.messages[0].title, QStringLiteral("Big file"));
@@ -288,7 +296,8 @@ TEST_F(DocxTest, NoTemporaryFolderCanBeMade)
 {
     ASSERT_TRUE(WriteDocx(path("a.docx"), "<w:p/>"));
     for (int i = 1; i <= 999; ++i)
-        ASSERT_TRUE(QDir(TempFolderRoot()).mkdir(QStringLiteral("KVT%1").arg(i, 3, 10, QLatin1Char('0'))));
+        ASSERT_TRUE(
+            QDir(TempFolderRoot()).mkdir(QStringLiteral("KVT%1").arg(i, 3, 10, QLatin1Char('0'))));
     EXPECT_EQ(ExtractDocumentXml(t.ctx, path("a.docx"), QStringLiteral("KVT"), true),
               DocxError::NoTempFolder);
     ASSERT_EQ(t.prompter.messages.size(), 1);

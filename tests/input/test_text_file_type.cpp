@@ -95,7 +95,7 @@ TEST_F(TextFileTypeTest, ScanCodesOfHeadsAndContents)
         EXPECT_EQ(s.utf8, c.utf8);
     }
     EXPECT_EQ(scan(dir.path() + QStringLiteral("/missing.txt")).code, FileNotFound);
-    EXPECT_EQ(scan(dir.path()).code, FileNotFound);  // a folder is no file
+    EXPECT_EQ(scan(dir.path()).code, FileNotFound); // a folder is no file
     EXPECT_EQ(scan(QString()).code, NoFileName);
 }
 
@@ -127,9 +127,12 @@ TEST_F(TextFileTypeTest, FixturesAreClassified)
         bool utf8;
     };
     const Case cases[] = {
-        {"es_apa_utf8_bom.txt", WindowsLineEnds, true}, {"pt_apa_cp1252.txt", WindowsLineEnds, false},
-        {"id_ch08_cr.txt", MacLineEnds, false},         {"id_pr01.html", WindowsLineEnds, true},
-        {"orchard_cdata.xml", WindowsLineEnds, true},   {"orchard.php", WindowsLineEnds, false},
+        {"es_apa_utf8_bom.txt", WindowsLineEnds, true},
+        {"pt_apa_cp1252.txt", WindowsLineEnds, false},
+        {"id_ch08_cr.txt", MacLineEnds, false},
+        {"id_pr01.html", WindowsLineEnds, true},
+        {"orchard_cdata.xml", WindowsLineEnds, true},
+        {"orchard.php", WindowsLineEnds, false},
         {"id_apa_lo.docx", NotText, false},
     };
     for (const Case& c : cases) {
@@ -174,7 +177,7 @@ TEST_F(TextFileTypeTest, RefusalsAreReportedAsFatalErrorsAndEmptyTheOutputBox)
     const Case cases[] = {
         {dir.path() + QStringLiteral("/missing.txt"), FileNotFound},
         {file(QStringLiteral("empty.txt"), ""), ZeroLength},
-        {fifo, ZeroLength},  // never opened, so never blocks
+        {fifo, ZeroLength}, // never opened, so never blocks
         {file(QStringLiteral("four.txt"), "abcd"), OneToFourBytes},
         {file(QStringLiteral("x.rtf"), "{\\rtf1 x}"), RtfFile},
         {file(QStringLiteral("u.txt"), QByteArray("\xFF\xFEh\0i\0", 6)), UnicodeNotUtf8},
@@ -233,8 +236,8 @@ TEST_F(TextFileTypeTest, BinaryFileMessages)
     };
     const Case cases[] = {
         {"small.bin", smallShare, true},
-        {"share.bin", QByteArray("ab\0\0cdefgh", 10), false},  // 20 percent
-        {"big.bin", bigFile, false},                            // not below 102400 bytes
+        {"share.bin", QByteArray("ab\0\0cdefgh", 10), false}, // 20 percent
+        {"big.bin", bigFile, false},                          // not below 102400 bytes
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -288,8 +291,8 @@ TEST_F(TextFileTypeTest, UnixAdviceBySize)
     const QString small = lfFile(QStringLiteral("small.txt"), 256000);
     const QString medium = lfFile(QStringLiteral("medium.txt"), 300000);
     const QString large = lfFile(QStringLiteral("large.txt"), 600000);
-    const QString H = "File " + medium + kCrLf + "has Unix-type line endings (LF)." + kCrLf + kCrLf +
-                      "The size of this file is 292.97 Kb" + kCrLf +
+    const QString H = "File " + medium + kCrLf + "has Unix-type line endings (LF)." + kCrLf +
+                      kCrLf + "The size of this file is 292.97 Kb" + kCrLf +
                       "so processing of this file might be rather slow." + kCrLf + kCrLf +
                       "It is advisable to use a program such as Notepad++" + kCrLf +
                       "to convert the line endings to Windows-type (CR+LF).";
@@ -378,7 +381,7 @@ TEST_F(TextFileTypeTest, SizeTextAndScanOfASparseFileOverTwoGigabytes)
     QFile f(p);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("text at the start\r\n");
-    ASSERT_TRUE(f.resize(2684354560LL));  // 2.5 GiB, holes read as zero bytes
+    ASSERT_TRUE(f.resize(2684354560LL)); // 2.5 GiB, holes read as zero bytes
     f.close();
     EXPECT_EQ(GetFileSizeText(p), QStringLiteral("2,560.00 Mb"));
     EXPECT_EQ(GetFileSizeText(QString()), QString());
@@ -389,9 +392,9 @@ TEST_F(TextFileTypeTest, SizeTextAndScanOfASparseFileOverTwoGigabytes)
     EXPECT_FALSE(check(p, type, utf8));
     EXPECT_EQ(type, NotText);
     ASSERT_EQ(t.prompter.messages.size(), 1);
-    EXPECT_EQ(t.prompter.messages[0].prompt,
-              p + kCrLf + "is not an ANSI or UTF-8 encoded text file." + kCrLf +
-                  "It appears to be a binary file.");
+    EXPECT_EQ(t.prompter.messages[0].prompt, p + kCrLf +
+                                                 "is not an ANSI or UTF-8 encoded text file." +
+                                                 kCrLf + "It appears to be a binary file.");
 }
 
 TEST(TextFileExtension, KnownExtensionsInAnyCase)

@@ -67,7 +67,7 @@ TEST_F(FilesTest, FileAndFolderTestsTellThemApart)
 
     EXPECT_FALSE(FileExists(QString()));
     EXPECT_TRUE(FileExists(path("f.txt")));
-    EXPECT_FALSE(FileExists(path("F.TXT")));  // never matched by letter case
+    EXPECT_FALSE(FileExists(path("F.TXT"))); // never matched by letter case
     EXPECT_FALSE(FileExists(path("sub")));
     EXPECT_TRUE(FileExists(path("fifo")));
     EXPECT_FALSE(FileExists(path("missing")));
@@ -190,8 +190,9 @@ TEST_F(FilesTest, NumberedFoldersArePrivateAndTakeTheFirstFreeNumber)
 {
     const QString root = TempFolderRoot();
     ASSERT_FALSE(root.isEmpty());
-    EXPECT_TRUE(root.startsWith(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)));
-    EXPECT_EQ(QFileInfo(root).permissions() & 0x0077, 0);  // nothing for group or others
+    EXPECT_TRUE(
+        root.startsWith(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)));
+    EXPECT_EQ(QFileInfo(root).permissions() & 0x0077, 0); // nothing for group or others
     QDir(root).removeRecursively();
 
     const QString first = CreateNumberedFolder(QStringLiteral("TST"), true);

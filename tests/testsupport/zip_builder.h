@@ -40,6 +40,6 @@ inline QByteArray DocumentXml(const QByteArray& body)
 
 inline bool WriteDocx(const QString& path, const QByteArray& body)
 {
-    return WriteZip(path, {{"[Content_Types].xml", "<Types/>"},
-                           {"word/document.xml", DocumentXml(body)}});
+    return WriteZip(
+        path, {{"[Content_Types].xml", "<Types/>"}, {"word/document.xml", DocumentXml(body)}});
 }

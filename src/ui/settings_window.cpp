@@ -1,0 +1,475 @@
+#include "ui/settings_window.h"
+
+#include "settings/common_words.h"
+#include "settings/program_text.h"
+#include "settings/settings_defaults.h"
+#include "settings/settings_file.h"
+#include "settings/words_to_ignore.h"
+#include "support/host.h"
+#include "ui/language_chooser.h"
+#include "ui_settings_window.h"
+
+#include <QAbstractButton>
+#include <QFocusEvent>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QPushButton>
+#include <limits>
+
+// The host the settings window's logic runs with: the controls of this window by name, and
+// the field changes it must show; everything else goes to the host the window was given.
+class SettingsWindowHost : public Host {
+public:
+    SettingsWindowHost(Host& outer, SettingsWindow& window) : m_outer(outer), m_window(window) {}
+
+    QString outputText() const override { return m_outer.outputText(); }
+    qsizetype outputLength() const override { return m_outer.outputLength(); }
+    void setOutputText(const QString& text) override { m_outer.setOutputText(text); }
+    void appendOutput(const QString& text) override { m_outer.appendOutput(text); }
+    void repaintOutput() override { m_outer.repaintOutput(); }
+
+    void setCaption(const QString& control, const QString& text) override
+    {
+        QWidget* w = own(control);
+        if (auto* label = qobject_cast<QLabel*>(w))
+            label->setText(text);
+        else if (auto* edit = qobject_cast<QLineEdit*>(w))
+            edit->setText(text);
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            button->setText(text);
+        else if (!w)
+            m_outer.setCaption(control, text);
+    }
+    QString caption(const QString& control) const override
+    {
+        QWidget* w = own(control);
+        if (auto* label = qobject_cast<QLabel*>(w))
+            return label->text();
+        if (auto* edit = qobject_cast<QLineEdit*>(w))
+            return edit->text();
+        if (auto* button = qobject_cast<QAbstractButton*>(w))
+            return button->text().remove(QLatin1Char('&'));
+        return w ? QString() : m_outer.caption(control);
+    }
+    void setVisible(const QString& control, bool visible) override
+    {
+        if (QWidget* w = own(control))
+            w->setVisible(visible);
+        else
+            m_outer.setVisible(control, visible);
+    }
+    bool isVisible(const QString& control) const override
+    {
+        QWidget* w = own(control);
+        return w ? !w->isHidden() : m_outer.isVisible(control);
+    }
+    void setEnabled(const QString& control, bool enabled) override
+    {
+        if (QWidget* w = own(control))
+            w->setEnabled(enabled);
+        else
+            m_outer.setEnabled(control, enabled);
+    }
+    bool isEnabled(const QString& control) const override
+    {
+        QWidget* w = own(control);
+        return w ? w->isEnabled() : m_outer.isEnabled(control);
+    }
+    void repaint(const QString& control) override
+    {
+        if (QWidget* w = own(control))
+            w->update();
+        else
+            m_outer.repaint(control);
+    }
+
+    bool suppressWords() const override { return m_outer.suppressWords(); }
+    void setSuppressWords(bool checked) override { m_outer.setSuppressWords(checked); }
+    void settingChanged(const char* field) override
+    {
+        m_window.showValues();
+        m_outer.settingChanged(field);
+    }
+    void processEvents() override { m_outer.processEvents(); }
+
+    QString clipboardText() const override { return m_outer.clipboardText(); }
+    bool clipboardHasText() const override { return m_outer.clipboardHasText(); }
+    void setClipboardText(const QString& text) override { m_outer.setClipboardText(text); }
+    bool openUrl(const QString& address) override { return m_outer.openUrl(address); }
+
+    void enableDisableButtons(bool enable) override { m_outer.enableDisableButtons(enable); }
+    void concealNumWords(bool conceal) override { m_outer.concealNumWords(conceal); }
+    void setTheFocus() override { m_outer.setTheFocus(); }
+    void setFocusTo(const QString& control) override
+    {
+        QWidget* w = own(control);
+        if (!w)
+            m_outer.setFocusTo(control);
+        else if (w->isVisible() && w->isEnabled())
+            w->setFocus(Qt::OtherFocusReason);
+    }
+    void clearOutput() override { m_outer.clearOutput(); }
+    void selectOutputFile() override { m_outer.selectOutputFile(); }
+    void startElapsedTime() override { m_outer.startElapsedTime(); }
+    void stopElapsedTime() override { m_outer.stopElapsedTime(); }
+    void setTotalNumOccurrencesForFileProgressBar() override
+    {
+        m_outer.setTotalNumOccurrencesForFileProgressBar();
+    }
+    void eraseProgressBar() override { m_outer.eraseProgressBar(); }
+    void showSettingsWindow() override
+    {
+        m_window.show();
+        m_window.raise();
+        m_window.activateWindow();
+    }
+    // The main window's resets change settings through its own host: show them afterwards.
+    void initializeVariables() override
+    {
+        m_outer.initializeVariables();
+        m_window.showValues();
+    }
+    void initialize() override
+    {
+        m_outer.initialize();
+        m_window.showValues();
+    }
+    void setElapsedTimeRunning(bool running) override { m_outer.setElapsedTimeRunning(running); }
+    qint32 secondsElapsed() const override { return m_outer.secondsElapsed(); }
+
+private:
+    // A control of the settings window; the logic may name an array member "name(1)".
+    QWidget* own(const QString& control) const
+    {
+        QString name = control;
+        const qsizetype open = name.indexOf(QLatin1Char('('));
+        if (open > 0 && name.endsWith(QLatin1Char(')')))
+            name = name.left(open) + QLatin1Char('_') + name.mid(open + 1, name.size() - open - 2);
+        if (name == m_window.objectName())
+            return &m_window;
+        return m_window.findChild<QWidget*>(name);
+    }
+
+    Host& m_outer;
+    SettingsWindow& m_window;
+};
+
+namespace {
+// The window's left edge keeps this gap to the main window's settings button (300 twips).
+constexpr int kLeftGap = 300 / 15;
+
+struct CheckBinding {
+    const char* box;
+    const char* field;
+    int Settings::*member;
+};
+
+const CheckBinding kChecks[] = {
+    {"chkCaseSignificant", "CaseSignificant", &Settings::CaseSignificant},
+    {"chkAllowWordsWithHyphens", "AllowWordsWithHyphens", &Settings::AllowWordsWithHyphens},
+    {"chkAllowWordsWithApostrophes", "AllowWordsWithApostrophes", &Settings::AllowWordsWithApostrophes},
+    {"chkAllowWordsWithNumerals", "AllowWordsWithNumerals", &Settings::AllowWordsWithNumerals},
+    {"chkDropFinalS", "DropFinalS", &Settings::DropFinalS},
+    {"chkOnly7bitASCII", "Only7bitASCII", &Settings::Only7bitASCII},
+    {"chkIgnoreNoVowel", "IgnoreNoVowel", &Settings::IgnoreNoVowel},
+    {"chkIgnoreShortWords", "IgnoreShortWords", &Settings::IgnoreShortWords},
+    {"chkIgnoreInfrequentWords", "IgnoreInfrequentWords", &Settings::IgnoreInfrequentWords},
+    {"chkIgnoreCommonWords", "IgnoreCommonWords", &Settings::IgnoreCommonWords},
+    {"chkAllowCommentMarkers", "AllowCommentMarkers", &Settings::AllowCommentMarkers},
+    {"chkOutputWithCommas", "OutputWithCommas", &Settings::OutputWithCommas},
+    {"chkWarnOnOverwrite", "WarnOnOverwrite", &Settings::WarnOnOverwrite},
+    {"chkSaveStateOnQuit", "SaveStateOnQuit", &Settings::SaveStateOnQuit},
+};
+
+struct ListBinding {
+    const char* box;
+    const char* field;
+    int Settings::*member;
+};
+
+// The number of a list field is its item's position plus 2.
+const ListBinding kLists[] = {
+    {"cboShortWordSize", "ShortWordSize", &Settings::ShortWordSize},
+    {"cboThresholdFrequency", "ThresholdFrequency", &Settings::ThresholdFrequency},
+};
+
+struct MarkerBinding {
+    const char* box;
+    bool start;
+    int index;
+};
+
+const MarkerBinding kMarkers[] = {
+    {"txbStartComment_0", true, 0},
+    {"txbEndComment_0", false, 0},
+    {"txbStartComment_1", true, 1},
+    {"txbEndComment_1", false, 1},
+};
+
+QString& markerText(Settings& settings, const MarkerBinding& marker)
+{
+    return marker.start ? settings.StartComment[marker.index] : settings.EndComment[marker.index];
+}
+
+void setTextIfDifferent(QLineEdit* box, const QString& text)
+{
+    // setText() moves the caret even when nothing changes.
+    if (box->text() != text)
+        box->setText(text);
+}
+} // namespace
+
+SettingsWindow::SettingsWindow(const Context& ctx, QWidget* mainWindow)
+    : QDialog(mainWindow),
+      m_ui(new Ui::SettingsWindow),
+      m_host(std::make_unique<SettingsWindowHost>(ctx.host, *this)),
+      m_ctx{ctx.settings, ctx.state, *m_host, ctx.prompter},
+      m_mainWidget(mainWindow)
+{
+    m_ui->setupUi(this);
+    setModal(false);
+    setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    for (QLineEdit* box : findChildren<QLineEdit*>())
+        box->setFont(fixed);
+    // A list of words to ignore may be long; the box's default limit would cut it.
+    m_ui->txbWordsToIgnore->setMaxLength(std::numeric_limits<int>::max());
+
+    for (int n = 2; n <= 9; ++n) {
+        m_ui->cboShortWordSize->addItem(QString::number(n));
+        m_ui->cboThresholdFrequency->addItem(QString::number(n));
+    }
+
+    // Loading the window.
+    m_ui->lblParameters->setText(QString());
+    m_ui->txbParametersFile->clear();
+    m_ui->txbParametersFile->setVisible(false);
+    if (m_mainWidget) {
+        if (auto* button = m_mainWidget->findChild<QAbstractButton*>(QStringLiteral("cmdSetParameters")))
+            setWindowTitle(button->text().remove(QLatin1Char('&')));
+    }
+    ctx.settings.AllowCommentMarkers = 1;
+
+    connectControls();
+    showValues();
+}
+
+SettingsWindow::~SettingsWindow() = default;
+
+Context SettingsWindow::context() const
+{
+    return m_ctx;
+}
+
+void SettingsWindow::connectControls()
+{
+    for (const CheckBinding& check : kChecks) {
+        auto* box = findChild<QCheckBox*>(QLatin1String(check.box));
+        connect(box, &QCheckBox::toggled, this, [this, check](bool checked) {
+            if (m_showingValues)
+                return;
+            m_ctx.settings.*check.member = checked ? 1 : 0;
+            fieldChanged(check.field);
+        });
+    }
+    for (const ListBinding& list : kLists) {
+        auto* box = findChild<QComboBox*>(QLatin1String(list.box));
+        connect(box, &QComboBox::currentIndexChanged, this, [this, list](int index) {
+            if (m_showingValues || index < 0)
+                return;
+            m_ctx.settings.*list.member = index + 2;
+            fieldChanged(list.field);
+        });
+    }
+    for (const MarkerBinding& marker : kMarkers) {
+        auto* box = findChild<QLineEdit*>(QLatin1String(marker.box));
+        connect(box, &QLineEdit::textChanged, this, [this, marker](const QString& text) {
+            if (!m_showingValues)
+                markerText(m_ctx.settings, marker) = text;
+        });
+        box->installEventFilter(this);
+    }
+
+    auto& u = *m_ui;
+    connect(u.txbWordsToIgnore, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!m_showingValues)
+            m_ctx.settings.WordsToIgnore = text;
+        updateClearButtons();
+    });
+    u.txbWordsToIgnore->installEventFilter(this);
+
+    connect(u.txbCommonWordsFile, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!m_showingValues)
+            m_ctx.settings.CommonWordsFile = text;
+        updateClearButtons();
+    });
+    // Enter in the box counts as leaving it.
+    connect(u.txbCommonWordsFile, &QLineEdit::returnPressed, this,
+            [this] { ::txbCommonWordsFile_LostFocus(m_ctx); });
+    u.txbCommonWordsFile->installEventFilter(this);
+
+    connect(u.cmdClose, &QPushButton::clicked, this, &SettingsWindow::cmdClose_Click);
+    connect(u.cmdSaveLoadState_0, &QPushButton::clicked, this,
+            [this] { ::cmdSaveLoadState_Click(m_ctx, 0); });
+    connect(u.cmdSaveLoadState_1, &QPushButton::clicked, this,
+            [this] { ::cmdSaveLoadState_Click(m_ctx, 1); });
+    connect(u.cmdInitialize, &QPushButton::clicked, this, [this] { ::cmdInitialize_Click(m_ctx); });
+    connect(u.cmdQuit, &QPushButton::clicked, this, &SettingsWindow::cmdQuit_Click);
+    connect(u.cmdSetOrClearCheckboxes_0, &QPushButton::clicked, this,
+            [this] { ClearCheckboxes(m_ctx); });
+    connect(u.cmdSelectCommonWordsFile_0, &QPushButton::clicked, this,
+            [this] { cmdSelectCommonWordsFile_Click(0); });
+    connect(u.cmdSelectCommonWordsFile_1, &QPushButton::clicked, this,
+            [this] { cmdSelectCommonWordsFile_Click(1); });
+    connect(u.cmdClearCommonWordsFile, &QPushButton::clicked, this,
+            [this] { ::cmdClearCommonWordsFile_Click(m_ctx); });
+    connect(u.cmdClearWordsToIgnore, &QPushButton::clicked, this,
+            [this] { ::cmdClearWordsToIgnore_Click(m_ctx); });
+}
+
+void SettingsWindow::fieldChanged(const char* field)
+{
+    SettingsFieldChanged(m_ctx, field);
+}
+
+void SettingsWindow::showValues()
+{
+    if (m_showingValues)
+        return;
+    m_showingValues = true;
+    Settings& s = m_ctx.settings;
+    for (const CheckBinding& check : kChecks)
+        findChild<QCheckBox*>(QLatin1String(check.box))->setChecked(s.*check.member != 0);
+    for (const ListBinding& list : kLists)
+        findChild<QComboBox*>(QLatin1String(list.box))->setCurrentIndex(s.*list.member - 2);
+    for (const MarkerBinding& marker : kMarkers)
+        setTextIfDifferent(findChild<QLineEdit*>(QLatin1String(marker.box)), markerText(s, marker));
+    setTextIfDifferent(m_ui->txbCommonWordsFile, s.CommonWordsFile);
+    setTextIfDifferent(m_ui->txbWordsToIgnore, s.WordsToIgnore);
+    m_showingValues = false;
+    updateClearButtons();
+}
+
+void SettingsWindow::updateClearButtons()
+{
+    // The main window's housekeeping decides these once a second; here they follow each edit.
+    const QString file = m_ui->txbCommonWordsFile->text();
+    m_ui->cmdClearCommonWordsFile->setEnabled(!file.isEmpty());
+    m_ui->cmdClearWordsToIgnore->setEnabled(!m_ui->txbWordsToIgnore->text().isEmpty());
+    // A long path does not fit the box: the tooltip shows it whole.
+    m_ui->txbCommonWordsFile->setToolTip(file.size() >= 58 ? file : QString());
+}
+
+// --- public operations ---
+
+void SettingsWindow::SetDefaultValues()
+{
+    ::SetDefaultValues(m_ctx);
+}
+
+bool SettingsWindow::ConfirmReread()
+{
+    return ::ConfirmReread(m_ctx);
+}
+
+bool SettingsWindow::CheckAllowedExtraChars()
+{
+    return ::CheckAllowedExtraChars(m_ctx);
+}
+
+void SettingsWindow::txbWordsToIgnore_LostFocus()
+{
+    ::txbWordsToIgnore_LostFocus(m_ctx);
+}
+
+// --- buttons ---
+
+void SettingsWindow::cmdClose_Click()
+{
+    hide();
+    m_ctx.host.setTheFocus();
+}
+
+void SettingsWindow::reject()
+{
+    cmdClose_Click();
+}
+
+void SettingsWindow::cmdQuit_Click()
+{
+    const Answer answer = m_ctx.prompter.ask({QStringLiteral("Really quit?"), Buttons::YesNo,
+                                              Icon::None, QStringLiteral("Quit"), std::nullopt});
+    if (answer == Answer::Yes && quitProgram)
+        quitProgram();
+}
+
+LanguageChooser& SettingsWindow::languageChooser()
+{
+    if (!m_chooser) {
+        const QString caption = m_ui->cmdSelectCommonWordsFile_1->text().remove(QLatin1Char('&'));
+        m_chooser = new LanguageChooser(LanguageNames(), caption, this);
+    }
+    return *m_chooser;
+}
+
+void SettingsWindow::cmdSelectCommonWordsFile_Click(int index)
+{
+    if (index == 0) {
+        SelectOtherCommonWordsFile(m_ctx);
+        return;
+    }
+    // The chooser opens over the button that called it.
+    const QPoint at = m_ui->cmdSelectCommonWordsFile_1->mapToGlobal(QPoint(0, 0));
+    m_ctx.state.intLanguageSelected = languageChooser().choose(at);
+    if (m_ctx.state.intLanguageSelected < 0)
+        return;
+    CommonWordsLanguageSelected(m_ctx);
+    m_ctx.host.showSettingsWindow();
+}
+
+// --- events ---
+
+bool SettingsWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        // Another window taking the focus (a message box, the main window) is no leaving of
+        // the box: the text stays as typed until the user moves on within this window.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            if (watched == m_ui->txbWordsToIgnore) {
+                ::txbWordsToIgnore_LostFocus(m_ctx);
+            } else if (watched == m_ui->txbCommonWordsFile) {
+                ::txbCommonWordsFile_LostFocus(m_ctx);
+            } else {
+                for (const MarkerBinding& marker : kMarkers)
+                    if (watched->objectName() == QLatin1String(marker.box))
+                        CommentMarker_LostFocus(m_ctx, marker.start, marker.index);
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void SettingsWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    showValues();
+    placeBesideMainWindow();
+    m_host->setFocusTo(QStringLiteral("cmdClose"));
+}
+
+void SettingsWindow::placeBesideMainWindow()
+{
+    if (!m_mainWidget)
+        return;
+    // Top at the main window's output box, left just past its settings button.
+    const QRect main = m_mainWidget->frameGeometry();
+    int top = main.top();
+    if (auto* output = m_mainWidget->findChild<QWidget*>(QStringLiteral("txbOutput")))
+        top += output->mapTo(m_mainWidget, QPoint(0, 0)).y();
+    int left = main.left() + kLeftGap;
+    if (auto* button = m_mainWidget->findChild<QWidget*>(QStringLiteral("cmdSetParameters")))
+        left += button->width();
+    move(left, top);
+}

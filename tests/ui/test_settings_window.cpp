@@ -1,0 +1,650 @@
+#include "ui/settings_window.h"
+
+#include "scripted_prompter.h"
+#include "support/memory_host.h"
+#include "ui/language_chooser.h"
+#include "widget_test_app.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFocusEvent>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kReread = QStringLiteral("Changing this entails reading the file anew.  Is this OK?");
+
+// The main window's side as the settings window sees it: its resets and its quit.
+class MainWindowHost : public MemoryHost {
+public:
+    explicit MainWindowHost(Settings& settings) : m_settings(settings) {}
+    void initializeVariables() override { ++initializeVariablesCalls; }
+    // What the main window's Initialize does to the fields this window does not set itself.
+    void initialize() override
+    {
+        ++initializeCalls;
+        m_settings.InputFile.clear();
+        m_settings.OutputFile.clear();
+    }
+    void setTheFocus() override { ++focusCalls; }
+    int initializeVariablesCalls = 0;
+    int initializeCalls = 0;
+    int focusCalls = 0;
+
+private:
+    Settings& m_settings;
+};
+
+struct SettingsWindowTest : ::testing::Test {
+    void SetUp() override
+    {
+        EnsureWidgetTestApp();
+        ASSERT_TRUE(dir.isValid());
+        state.blnStartUpCompleted = true;
+        window = std::make_unique<SettingsWindow>(ctx, nullptr);
+    }
+
+    template <typename T>
+    T* control(const char* name)
+    {
+        T* w = window->findChild<T*>(QLatin1String(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QCheckBox* check(const char* name) { return control<QCheckBox>(name); }
+    QLineEdit* box(const char* name) { return control<QLineEdit>(name); }
+    QString caption(const char* name) { return control<QLabel>(name)->text(); }
+
+    // Types into a text box and leaves it for another control of the window.
+    void typeAndLeave(const char* name, const QString& text)
+    {
+        QLineEdit* edit = box(name);
+        edit->setText(text);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(edit, &out);
+    }
+
+    QString path(const char* name) const { return dir.filePath(QLatin1String(name)); }
+
+    Settings settings;
+    CountingState state;
+    MainWindowHost host{settings};
+    ScriptedPrompter prompter;
+    Context ctx{settings, state, host, prompter};
+    QTemporaryDir dir;
+    std::unique_ptr<SettingsWindow> window;
+};
+
+// --- the re-read question ---
+
+TEST_F(SettingsWindowTest, WordRuleChangeWithCountedWordsAsksToReread)
+{
+    struct Case {
+        const char* box;
+        int Settings::*field;
+        Answer answer;
+    } const cases[] = {
+        {"chkAllowWordsWithNumerals", &Settings::AllowWordsWithNumerals, Answer::No},
+        {"chkAllowWordsWithNumerals", &Settings::AllowWordsWithNumerals, Answer::Yes},
+        {"chkCaseSignificant", &Settings::CaseSignificant, Answer::No},
+        {"chkDropFinalS", &Settings::DropFinalS, Answer::Yes},
+        {"chkAllowWordsWithHyphens", &Settings::AllowWordsWithHyphens, Answer::No},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + (c.answer == Answer::Yes ? " Yes" : " No"));
+        prompter.messages.clear();
+        state.blnWordsGot = true;
+        const int before = settings.*c.field;
+        prompter.answers = {c.answer};
+        check(c.box)->click();
+
+        ASSERT_EQ(prompter.messages.size(), 1);
+        EXPECT_EQ(prompter.messages[0].prompt, kReread);
+        EXPECT_EQ(prompter.messages[0].buttons, Buttons::YesNo);
+        EXPECT_EQ(prompter.messages[0].title, QString());
+        const int expected = c.answer == Answer::Yes ? 1 - before : before;
+        EXPECT_EQ(settings.*c.field, expected);
+        EXPECT_EQ(check(c.box)->isChecked(), expected == 1);
+        EXPECT_EQ(state.blnWordsGot, c.answer == Answer::No);
+
+        // Put the box back without counted words: no question.
+        state.blnWordsGot = false;
+        prompter.messages.clear();
+        check(c.box)->setChecked(before == 1);
+        EXPECT_TRUE(prompter.messages.isEmpty());
+        EXPECT_EQ(settings.*c.field, before);
+    }
+}
+
+TEST_F(SettingsWindowTest, AfterYesTheNextRuleChangeAsksNothing)
+{
+    state.blnWordsGot = true;
+    prompter.answers = {Answer::Yes};
+    check("chkAllowWordsWithNumerals")->click();
+    check("chkAllowWordsWithApostrophes")->click();
+    EXPECT_EQ(prompter.prompts(), QStringList{kReread});
+    EXPECT_EQ(settings.AllowWordsWithApostrophes, 1);
+}
+
+TEST_F(SettingsWindowTest, RuleChangesAreSilentDuringStartUp)
+{
+    state.blnStartUpCompleted = false;
+    state.blnWordsGot = true;
+    check("chkCaseSignificant")->click();
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    EXPECT_EQ(settings.CaseSignificant, 1);
+    EXPECT_TRUE(state.blnWordsGot);
+}
+
+TEST_F(SettingsWindowTest, ThresholdAndExclusionChangesAskNothing)
+{
+    state.blnWordsGot = true;
+    control<QComboBox>("cboThresholdFrequency")->setCurrentIndex(2);
+    check("chkIgnoreInfrequentWords")->click();
+    control<QComboBox>("cboShortWordSize")->setCurrentIndex(7);
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    EXPECT_EQ(settings.ThresholdFrequency, 4);
+    EXPECT_EQ(settings.IgnoreInfrequentWords, 1);
+    EXPECT_EQ(settings.ShortWordSize, 9);
+    EXPECT_TRUE(state.blnWordsGot);
+}
+
+TEST_F(SettingsWindowTest, UntickingHyphensReportsAHyphenatedWordToIgnore)
+{
+    typeAndLeave("txbWordsToIgnore", QStringLiteral("well-known"));
+    ASSERT_TRUE(prompter.messages.isEmpty());
+    state.blnWordsGot = true;
+    prompter.answers = {Answer::No};
+    check("chkAllowWordsWithHyphens")->click();
+    // Refused, but the check still runs; with hyphens back on it has nothing to report.
+    EXPECT_EQ(prompter.prompts(), QStringList{kReread});
+    EXPECT_EQ(settings.AllowWordsWithHyphens, 1);
+
+    prompter.messages.clear();
+    state.blnWordsGot = false;
+    check("chkAllowWordsWithHyphens")->click();
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.messages[0].prompt,
+              QStringLiteral("The character - occurs in some word to ignore\r\nbut is not "
+                             "currently set as a character allowed in a word."));
+    EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Character not allowed"));
+    EXPECT_EQ(prompter.messages[0].icon, Icon::Exclamation);
+}
+
+// --- Clear checkboxes and Reinitialize ---
+
+TEST_F(SettingsWindowTest, ClearCheckboxesUnticksTwelveBoxesSilently)
+{
+    state.strCommonWordsFile = path("words.txt");
+    state.blnCommonWordsLoaded = true;
+    for (QCheckBox* b : window->findChildren<QCheckBox*>())
+        b->setChecked(true);
+    prompter.messages.clear();
+    typeAndLeave("txbWordsToIgnore", QStringLiteral("well-known mp3"));
+    prompter.messages.clear();
+    control<QLabel>("lblParameters")->setText(QStringLiteral("Settings saved to"));
+    state.blnWordsGot = true;
+    prompter.answers = {Answer::Yes};
+
+    control<QPushButton>("cmdSetOrClearCheckboxes_0")->click();
+
+    // One question for the first rule; no report about the words to ignore.
+    EXPECT_EQ(prompter.prompts(), QStringList{kReread});
+    const int Settings::*cleared[] = {
+        &Settings::AllowWordsWithHyphens, &Settings::AllowWordsWithApostrophes,
+        &Settings::AllowWordsWithNumerals, &Settings::CaseSignificant, &Settings::DropFinalS,
+        &Settings::IgnoreInfrequentWords, &Settings::IgnoreShortWords, &Settings::OutputWithCommas,
+        &Settings::WarnOnOverwrite, &Settings::SaveStateOnQuit, &Settings::Only7bitASCII,
+        &Settings::IgnoreNoVowel};
+    for (auto field : cleared)
+        EXPECT_EQ(settings.*field, 0);
+    EXPECT_EQ(settings.AllowCommentMarkers, 1);
+    EXPECT_TRUE(check("chkAllowCommentMarkers")->isChecked());
+    EXPECT_TRUE(check("chkIgnoreCommonWords")->isChecked());
+    EXPECT_FALSE(check("chkIgnoreNoVowel")->isChecked());
+    EXPECT_EQ(caption("lblParameters"), QString());
+    EXPECT_FALSE(state.blnClearingCheckboxes);
+}
+
+TEST_F(SettingsWindowTest, ReinitializeLeavesTheDefaults)
+{
+    settings.InputFile = QStringLiteral("/texts/a.txt");
+    settings.OutputFile = QStringLiteral("/texts/a.csv");
+    settings.WordOrder = 1;
+    settings.DisplayFormat = 7;
+    settings.ShowPerCent = 1;
+    settings.IgnoreCommonWords = 1;
+    settings.AllowWordsWithHyphens = 0;
+    settings.IgnoreNoVowel = 0;
+    settings.ShortWordSize = 6;
+    settings.ThresholdFrequency = 9;
+    settings.CaseSignificant = 1;
+    window->showValues();
+    state.blnWordsGot = true;
+
+    control<QPushButton>("cmdInitialize")->click();
+
+    EXPECT_EQ(host.initializeCalls, 1);
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    EXPECT_EQ(settings.InputFile, QString());
+    EXPECT_EQ(settings.OutputFile, QString());
+    EXPECT_EQ(settings.WordOrder, 0);
+    EXPECT_EQ(settings.DisplayFormat, 0);
+    EXPECT_EQ(settings.ShowPerCent, 0);
+    EXPECT_EQ(settings.SuppressWords, 1);
+    EXPECT_TRUE(host.suppressWords());
+    EXPECT_EQ(settings.AllowWordsWithHyphens, 1);
+    EXPECT_EQ(settings.IgnoreNoVowel, 1);
+    EXPECT_EQ(settings.CaseSignificant, 0);
+    EXPECT_EQ(settings.ShortWordSize, 3);
+    EXPECT_EQ(settings.ThresholdFrequency, 2);
+    EXPECT_EQ(settings.IgnoreCommonWords, 0);
+    EXPECT_FALSE(state.blnWordsGot);
+    EXPECT_TRUE(check("chkAllowWordsWithHyphens")->isChecked());
+    EXPECT_FALSE(check("chkIgnoreCommonWords")->isChecked());
+    EXPECT_EQ(control<QComboBox>("cboShortWordSize")->currentText(), QStringLiteral("3"));
+    EXPECT_EQ(control<QComboBox>("cboThresholdFrequency")->currentText(), QStringLiteral("2"));
+    EXPECT_EQ(caption("lblParameters"), QStringLiteral("Program reinitialized."));
+    EXPECT_FALSE(box("txbParametersFile")->isVisible());
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(SettingsWindowTest, HideSettingsKeepsTheValues)
+{
+    window->show();
+    check("chkOutputWithCommas")->click();
+    control<QPushButton>("cmdClose")->click();
+    EXPECT_FALSE(window->isVisible());
+    window->show();
+    EXPECT_TRUE(check("chkOutputWithCommas")->isChecked());
+}
+
+TEST_F(SettingsWindowTest, QuitAsksFirst)
+{
+    int quits = 0;
+    window->quitProgram = [&] { ++quits; };
+    prompter.answers = {Answer::No, Answer::Yes};
+    control<QPushButton>("cmdQuit")->click();
+    EXPECT_EQ(quits, 0);
+    control<QPushButton>("cmdQuit")->click();
+    EXPECT_EQ(quits, 1);
+    ASSERT_EQ(prompter.messages.size(), 2);
+    EXPECT_EQ(prompter.messages[0].prompt, QStringLiteral("Really quit?"));
+    EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Quit"));
+    EXPECT_EQ(prompter.messages[0].buttons, Buttons::YesNo);
+}
+
+TEST_F(SettingsWindowTest, CommentMarkerIsTrimmedWhenLeft)
+{
+    state.blnWordsGot = true;
+    typeAndLeave("txbStartComment_0", QStringLiteral(" /* "));
+    EXPECT_EQ(settings.StartComment[0], QStringLiteral("/*"));
+    EXPECT_EQ(box("txbStartComment_0")->text(), QStringLiteral("/*"));
+    EXPECT_FALSE(state.blnWordsGot);
+    typeAndLeave("txbEndComment_1", QStringLiteral("  -->"));
+    EXPECT_EQ(settings.EndComment[1], QStringLiteral("-->"));
+}
+
+// --- settings files ---
+
+TEST_F(SettingsWindowTest, SavedSettingsComeBackWhenLoaded)
+{
+    state.strCommonWordsFile = path("my words.txt");
+    settings.CommonWordsFile = state.strCommonWordsFile;
+    state.blnCommonWordsLoaded = true;
+    for (QCheckBox* b : window->findChildren<QCheckBox*>())
+        b->setChecked(true);
+    for (QComboBox* c : window->findChildren<QComboBox*>())
+        c->setCurrentIndex(c->count() - 1);
+    typeAndLeave("txbWordsToIgnore", QStringLiteral("the, and  a"));
+    typeAndLeave("txbStartComment_0", QStringLiteral("<!--"));
+    typeAndLeave("txbEndComment_0", QStringLiteral("-->"));
+    typeAndLeave("txbStartComment_1", QStringLiteral("#"));
+    settings.InputFile = QStringLiteral("/texts/a.txt");
+    settings.OutputFile = QStringLiteral("/texts/a.csv");
+    settings.WordOrder = 0;
+    settings.DisplayFormat = 9;
+    settings.ShowPerCent = 1;
+    settings.SuppressWords = 1;
+    settings.DisableOutputToFile = 1;
+    const Settings saved = settings;
+    prompter.messages.clear();
+
+    prompter.files = {path("mine.kvt")};
+    control<QPushButton>("cmdSaveLoadState_0")->click();
+    ASSERT_EQ(prompter.fileRequests.size(), 1);
+    EXPECT_EQ(prompter.fileRequests[0].title, QStringLiteral("Specify file to save settings to"));
+    EXPECT_EQ(prompter.fileRequests[0].kind, FileRequest::Save);
+    EXPECT_TRUE(prompter.fileRequests[0].overwritePrompt);
+    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(caption("lblParameters"), QStringLiteral("Settings saved to"));
+    EXPECT_EQ(box("txbParametersFile")->text(), path("mine.kvt"));
+
+    state.blnWordsGot = true;
+    control<QPushButton>("cmdSetOrClearCheckboxes_0")->click();
+    window->SetDefaultValues();
+    settings = Settings();
+    settings.AllowCommentMarkers = 0;
+    state.strCommonWordsFile.clear();
+    window->showValues();
+    prompter.messages.clear();
+    state.blnWordsGot = true;
+
+    prompter.files = {path("mine.kvt")};
+    control<QPushButton>("cmdSaveLoadState_1")->click();
+    ASSERT_EQ(prompter.fileRequests.size(), 2);
+    EXPECT_EQ(prompter.fileRequests[1].title, QStringLiteral("Specify file to load settings from."));
+    EXPECT_TRUE(prompter.fileRequests[1].fileMustExist);
+    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(caption("lblParameters"), QStringLiteral("Settings loaded from"));
+    EXPECT_TRUE(state.blnWordsGot);
+    EXPECT_FALSE(state.blnSettingByCode);
+
+    const int Settings::*checks[] = {
+        &Settings::CaseSignificant, &Settings::AllowWordsWithHyphens,
+        &Settings::AllowWordsWithApostrophes, &Settings::AllowWordsWithNumerals,
+        &Settings::DropFinalS, &Settings::Only7bitASCII, &Settings::IgnoreNoVowel,
+        &Settings::IgnoreShortWords, &Settings::ShortWordSize, &Settings::IgnoreInfrequentWords,
+        &Settings::ThresholdFrequency, &Settings::IgnoreCommonWords,
+        &Settings::AllowCommentMarkers, &Settings::OutputWithCommas, &Settings::WarnOnOverwrite,
+        &Settings::SaveStateOnQuit, &Settings::ShowPerCent, &Settings::SuppressWords,
+        &Settings::WordOrder, &Settings::DisplayFormat, &Settings::DisableOutputToFile};
+    for (auto field : checks)
+        EXPECT_EQ(settings.*field, saved.*field);
+    EXPECT_EQ(settings.WordsToIgnore, QStringLiteral("a and the"));
+    EXPECT_EQ(state.strWordsToIgnore, QStringLiteral(" a and the "));
+    EXPECT_EQ(settings.StartComment[0], QStringLiteral("<!--"));
+    EXPECT_EQ(settings.EndComment[0], QStringLiteral("-->"));
+    EXPECT_EQ(settings.StartComment[1], QStringLiteral("#"));
+    EXPECT_EQ(settings.EndComment[1], QString());
+    EXPECT_EQ(settings.InputFile, saved.InputFile);
+    EXPECT_EQ(settings.OutputFile, saved.OutputFile);
+    EXPECT_EQ(state.strCommonWordsFile, saved.CommonWordsFile);
+
+    // The window shows what was loaded.
+    for (QCheckBox* b : window->findChildren<QCheckBox*>())
+        EXPECT_TRUE(b->isChecked()) << b->objectName().toStdString();
+    EXPECT_EQ(control<QComboBox>("cboShortWordSize")->currentText(), QStringLiteral("9"));
+    EXPECT_EQ(control<QComboBox>("cboThresholdFrequency")->currentText(), QStringLiteral("9"));
+    EXPECT_EQ(box("txbWordsToIgnore")->text(), QStringLiteral("a and the"));
+    EXPECT_EQ(box("txbCommonWordsFile")->text(), saved.CommonWordsFile);
+    EXPECT_EQ(box("txbStartComment_0")->text(), QStringLiteral("<!--"));
+}
+
+TEST_F(SettingsWindowTest, CancelledFileDialogsChangeNothing)
+{
+    control<QPushButton>("cmdSaveLoadState_0")->click();
+    control<QPushButton>("cmdSaveLoadState_1")->click();
+    EXPECT_EQ(prompter.fileRequests.size(), 2);
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    EXPECT_FALSE(box("txbParametersFile")->isVisibleTo(window.get()));
+}
+
+TEST_F(SettingsWindowTest, LoadingWhatIsNoSettingsFileIsReportedAndResets)
+{
+    struct Case {
+        const char* name;
+        QByteArray content;
+    } const cases[] = {
+        {"short.kvt", "\"a\"\r\n\"b\"\r\n"},
+        {"binary.kvt", QByteArray("\x00\x01\x02\xff\xfe\x00PK\x03\x04", 11).repeated(300)},
+        {"text.kvt", QByteArray("just some words\r\n").repeated(50)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile f(path(c.name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.content);
+        f.close();
+        prompter.messages.clear();
+        host.initializeVariablesCalls = 0;
+
+        prompter.files = {path(c.name)};
+        control<QPushButton>("cmdSaveLoadState_1")->click();
+
+        ASSERT_EQ(prompter.messages.size(), 1);
+        EXPECT_TRUE(prompter.messages[0].prompt.startsWith(
+            QLatin1String("Error when attempting to restore settings: ")))
+            << prompter.messages[0].prompt.toStdString();
+        EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Load settings"));
+        EXPECT_EQ(prompter.messages[0].icon, Icon::Exclamation);
+        EXPECT_EQ(caption("lblParameters"), QStringLiteral("Error loading from"));
+        EXPECT_EQ(host.initializeVariablesCalls, 1);
+        EXPECT_FALSE(state.blnSettingByCode);
+    }
+}
+
+TEST_F(SettingsWindowTest, SavingWhereNoFileCanBeWrittenIsReported)
+{
+    prompter.files = {path("no such folder/mine.kvt")};
+    control<QPushButton>("cmdSaveLoadState_0")->click();
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_TRUE(prompter.messages[0].prompt.startsWith(
+        QLatin1String("Error when attempting to save settings: ")));
+    EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Save settings"));
+    EXPECT_EQ(caption("lblParameters"), QStringLiteral("Error saving to"));
+}
+
+// --- words to ignore ---
+
+TEST_F(SettingsWindowTest, WordsToIgnoreAreNormalisedWhenTheBoxIsLeft)
+{
+    struct Case {
+        const char* typed;
+        const char* shown;
+        const char* stored;
+    } const cases[] = {
+        {"The, AND  the", "and the", " and the "},
+        {"   ", "   ", ""},
+        {"Zebra Äpfel apple", "apple zebra äpfel", " apple zebra äpfel "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        typeAndLeave("txbWordsToIgnore", QString::fromUtf8(c.typed));
+        EXPECT_EQ(box("txbWordsToIgnore")->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(settings.WordsToIgnore, QString::fromUtf8(c.shown));
+        EXPECT_EQ(state.strWordsToIgnore, QString::fromUtf8(c.stored));
+    }
+    EXPECT_TRUE(prompter.messages.isEmpty());
+}
+
+TEST_F(SettingsWindowTest, CharactersThatCannotBeInAWordAreReported)
+{
+    struct Case {
+        const char* typed;
+        bool leave;  // false: checked while the box still holds the raw text
+        const char* prompt;
+    } const cases[] = {
+        {"mp3", true,
+         "The character 3 occurs in some word to ignore\r\nbut is not currently set as a "
+         "character allowed in a word."},
+        {"c++", true,
+         "The character + occurs in some word to ignore\r\nbut is not a character allowed in a "
+         "word."},
+        {"the, and", false,
+         "The character , occurs in some word to ignore\r\nbut is not currently set as a "
+         "character allowed in a word.\r\n\r\nWords-to-ignore must be separated by a space, not "
+         "by a comma."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        prompter.messages.clear();
+        if (c.leave) {
+            typeAndLeave("txbWordsToIgnore", QString::fromUtf8(c.typed));
+        } else {
+            box("txbWordsToIgnore")->setText(QString::fromUtf8(c.typed));
+            EXPECT_FALSE(window->CheckAllowedExtraChars());
+        }
+        ASSERT_EQ(prompter.messages.size(), 1);
+        EXPECT_EQ(prompter.messages[0].prompt, QString::fromUtf8(c.prompt));
+        EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Character not allowed"));
+    }
+}
+
+TEST_F(SettingsWindowTest, AVeryLongListIsKeptWholeAndChecked)
+{
+    QString words;
+    for (int i = 0; words.size() < 100000; ++i)
+        words += QStringLiteral("word%1, ").arg(QChar(u'a' + i % 26)) + QString(i % 7 + 3, QChar(u'a' + i % 26)) + QLatin1Char(' ');
+    words += QStringLiteral("last+");
+    typeAndLeave("txbWordsToIgnore", words);
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_TRUE(prompter.messages[0].prompt.startsWith(QStringLiteral("The character + occurs")));
+    EXPECT_TRUE(box("txbWordsToIgnore")->text().endsWith(QStringLiteral("last+")) ||
+                box("txbWordsToIgnore")->text().contains(QStringLiteral("last+")));
+    EXPECT_TRUE(state.strWordsToIgnore.contains(QStringLiteral(" last+ ")));
+}
+
+TEST_F(SettingsWindowTest, ClearEmptiesTheWordsToIgnore)
+{
+    typeAndLeave("txbWordsToIgnore", QStringLiteral("alpha beta"));
+    ASSERT_TRUE(control<QPushButton>("cmdClearWordsToIgnore")->isEnabled());
+    control<QPushButton>("cmdClearWordsToIgnore")->click();
+    EXPECT_EQ(box("txbWordsToIgnore")->text(), QString());
+    EXPECT_EQ(settings.WordsToIgnore, QString());
+    EXPECT_EQ(state.strWordsToIgnore, QString());
+    EXPECT_FALSE(control<QPushButton>("cmdClearWordsToIgnore")->isEnabled());
+}
+
+// --- common words ---
+
+TEST_F(SettingsWindowTest, TickingWithoutAFileAsksForOne)
+{
+    state.strCommonWordsFile.clear();
+    check("chkIgnoreCommonWords")->click();
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.messages[0].prompt,
+              QStringLiteral("Please specify the file containing common words."));
+    EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Ignore common words in file:"));
+    EXPECT_FALSE(check("chkIgnoreCommonWords")->isChecked());
+    EXPECT_EQ(settings.IgnoreCommonWords, 0);
+}
+
+TEST_F(SettingsWindowTest, TickingWithTheFileLoadedReadsNothing)
+{
+    state.strCommonWordsFile = path("x.txt");
+    state.blnCommonWordsLoaded = true;
+    check("chkIgnoreCommonWords")->click();
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.messages[0].prompt,
+              QStringLiteral("This file has already been loaded.  Click on 'Clear' and "
+                             "re-select the file if it has been changed on disk."));
+    EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Common words loaded"));
+    EXPECT_EQ(settings.IgnoreCommonWords, 1);
+}
+
+TEST_F(SettingsWindowTest, OtherCommonWordsFileIsReadAndTicked)
+{
+    QFile f(path("mine.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("The, and\r\n// comment\r\nof the a\r\n");
+    f.close();
+    prompter.files = {path("mine.txt")};
+    control<QPushButton>("cmdSelectCommonWordsFile_0")->click();
+    ASSERT_EQ(prompter.fileRequests.size(), 1);
+    EXPECT_EQ(prompter.fileRequests[0].title, QStringLiteral("Specify file of common words to ignore"));
+    EXPECT_TRUE(prompter.fileRequests[0].fileMustExist);
+    EXPECT_EQ(state.strCommonWords, (QStringList{"and", "the"}));
+    EXPECT_TRUE(state.blnCommonWordsLoaded);
+    EXPECT_EQ(settings.IgnoreCommonWords, 1);
+    EXPECT_TRUE(check("chkIgnoreCommonWords")->isChecked());
+    EXPECT_EQ(box("txbCommonWordsFile")->text(), path("mine.txt"));
+    ASSERT_FALSE(prompter.messages.isEmpty());
+    EXPECT_EQ(prompter.messages.last().title, QStringLiteral("Common words loaded"));
+
+    control<QPushButton>("cmdClearCommonWordsFile")->click();
+    EXPECT_EQ(box("txbCommonWordsFile")->text(), QString());
+    EXPECT_EQ(state.strCommonWordsFile, QString());
+    EXPECT_FALSE(state.blnCommonWordsLoaded);
+    EXPECT_EQ(settings.IgnoreCommonWords, 0);
+}
+
+TEST_F(SettingsWindowTest, BinaryCommonWordsFileIsRefused)
+{
+    QFile f(path("words.bin"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("\x00\x01\x02\x03\xff\x00\x10\x11", 8).repeated(2000));
+    f.close();
+    prompter.files = {path("words.bin")};
+    control<QPushButton>("cmdSelectCommonWordsFile_0")->click();
+    EXPECT_FALSE(prompter.messages.isEmpty());
+    EXPECT_FALSE(state.blnCommonWordsLoaded);
+    EXPECT_EQ(settings.IgnoreCommonWords, 0);
+    EXPECT_FALSE(check("chkIgnoreCommonWords")->isChecked());
+}
+
+TEST_F(SettingsWindowTest, LanguageChooserLoadsTheLanguagesFileOrCancels)
+{
+    state.strCommonWordsFile = QStringLiteral("/previous/words.txt");
+    settings.CommonWordsFile = state.strCommonWordsFile;
+    window->showValues();
+    LanguageChooser& chooser = window->languageChooser();
+    auto* list = chooser.findChild<QComboBox*>(QStringLiteral("cboCommonWordsFiles"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 7);
+
+    QTimer::singleShot(0, &chooser, [&] {
+        chooser.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+    });
+    control<QPushButton>("cmdSelectCommonWordsFile_1")->click();
+    EXPECT_EQ(state.intLanguageSelected, -1);
+    EXPECT_EQ(state.strCommonWordsFile, QStringLiteral("/previous/words.txt"));
+    EXPECT_TRUE(prompter.messages.isEmpty());
+
+    QTimer::singleShot(0, &chooser, [&] {
+        list->setCurrentIndex(1);
+        Q_EMIT list->activated(1);
+        chooser.findChild<QPushButton*>(QStringLiteral("cmdAccept"))->click();
+    });
+    control<QPushButton>("cmdSelectCommonWordsFile_1")->click();
+    EXPECT_EQ(state.intLanguageSelected, 1);
+    EXPECT_TRUE(state.strCommonWordsFile.endsWith(QStringLiteral("cwds_de.txt")));
+    EXPECT_EQ(box("txbCommonWordsFile")->text(), state.strCommonWordsFile);
+    EXPECT_TRUE(state.blnCommonWordsLoaded) << prompter.prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(settings.IgnoreCommonWords, 1);
+    EXPECT_FALSE(state.strCommonWords.isEmpty());
+    EXPECT_TRUE(window->isVisible());
+}
+
+// --- the form itself ---
+
+TEST_F(SettingsWindowTest, EveryControlIsNamedAndReachableByKeyboard)
+{
+    EXPECT_FALSE(window->isModal());
+    QSet<QChar> mnemonics;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->objectName().startsWith(QLatin1String("qt_")) || w->objectName().isEmpty())
+            continue;
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_FALSE(w->accessibleName().isEmpty());
+        QString text;
+        if (auto* b = qobject_cast<QAbstractButton*>(w))
+            text = b->text();
+        else if (auto* l = qobject_cast<QLabel*>(w))
+            text = l->text();
+        const qsizetype amp = text.indexOf(QLatin1Char('&'));
+        if (amp >= 0 && amp + 1 < text.size()) {
+            const QChar key = text.at(amp + 1).toLower();
+            EXPECT_FALSE(mnemonics.contains(key)) << "mnemonic used twice: " << key.toLatin1();
+            mnemonics.insert(key);
+        }
+    }
+    EXPECT_GT(mnemonics.size(), 20);
+    // Which face the desktop gives the fixed-pitch font is the platform's business.
+    const QString fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    for (QLineEdit* edit : window->findChildren<QLineEdit*>()) {
+        if (edit->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        EXPECT_EQ(edit->font().family(), fixed) << edit->objectName().toStdString();
+    }
+}
+
+} // namespace
