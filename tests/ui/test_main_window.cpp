@@ -333,7 +333,9 @@ TEST_F(MainWindowTest, EveryButtonInEveryState)
     typePath(t, 0, input);
     auto clickAll = [&] {
         for (QAbstractButton* b : t.w().findChildren<QAbstractButton*>()) {
-            if (b == t.c<QPushButton>("cmdQuit") || !b->isEnabled() || !b->isVisible())
+            // The main window's own controls; the settings and help windows have their tests.
+            if (b->window() != &t.w() || b->objectName() == "cmdQuit" || !b->isEnabled() ||
+                !b->isVisible())
                 continue;
             b->click();
         }
