@@ -47,9 +47,11 @@ QString escapeMnemonic(QString text)
     return text.replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
-// Milliseconds between two real event pumps. The extractor reads the clock itself only every
-// few words; the listing calls after every line.
+// Milliseconds between two real event pumps. The file loop calls after every line, so the
+// clock itself is read only every few calls: reading it for each of millions of lines costs a
+// few per cent of a run.
 constexpr qint64 kPumpIntervalMs = 10;
+constexpr int kCallsPerClockRead = 16;
 } // namespace
 
 WidgetHost::WidgetHost(MainWindow& window)
@@ -240,6 +242,9 @@ void WidgetHost::settingChanged(const char* field)
 
 void WidgetHost::processEvents()
 {
+    if (++m_callsSinceClockRead < kCallsPerClockRead)
+        return;
+    m_callsSinceClockRead = 0;
     if (m_sincePump.elapsed() < kPumpIntervalMs)
         return;
     ++m_pumps;

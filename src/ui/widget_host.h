@@ -81,5 +81,6 @@ private:
     mutable bool m_outputStale = false;
     bool m_writing = false;
     QElapsedTimer m_sincePump;
+    int m_callsSinceClockRead = 0;
     qint64 m_pumps = 0;
 };
