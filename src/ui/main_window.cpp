@@ -261,6 +261,7 @@ void MainWindow::InitializeVariables()
     m_ui->optInFile->setChecked(true);
     for (QLabel* label : {m_ui->lblSizeOfClipboardContents, m_ui->lblFilesize, m_ui->lblXMLsize})
         label->clear();
+    locateUserSettingsFile();
     m_state.intWithinComment = -1;
     m_ui->lblTwirler->setText(QStringLiteral(" "));
     m_state.lngMaxClipboardLength = 100000;

@@ -95,6 +95,7 @@ protected:
 private:
     void connectControls();
     void fillLists();
+    void locateUserSettingsFile();
     void applyFonts();
     void optInFile_Click();
     void optOnClipboard_Click();

@@ -42,12 +42,6 @@ bool MainWindow::Form_Load()
         ResolveProgramAddress(GetProgramText(14)) + QLatin1Char('.'));
     SetDefaultCommonWordsFile(ctx);
     fillLists();
-    try {
-        m_state.strUserSettingsFile = GetUserSettingsFilePath();
-    } catch (const RunError&) {
-        // No settings folder: the restore below fails and the defaults stay.
-        m_state.strUserSettingsFile.clear();
-    }
     InitializeVariables();
     m_ui->cmdFile_1->setEnabled(true);
     m_ui->txbFile_1->setEnabled(true);
@@ -95,6 +89,17 @@ bool MainWindow::Form_Load()
     SetTheFocus();
     m_state.blnStartUpCompleted = true;
     return true;
+}
+
+void MainWindow::locateUserSettingsFile()
+{
+    try {
+        m_state.strUserSettingsFile = GetUserSettingsFilePath();
+    } catch (const RunError&) {
+        // No settings folder can be made: restoring fails and the defaults stay; saving reports
+        // the error.
+        m_state.strUserSettingsFile.clear();
+    }
 }
 
 void MainWindow::cmdSaveState_Click()
