@@ -95,6 +95,9 @@ int run(const CliOptions& options)
     state.intMinWidth = 6;
     state.lngTotalNumOccurrences = 0;
     BuildAllowedExtraChars(settings, state);
+    // From here on the program behaves as the desktop program does once its window is up: the
+    // checks of the input file report what they refuse.
+    state.blnStartUpCompleted = true;
 
     try {
         if (!DoItFromFile(ctx))
@@ -112,7 +115,12 @@ int run(const CliOptions& options)
             if (!OutputFilePass(ctx))
                 return Refused;
         } else {
-            printOut(ListingText(ctx));
+            // The box's CR LF line ends become this platform's, and the last line is ended too.
+            QString listing = ListingText(ctx);
+            listing.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+            if (!listing.endsWith(QLatin1Char('\n')))
+                listing += QLatin1Char('\n');
+            printOut(listing);
         }
     } catch (const RunError& e) {
         DisplayErrorMessageKVT(ctx, e.number, e.description, QStringLiteral("kvtcount-cli"));

@@ -1,0 +1,224 @@
+// kvtcount-cli as a user runs it: options, exit status, what goes to standard output, standard
+// error and the output file.
+
+#include "file_helpers.h"
+#include "qstring_printer.h"
+#include "settings/settings_file.h"
+#include "test_context.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Result {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Result RunCli(const QStringList& arguments, const QString& workDir = QString())
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!workDir.isEmpty()) {
+        // Keep the user's real configuration and cache out of the test.
+        env.insert(QStringLiteral("HOME"), workDir);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), workDir + QStringLiteral("/config"));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), workDir + QStringLiteral("/cache"));
+        p.setWorkingDirectory(workDir);
+    }
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(KVT_BIN_DIR "/kvtcount-cli"), arguments);
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+class Cli : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        input = dir.filePath(QStringLiteral("in.txt"));
+        ASSERT_TRUE(WriteBytes(input, "beta alpha beta gamma\r\nThe garden, the gardens.\r\n"));
+    }
+    Result run(QStringList arguments) { return RunCli(arguments << input, dir.path()); }
+
+    QTemporaryDir dir;
+    QString input;
+};
+
+TEST_F(Cli, UsageErrorsNameTheBadOptionOrValue)
+{
+    struct Case {
+        QStringList arguments;
+        const char* named;
+    } cases[] = {
+        {{"--bogus"}, "--bogus"},
+        {{"--set", "ShortWordSize=10"}, "ShortWordSize"},
+        {{"--set", "CaseSignificant=2"}, "CaseSignificant"},
+        {{"--set", "NoSuchField=1"}, "NoSuchField"},
+        {{"--set", "CaseSignificant"}, "NAME=VALUE"},
+        {{"--format", "10"}, "10"},
+        {{"--order", "random"}, "random"},
+        {{"--encoding", "latin1"}, "latin1"},
+        {{"--output"}, "--output"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        // The value-less --output must come last to miss its value.
+        const Result r = c.arguments.first() == "--output" ? RunCli(QStringList{input} << c.arguments, dir.path())
+                                                        : run(c.arguments);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.named))) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+    const Result none = RunCli({}, dir.path());
+    EXPECT_EQ(none.exitCode, 2);
+    EXPECT_TRUE(none.err.contains(QLatin1String("no input file")));
+}
+
+TEST_F(Cli, ListsToStandardOutputAndCountersToStandardError)
+{
+    const Result r = run({});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList lines = r.out.split(QLatin1Char('\n'));
+    // Alphabetical by default; the header names the longest word; LF line ends on a terminal.
+    EXPECT_FALSE(r.out.contains(QLatin1Char('\r')));
+    EXPECT_TRUE(lines.value(0).contains(QLatin1String("(longest has 7 characters)")));
+    const QStringList expected = {"3 1 alpha", "1 2 beta",    "4 1 gamma",
+                                  "5 1 garden", "6 1 gardens", "2 2 the"};
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(lines.value(1 + i).simplified(), expected.at(i));
+    EXPECT_TRUE(r.err.contains(QLatin1String("Number of words in this list: 6")));
+
+    const Result quiet = run({QStringLiteral("-q")});
+    EXPECT_EQ(quiet.out, r.out);
+    EXPECT_TRUE(quiet.err.isEmpty()) << quiet.err.toStdString();
+}
+
+TEST_F(Cli, OptionsChangeTheRulesAndTheListing)
+{
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        QStringList firstLines;  // word lines after the header, spaces collapsed
+    } cases[] = {
+        {"by frequency", {"--order", "frequency"}, {"1 2 beta", "2 2 the", "3 1 alpha"}},
+        {"plurals to singular", {"--set", "DropFinalS=1", "--order", "frequency"},
+         {"1 2 beta", "2 2 garden", "3 2 the"}},
+        {"case significant", {"--set", "CaseSignificant=1"}, {"2 1 alpha", "1 2 beta"}},
+        {"words to ignore", {"--set", "WordsToIgnore=the,beta"}, {"1 1 alpha", "2 1 gamma"}},
+        {"format 9", {"--format", "9"}, {"alpha, beta, gamma, garden, gardens, the"}},
+        {"common words", {"--common-words", KVT_DATA_DIR "/cwds_en.txt"}, {"2 1 alpha", "1 2 beta"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = run(QStringList(c.arguments) << QStringLiteral("-q"));
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const QStringList lines = r.out.split(QLatin1Char('\n'));
+        const int first = c.arguments.contains(QStringLiteral("9")) ? 0 : 1;
+        for (int i = 0; i < c.firstLines.size(); ++i)
+            EXPECT_EQ(lines.value(first + i).simplified(), c.firstLines.at(i)) << r.out.toStdString();
+    }
+}
+
+TEST_F(Cli, WritesTheOutputFileOfTheDesktopProgram)
+{
+    const QString out = dir.filePath(QStringLiteral("words.csv"));
+    const Result r = run({QStringLiteral("-q"), QStringLiteral("--commas"), QStringLiteral("-o"), out});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty());
+    const QByteArray bytes = ReadBytes(out);
+    const QList<QByteArray> lines = bytes.split('\n');
+    ASSERT_GE(lines.size(), 5);
+    EXPECT_TRUE(lines.at(0).startsWith("\"To open this file in Excel"));
+    EXPECT_TRUE(lines.at(1).contains("Windows (ANSI)"));
+    EXPECT_EQ(lines.at(2), QByteArray("\r"));
+    EXPECT_TRUE(bytes.contains("alpha\r\n"));
+}
+
+TEST_F(Cli, EncodingOfAUtf8File)
+{
+    // A UTF-8 file without a mark is not detected as UTF-8: auto and ansi read its bytes as
+    // Windows-1252, utf8 decodes them.
+    ASSERT_TRUE(WriteBytes(input, "caf\xc3\xa9 na\xc3\xafve\n"));
+    struct Case {
+        const char* encoding;
+        const char* word;
+    } cases[] = {{"auto", "cafã"}, {"ansi", "cafã"}, {"utf8", "café"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        const Result r = run({QStringLiteral("-q"), QStringLiteral("--encoding"), QLatin1String(c.encoding)});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(QString::fromUtf8(c.word))) << r.out.toStdString();
+    }
+
+    // With a byte-order mark it is detected, and auto reads it as UTF-8.
+    ASSERT_TRUE(WriteBytes(input, "\xef\xbb\xbf" "caf\xc3\xa9 na\xc3\xafve\n"));
+    const Result r = run({QStringLiteral("-q")});
+    ASSERT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("café")));
+    EXPECT_TRUE(r.err.contains(QLatin1String("UTF-8 or ANSI file?: This file seems to be UTF-8 encoded.")));
+}
+
+TEST_F(Cli, RefusedInputGivesStatusOneAndTheMessage)
+{
+    struct Case {
+        const char* name;
+        QString path;
+        const char* message;
+    } cases[] = {
+        {"missing", dir.filePath(QStringLiteral("nope.txt")), "File not found: Input file does not exist."},
+        {"folder", dir.path(), "Input file does not exist."},
+        {"empty", dir.filePath(QStringLiteral("empty.txt")), "Empty file: Input file is zero-length."},
+        {"binary", dir.filePath(QStringLiteral("bin.dat")), "Not a text file: "},
+    };
+    ASSERT_TRUE(WriteBytes(dir.filePath(QStringLiteral("empty.txt")), QByteArray()));
+    QByteArray binary(4096, '\0');
+    for (int i = 0; i < binary.size(); ++i)
+        binary[i] = char(i * 7);
+    ASSERT_TRUE(WriteBytes(dir.filePath(QStringLiteral("bin.dat")), binary));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = RunCli({c.path}, dir.path());
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.message))) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+}
+
+TEST_F(Cli, StartsFromASettingsFileAndIgnoresItsPaths)
+{
+    // A settings file saved by the program: by-frequency order, "the" to ignore, and input and
+    // output paths that the command line must not use.
+    TestContext t;
+    t.settings.WordOrder = 0;
+    t.settings.WordsToIgnore = QStringLiteral("the");
+    t.settings.InputFile = dir.filePath(QStringLiteral("other.txt"));
+    t.settings.OutputFile = dir.filePath(QStringLiteral("other.csv"));
+    const QString settingsFile = dir.filePath(QStringLiteral("mine.kvt"));
+    ASSERT_EQ(SaveState(t.ctx, settingsFile), QString());
+
+    const Result r = run({QStringLiteral("-q"), QStringLiteral("--settings"), settingsFile});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList lines = r.out.split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.value(1).simplified(), QStringLiteral("1 2 beta"));
+    EXPECT_EQ(lines.value(2).simplified(), QStringLiteral("2 1 alpha"));
+    EXPECT_FALSE(r.out.contains(QLatin1String(" the")));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("other.csv"))));
+
+    // --set applies after the file.
+    const Result alpha = run({QStringLiteral("-q"), QStringLiteral("--settings"), settingsFile,
+                              QStringLiteral("--order"), QStringLiteral("alphabetical")});
+    EXPECT_EQ(alpha.out.split(QLatin1Char('\n')).value(1).simplified(), QStringLiteral("2 1 alpha"));
+
+    ASSERT_TRUE(WriteBytes(settingsFile, "not a settings file\r\n"));
+    const Result bad = run({QStringLiteral("--settings"), settingsFile});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_TRUE(bad.err.contains(settingsFile)) << bad.err.toStdString();
+}
+
+} // namespace
