@@ -202,6 +202,7 @@ QString ResolveProgramAddress(const QString& address, const QString& programFold
         ProgramFilePath(programFolder, name),
         QDir::cleanPath(programFolder + QStringLiteral("/../") + name),
         QDir::cleanPath(programFolder + QStringLiteral("/../../") + name),
+        QDir::cleanPath(programFolder + QStringLiteral("/../doc/kvtcount/") + name),
         ProgramFilePath(installedDocs, name)};
     for (const QString& candidate : candidates)
         if (QFileInfo(candidate).isFile())

@@ -301,6 +301,10 @@ QString ProgramFolder()
         const QString exeDir = QCoreApplication::applicationDirPath();
         if (QFileInfo(exeDir + QStringLiteral("/kvt.dat")).isFile())
             return QDir::toNativeSeparators(exeDir);
+        // An installed copy moved to another prefix than the one it was built for.
+        const QString shared = QDir::cleanPath(exeDir + QStringLiteral("/../share/kvtcount"));
+        if (QFileInfo(shared + QStringLiteral("/kvt.dat")).isFile())
+            return QDir::toNativeSeparators(shared);
     }
     return QDir::toNativeSeparators(QStringLiteral(KVT_INSTALL_DATA_DIR));
 }
