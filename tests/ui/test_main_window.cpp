@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QImage>
+#include <QTextCursor>
 #include <QTimer>
 
 namespace {
@@ -322,6 +323,62 @@ TEST_F(MainWindowTest, ClosingSavesTheSettingsWhenAskedTo)
     }
     TestWindow t;
     EXPECT_EQ(t.c<QLineEdit>("txbFile_0")->text(), input);
+}
+
+TEST_F(MainWindowTest, CopyTakesTheSelectionOrEverything)
+{
+    TestWindow t;
+    t.ctx().host.setOutputText("alpha beta\r\ngamma");
+    QPlainTextEdit* box = t.c<QPlainTextEdit>("txbOutput");
+    QTextCursor cursor = box->textCursor();
+    cursor.setPosition(6);
+    cursor.setPosition(10, QTextCursor::KeepAnchor);
+    box->setTextCursor(cursor);
+    t.w().Timer1_Timer();
+    ASSERT_TRUE(t.c<QPushButton>("cmdCopyOutput")->isEnabled());
+    t.c<QPushButton>("cmdCopyOutput")->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "beta");
+    EXPECT_FALSE(box->textCursor().hasSelection());
+    t.c<QPushButton>("cmdCopyOutput")->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "alpha beta\ngamma");
+}
+
+TEST_F(MainWindowTest, HousekeepingTickSetsTooltipsAndEnabledStates)
+{
+    TestWindow t;
+    t.w().Timer1_Timer();
+    EXPECT_EQ(t.c<QPlainTextEdit>("txbOutput")->toolTip(), GetProgramText(76));
+    EXPECT_EQ(t.c<QPushButton>("cmdFile_0")->toolTip(),
+              "Select an ANSI text file or a Word docx file");
+    EXPECT_FALSE(t.c<QPushButton>("cmdClearOutput")->isEnabled());
+    for (int length : {70, 71}) {
+        SCOPED_TRACE(length);
+        const QString path = "/" + QString(length - 1, 'a');
+        t.c<QLineEdit>("txbFile_1")->setText(path);
+        t.ctx().host.setOutputText("text");
+        t.w().Timer1_Timer();
+        EXPECT_EQ(t.c<QLineEdit>("txbFile_1")->toolTip(), length >= 71 ? path : QString());
+        EXPECT_TRUE(t.c<QPushButton>("cmdClearFile_1")->isEnabled());
+        EXPECT_TRUE(t.c<QCheckBox>("chkDisableOutputToFile")->isEnabled());
+        EXPECT_TRUE(t.c<QPlainTextEdit>("txbOutput")->toolTip().isEmpty());
+        EXPECT_TRUE(t.c<QPushButton>("cmdClearOutput")->isEnabled());
+    }
+}
+
+TEST_F(MainWindowTest, F1OnTheButtonsOpensHelp)
+{
+    TestWindow t;
+    auto helpShown = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowTitle() == "KVT Help")
+                return true;
+        return false;
+    };
+    QKeyEvent f1(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(t.c<QPlainTextEdit>("txbOutput"), &f1);
+    EXPECT_FALSE(helpShown());
+    QApplication::sendEvent(t.c<QPushButton>("cmdListWords"), &f1);
+    EXPECT_TRUE(helpShown());
 }
 
 // Every enabled button, at rest, after a run and in the middle of one: nothing may crash and
