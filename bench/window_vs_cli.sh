@@ -13,10 +13,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache QT_QPA_PLATFORM=offscreen
 
-driver=build/bin/window_run_driver
-g++ -std=c++20 -O2 -fPIC -DQT_NO_KEYWORDS -Isrc bench/window_run_driver.cpp \
-    build/src/libkvtui.a build/src/libkvtcore.a \
-    $(pkg-config --cflags --libs Qt6Widgets Qt6Gui Qt6Core libzip) -o "$driver"
+driver=build/bin/bench_window_run
 
 # Real English prose, repeated: a block of about 1 MB of the sample text, then that block.
 text=$work/text.txt
