@@ -11,6 +11,7 @@
 #include <QVarLengthArray>
 #include <array>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -181,6 +182,78 @@ struct MarkerFirstChars {
     }
 };
 
+// Character bits for the word rules, first 256 characters.
+constexpr quint8 kVowel = 1;  // HasNoVowel's list
+constexpr quint8 kRoman = 2;  // IVXLCDM, either case
+constexpr quint8 kSpace = 4;  // trimmed by the repeated-character and numeral tests
+
+struct RuleBits {
+    std::array<quint8, 256> bits{};
+    RuleBits()
+    {
+        for (char16_t c = 0; c < 256; ++c)
+            if (!HasNoVowel(QStringView(&c, 1)))
+                bits[c] |= kVowel;
+        for (char16_t c : std::u16string_view(u"IVXLCDMivxlcdm"))
+            bits[c] |= kRoman;
+        bits[u' '] |= kSpace;
+    }
+};
+
+struct WordTraits {
+    bool plain = true;  // every character below U+0100 and no space
+    bool same = true;   // one character repeated
+    quint8 any = 0;     // bits of some character
+    quint8 all = 0xFF;  // bits of every character
+};
+
+const RuleBits& ruleBits()
+{
+    static const RuleBits table;
+    return table;
+}
+
+// One pass over a candidate for the tests that follow; words are short.
+WordTraits wordTraits(QStringView word)
+{
+    const RuleBits& table = ruleBits();
+    WordTraits t;
+    if (word.isEmpty())
+        return t;
+    const char16_t first = word.front().unicode();
+    for (QChar ch : word) {
+        const char16_t c = ch.unicode();
+        if (c >= 256) {
+            t.plain = false;
+            return t;
+        }
+        const quint8 b = table.bits[c];
+        t.any |= b;
+        t.all &= b;
+        t.same = t.same && c == first;
+    }
+    t.plain = !(t.any & kSpace);
+    return t;
+}
+
+// The word rules as they stand, for words the traits do not settle.
+bool passesRulesSlowly(const Context& ctx, QStringView word, bool applyAllRules)
+{
+    const Settings& settings = ctx.settings;
+    const CountingState& state = ctx.state;
+    if (!settings.AllowWordsWithApostrophes && !state.blnReadingWords && IsContractionStem(word))
+        return false;
+    if (settings.IgnoreNoVowel && HasNoVowel(word))
+        return false;
+    if (!applyAllRules)
+        return !word.isEmpty();
+    if (word.size() > state.intMaxPermittedWordLength || word.size() < 3)
+        return false;
+    if (IsSingleRepeatedChar(word) || IsRomanNumeral(word))
+        return false;
+    return true;
+}
+
 bool allowedByPluralRule(const Context& ctx)
 {
     return ctx.settings.DropFinalS && ctx.state.intLanguageSelected == 0
@@ -194,14 +267,43 @@ bool takeCandidate(const Context& ctx, QStringView text, qsizetype& pos, QString
 {
     const Settings& settings = ctx.settings;
     CountingState& state = ctx.state;
-    const qsizetype n = state.charClasses.runLength(text.data(), pos, text.size(), kMaxRunLength);
+    // The run of word characters, and the traits of its characters on the way while they are
+    // below U+0100.
+    const QChar* d = text.data();
+    const qsizetype size = text.size();
+    const qsizetype stop = (size - pos > kMaxRunLength) ? pos + kMaxRunLength : size;
+    const auto& classes = state.charClasses.table;
+    const auto& rules = ruleBits().bits;
+    WordTraits traits;
+    qsizetype i = pos;
+    if (i < stop) {
+        const char16_t first = d[i].unicode();
+        for (; i < stop; ++i) {
+            const char16_t c = d[i].unicode();
+            if (c >= 256 || !(classes[c] & WordCharClasses::Word))
+                break;
+            const quint8 b = rules[c];
+            traits.any |= b;
+            traits.all &= b;
+            traits.same = traits.same && c == first;
+        }
+        traits.plain = !(traits.any & kSpace);
+        if (i < stop && d[i].unicode() >= 256) {
+            i += state.charClasses.runLength(d, i, size, stop - i);
+            traits.plain = false;
+        }
+    }
+    const qsizetype n = i - pos;
     word = text.sliced(pos, n);
     pos += n;
     if (n == 0)
         return false;
     // Trailing hyphens and double quotation marks go; trailing apostrophes stay.
-    while (!word.isEmpty() && (word.back() == u'-' || word.back() == u'"'))
+    bool chopped = false;
+    while (!word.isEmpty() && (word.back() == u'-' || word.back() == u'"')) {
         word.chop(1);
+        chopped = true;
+    }
     const qsizetype maxLength = state.intMaxPermittedWordLength;
     if (applyAllRules) {
         // No later rule lengthens a word of that size, and plurals lose at most two letters.
@@ -211,16 +313,27 @@ bool takeCandidate(const Context& ctx, QStringView text, qsizetype& pos, QString
     if (allowedByPluralRule(ctx)) {
         storage = PluralToSingular(word, settings.CaseSignificant != 0);
         word = storage;
+        chopped = true;
     }
-    if (!settings.AllowWordsWithApostrophes && !state.blnReadingWords && IsContractionStem(word))
+    if (chopped && traits.plain)
+        traits = wordTraits(word);
+    if (!traits.plain)
+        return passesRulesSlowly(ctx, word, applyAllRules);
+    // Every stem ends with n.
+    if (!settings.AllowWordsWithApostrophes && !state.blnReadingWords && !word.isEmpty()
+        && (word.back().unicode() | 0x20) == u'n' && IsContractionStem(word))
         return false;
-    if (settings.IgnoreNoVowel && HasNoVowel(word))
+    if (settings.IgnoreNoVowel && !(traits.any & kVowel))
         return false;
     if (!applyAllRules)
         return !word.isEmpty();
     if (word.size() > maxLength || word.size() < 3)
         return false;
-    if (IsSingleRepeatedChar(word) || IsRomanNumeral(word))
+    if (traits.same)
+        return false;
+    // Only an all-numeral ASCII word can be a Roman numeral; the exceptions are left to the
+    // full test.
+    if ((traits.all & kRoman) && IsRomanNumeral(word))
         return false;
     return true;
 }

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QHashFunctions>
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <string_view>
 #include <utility>
@@ -39,10 +40,38 @@ QStringView fromPosition(QStringView s, qint32 start)
     return skip >= s.size() ? QStringView() : s.sliced(skip);
 }
 
+inline quint64 mix(quint64 h)
+{
+    h ^= h >> 32;
+    h *= 0xD6E8FEB86659FD93ULL;
+    h ^= h >> 32;
+    return h;
+}
+
+// A multiplicative hash over the UTF-16 units, four at a time: words are short and this runs
+// for every occurrence. A per-process seed, so that no input file can be built to make every
+// word collide.
 size_t hashOf(QStringView w)
 {
-    // A per-process seed, so that no input file can be built to make every word collide.
-    return qHash(w, QHashSeed::globalSeed());
+    static const quint64 seed = mix(quint64(QHashSeed::globalSeed()) ^ 0x9E3779B97F4A7C15ULL);
+    const char16_t* p = reinterpret_cast<const char16_t*>(w.utf16());
+    size_t n = size_t(w.size());
+    quint64 h = seed ^ (quint64(n) * 0x9E3779B97F4A7C15ULL);
+    for (; n >= 4; n -= 4, p += 4) {
+        quint64 x;
+        std::memcpy(&x, p, sizeof x);
+        h = (h ^ x) * 0xBF58476D1CE4E5B9ULL;
+        h ^= h >> 29;
+    }
+    if (n > 0) {
+        quint64 x = p[0];
+        if (n > 1)
+            x |= quint64(p[1]) << 16;
+        if (n > 2)
+            x |= quint64(p[2]) << 32;
+        h = (h ^ x) * 0x94D049BB133111EBULL;
+    }
+    return size_t(mix(h));
 }
 
 [[noreturn]] void raiseOutOfMemory()
@@ -126,10 +155,10 @@ void sortBySortKey(std::vector<WordEntry>& e, qint32 lo, qint32 hi, qint32 start
 
 // The entries vector always holds lngNumWords + 1 records (a table filled by hand, or one left
 // by an interrupted growth, is brought back to that).
-void fitEntries(WordTable& table)
+inline void fitEntries(WordTable& table)
 {
     const size_t wanted = size_t(qMax(table.lngNumWords, 0)) + 1;
-    if (table.entries.size() != wanted)
+    if (table.entries.size() != wanted) [[unlikely]]
         table.entries.resize(wanted);
 }
 
@@ -180,7 +209,7 @@ void addOccurrence(const Context& ctx, QStringView w, const QString* owner)
             table.inArrivalOrder = false;
             storeNewEntry(table, w, owner);
             table.lngNumWords = 1;
-            table.index.insert(1, hashOf(w));
+            table.index.insert(1, hashOf(w), w);
             showNewWord(ctx, w, owner, true);
             return;
         }
@@ -204,7 +233,7 @@ void addOccurrence(const Context& ctx, QStringView w, const QString* owner)
             table.inArrivalOrder = true;
         storeNewEntry(table, w, owner);
         table.lngNumWords = n;
-        table.index.insert(n, hash);
+        table.index.insert(n, hash, w);
 
         if (n % 10 == 0) {
             if (state.blnReadingWords)
@@ -224,27 +253,48 @@ void addOccurrence(const Context& ctx, QStringView w, const QString* owner)
 
 // --- WordIndex ---
 
+quint64 WordIndex::prefixOf(QStringView w)
+{
+    const char16_t* p = reinterpret_cast<const char16_t*>(w.utf16());
+    const qsizetype n = w.size();
+    if (n >= 4) {
+        quint64 x;
+        std::memcpy(&x, p, sizeof x);
+        return x;
+    }
+    quint64 x = 0;
+    for (qsizetype k = 0; k < n; ++k)
+        x |= quint64(p[k]) << (16 * k);
+    return x;
+}
+
 qint32 WordIndex::find(const std::vector<WordEntry>& entries, QStringView w, size_t hash) const
 {
     if (m_slots.empty())
         return 0;
     const size_t mask = m_slots.size() - 1;
     const quint32 h = quint32(hash);
+    const qsizetype n = w.size();
+    const quint64 prefix = prefixOf(w);
     for (size_t i = h & mask;; i = (i + 1) & mask) {
         const Slot& slot = m_slots[i];
         if (slot.entry == 0)
             return 0;
-        if (slot.hash == h) {
-            // Compared here rather than through the library call: this runs for every word.
-            const QString& candidate = entries[size_t(slot.entry)].strWord;
-            if (candidate.size() == w.size()
-                && std::equal(w.utf16(), w.utf16() + w.size(), candidate.utf16()))
-                return slot.entry;
-        }
+        if (slot.hash != h || slot.length != n || slot.prefix != prefix)
+            continue;
+        if (n <= 4)
+            return slot.entry;
+        // The rest of the word, compared here rather than through the library call: this
+        // runs for every occurrence.
+        const char16_t* a = reinterpret_cast<const char16_t*>(w.utf16());
+        const char16_t* b =
+            reinterpret_cast<const char16_t*>(entries[size_t(slot.entry)].strWord.constData());
+        if (std::equal(a + 4, a + n, b + 4))
+            return slot.entry;
     }
 }
 
-void WordIndex::insert(qint32 entry, size_t hash)
+void WordIndex::insert(qint32 entry, size_t hash, QStringView w)
 {
     if (size_t(m_count + 1) * 2 > m_slots.size())
         grow();
@@ -253,7 +303,7 @@ void WordIndex::insert(qint32 entry, size_t hash)
     size_t i = h & mask;
     while (m_slots[i].entry != 0)
         i = (i + 1) & mask;
-    m_slots[i] = Slot{entry, h};
+    m_slots[i] = Slot{prefixOf(w), h, entry, w.size()};
     ++m_count;
 }
 
@@ -280,7 +330,7 @@ void WordIndex::rebuild(const std::vector<WordEntry>& entries, qint32 n)
         size *= 2;
     m_slots.assign(size, Slot{});
     for (qint32 i = 1; i <= n; ++i)
-        insert(i, hashOf(entries[size_t(i)].strWord));
+        insert(i, hashOf(entries[size_t(i)].strWord), entries[size_t(i)].strWord);
 }
 
 void WordIndex::clear()

@@ -22,17 +22,23 @@ class WordIndex {
 public:
     // Index of the entry holding w, or 0.
     qint32 find(const std::vector<WordEntry>& entries, QStringView w, size_t hash) const;
-    void insert(qint32 entry, size_t hash);
+    // w: the entry's word.
+    void insert(qint32 entry, size_t hash, QStringView w);
     // Covers entries 1..n afresh.
     void rebuild(const std::vector<WordEntry>& entries, qint32 n);
     void clear();
     qint32 size() const { return m_count; }
 
 private:
+    // The length and first four code units of the word are kept here, so that most lookups
+    // never touch the entry (short words are settled here altogether).
     struct Slot {
-        qint32 entry = 0;  // 0: free
+        quint64 prefix = 0;
         quint32 hash = 0;
+        qint32 entry = 0;  // 0: free
+        qsizetype length = 0;
     };
+    static quint64 prefixOf(QStringView w);
     void grow();
 
     std::vector<Slot> m_slots;
