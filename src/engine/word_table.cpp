@@ -289,7 +289,10 @@ qint32 WordIndex::find(const std::vector<WordEntry>& entries, QStringView w, siz
         const char16_t* a = reinterpret_cast<const char16_t*>(w.utf16());
         const char16_t* b =
             reinterpret_cast<const char16_t*>(entries[size_t(slot.entry)].strWord.constData());
-        if (std::equal(a + 4, a + n, b + 4))
+        qsizetype k = 4;
+        while (k < n && a[k] == b[k])
+            ++k;
+        if (k == n)
             return slot.entry;
     }
 }
