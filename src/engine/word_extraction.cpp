@@ -207,10 +207,11 @@ struct WordTraits {
     quint8 all = 0xFF;  // bits of every character
 };
 
-const RuleBits& ruleBits()
+const RuleBits kRuleBits;
+
+inline const RuleBits& ruleBits()
 {
-    static const RuleBits table;
-    return table;
+    return kRuleBits;
 }
 
 // One pass over a candidate for the tests that follow; words are short.
@@ -338,14 +339,17 @@ bool takeCandidate(const Context& ctx, QStringView text, qsizetype& pos, QString
     return true;
 }
 
-void handOn(const Context& ctx, QStringView word)
+// straight: GetWords2 would pass the word on to the table unchanged (PassesEveryWord); a word
+// the table holds already is then counted in one step.
+void handOn(const Context& ctx, QStringView word, bool straight)
 {
     CountingState& state = ctx.state;
     if (state.blnReadingWords) {
         AddWordToList(ctx, word);
     } else {
         state.lngTotalNumOccurrences = checkedAdd(state.lngTotalNumOccurrences, 1);
-        GetWords2(ctx, word);
+        if (!straight || !CountKnownWord(state.table, state.intMaxPermittedWordLength, word))
+            GetWords2(ctx, word);
     }
 }
 
@@ -571,6 +575,8 @@ void ExtractWordsFromLine(const Context& ctx)
     const QChar* d = line.constData();
     const qsizetype n = line.size();
     const bool pump = state.blnStartUpCompleted;
+    // Without events nothing can change the settings or the lists before the line is done.
+    const bool straight = !pump && PassesEveryWord(ctx.settings, state);
     const MarkerFirstChars markers(state);
     // A region still open from an earlier line is ended by its end marker only.
     bool regionStartsHere = state.intWithinComment < 0;
@@ -610,7 +616,7 @@ void ExtractWordsFromLine(const Context& ctx)
         if (classes.charLength(d, pos, n, WordCharClasses::Start) > 0) {
             QStringView word;
             if (takeCandidate(ctx, text, pos, word, storage, true))
-                handOn(ctx, word);
+                handOn(ctx, word, straight);
             if (pump)
                 ProcessPendingEvents(ctx);
             if (state.blnStop) {

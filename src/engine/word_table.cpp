@@ -364,6 +364,20 @@ void AddWordToList(const Context& ctx, QStringView strWord)
     addOccurrence(ctx, strWord, nullptr);
 }
 
+bool CountKnownWord(WordTable& table, qint32 maxLength, QStringView w)
+{
+    if (w.isEmpty() || w.size() > maxLength || table.lngNumWords <= 0
+        || table.entries.size() != size_t(table.lngNumWords) + 1
+        || table.index.size() != table.lngNumWords)
+        return false;
+    const qint32 found = table.index.find(table.entries, w, hashOf(w));
+    if (found == 0)
+        return false;
+    WordEntry& entry = table.entries[size_t(found)];
+    entry.lngFreq = checkedAdd(entry.lngFreq, 1);
+    return true;
+}
+
 void FinishReading(WordTable& table)
 {
     if (!table.inArrivalOrder)

@@ -72,6 +72,10 @@ void RecreateWordTable(WordTable& table);
 // Counts one accepted occurrence of a word (live display, counters, growth).
 void AddWordToList(const Context& ctx, const QString& strWord);
 void AddWordToList(const Context& ctx, QStringView strWord);
+// The common case of AddWordToList in one step: counts one more occurrence of a word the table
+// already holds, when nothing else is to be done (maxLength: intMaxPermittedWordLength). False
+// when AddWordToList must take the word.
+bool CountKnownWord(WordTable& table, qint32 maxLength, QStringView w);
 // Ends the reading phase: puts the entries in ascending strWord order. Cheap when they already
 // are; anything that reads the table in word order while or after reading calls it first.
 void FinishReading(WordTable& table);
