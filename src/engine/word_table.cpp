@@ -48,30 +48,21 @@ inline quint64 mix(quint64 h)
     return h;
 }
 
-// A multiplicative hash over the UTF-16 units, four at a time: words are short and this runs
-// for every occurrence. A per-process seed, so that no input file can be built to make every
-// word collide.
-size_t hashOf(QStringView w)
+// A per-process seed, so that no input file can be built to make every word collide.
+const quint64 kHashSeed = mix(quint64(QHashSeed::globalSeed()) ^ 0x9E3779B97F4A7C15ULL);
+
+// Up to four UTF-16 units as one number (the first in the low bits).
+inline quint64 loadUnits(const char16_t* p, size_t n)
 {
-    static const quint64 seed = mix(quint64(QHashSeed::globalSeed()) ^ 0x9E3779B97F4A7C15ULL);
-    const char16_t* p = reinterpret_cast<const char16_t*>(w.utf16());
-    size_t n = size_t(w.size());
-    quint64 h = seed ^ (quint64(n) * 0x9E3779B97F4A7C15ULL);
-    for (; n >= 4; n -= 4, p += 4) {
+    if (n >= 4) {
         quint64 x;
         std::memcpy(&x, p, sizeof x);
-        h = (h ^ x) * 0xBF58476D1CE4E5B9ULL;
-        h ^= h >> 29;
+        return x;
     }
-    if (n > 0) {
-        quint64 x = p[0];
-        if (n > 1)
-            x |= quint64(p[1]) << 16;
-        if (n > 2)
-            x |= quint64(p[2]) << 32;
-        h = (h ^ x) * 0x94D049BB133111EBULL;
-    }
-    return size_t(mix(h));
+    quint64 x = 0;
+    for (size_t k = 0; k < n; ++k)
+        x |= quint64(p[k]) << (16 * k);
+    return x;
 }
 
 [[noreturn]] void raiseOutOfMemory()
@@ -209,7 +200,7 @@ void addOccurrence(const Context& ctx, QStringView w, const QString* owner)
             table.inArrivalOrder = false;
             storeNewEntry(table, w, owner);
             table.lngNumWords = 1;
-            table.index.insert(1, hashOf(w), w);
+            table.index.insert(1, WordIndex::keyOf(w), w);
             showNewWord(ctx, w, owner, true);
             return;
         }
@@ -218,8 +209,8 @@ void addOccurrence(const Context& ctx, QStringView w, const QString* owner)
         if (table.index.size() != table.lngNumWords) {
             table.index.rebuild(table.entries, table.lngNumWords);
         }
-        const size_t hash = hashOf(w);
-        if (const qint32 found = table.index.find(table.entries, w, hash)) {
+        const WordIndex::Key key = WordIndex::keyOf(w);
+        if (const qint32 found = table.index.find(table.entries, w, key)) {
             WordEntry& entry = table.entries[size_t(found)];
             entry.lngFreq = checkedAdd(entry.lngFreq, 1);
             return;
@@ -233,7 +224,7 @@ void addOccurrence(const Context& ctx, QStringView w, const QString* owner)
             table.inArrivalOrder = true;
         storeNewEntry(table, w, owner);
         table.lngNumWords = n;
-        table.index.insert(n, hash, w);
+        table.index.insert(n, key, w);
 
         if (n % 10 == 0) {
             if (state.blnReadingWords)
@@ -253,34 +244,39 @@ void addOccurrence(const Context& ctx, QStringView w, const QString* owner)
 
 // --- WordIndex ---
 
-quint64 WordIndex::prefixOf(QStringView w)
+// A multiplicative hash over the UTF-16 units, four at a time: words are short and this runs
+// for every occurrence.
+WordIndex::Key WordIndex::keyOf(QStringView w)
 {
     const char16_t* p = reinterpret_cast<const char16_t*>(w.utf16());
-    const qsizetype n = w.size();
-    if (n >= 4) {
-        quint64 x;
-        std::memcpy(&x, p, sizeof x);
-        return x;
+    size_t n = size_t(w.size());
+    quint64 h = kHashSeed ^ (quint64(n) * 0x9E3779B97F4A7C15ULL);
+    Key key;
+    key.prefix = loadUnits(p, n);
+    h = (h ^ key.prefix) * 0xBF58476D1CE4E5B9ULL;
+    if (n > 4) {
+        for (p += 4, n -= 4; n >= 4; n -= 4, p += 4) {
+            h ^= h >> 29;
+            h = (h ^ loadUnits(p, 4)) * 0xBF58476D1CE4E5B9ULL;
+        }
+        if (n > 0)
+            h = (h ^ (h >> 29) ^ loadUnits(p, n)) * 0x94D049BB133111EBULL;
     }
-    quint64 x = 0;
-    for (qsizetype k = 0; k < n; ++k)
-        x |= quint64(p[k]) << (16 * k);
-    return x;
+    key.hash = quint32(mix(h));
+    return key;
 }
 
-qint32 WordIndex::find(const std::vector<WordEntry>& entries, QStringView w, size_t hash) const
+qint32 WordIndex::find(const std::vector<WordEntry>& entries, QStringView w, const Key& key) const
 {
     if (m_slots.empty())
         return 0;
     const size_t mask = m_slots.size() - 1;
-    const quint32 h = quint32(hash);
     const qsizetype n = w.size();
-    const quint64 prefix = prefixOf(w);
-    for (size_t i = h & mask;; i = (i + 1) & mask) {
+    for (size_t i = key.hash & mask;; i = (i + 1) & mask) {
         const Slot& slot = m_slots[i];
         if (slot.entry == 0)
             return 0;
-        if (slot.hash != h || slot.length != n || slot.prefix != prefix)
+        if (slot.hash != key.hash || slot.length != n || slot.prefix != key.prefix)
             continue;
         if (n <= 4)
             return slot.entry;
@@ -297,16 +293,15 @@ qint32 WordIndex::find(const std::vector<WordEntry>& entries, QStringView w, siz
     }
 }
 
-void WordIndex::insert(qint32 entry, size_t hash, QStringView w)
+void WordIndex::insert(qint32 entry, const Key& key, QStringView w)
 {
     if (size_t(m_count + 1) * 2 > m_slots.size())
         grow();
     const size_t mask = m_slots.size() - 1;
-    const quint32 h = quint32(hash);
-    size_t i = h & mask;
+    size_t i = key.hash & mask;
     while (m_slots[i].entry != 0)
         i = (i + 1) & mask;
-    m_slots[i] = Slot{prefixOf(w), h, entry, w.size()};
+    m_slots[i] = Slot{key.prefix, key.hash, entry, w.size()};
     ++m_count;
 }
 
@@ -333,7 +328,7 @@ void WordIndex::rebuild(const std::vector<WordEntry>& entries, qint32 n)
         size *= 2;
     m_slots.assign(size, Slot{});
     for (qint32 i = 1; i <= n; ++i)
-        insert(i, hashOf(entries[size_t(i)].strWord), entries[size_t(i)].strWord);
+        insert(i, keyOf(entries[size_t(i)].strWord), entries[size_t(i)].strWord);
 }
 
 void WordIndex::clear()
@@ -370,7 +365,7 @@ bool CountKnownWord(WordTable& table, qint32 maxLength, QStringView w)
         || table.entries.size() != size_t(table.lngNumWords) + 1
         || table.index.size() != table.lngNumWords)
         return false;
-    const qint32 found = table.index.find(table.entries, w, hashOf(w));
+    const qint32 found = table.index.find(table.entries, w, WordIndex::keyOf(w));
     if (found == 0)
         return false;
     WordEntry& entry = table.entries[size_t(found)];

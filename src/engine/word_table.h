@@ -17,13 +17,22 @@ struct WordEntry {
     bool blnInclude = false;
 };
 
-// Finds a word's entry in O(1) while words are being read (open addressing over entry indices).
+// Finds a word's entry in O(1) while words are being read (open addressing over entry indices,
+// linear probing, a power-of-two number of slots at most half full).
 class WordIndex {
 public:
+    // What a lookup compares first: the word's hash (seeded per process) and its first four
+    // UTF-16 units, both taken in one pass over the word.
+    struct Key {
+        quint64 prefix = 0;
+        quint32 hash = 0;
+    };
+    static Key keyOf(QStringView w);
+
     // Index of the entry holding w, or 0.
-    qint32 find(const std::vector<WordEntry>& entries, QStringView w, size_t hash) const;
+    qint32 find(const std::vector<WordEntry>& entries, QStringView w, const Key& key) const;
     // w: the entry's word.
-    void insert(qint32 entry, size_t hash, QStringView w);
+    void insert(qint32 entry, const Key& key, QStringView w);
     // Covers entries 1..n afresh.
     void rebuild(const std::vector<WordEntry>& entries, qint32 n);
     void clear();
@@ -38,7 +47,6 @@ private:
         qint32 entry = 0;  // 0: free
         qsizetype length = 0;
     };
-    static quint64 prefixOf(QStringView w);
     void grow();
 
     std::vector<Slot> m_slots;
