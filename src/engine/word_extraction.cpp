@@ -261,12 +261,57 @@ bool allowedByPluralRule(const Context& ctx)
         && !ctx.state.blnReadingWords;
 }
 
+// The word rules for a candidate whose traits are known (traits.plain).
+inline bool plainCandidateRules(const Context& ctx, QStringView word, const WordTraits& traits,
+                                bool applyAllRules)
+{
+    const Settings& settings = ctx.settings;
+    const CountingState& state = ctx.state;
+    // Every stem ends with n.
+    if (!settings.AllowWordsWithApostrophes && !state.blnReadingWords && !word.isEmpty()
+        && (word.back().unicode() | 0x20) == u'n' && IsContractionStem(word))
+        return false;
+    if (settings.IgnoreNoVowel && !(traits.any & kVowel))
+        return false;
+    if (!applyAllRules)
+        return !word.isEmpty();
+    if (word.size() > state.intMaxPermittedWordLength || word.size() < 3)
+        return false;
+    if (traits.same)
+        return false;
+    // Only an all-numeral ASCII word can be a Roman numeral; the exceptions are left to the
+    // full test.
+    if ((traits.all & kRoman) && IsRomanNumeral(word))
+        return false;
+    return true;
+}
+
 // The word rules for the run at text[pos]; pos moves past the run. Returns false when the
 // candidate is dropped; otherwise word holds it (a view into text or into storage).
 bool takeCandidate(const Context& ctx, QStringView text, qsizetype& pos, QStringView& word,
-                   QString& storage, bool applyAllRules)
+                   QString& storage, bool applyAllRules);
+
+// The rules for a candidate that lost characters at its end, a plural, or one with characters
+// the traits do not cover.
+[[gnu::noinline]] bool changedCandidateRules(const Context& ctx, QStringView& word,
+                                             QString& storage, WordTraits traits,
+                                             bool applyAllRules)
 {
-    const Settings& settings = ctx.settings;
+    if (allowedByPluralRule(ctx)) {
+        storage = PluralToSingular(word, ctx.settings.CaseSignificant != 0);
+        word = storage;
+    }
+    if (traits.plain)
+        traits = wordTraits(word);
+    if (!traits.plain)
+        return passesRulesSlowly(ctx, word, applyAllRules);
+    return plainCandidateRules(ctx, word, traits, applyAllRules);
+}
+
+[[gnu::always_inline]] inline bool takeCandidate(const Context& ctx, QStringView text,
+                                                 qsizetype& pos, QStringView& word,
+                                                 QString& storage, bool applyAllRules)
+{
     CountingState& state = ctx.state;
     // The run of word characters, and the traits of its characters on the way while they are
     // below U+0100.
@@ -311,32 +356,9 @@ bool takeCandidate(const Context& ctx, QStringView text, qsizetype& pos, QString
         if (word.size() < 3 || word.size() > maxLength + 2)
             return false;
     }
-    if (allowedByPluralRule(ctx)) {
-        storage = PluralToSingular(word, settings.CaseSignificant != 0);
-        word = storage;
-        chopped = true;
-    }
-    if (chopped && traits.plain)
-        traits = wordTraits(word);
-    if (!traits.plain)
-        return passesRulesSlowly(ctx, word, applyAllRules);
-    // Every stem ends with n.
-    if (!settings.AllowWordsWithApostrophes && !state.blnReadingWords && !word.isEmpty()
-        && (word.back().unicode() | 0x20) == u'n' && IsContractionStem(word))
-        return false;
-    if (settings.IgnoreNoVowel && !(traits.any & kVowel))
-        return false;
-    if (!applyAllRules)
-        return !word.isEmpty();
-    if (word.size() > maxLength || word.size() < 3)
-        return false;
-    if (traits.same)
-        return false;
-    // Only an all-numeral ASCII word can be a Roman numeral; the exceptions are left to the
-    // full test.
-    if ((traits.all & kRoman) && IsRomanNumeral(word))
-        return false;
-    return true;
+    if (allowedByPluralRule(ctx) || chopped || !traits.plain) [[unlikely]]
+        return changedCandidateRules(ctx, word, storage, traits, applyAllRules);
+    return plainCandidateRules(ctx, word, traits, applyAllRules);
 }
 
 // straight: GetWords2 would pass the word on to the table unchanged (PassesEveryWord); a word
