@@ -13,6 +13,10 @@
 #include <cstring>
 #include <string_view>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr qsizetype kMaxRunLength = 65000;
@@ -449,6 +453,19 @@ qsizetype skipPlainChars(const char16_t* p, qsizetype n)
     constexpr quint64 kOnes = 0x0001000100010001ULL;
     constexpr quint64 kHighs = 0x8000800080008000ULL;
     qsizetype i = 0;
+#ifdef __SSE2__
+    // Eight at a time: a unit below 14 (unsigned) or equal to 0xA0.
+    const __m128i thirteen = _mm_set1_epi16(13);
+    const __m128i nbsp = _mm_set1_epi16(0xA0);
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i isBelow =
+            _mm_cmpeq_epi16(_mm_subs_epu16(v, thirteen), _mm_setzero_si128());
+        const __m128i isNbsp = _mm_cmpeq_epi16(v, nbsp);
+        if (_mm_movemask_epi8(_mm_or_si128(isBelow, isNbsp)) != 0)
+            return i;
+    }
+#endif
     for (; i + 4 <= n; i += 4) {
         quint64 x;
         std::memcpy(&x, p + i, sizeof x);

@@ -59,10 +59,22 @@ inline quint64 loadUnits(const char16_t* p, size_t n)
         std::memcpy(&x, p, sizeof x);
         return x;
     }
-    quint64 x = 0;
-    for (size_t k = 0; k < n; ++k)
-        x |= quint64(p[k]) << (16 * k);
-    return x;
+    switch (n) {
+    case 3: {
+        quint32 x;
+        std::memcpy(&x, p, sizeof x);
+        return x | (quint64(p[2]) << 32);
+    }
+    case 2: {
+        quint32 x;
+        std::memcpy(&x, p, sizeof x);
+        return x;
+    }
+    case 1:
+        return p[0];
+    default:
+        return 0;
+    }
 }
 
 [[noreturn]] void raiseOutOfMemory()
