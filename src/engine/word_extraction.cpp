@@ -157,6 +157,7 @@ void skipCommentAt(CountingState& state, QStringView text, qsizetype& pos, bool 
 // A quick test whether a character can begin one of the start markers in use.
 struct MarkerFirstChars {
     std::array<quint64, 4> low{};
+    std::array<quint64, 2> ascii{};  // the same test for the unfolded ASCII characters
     QVarLengthArray<char16_t, 4> high;
 
     explicit MarkerFirstChars(const CountingState& state)
@@ -171,10 +172,15 @@ struct MarkerFirstChars {
             else
                 high.append(f);
         }
+        // ASCII as it stands: A-Z (bits 1..26 of the second word) fold to a-z (bits 33..58).
+        ascii[0] = low[0];
+        ascii[1] = low[1] | ((low[1] >> 32) & (quint64(0x3FFFFFF) << 1));
     }
     bool mayStart(char16_t c) const
     {
-        if (c < 128 || !high.isEmpty()) {
+        if (c < 128)
+            return (ascii[c >> 6] >> (c & 63)) & 1;
+        if (!high.isEmpty()) {
             const char16_t f = foldChar(c);
             if (f < 256)
                 return low[f >> 6] & (quint64(1) << (f & 63));
@@ -186,23 +192,9 @@ struct MarkerFirstChars {
     }
 };
 
-// Character bits for the word rules, first 256 characters.
-constexpr quint8 kVowel = 1;  // HasNoVowel's list
-constexpr quint8 kRoman = 2;  // IVXLCDM, either case
-constexpr quint8 kSpace = 4;  // trimmed by the repeated-character and numeral tests
-
-struct RuleBits {
-    std::array<quint8, 256> bits{};
-    RuleBits()
-    {
-        for (char16_t c = 0; c < 256; ++c)
-            if (!HasNoVowel(QStringView(&c, 1)))
-                bits[c] |= kVowel;
-        for (char16_t c : std::u16string_view(u"IVXLCDMivxlcdm"))
-            bits[c] |= kRoman;
-        bits[u' '] |= kSpace;
-    }
-};
+constexpr quint8 kVowel = WordCharClasses::Vowel;
+constexpr quint8 kRoman = WordCharClasses::Roman;
+constexpr quint8 kSpace = WordCharClasses::Space;
 
 struct WordTraits {
     bool plain = true;  // every character below U+0100 and no space
@@ -211,17 +203,9 @@ struct WordTraits {
     quint8 all = 0xFF;  // bits of every character
 };
 
-const RuleBits kRuleBits;
-
-inline const RuleBits& ruleBits()
-{
-    return kRuleBits;
-}
-
 // One pass over a candidate for the tests that follow; words are short.
 WordTraits wordTraits(QStringView word)
 {
-    const RuleBits& table = ruleBits();
     WordTraits t;
     if (word.isEmpty())
         return t;
@@ -232,7 +216,7 @@ WordTraits wordTraits(QStringView word)
             t.plain = false;
             return t;
         }
-        const quint8 b = table.bits[c];
+        const quint8 b = WordCharClasses::ruleBitsOf(c);
         t.any |= b;
         t.all &= b;
         t.same = t.same && c == first;
@@ -323,20 +307,26 @@ bool takeCandidate(const Context& ctx, QStringView text, qsizetype& pos, QString
     const qsizetype size = text.size();
     const qsizetype stop = (size - pos > kMaxRunLength) ? pos + kMaxRunLength : size;
     const auto& classes = state.charClasses.table;
-    const auto& rules = ruleBits().bits;
     WordTraits traits;
     qsizetype i = pos;
     if (i < stop) {
         const char16_t first = d[i].unicode();
+        quint8 any = 0, all = 0xFF;
+        char16_t differ = 0;
         for (; i < stop; ++i) {
             const char16_t c = d[i].unicode();
-            if (c >= 256 || !(classes[c] & WordCharClasses::Word))
+            if (c >= 256)
                 break;
-            const quint8 b = rules[c];
-            traits.any |= b;
-            traits.all &= b;
-            traits.same = traits.same && c == first;
+            const quint8 b = classes[c];
+            if (!(b & WordCharClasses::Word))
+                break;
+            any |= b;
+            all &= b;
+            differ |= char16_t(c ^ first);
         }
+        traits.any = any;
+        traits.all = all;
+        traits.same = differ == 0;
         traits.plain = !(traits.any & kSpace);
         if (i < stop && d[i].unicode() >= 256) {
             i += state.charClasses.runLength(d, i, size, stop - i);
