@@ -57,10 +57,22 @@ void WordCharClasses::build(QStringView extraChars, QStringView prohibitedInitia
     built = true;
 }
 
+namespace {
+// Called for every line: the kept copies share the data of the sets they were made from, and
+// while they do, neither set can change without getting new data.
+bool sameText(const QString& kept, const QString& s)
+{
+    return (kept.constData() == s.constData() && kept.size() == s.size()) || kept == s;
+}
+} // namespace
+
 void WordCharClasses::update(const QString& extraChars, const QString& prohibitedInitialChars)
 {
-    if (!built || extras != extraChars || prohibited != prohibitedInitialChars)
-        build(extraChars, prohibitedInitialChars);
+    if (built && sameText(extras, extraChars) && sameText(prohibited, prohibitedInitialChars))
+        return;
+    build(extraChars, prohibitedInitialChars);
+    extras = extraChars;
+    prohibited = prohibitedInitialChars;
 }
 
 int WordCharClasses::highCharLength(const QChar* s, qsizetype i, qsizetype n, quint8 cls) const

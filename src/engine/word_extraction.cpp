@@ -255,10 +255,13 @@ inline bool plainCandidateRules(const Context& ctx, QStringView word, const Word
 {
     const Settings& settings = ctx.settings;
     const CountingState& state = ctx.state;
-    // Every stem ends with n.
-    if (!settings.AllowWordsWithApostrophes && !state.blnReadingWords && !word.isEmpty()
-        && (word.back().unicode() | 0x20) == u'n' && IsContractionStem(word))
-        return false;
+    // Every stem has three to seven letters and ends with "dn", "sn" or "en".
+    if (!settings.AllowWordsWithApostrophes && !state.blnReadingWords && word.size() >= 3
+        && word.size() <= 7 && (word.back().unicode() | 0x20) == u'n') {
+        const char16_t before = word[word.size() - 2].unicode() | 0x20;
+        if ((before == u'd' || before == u's' || before == u'e') && IsContractionStem(word))
+            return false;
+    }
     if (settings.IgnoreNoVowel && !(traits.any & kVowel))
         return false;
     if (!applyAllRules)
