@@ -40,43 +40,6 @@ QStringView fromPosition(QStringView s, qint32 start)
     return skip >= s.size() ? QStringView() : s.sliced(skip);
 }
 
-inline quint64 mix(quint64 h)
-{
-    h ^= h >> 32;
-    h *= 0xD6E8FEB86659FD93ULL;
-    h ^= h >> 32;
-    return h;
-}
-
-// A per-process seed, so that no input file can be built to make every word collide.
-const quint64 kHashSeed = mix(quint64(QHashSeed::globalSeed()) ^ 0x9E3779B97F4A7C15ULL);
-
-// Up to four UTF-16 units as one number (the first in the low bits).
-inline quint64 loadUnits(const char16_t* p, size_t n)
-{
-    if (n >= 4) {
-        quint64 x;
-        std::memcpy(&x, p, sizeof x);
-        return x;
-    }
-    switch (n) {
-    case 3: {
-        quint32 x;
-        std::memcpy(&x, p, sizeof x);
-        return x | (quint64(p[2]) << 32);
-    }
-    case 2: {
-        quint32 x;
-        std::memcpy(&x, p, sizeof x);
-        return x;
-    }
-    case 1:
-        return p[0];
-    default:
-        return 0;
-    }
-}
-
 [[noreturn]] void raiseOutOfMemory()
 {
     throw RunError{ErrorNumber::OutOfMemory, QStringLiteral("Out of memory")};
@@ -256,54 +219,9 @@ void addOccurrence(const Context& ctx, QStringView w, const QString* owner)
 
 // --- WordIndex ---
 
-// A multiplicative hash over the UTF-16 units, four at a time: words are short and this runs
-// for every occurrence.
-WordIndex::Key WordIndex::keyOf(QStringView w)
-{
-    const char16_t* p = reinterpret_cast<const char16_t*>(w.utf16());
-    size_t n = size_t(w.size());
-    quint64 h = kHashSeed ^ (quint64(n) * 0x9E3779B97F4A7C15ULL);
-    Key key;
-    key.prefix = loadUnits(p, n);
-    h = (h ^ key.prefix) * 0xBF58476D1CE4E5B9ULL;
-    if (n > 4) {
-        for (p += 4, n -= 4; n >= 4; n -= 4, p += 4) {
-            h ^= h >> 29;
-            h = (h ^ loadUnits(p, 4)) * 0xBF58476D1CE4E5B9ULL;
-        }
-        if (n > 0)
-            h = (h ^ (h >> 29) ^ loadUnits(p, n)) * 0x94D049BB133111EBULL;
-    }
-    key.hash = quint32(mix(h));
-    return key;
-}
-
-qint32 WordIndex::find(const std::vector<WordEntry>& entries, QStringView w, const Key& key) const
-{
-    if (m_slots.empty())
-        return 0;
-    const size_t mask = m_slots.size() - 1;
-    const qsizetype n = w.size();
-    for (size_t i = key.hash & mask;; i = (i + 1) & mask) {
-        const Slot& slot = m_slots[i];
-        if (slot.entry == 0)
-            return 0;
-        if (slot.hash != key.hash || slot.length != n || slot.prefix != key.prefix)
-            continue;
-        if (n <= 4)
-            return slot.entry;
-        // The rest of the word, compared here rather than through the library call: this
-        // runs for every occurrence.
-        const char16_t* a = reinterpret_cast<const char16_t*>(w.utf16());
-        const char16_t* b =
-            reinterpret_cast<const char16_t*>(entries[size_t(slot.entry)].strWord.constData());
-        qsizetype k = 4;
-        while (k < n && a[k] == b[k])
-            ++k;
-        if (k == n)
-            return slot.entry;
-    }
-}
+// A per-process seed, so that no input file can be built to make every word collide.
+const quint64 WordIndex::s_seed =
+    mixBits(quint64(QHashSeed::globalSeed()) ^ 0x9E3779B97F4A7C15ULL);
 
 void WordIndex::insert(qint32 entry, const Key& key, QStringView w)
 {
@@ -369,20 +287,6 @@ void AddWordToList(const Context& ctx, const QString& strWord)
 void AddWordToList(const Context& ctx, QStringView strWord)
 {
     addOccurrence(ctx, strWord, nullptr);
-}
-
-bool CountKnownWord(WordTable& table, qint32 maxLength, QStringView w)
-{
-    if (w.isEmpty() || w.size() > maxLength || table.lngNumWords <= 0
-        || table.entries.size() != size_t(table.lngNumWords) + 1
-        || table.index.size() != table.lngNumWords)
-        return false;
-    const qint32 found = table.index.find(table.entries, w, WordIndex::keyOf(w));
-    if (found == 0)
-        return false;
-    WordEntry& entry = table.entries[size_t(found)];
-    entry.lngFreq = checkedAdd(entry.lngFreq, 1);
-    return true;
 }
 
 void FinishReading(WordTable& table)
