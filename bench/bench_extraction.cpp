@@ -1,7 +1,7 @@
 // Times the per-line counting path on about 40 MB of English-like prose held in memory:
 // read the line (LineReader over a buffer) -> decode as ANSI and LowerCaseExt in one pass ->
-// CleanLine -> ExtractWordsFromLine -> GetWords2 -> AddWordToList, with the default settings and the
-// "Don't display words as found" box ticked. A second pass decodes the same text as UTF-8.
+// CleanLine -> ExtractWordsFromLine -> GetWords2 -> AddWordToList, with the default settings
+// and the "Don't display words as found" box ticked. A second pass decodes the same text as UTF-8.
 //
 // Usage: bench_extraction [megabytes] [file to write the generated text to, e.g. for wc -w]
 
