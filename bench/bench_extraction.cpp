@@ -1,12 +1,13 @@
 // Times the per-line counting path on about 40 MB of English-like prose held in memory:
-// read the line (LineReader over a buffer) -> decode as ANSI -> LowerCaseExt -> CleanLine ->
-// ExtractWordsFromLine -> GetWords2 -> AddWordToList, with the default settings and the
-// "Don't display words as found" box ticked. A second pass decodes the same text as UTF-8.
+// read the line (LineReader over a buffer) -> decode as ANSI and LowerCaseExt in one pass ->
+// CleanLine -> ExtractWordsFromLine -> GetWords2 -> AddWordToList, with the default settings
+// and the "Don't display words as found" box ticked. A second pass decodes the same text as UTF-8.
 //
 // Usage: bench_extraction [megabytes] [file to write the generated text to, e.g. for wc -w]
 
 #include "engine/context.h"
 #include "engine/counting_state.h"
+#include "engine/line_decoding.h"
 #include "engine/word_extraction.h"
 #include "engine/word_normalization.h"
 #include "engine/word_table.h"
@@ -171,12 +172,14 @@ Result countText(const QByteArray& text, bool utf8)
     while (reader.readLine(raw)) {
         if (raw.isEmpty())
             continue;
-        if (utf8)
+        // As the file counting loop does it.
+        if (utf8) {
             DecodeUtf8LenientInto(raw, state.strLine);
-        else
-            DecodeAnsiInto(raw, state.strLine);
-        if (!settings.CaseSignificant)
-            LowerCaseExtInPlace(state.strLine);
+            if (!settings.CaseSignificant)
+                LowerCaseExtInPlace(state.strLine);
+        } else {
+            DecodeAnsiLineInto(raw, state.strLine, !settings.CaseSignificant);
+        }
         state.strLine += u' ';
         ExtractWordsFromLine(ctx);
         if (state.blnStop)

@@ -1,6 +1,7 @@
 #include "engine/file_counting_loop.h"
 
 #include "engine/context.h"
+#include "engine/line_decoding.h"
 #include "engine/word_extraction.h"
 #include "engine/word_normalization.h"
 #include "engine/word_table.h"
@@ -173,16 +174,17 @@ void readLines(const Context& ctx, QFile& file, bool& decode, const QString& ext
             continue;
 
         // The text of a docx run was written as UTF-8 and repaired already.
-        if (docx || decode)
+        if (docx || decode) {
             DecodeUtf8LenientInto(raw, st.strLine);
-        else
-            DecodeAnsiInto(raw, st.strLine);
-        if (!docx && decode) {
-            Utf8ToLatinInPlace(st.strLine);
-            Utf8PunctuationInPlace(st.strLine);
+            if (!docx) {
+                Utf8ToLatinInPlace(st.strLine);
+                Utf8PunctuationInPlace(st.strLine);
+            }
+            if (!caseSignificant)
+                LowerCaseExtInPlace(st.strLine);
+        } else {
+            DecodeAnsiLineInto(raw, st.strLine, !caseSignificant);
         }
-        if (!caseSignificant)
-            LowerCaseExtInPlace(st.strLine);
         st.strLine += u' ';
         ExtractWordsFromLine(ctx);
 

@@ -16,6 +16,20 @@ bool IsAll7bitAscii(QStringView s)
 
 namespace {
 
+bool noWordLists(const Settings& settings, const CountingState& state)
+{
+    return state.strWordsToIgnore.isEmpty() && settings.IgnoreCommonWords == 0;
+}
+
+} // namespace
+
+bool PassesEveryWord(const Settings& settings, const CountingState& state)
+{
+    return settings.Only7bitASCII == 0 && noWordLists(settings, state);
+}
+
+namespace {
+
 template <typename Word>
 void getWords2(const Context& ctx, const Word& strWord)
 {
@@ -23,7 +37,7 @@ void getWords2(const Context& ctx, const Word& strWord)
         return;
     CountingState& state = ctx.state;
     // Without lists to look in (the usual case) the word goes straight on.
-    if (state.strWordsToIgnore.isEmpty() && ctx.settings.IgnoreCommonWords == 0) {
+    if (noWordLists(ctx.settings, state)) {
         if (!strWord.isEmpty())
             AddWordToList(ctx, strWord);
         return;

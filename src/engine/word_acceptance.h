@@ -6,6 +6,8 @@
 #include <unordered_set>
 
 struct Context;
+struct CountingState;
+struct Settings;
 
 // The last gate before the word table: 7-bit, words-to-ignore and common-words rules.
 void GetWords2(const Context& ctx, const QString& strWord);
@@ -13,6 +15,9 @@ void GetWords2(const Context& ctx, const QString& strWord);
 // it only when it is new.
 void GetWords2(const Context& ctx, QStringView strWord);
 bool IsAll7bitAscii(QStringView s);
+// Whether GetWords2 passes every non-empty word straight to AddWordToList (no 7-bit rule, no
+// word lists), as it usually does.
+bool PassesEveryWord(const Settings& settings, const CountingState& state);
 
 // Answers "does strWordsToIgnore contain ' ' + lw + ' '" for every occurrence without scanning
 // the whole list: the words between spaces are kept in a set, rebuilt when the list changes.

@@ -1,19 +1,47 @@
 #include "engine/word_char_classes.h"
 
+#include "engine/word_normalization.h"
+
+#include <string_view>
+
 bool IsLatin1Letter(char16_t c)
 {
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')
         || (c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7);
 }
 
+namespace {
+
+struct RuleTable {
+    std::array<quint8, 256> bits{};
+    RuleTable()
+    {
+        for (char16_t c = 0; c < 256; ++c)
+            if (!HasNoVowel(QStringView(&c, 1)))
+                bits[c] |= WordCharClasses::Vowel;
+        for (char16_t c : std::u16string_view(u"IVXLCDMivxlcdm"))
+            bits[c] |= WordCharClasses::Roman;
+        bits[u' '] |= WordCharClasses::Space;
+    }
+};
+
+const RuleTable kRuleTable;
+
+} // namespace
+
+quint8 WordCharClasses::ruleBitsOf(char16_t c)
+{
+    return c < 256 ? kRuleTable.bits[c] : 0;
+}
+
 void WordCharClasses::build(QStringView extraChars, QStringView prohibitedInitialChars)
 {
-    table.fill(0);
+    table = kRuleTable.bits;
     highWord.clear();
     highStart.clear();
     for (char16_t c = 0; c < 256; ++c)
         if (IsLatin1Letter(c))
-            table[c] = Word | Start;
+            table[c] |= Word | Start;
     for (QChar c : extraChars) {
         const bool start = !prohibitedInitialChars.contains(c);
         if (c.unicode() < 256) {
@@ -29,10 +57,22 @@ void WordCharClasses::build(QStringView extraChars, QStringView prohibitedInitia
     built = true;
 }
 
+namespace {
+// Called for every line: the kept copies share the data of the sets they were made from, and
+// while they do, neither set can change without getting new data.
+bool sameText(const QString& kept, const QString& s)
+{
+    return (kept.constData() == s.constData() && kept.size() == s.size()) || kept == s;
+}
+} // namespace
+
 void WordCharClasses::update(const QString& extraChars, const QString& prohibitedInitialChars)
 {
-    if (!built || extras != extraChars || prohibited != prohibitedInitialChars)
-        build(extraChars, prohibitedInitialChars);
+    if (built && sameText(extras, extraChars) && sameText(prohibited, prohibitedInitialChars))
+        return;
+    build(extraChars, prohibitedInitialChars);
+    extras = extraChars;
+    prohibited = prohibitedInitialChars;
 }
 
 int WordCharClasses::highCharLength(const QChar* s, qsizetype i, qsizetype n, quint8 cls) const

@@ -11,6 +11,14 @@
 struct WordCharClasses {
     static constexpr quint8 Word = 1;
     static constexpr quint8 Start = 2;
+    // Bits for the word rules, whatever the extra set: a vowel of HasNoVowel's list, a letter of
+    // Roman numerals (IVXLCDM, either case), the space.
+    static constexpr quint8 Vowel = 4;
+    static constexpr quint8 Roman = 8;
+    static constexpr quint8 Space = 16;
+    static constexpr quint8 RuleBits = Vowel | Roman | Space;
+    // The rule bits of a character below U+0100.
+    static quint8 ruleBitsOf(char16_t c);
 
     std::array<quint8, 256> table{};
     QString highWord;   // extra characters above U+00FF

@@ -11,6 +11,11 @@
 #include <QVarLengthArray>
 #include <array>
 #include <cstring>
+#include <string_view>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -152,6 +157,7 @@ void skipCommentAt(CountingState& state, QStringView text, qsizetype& pos, bool 
 // A quick test whether a character can begin one of the start markers in use.
 struct MarkerFirstChars {
     std::array<quint64, 4> low{};
+    std::array<quint64, 2> ascii{};  // the same test for the unfolded ASCII characters
     QVarLengthArray<char16_t, 4> high;
 
     explicit MarkerFirstChars(const CountingState& state)
@@ -166,10 +172,15 @@ struct MarkerFirstChars {
             else
                 high.append(f);
         }
+        // ASCII as it stands: A-Z (bits 1..26 of the second word) fold to a-z (bits 33..58).
+        ascii[0] = low[0];
+        ascii[1] = low[1] | ((low[1] >> 32) & (quint64(0x3FFFFFF) << 1));
     }
     bool mayStart(char16_t c) const
     {
-        if (c < 128 || !high.isEmpty()) {
+        if (c < 128)
+            return (ascii[c >> 6] >> (c & 63)) & 1;
+        if (!high.isEmpty()) {
             const char16_t f = foldChar(c);
             if (f < 256)
                 return low[f >> 6] & (quint64(1) << (f & 63));
@@ -181,58 +192,183 @@ struct MarkerFirstChars {
     }
 };
 
-bool allowedByPluralRule(const Context& ctx)
+constexpr quint8 kVowel = WordCharClasses::Vowel;
+constexpr quint8 kRoman = WordCharClasses::Roman;
+constexpr quint8 kSpace = WordCharClasses::Space;
+
+struct WordTraits {
+    bool plain = true;  // every character below U+0100 and no space
+    bool same = true;   // one character repeated
+    quint8 any = 0;     // bits of some character
+    quint8 all = 0xFF;  // bits of every character
+};
+
+// One pass over a candidate for the tests that follow; words are short.
+WordTraits wordTraits(QStringView word)
 {
-    return ctx.settings.DropFinalS && ctx.state.intLanguageSelected == 0
-        && !ctx.state.blnReadingWords;
+    WordTraits t;
+    if (word.isEmpty())
+        return t;
+    const char16_t first = word.front().unicode();
+    for (QChar ch : word) {
+        const char16_t c = ch.unicode();
+        if (c >= 256) {
+            t.plain = false;
+            return t;
+        }
+        const quint8 b = WordCharClasses::ruleBitsOf(c);
+        t.any |= b;
+        t.all &= b;
+        t.same = t.same && c == first;
+    }
+    t.plain = !(t.any & kSpace);
+    return t;
 }
 
-// The word rules for the run at text[pos]; pos moves past the run. Returns false when the
-// candidate is dropped; otherwise word holds it (a view into text or into storage).
-bool takeCandidate(const Context& ctx, QStringView text, qsizetype& pos, QStringView& word,
-                   QString& storage, bool applyAllRules)
+// The word rules as they stand, for words the traits do not settle.
+bool passesRulesSlowly(const Context& ctx, QStringView word, bool applyAllRules)
 {
     const Settings& settings = ctx.settings;
-    CountingState& state = ctx.state;
-    const qsizetype n = state.charClasses.runLength(text.data(), pos, text.size(), kMaxRunLength);
-    word = text.sliced(pos, n);
-    pos += n;
-    if (n == 0)
-        return false;
-    // Trailing hyphens and double quotation marks go; trailing apostrophes stay.
-    while (!word.isEmpty() && (word.back() == u'-' || word.back() == u'"'))
-        word.chop(1);
-    const qsizetype maxLength = state.intMaxPermittedWordLength;
-    if (applyAllRules) {
-        // No later rule lengthens a word of that size, and plurals lose at most two letters.
-        if (word.size() < 3 || word.size() > maxLength + 2)
-            return false;
-    }
-    if (allowedByPluralRule(ctx)) {
-        storage = PluralToSingular(word, settings.CaseSignificant != 0);
-        word = storage;
-    }
+    const CountingState& state = ctx.state;
     if (!settings.AllowWordsWithApostrophes && !state.blnReadingWords && IsContractionStem(word))
         return false;
     if (settings.IgnoreNoVowel && HasNoVowel(word))
         return false;
     if (!applyAllRules)
         return !word.isEmpty();
-    if (word.size() > maxLength || word.size() < 3)
+    if (word.size() > state.intMaxPermittedWordLength || word.size() < 3)
         return false;
     if (IsSingleRepeatedChar(word) || IsRomanNumeral(word))
         return false;
     return true;
 }
 
-void handOn(const Context& ctx, QStringView word)
+bool allowedByPluralRule(const Context& ctx)
+{
+    return ctx.settings.DropFinalS && ctx.state.intLanguageSelected == 0
+        && !ctx.state.blnReadingWords;
+}
+
+// The word rules for a candidate whose traits are known (traits.plain).
+inline bool plainCandidateRules(const Context& ctx, QStringView word, const WordTraits& traits,
+                                bool applyAllRules)
+{
+    const Settings& settings = ctx.settings;
+    const CountingState& state = ctx.state;
+    // Every stem has three to seven letters and ends with "dn", "sn" or "en".
+    if (!settings.AllowWordsWithApostrophes && !state.blnReadingWords && word.size() >= 3
+        && word.size() <= 7 && (word.back().unicode() | 0x20) == u'n') {
+        const char16_t before = word[word.size() - 2].unicode() | 0x20;
+        if ((before == u'd' || before == u's' || before == u'e') && IsContractionStem(word))
+            return false;
+    }
+    if (settings.IgnoreNoVowel && !(traits.any & kVowel))
+        return false;
+    if (!applyAllRules)
+        return !word.isEmpty();
+    if (word.size() > state.intMaxPermittedWordLength || word.size() < 3)
+        return false;
+    if (traits.same)
+        return false;
+    // Only an all-numeral ASCII word can be a Roman numeral; the exceptions are left to the
+    // full test.
+    if ((traits.all & kRoman) && IsRomanNumeral(word))
+        return false;
+    return true;
+}
+
+// The word rules for the run at text[pos]; pos moves past the run. Returns false when the
+// candidate is dropped; otherwise word holds it (a view into text or into storage).
+bool takeCandidate(const Context& ctx, QStringView text, qsizetype& pos, QStringView& word,
+                   QString& storage, bool applyAllRules);
+
+// The rules for a candidate that lost characters at its end, a plural, or one with characters
+// the traits do not cover.
+[[gnu::noinline]] bool changedCandidateRules(const Context& ctx, QStringView& word,
+                                             QString& storage, WordTraits traits,
+                                             bool applyAllRules)
+{
+    if (allowedByPluralRule(ctx)) {
+        storage = PluralToSingular(word, ctx.settings.CaseSignificant != 0);
+        word = storage;
+    }
+    if (traits.plain)
+        traits = wordTraits(word);
+    if (!traits.plain)
+        return passesRulesSlowly(ctx, word, applyAllRules);
+    return plainCandidateRules(ctx, word, traits, applyAllRules);
+}
+
+[[gnu::always_inline]] inline bool takeCandidate(const Context& ctx, QStringView text,
+                                                 qsizetype& pos, QStringView& word,
+                                                 QString& storage, bool applyAllRules)
+{
+    CountingState& state = ctx.state;
+    // The run of word characters, and the traits of its characters on the way while they are
+    // below U+0100.
+    const QChar* d = text.data();
+    const qsizetype size = text.size();
+    const qsizetype stop = (size - pos > kMaxRunLength) ? pos + kMaxRunLength : size;
+    const auto& classes = state.charClasses.table;
+    WordTraits traits;
+    qsizetype i = pos;
+    if (i < stop) {
+        const char16_t first = d[i].unicode();
+        quint8 any = 0, all = 0xFF;
+        char16_t differ = 0;
+        for (; i < stop; ++i) {
+            const char16_t c = d[i].unicode();
+            if (c >= 256)
+                break;
+            const quint8 b = classes[c];
+            if (!(b & WordCharClasses::Word))
+                break;
+            any |= b;
+            all &= b;
+            differ |= char16_t(c ^ first);
+        }
+        traits.any = any;
+        traits.all = all;
+        traits.same = differ == 0;
+        traits.plain = !(traits.any & kSpace);
+        if (i < stop && d[i].unicode() >= 256) {
+            i += state.charClasses.runLength(d, i, size, stop - i);
+            traits.plain = false;
+        }
+    }
+    const qsizetype n = i - pos;
+    word = text.sliced(pos, n);
+    pos += n;
+    if (n == 0)
+        return false;
+    // Trailing hyphens and double quotation marks go; trailing apostrophes stay.
+    bool chopped = false;
+    while (!word.isEmpty() && (word.back() == u'-' || word.back() == u'"')) {
+        word.chop(1);
+        chopped = true;
+    }
+    const qsizetype maxLength = state.intMaxPermittedWordLength;
+    if (applyAllRules) {
+        // No later rule lengthens a word of that size, and plurals lose at most two letters.
+        if (word.size() < 3 || word.size() > maxLength + 2)
+            return false;
+    }
+    if (allowedByPluralRule(ctx) || chopped || !traits.plain) [[unlikely]]
+        return changedCandidateRules(ctx, word, storage, traits, applyAllRules);
+    return plainCandidateRules(ctx, word, traits, applyAllRules);
+}
+
+// straight: GetWords2 would pass the word on to the table unchanged (PassesEveryWord); a word
+// the table holds already is then counted in one step.
+void handOn(const Context& ctx, QStringView word, bool straight)
 {
     CountingState& state = ctx.state;
     if (state.blnReadingWords) {
         AddWordToList(ctx, word);
     } else {
         state.lngTotalNumOccurrences = checkedAdd(state.lngTotalNumOccurrences, 1);
-        GetWords2(ctx, word);
+        if (!straight || !CountKnownWord(state.table, state.intMaxPermittedWordLength, word))
+            GetWords2(ctx, word);
     }
 }
 
@@ -310,6 +446,19 @@ qsizetype skipPlainChars(const char16_t* p, qsizetype n)
     constexpr quint64 kOnes = 0x0001000100010001ULL;
     constexpr quint64 kHighs = 0x8000800080008000ULL;
     qsizetype i = 0;
+#ifdef __SSE2__
+    // Eight at a time: a unit below 14 (unsigned) or equal to 0xA0.
+    const __m128i thirteen = _mm_set1_epi16(13);
+    const __m128i nbsp = _mm_set1_epi16(0xA0);
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i isBelow =
+            _mm_cmpeq_epi16(_mm_subs_epu16(v, thirteen), _mm_setzero_si128());
+        const __m128i isNbsp = _mm_cmpeq_epi16(v, nbsp);
+        if (_mm_movemask_epi8(_mm_or_si128(isBelow, isNbsp)) != 0)
+            return i;
+    }
+#endif
     for (; i + 4 <= n; i += 4) {
         quint64 x;
         std::memcpy(&x, p + i, sizeof x);
@@ -458,6 +607,8 @@ void ExtractWordsFromLine(const Context& ctx)
     const QChar* d = line.constData();
     const qsizetype n = line.size();
     const bool pump = state.blnStartUpCompleted;
+    // Without events nothing can change the settings or the lists before the line is done.
+    const bool straight = !pump && PassesEveryWord(ctx.settings, state);
     const MarkerFirstChars markers(state);
     // A region still open from an earlier line is ended by its end marker only.
     bool regionStartsHere = state.intWithinComment < 0;
@@ -497,7 +648,7 @@ void ExtractWordsFromLine(const Context& ctx)
         if (classes.charLength(d, pos, n, WordCharClasses::Start) > 0) {
             QStringView word;
             if (takeCandidate(ctx, text, pos, word, storage, true))
-                handOn(ctx, word);
+                handOn(ctx, word, straight);
             if (pump)
                 ProcessPendingEvents(ctx);
             if (state.blnStop) {

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QHashFunctions>
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <string_view>
 #include <utility>
@@ -37,12 +38,6 @@ QStringView fromPosition(QStringView s, qint32 start)
 {
     const qsizetype skip = qMax<qint32>(start, 1) - 1;
     return skip >= s.size() ? QStringView() : s.sliced(skip);
-}
-
-size_t hashOf(QStringView w)
-{
-    // A per-process seed, so that no input file can be built to make every word collide.
-    return qHash(w, QHashSeed::globalSeed());
 }
 
 [[noreturn]] void raiseOutOfMemory()
@@ -126,10 +121,10 @@ void sortBySortKey(std::vector<WordEntry>& e, qint32 lo, qint32 hi, qint32 start
 
 // The entries vector always holds lngNumWords + 1 records (a table filled by hand, or one left
 // by an interrupted growth, is brought back to that).
-void fitEntries(WordTable& table)
+inline void fitEntries(WordTable& table)
 {
     const size_t wanted = size_t(qMax(table.lngNumWords, 0)) + 1;
-    if (table.entries.size() != wanted)
+    if (table.entries.size() != wanted) [[unlikely]]
         table.entries.resize(wanted);
 }
 
@@ -180,7 +175,7 @@ void addOccurrence(const Context& ctx, QStringView w, const QString* owner)
             table.inArrivalOrder = false;
             storeNewEntry(table, w, owner);
             table.lngNumWords = 1;
-            table.index.insert(1, hashOf(w));
+            table.index.insert(1, WordIndex::keyOf(w), w);
             showNewWord(ctx, w, owner, true);
             return;
         }
@@ -189,8 +184,8 @@ void addOccurrence(const Context& ctx, QStringView w, const QString* owner)
         if (table.index.size() != table.lngNumWords) {
             table.index.rebuild(table.entries, table.lngNumWords);
         }
-        const size_t hash = hashOf(w);
-        if (const qint32 found = table.index.find(table.entries, w, hash)) {
+        const WordIndex::Key key = WordIndex::keyOf(w);
+        if (const qint32 found = table.index.find(table.entries, w, key)) {
             WordEntry& entry = table.entries[size_t(found)];
             entry.lngFreq = checkedAdd(entry.lngFreq, 1);
             return;
@@ -204,7 +199,7 @@ void addOccurrence(const Context& ctx, QStringView w, const QString* owner)
             table.inArrivalOrder = true;
         storeNewEntry(table, w, owner);
         table.lngNumWords = n;
-        table.index.insert(n, hash);
+        table.index.insert(n, key, w);
 
         if (n % 10 == 0) {
             if (state.blnReadingWords)
@@ -224,36 +219,19 @@ void addOccurrence(const Context& ctx, QStringView w, const QString* owner)
 
 // --- WordIndex ---
 
-qint32 WordIndex::find(const std::vector<WordEntry>& entries, QStringView w, size_t hash) const
-{
-    if (m_slots.empty())
-        return 0;
-    const size_t mask = m_slots.size() - 1;
-    const quint32 h = quint32(hash);
-    for (size_t i = h & mask;; i = (i + 1) & mask) {
-        const Slot& slot = m_slots[i];
-        if (slot.entry == 0)
-            return 0;
-        if (slot.hash == h) {
-            // Compared here rather than through the library call: this runs for every word.
-            const QString& candidate = entries[size_t(slot.entry)].strWord;
-            if (candidate.size() == w.size()
-                && std::equal(w.utf16(), w.utf16() + w.size(), candidate.utf16()))
-                return slot.entry;
-        }
-    }
-}
+// A per-process seed, so that no input file can be built to make every word collide.
+const quint64 WordIndex::s_seed =
+    mixBits(quint64(QHashSeed::globalSeed()) ^ 0x9E3779B97F4A7C15ULL);
 
-void WordIndex::insert(qint32 entry, size_t hash)
+void WordIndex::insert(qint32 entry, const Key& key, QStringView w)
 {
     if (size_t(m_count + 1) * 2 > m_slots.size())
         grow();
     const size_t mask = m_slots.size() - 1;
-    const quint32 h = quint32(hash);
-    size_t i = h & mask;
+    size_t i = key.hash & mask;
     while (m_slots[i].entry != 0)
         i = (i + 1) & mask;
-    m_slots[i] = Slot{entry, h};
+    m_slots[i] = Slot{key.prefix, key.hash, entry, w.size()};
     ++m_count;
 }
 
@@ -280,7 +258,7 @@ void WordIndex::rebuild(const std::vector<WordEntry>& entries, qint32 n)
         size *= 2;
     m_slots.assign(size, Slot{});
     for (qint32 i = 1; i <= n; ++i)
-        insert(i, hashOf(entries[size_t(i)].strWord));
+        insert(i, keyOf(entries[size_t(i)].strWord), entries[size_t(i)].strWord);
 }
 
 void WordIndex::clear()

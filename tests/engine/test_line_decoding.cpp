@@ -1,0 +1,51 @@
+#include "engine/line_decoding.h"
+
+#include "engine/word_normalization.h"
+#include "support/ansi.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString separately(const QByteArray& bytes, bool lowerCase)
+{
+    QString s;
+    DecodeAnsiInto(bytes, s);
+    if (lowerCase)
+        LowerCaseExtInPlace(s);
+    return s;
+}
+
+// The one-pass decoding gives exactly the text of decoding and then lower-casing, whichever
+// block of sixteen bytes the special characters fall in.
+TEST(DecodeAnsiLine, EqualsDecodeThenLowerCase)
+{
+    QByteArray every;
+    for (int b = 0; b < 256; ++b)
+        every.append(char(b));
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"empty", QByteArray()},
+        {"every byte", every},
+        {"every byte shifted", QByteArray("xyz") + every},
+        {"ASCII capitals across blocks", "The QUICK Brown FOX jumps OVER the LAZY dog @[`{ AZaz"},
+        {"controls", "tab\there\x0c" "form\x08" "back\rcr\nlf\x00nul end"},
+        {"no-break space and dashes", "a\xa0" "b -- c\x96\x97 <!-- x --> d--e"},
+        {"Windows-1252 capitals", "\x8a\x8c\x8e\x9f\xc0\xc9\xd0\xd7\xdd\xde\xdf \x9a\x9c\x9e\xff"},
+        {"capitals at a block edge", "0123456789abcde\x8a" "0123456789ABCDE\xc0" "FGH"},
+        {"entities", "caf&eacute; &amp; &#201;T&Eacute;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool lowerCase : {false, true}) {
+            QString out = QStringLiteral("left over from the line before");
+            DecodeAnsiLineInto(c.bytes, out, lowerCase);
+            EXPECT_EQ(out, separately(c.bytes, lowerCase)) << "lowerCase " << lowerCase;
+        }
+    }
+}
+
+} // namespace
