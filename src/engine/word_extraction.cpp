@@ -358,16 +358,18 @@ bool takeCandidate(const Context& ctx, QStringView text, qsizetype& pos, QString
     return plainCandidateRules(ctx, word, traits, applyAllRules);
 }
 
-// straight: GetWords2 would pass the word on to the table unchanged (PassesEveryWord); a word
-// the table holds already is then counted in one step.
-void handOn(const Context& ctx, QStringView word, bool straight)
+// When GetWords2 would pass the word on to the table unchanged (PassesEveryWord), a word the
+// table holds already is counted in one step. Asked for every word: an event handler may change
+// the settings or the lists between two words.
+void handOn(const Context& ctx, QStringView word)
 {
     CountingState& state = ctx.state;
     if (state.blnReadingWords) {
         AddWordToList(ctx, word);
     } else {
         state.lngTotalNumOccurrences = checkedAdd(state.lngTotalNumOccurrences, 1);
-        if (!straight || !CountKnownWord(state.table, state.intMaxPermittedWordLength, word))
+        if (!PassesEveryWord(ctx.settings, state)
+            || !CountKnownWord(state.table, state.intMaxPermittedWordLength, word))
             GetWords2(ctx, word);
     }
 }
@@ -607,8 +609,6 @@ void ExtractWordsFromLine(const Context& ctx)
     const QChar* d = line.constData();
     const qsizetype n = line.size();
     const bool pump = state.blnStartUpCompleted;
-    // Without events nothing can change the settings or the lists before the line is done.
-    const bool straight = !pump && PassesEveryWord(ctx.settings, state);
     const MarkerFirstChars markers(state);
     // A region still open from an earlier line is ended by its end marker only.
     bool regionStartsHere = state.intWithinComment < 0;
@@ -648,7 +648,7 @@ void ExtractWordsFromLine(const Context& ctx)
         if (classes.charLength(d, pos, n, WordCharClasses::Start) > 0) {
             QStringView word;
             if (takeCandidate(ctx, text, pos, word, storage, true))
-                handOn(ctx, word, straight);
+                handOn(ctx, word);
             if (pump)
                 ProcessPendingEvents(ctx);
             if (state.blnStop) {
