@@ -198,7 +198,6 @@ constexpr quint8 kSpace = WordCharClasses::Space;
 
 struct WordTraits {
     bool plain = true;  // every character below U+0100 and no space
-    bool same = true;   // one character repeated
     quint8 any = 0;     // bits of some character
     quint8 all = 0xFF;  // bits of every character
 };
@@ -209,7 +208,6 @@ WordTraits wordTraits(QStringView word)
     WordTraits t;
     if (word.isEmpty())
         return t;
-    const char16_t first = word.front().unicode();
     for (QChar ch : word) {
         const char16_t c = ch.unicode();
         if (c >= 256) {
@@ -219,7 +217,6 @@ WordTraits wordTraits(QStringView word)
         const quint8 b = WordCharClasses::ruleBitsOf(c);
         t.any |= b;
         t.all &= b;
-        t.same = t.same && c == first;
     }
     t.plain = !(t.any & kSpace);
     return t;
@@ -249,26 +246,52 @@ bool allowedByPluralRule(const Context& ctx)
         && !ctx.state.blnReadingWords;
 }
 
+// The settings the word rules consult for every candidate, read once and read again whenever
+// events have run (a handler may change them), so the scan does not fetch them word by word.
+struct WordRules {
+    bool readingWords = false;
+    bool checkContractions = false;
+    bool ignoreNoVowel = false;
+    bool plural = false;
+    bool countDirectly = false;  // known words are counted through the index in one step
+    qint32 maxLength = 0;
+
+    explicit WordRules(const Context& ctx) { refresh(ctx); }
+    void refresh(const Context& ctx)
+    {
+        readingWords = ctx.state.blnReadingWords;
+        checkContractions = !ctx.settings.AllowWordsWithApostrophes && !readingWords;
+        ignoreNoVowel = ctx.settings.IgnoreNoVowel != 0;
+        plural = allowedByPluralRule(ctx);
+        countDirectly =
+            PassesEveryWord(ctx.settings, ctx.state) && IndexCoversTable(ctx.state.table);
+        maxLength = ctx.state.intMaxPermittedWordLength;
+    }
+};
+
 // The word rules for a candidate whose traits are known (traits.plain).
-inline bool plainCandidateRules(const Context& ctx, QStringView word, const WordTraits& traits,
-                                bool applyAllRules)
+inline bool plainCandidateRules(const WordRules& rules, QStringView word,
+                                const WordTraits& traits, bool applyAllRules)
 {
-    const Settings& settings = ctx.settings;
-    const CountingState& state = ctx.state;
     // Every stem has three to seven letters and ends with "dn", "sn" or "en".
-    if (!settings.AllowWordsWithApostrophes && !state.blnReadingWords && word.size() >= 3
+    if (rules.checkContractions && word.size() >= 3
         && word.size() <= 7 && (word.back().unicode() | 0x20) == u'n') {
         const char16_t before = word[word.size() - 2].unicode() | 0x20;
         if ((before == u'd' || before == u's' || before == u'e') && IsContractionStem(word))
             return false;
     }
-    if (settings.IgnoreNoVowel && !(traits.any & kVowel))
+    if (rules.ignoreNoVowel && !(traits.any & kVowel))
         return false;
     if (!applyAllRules)
         return !word.isEmpty();
-    if (word.size() > state.intMaxPermittedWordLength || word.size() < 3)
+    if (word.size() > rules.maxLength || word.size() < 3)
         return false;
-    if (traits.same)
+    // One character repeated (a plain word has no spaces to trim); most words differ at once.
+    const QChar* w = word.data();
+    qsizetype k = 1;
+    while (k < word.size() && w[k] == w[0])
+        ++k;
+    if (k == word.size())
         return false;
     // Only an all-numeral ASCII word can be a Roman numeral; the exceptions are left to the
     // full test.
@@ -279,8 +302,8 @@ inline bool plainCandidateRules(const Context& ctx, QStringView word, const Word
 
 // The word rules for the run at text[pos]; pos moves past the run. Returns false when the
 // candidate is dropped; otherwise word holds it (a view into text or into storage).
-bool takeCandidate(const Context& ctx, QStringView text, qsizetype& pos, QStringView& word,
-                   QString& storage, bool applyAllRules);
+bool takeCandidate(const Context& ctx, const WordRules& rules, QStringView text, qsizetype& pos,
+                   QStringView& word, QString& storage, bool applyAllRules);
 
 // The rules for a candidate that lost characters at its end, a plural, or one with characters
 // the traits do not cover.
@@ -296,12 +319,13 @@ bool takeCandidate(const Context& ctx, QStringView text, qsizetype& pos, QString
         traits = wordTraits(word);
     if (!traits.plain)
         return passesRulesSlowly(ctx, word, applyAllRules);
-    return plainCandidateRules(ctx, word, traits, applyAllRules);
+    return plainCandidateRules(WordRules(ctx), word, traits, applyAllRules);
 }
 
-[[gnu::always_inline]] inline bool takeCandidate(const Context& ctx, QStringView text,
-                                                 qsizetype& pos, QStringView& word,
-                                                 QString& storage, bool applyAllRules)
+[[gnu::always_inline]] inline bool takeCandidate(const Context& ctx, const WordRules& rules,
+                                                 QStringView text, qsizetype& pos,
+                                                 QStringView& word, QString& storage,
+                                                 bool applyAllRules)
 {
     CountingState& state = ctx.state;
     // The run of word characters, and the traits of its characters on the way while they are
@@ -313,9 +337,7 @@ bool takeCandidate(const Context& ctx, QStringView text, qsizetype& pos, QString
     WordTraits traits;
     qsizetype i = pos;
     if (i < stop) {
-        const char16_t first = d[i].unicode();
         quint8 any = 0, all = 0xFF;
-        char16_t differ = 0;
         for (; i < stop; ++i) {
             const char16_t c = d[i].unicode();
             if (c >= 256)
@@ -325,11 +347,9 @@ bool takeCandidate(const Context& ctx, QStringView text, qsizetype& pos, QString
                 break;
             any |= b;
             all &= b;
-            differ |= char16_t(c ^ first);
         }
         traits.any = any;
         traits.all = all;
-        traits.same = differ == 0;
         traits.plain = !(traits.any & kSpace);
         if (i < stop && d[i].unicode() >= 256) {
             i += state.charClasses.runLength(d, i, size, stop - i);
@@ -347,30 +367,32 @@ bool takeCandidate(const Context& ctx, QStringView text, qsizetype& pos, QString
         word.chop(1);
         chopped = true;
     }
-    const qsizetype maxLength = state.intMaxPermittedWordLength;
+    const qsizetype maxLength = rules.maxLength;
     if (applyAllRules) {
         // No later rule lengthens a word of that size, and plurals lose at most two letters.
         if (word.size() < 3 || word.size() > maxLength + 2)
             return false;
     }
-    if (allowedByPluralRule(ctx) || chopped || !traits.plain) [[unlikely]]
+    if (rules.plural || chopped || !traits.plain) [[unlikely]]
         return changedCandidateRules(ctx, word, storage, traits, applyAllRules);
-    return plainCandidateRules(ctx, word, traits, applyAllRules);
+    return plainCandidateRules(rules, word, traits, applyAllRules);
 }
 
 // When GetWords2 would pass the word on to the table unchanged (PassesEveryWord), a word the
 // table holds already is counted in one step. Asked for every word: an event handler may change
-// the settings or the lists between two words.
-void handOn(const Context& ctx, QStringView word)
+// the settings or the lists between two words, so rules is read again after events ran.
+void handOn(const Context& ctx, WordRules& rules, QStringView word)
 {
     CountingState& state = ctx.state;
-    if (state.blnReadingWords) {
+    if (rules.readingWords) {
         AddWordToList(ctx, word);
+        rules.refresh(ctx);
     } else {
         state.lngTotalNumOccurrences = checkedAdd(state.lngTotalNumOccurrences, 1);
-        if (!PassesEveryWord(ctx.settings, state)
-            || !CountKnownWord(state.table, state.intMaxPermittedWordLength, word))
+        if (!rules.countDirectly || !CountIndexedWord(state.table, rules.maxLength, word)) {
             GetWords2(ctx, word);
+            rules.refresh(ctx);
+        }
     }
 }
 
@@ -514,17 +536,27 @@ QString CleanLine(const QString& s, bool keepTabs)
 }
 
 namespace {
-// Position of the next "--" at or after from, or -1.
+// Position of the next "--" at or after from, or -1. Looks at eight pairs at a time: most
+// lines hold none.
 qsizetype nextDoubleHyphen(QStringView s, qsizetype from)
 {
-    for (;;) {
-        const qsizetype p = s.indexOf(u'-', from);
-        if (p < 0 || p + 1 >= s.size())
-            return -1;
-        if (s[p + 1] == u'-')
-            return p;
-        from = p + 2;
+    const char16_t* p = reinterpret_cast<const char16_t*>(s.utf16());
+    const qsizetype n = s.size();
+    qsizetype i = from;
+#ifdef __SSE2__
+    const __m128i hyphen = _mm_set1_epi16(u'-');
+    for (; i + 9 <= n; i += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+        const __m128i both = _mm_and_si128(_mm_cmpeq_epi16(a, hyphen), _mm_cmpeq_epi16(b, hyphen));
+        if (_mm_movemask_epi8(both) != 0)
+            break;
     }
+#endif
+    for (; i + 1 < n; ++i)
+        if (p[i] == u'-' && p[i + 1] == u'-')
+            return i;
+    return -1;
 }
 } // namespace
 
@@ -582,7 +614,7 @@ QString GetCandidateWord(const Context& ctx)
         return QString();
     QStringView word;
     QString storage;
-    const bool kept = takeCandidate(ctx, text, pos, word, storage, false);
+    const bool kept = takeCandidate(ctx, WordRules(ctx), text, pos, word, storage, false);
     state.lngLP = qint32(pos + 1);
     return kept ? word.toString() : QString();
 }
@@ -613,12 +645,20 @@ void ExtractWordsFromLine(const Context& ctx)
     // A region still open from an earlier line is ended by its end marker only.
     bool regionStartsHere = state.intWithinComment < 0;
     QString storage;
+    WordRules rules(ctx);
+    // Events may change the settings: the rules are read again whenever they have run.
+    const auto pumpEvents = [&] {
+        if (--state.intEventPumpCountdown > 0)
+            return;
+        ProcessPendingEventsNow(ctx);
+        rules.refresh(ctx);
+    };
 
     qsizetype pos = 0;
     const auto finish = [&] { state.lngLP = qint32(pos + 1); };
     while (pos < n - 1) {
         if (pump)
-            ProcessPendingEvents(ctx);
+            pumpEvents();
         if (commentsPossible) {
             if (state.intWithinComment == -1 && markers.mayStart(d[pos].unicode()))
                 state.intWithinComment = findCommentStartAt(state, text, pos);
@@ -641,16 +681,16 @@ void ExtractWordsFromLine(const Context& ctx)
                 state.intWithinComment =
                     markers.mayStart(d[pos].unicode()) ? findCommentStartAt(state, text, pos) : -1;
                 if (pump)
-                    ProcessPendingEvents(ctx);
+                    pumpEvents();
             }
         }
         regionStartsHere = true;
         if (classes.charLength(d, pos, n, WordCharClasses::Start) > 0) {
             QStringView word;
-            if (takeCandidate(ctx, text, pos, word, storage, true))
-                handOn(ctx, word);
+            if (takeCandidate(ctx, rules, text, pos, word, storage, true))
+                handOn(ctx, rules, word);
             if (pump)
-                ProcessPendingEvents(ctx);
+                pumpEvents();
             if (state.blnStop) {
                 finish();
                 return;

@@ -165,11 +165,15 @@ qint32 WordIndex::find(const std::vector<WordEntry>& entries, QStringView w, con
     }
 }
 
-inline bool CountKnownWord(WordTable& table, qint32 maxLength, QStringView w)
+inline bool IndexCoversTable(const WordTable& table)
 {
-    if (w.isEmpty() || w.size() > maxLength || table.lngNumWords <= 0
-        || table.entries.size() != size_t(table.lngNumWords) + 1
-        || table.index.size() != table.lngNumWords)
+    return table.lngNumWords > 0 && table.entries.size() == size_t(table.lngNumWords) + 1
+        && table.index.size() == table.lngNumWords;
+}
+
+inline bool CountIndexedWord(WordTable& table, qint32 maxLength, QStringView w)
+{
+    if (w.isEmpty() || w.size() > maxLength)
         return false;
     const qint32 found = table.index.find(table.entries, w, WordIndex::keyOf(w));
     if (found == 0)
@@ -177,6 +181,11 @@ inline bool CountKnownWord(WordTable& table, qint32 maxLength, QStringView w)
     WordEntry& entry = table.entries[size_t(found)];
     entry.lngFreq = checkedAdd(entry.lngFreq, 1);
     return true;
+}
+
+inline bool CountKnownWord(WordTable& table, qint32 maxLength, QStringView w)
+{
+    return IndexCoversTable(table) && CountIndexedWord(table, maxLength, w);
 }
 
 // Recreates the table empty with capacity 500.
@@ -188,6 +197,10 @@ void AddWordToList(const Context& ctx, QStringView strWord);
 // already holds, when nothing else is to be done (maxLength: intMaxPermittedWordLength). False
 // when AddWordToList must take the word.
 inline bool CountKnownWord(WordTable& table, qint32 maxLength, QStringView w);
+// CountKnownWord in two halves, for a caller that knows the index is in step with the table
+// (IndexCoversTable) across many words.
+inline bool IndexCoversTable(const WordTable& table);
+inline bool CountIndexedWord(WordTable& table, qint32 maxLength, QStringView w);
 // Ends the reading phase: puts the entries in ascending strWord order. Cheap when they already
 // are; anything that reads the table in word order while or after reading calls it first.
 void FinishReading(WordTable& table);
