@@ -381,16 +381,21 @@ bool takeCandidate(const Context& ctx, const WordRules& rules, QStringView text,
 // When GetWords2 would pass the word on to the table unchanged (PassesEveryWord), a word the
 // table holds already is counted in one step. Asked for every word: an event handler may change
 // the settings or the lists between two words, so rules is read again after events ran.
-void handOn(const Context& ctx, WordRules& rules, QStringView word)
+// countdown: the event pump's countdown, kept by the caller while it scans.
+void handOn(const Context& ctx, WordRules& rules, int& countdown, QStringView word)
 {
     CountingState& state = ctx.state;
     if (rules.readingWords) {
+        state.intEventPumpCountdown = countdown;
         AddWordToList(ctx, word);
+        countdown = state.intEventPumpCountdown;
         rules.refresh(ctx);
     } else {
         state.lngTotalNumOccurrences = checkedAdd(state.lngTotalNumOccurrences, 1);
         if (!rules.countDirectly || !CountIndexedWord(state.table, rules.maxLength, word)) {
+            state.intEventPumpCountdown = countdown;
             GetWords2(ctx, word);
+            countdown = state.intEventPumpCountdown;
             rules.refresh(ctx);
         }
     }
@@ -646,16 +651,24 @@ void ExtractWordsFromLine(const Context& ctx)
     bool regionStartsHere = state.intWithinComment < 0;
     QString storage;
     WordRules rules(ctx);
+    // The pump's countdown is kept here while the line is scanned and handed back to the state
+    // whenever other code may use it.
+    int countdown = state.intEventPumpCountdown;
     // Events may change the settings: the rules are read again whenever they have run.
     const auto pumpEvents = [&] {
-        if (--state.intEventPumpCountdown > 0)
+        if (--countdown > 0)
             return;
+        state.intEventPumpCountdown = countdown;
         ProcessPendingEventsNow(ctx);
+        countdown = state.intEventPumpCountdown;
         rules.refresh(ctx);
     };
 
     qsizetype pos = 0;
-    const auto finish = [&] { state.lngLP = qint32(pos + 1); };
+    const auto finish = [&] {
+        state.lngLP = qint32(pos + 1);
+        state.intEventPumpCountdown = countdown;
+    };
     while (pos < n - 1) {
         if (pump)
             pumpEvents();
@@ -688,7 +701,7 @@ void ExtractWordsFromLine(const Context& ctx)
         if (classes.charLength(d, pos, n, WordCharClasses::Start) > 0) {
             QStringView word;
             if (takeCandidate(ctx, rules, text, pos, word, storage, true))
-                handOn(ctx, rules, word);
+                handOn(ctx, rules, countdown, word);
             if (pump)
                 pumpEvents();
             if (state.blnStop) {
