@@ -156,7 +156,8 @@ void readLines(const Context& ctx, QFile& file, bool& decode, const QString& ext
     bool headChecked = false;
 
     LineReader reader(file);
-    QByteArray raw;
+    QByteArrayView raw;
+    QByteArray head;  // the first line after an HTML head
     for (;;) {
         host.processEvents();
         if (!reader.readLine(raw)) {
@@ -165,7 +166,8 @@ void readLines(const Context& ctx, QFile& file, bool& decode, const QString& ext
             break;
         }
         if (mayHaveHtmlHead && !headChecked && IsHtmlDoctypeLine(raw)) {
-            raw = SkipHtmlHead(raw, reader, decode);
+            head = SkipHtmlHead(raw.toByteArray(), reader, decode);
+            raw = head;
             headChecked = true;
         }
         // The bytes taken so far, line ends included: the progress bar's measure.

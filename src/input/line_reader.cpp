@@ -50,6 +50,40 @@ bool LineReader::atEnd()
     return false;
 }
 
+bool LineReader::readLine(QByteArrayView& line)
+{
+    if (atEnd()) {
+        line = QByteArrayView();
+        return false;
+    }
+    const char* start = m_block.constData() + m_pos;
+    const char* stop = m_block.constData() + m_end;
+    const char* lf = static_cast<const char*>(std::memchr(start, '\n', size_t(stop - start)));
+    const char* limit = lf ? lf : stop;
+    const char* cr = static_cast<const char*>(std::memchr(start, '\r', size_t(limit - start)));
+    const char* p = cr ? cr : limit;
+    if (p == stop) {
+        // The line goes on in the next block, or is the last one: copied as ever.
+        const bool got = readLine(m_carry);
+        line = m_carry;
+        return got;
+    }
+    m_skipLf = false;
+    const qsizetype n = p - start;
+    m_pos += n + 1;
+    m_bytesRead += n + 1;
+    if (*p == '\r') {
+        m_skipLf = true;
+        if (m_pos < m_end && m_block[m_pos] == '\n') {
+            ++m_pos;
+            ++m_bytesRead;
+            m_skipLf = false;
+        }
+    }
+    line = QByteArrayView(start, n);
+    return true;
+}
+
 bool LineReader::readLine(QByteArray& line)
 {
     // Keep the storage for the next line, unless an unusually long line left it large.

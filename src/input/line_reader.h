@@ -17,6 +17,9 @@ public:
     // ReadNextLine: puts the next line into line and returns true, or returns false at the end of
     // the data (line is then empty). A read error also ends the data; see hasError().
     bool readLine(QByteArray& line);
+    // The same, without a copy where it can: line views the reader's block (or its own copy of
+    // a line that runs across blocks) and stays valid until the next call on the reader.
+    bool readLine(QByteArrayView& line);
     // No line is left.
     bool atEnd();
 
@@ -30,6 +33,7 @@ private:
 
     QIODevice& m_device;
     QByteArray m_block;
+    QByteArray m_carry;  // a line that runs across blocks, for readLine(QByteArrayView&)
     qsizetype m_blockSize;
     qsizetype m_pos = 0;    // next unread byte of m_block
     qsizetype m_end = 0;    // bytes held in m_block

@@ -9,6 +9,8 @@
 
 namespace {
 
+// Line: QByteArray (copies) or QByteArrayView (views into the reader's block).
+template <typename Line = QByteArray>
 QList<QByteArray> readAll(const QByteArray& data, qsizetype blockSize, qint64* bytes = nullptr)
 {
     QBuffer device;
@@ -16,9 +18,9 @@ QList<QByteArray> readAll(const QByteArray& data, qsizetype blockSize, qint64* b
     EXPECT_TRUE(device.open(QIODevice::ReadOnly));
     LineReader reader(device, blockSize);
     QList<QByteArray> lines;
-    QByteArray line;
+    Line line;
     while (reader.readLine(line))
-        lines << line;
+        lines << QByteArray(line.data(), line.size());
     EXPECT_TRUE(line.isEmpty());
     EXPECT_TRUE(reader.atEnd());
     EXPECT_FALSE(reader.readLine(line));
@@ -58,6 +60,9 @@ TEST(LineReader, LineEnds)
             SCOPED_TRACE(std::string(c.name) + ", block " + std::to_string(block));
             qint64 bytes = -1;
             EXPECT_EQ(readAll(c.data, block, &bytes), c.lines);
+            EXPECT_EQ(bytes, c.data.size());
+            bytes = -1;
+            EXPECT_EQ(readAll<QByteArrayView>(c.data, block, &bytes), c.lines);
             EXPECT_EQ(bytes, c.data.size());
         }
     }
