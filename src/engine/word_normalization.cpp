@@ -1,5 +1,7 @@
 #include "engine/word_normalization.h"
 
+#include "support/strings.h"
+
 #include <QChar>
 #include <array>
 #include <string_view>
@@ -137,16 +139,6 @@ qsizetype firstToLower(QStringView s)
     return -1;
 }
 
-QStringView trimSpaces(QStringView s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == u' ')
-        ++b;
-    while (e > b && s[e - 1] == u' ')
-        --e;
-    return s.mid(b, e - b);
-}
-
 bool equalsExact(QStringView a, std::u16string_view b)
 {
     return a.size() == qsizetype(b.size())
@@ -208,7 +200,7 @@ bool IsAllUpperCase(QStringView s)
 
 QString PluralToSingular(QStringView word, bool caseSignificant)
 {
-    const QStringView s = trimSpaces(word);
+    const QStringView s = TrimSpaces(word);
     if (s.size() <= 2)
         return s.toString();
 
@@ -245,7 +237,7 @@ QString PluralToSingular(QStringView word, bool caseSignificant)
 namespace {
 bool IsRomanNumeralSlow(QStringView word)
 {
-    const QString s = trimSpaces(word).toString().toUpper();
+    const QString s = TrimSpaces(word).toString().toUpper();
     for (std::u16string_view exception : kRomanExceptions)
         if (equalsExact(s, exception))
             return false;
@@ -305,7 +297,7 @@ bool HasNoVowel(QStringView word)
 
 bool IsSingleRepeatedChar(QStringView word)
 {
-    const QStringView s = trimSpaces(word);
+    const QStringView s = TrimSpaces(word);
     if (s.isEmpty())
         return false;
     for (QChar c : s)
@@ -318,7 +310,7 @@ bool IsRomanNumeral(QStringView word)
 {
     // ASCII words are capitalized here character by character without building a string (this
     // runs for every candidate word); others (the dotless i capitalizes to I) go the long way.
-    const QStringView t = trimSpaces(word);
+    const QStringView t = TrimSpaces(word);
     constexpr qsizetype kLongestException = 5;
     char16_t upper[kLongestException];
     for (qsizetype i = 0; i < t.size(); ++i) {

@@ -28,17 +28,6 @@ const QString kLanguageCodes = QStringLiteral("en_de_es_pt_it_fr");
 const QString kAllLanguagesFile = QStringLiteral("cwds_en_de_es_pt_it_fr.txt");
 const QString kHideSettings = QStringLiteral("cmdClose");
 
-QString trimSpaces(const QString& s)
-{
-    qsizetype from = 0;
-    qsizetype to = s.size();
-    while (from < to && s[from] == u' ')
-        ++from;
-    while (to > from && s[to - 1] == u' ')
-        --to;
-    return s.sliced(from, to - from);
-}
-
 QString inProgramFolder(const QString& file)
 {
     return ProgramFilePath(ProgramFolder(), file);
@@ -98,7 +87,7 @@ bool readWords(const Context& ctx, QFile& file, bool utf8)
         } else {
             DecodeAnsiInto(bytes, line);
         }
-        line = trimSpaces(line);
+        line = TrimSpaces(line).toString();
         if (!line.isEmpty()) {
             LowerCaseExtInPlace(line);
             line += QLatin1Char(' ');
@@ -123,7 +112,7 @@ bool ReadCommonWords(const Context& ctx)
     Host& host = ctx.host;
     state.blnStop = false;
     // Only spaces are trimmed: the letter case of a path names the file here.
-    state.strCommonWordsFile = trimSpaces(state.strCommonWordsFile);
+    state.strCommonWordsFile = TrimSpaces(state.strCommonWordsFile).toString();
     const QString path = state.strCommonWordsFile;
     if (path.isEmpty())
         return false;
@@ -269,8 +258,8 @@ void OfferCommonWordsForInputFile(const Context& ctx)
 {
     CountingState& state = ctx.state;
     Settings& settings = ctx.settings;
-    state.strCommonWordsFile = trimSpaces(state.strCommonWordsFile);
-    const QString input = trimSpaces(settings.InputFile);
+    state.strCommonWordsFile = TrimSpaces(state.strCommonWordsFile).toString();
+    const QString input = TrimSpaces(settings.InputFile).toString();
     if (input != settings.InputFile) {
         settings.InputFile = input;
         ctx.host.settingChanged("InputFile");
@@ -340,7 +329,7 @@ void txbCommonWordsFile_LostFocus(const Context& ctx)
     CountingState& state = ctx.state;
     if (settings.IgnoreCommonWords == 0)
         return;
-    settings.CommonWordsFile = trimSpaces(settings.CommonWordsFile);
+    settings.CommonWordsFile = TrimSpaces(settings.CommonWordsFile).toString();
     ctx.host.settingChanged("CommonWordsFile");
     if (settings.CommonWordsFile == state.strCommonWordsFile)
         return;

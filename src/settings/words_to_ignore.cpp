@@ -1,5 +1,7 @@
 #include "settings/words_to_ignore.h"
 
+#include "support/strings.h"
+
 #include "engine/context.h"
 #include "engine/word_extraction.h"
 #include "engine/word_normalization.h"
@@ -20,17 +22,6 @@ const QString kLetters = QStringLiteral(
     "\u00F6\u00F8\u00F9\u00FA\u00FB\u00FC\u00FD\u00FE\u00DF");
 
 const QString kTitle = QStringLiteral("Character not allowed");
-
-QStringView trimSpaces(QStringView s)
-{
-    qsizetype from = 0;
-    qsizetype to = s.size();
-    while (from < to && s[from] == u' ')
-        ++from;
-    while (to > from && s[to - 1] == u' ')
-        --to;
-    return s.sliced(from, to - from);
-}
 
 // Sorts a[lo..hi] in descending order of the parts from position p (0-based offset).
 void sortDescending(QStringList& a, qint32 lo, qint32 hi, qsizetype p)
@@ -93,7 +84,7 @@ void QuickSort(QStringList& a, qint32 lo, qint32 hi, qint32 p)
 
 QString NormalizeWordsToIgnore(const QString& text)
 {
-    QString s = trimSpaces(text).toString();
+    QString s = TrimSpaces(text).toString();
     if (s.isEmpty())
         return s;
     LowerCaseExtInPlace(s);
@@ -115,7 +106,7 @@ QString NormalizeWordsToIgnore(const QString& text)
 void txbWordsToIgnore_LostFocus(const Context& ctx)
 {
     Settings& settings = ctx.settings;
-    if (trimSpaces(settings.WordsToIgnore).isEmpty()) {
+    if (TrimSpaces(settings.WordsToIgnore).isEmpty()) {
         ctx.state.strWordsToIgnore.clear();
         return;
     }

@@ -49,3 +49,14 @@ qint32 CountCharsInSet(QStringView text, QStringView set)
             ++count;
     return count;
 }
+
+QStringView TrimSpaces(QStringView s)
+{
+    qsizetype from = 0;
+    qsizetype to = s.size();
+    while (from < to && s[from] == u' ')
+        ++from;
+    while (to > from && s[to - 1] == u' ')
+        --to;
+    return s.sliced(from, to - from);
+}

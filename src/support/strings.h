@@ -9,3 +9,7 @@ QString NumberToWords(qint32 n);
 qint32 CountOccurrences(const QString& text, const QString& piece, bool caseSensitive);
 // The characters of text that occur in set, each occurrence counted.
 qint32 CountCharsInSet(QStringView text, QStringView set);
+
+// s without its leading and trailing spaces (the space character only: tabs and other blanks
+// stay, as the program's trimming of words and typed texts has always done).
+QStringView TrimSpaces(QStringView s);
