@@ -175,8 +175,9 @@ void readLines(const Context& ctx, QFile& file, bool& decode, const QString& ext
         if (raw.isEmpty())
             continue;
 
-        // The text of a docx run was written as UTF-8 and repaired already.
-        if (docx || decode) {
+        // The text of a docx run was written as UTF-8 and repaired already. A line of ASCII
+        // alone decodes the same either way, and takes the one-pass route.
+        if ((docx || decode) && !IsAsciiLine(raw)) {
             DecodeUtf8LenientInto(raw, st.strLine);
             if (!docx) {
                 Utf8ToLatinInPlace(st.strLine);

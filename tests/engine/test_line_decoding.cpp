@@ -49,3 +49,20 @@ TEST(DecodeAnsiLine, EqualsDecodeThenLowerCase)
 }
 
 } // namespace
+
+// A byte of 0x80 or above anywhere, also across the eight-byte blocks, makes a line non-ASCII.
+TEST(IsAsciiLine, FindsAHighByteAtAnyPosition)
+{
+    EXPECT_TRUE(IsAsciiLine(QByteArrayView()));
+    for (int length = 1; length <= 20; ++length) {
+        QByteArray line(length, 'a');
+        EXPECT_TRUE(IsAsciiLine(line)) << length;
+        for (int at = 0; at < length; ++at) {
+            for (const char high : {'\x80', '\xC3', '\xFF'}) {
+                QByteArray l = line;
+                l[at] = high;
+                EXPECT_FALSE(IsAsciiLine(l)) << length << " " << at;
+            }
+        }
+    }
+}
