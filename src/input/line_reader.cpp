@@ -58,10 +58,7 @@ bool LineReader::readLine(QByteArrayView& line)
     }
     const char* start = m_block.constData() + m_pos;
     const char* stop = m_block.constData() + m_end;
-    const char* lf = static_cast<const char*>(std::memchr(start, '\n', size_t(stop - start)));
-    const char* limit = lf ? lf : stop;
-    const char* cr = static_cast<const char*>(std::memchr(start, '\r', size_t(limit - start)));
-    const char* p = cr ? cr : limit;
+    const char* p = lineEnd(start, stop);
     if (p == stop) {
         // The line goes on in the next block, or is the last one: copied as ever.
         const bool got = readLine(m_carry);
@@ -70,16 +67,9 @@ bool LineReader::readLine(QByteArrayView& line)
     }
     m_skipLf = false;
     const qsizetype n = p - start;
-    m_pos += n + 1;
-    m_bytesRead += n + 1;
-    if (*p == '\r') {
-        m_skipLf = true;
-        if (m_pos < m_end && m_block[m_pos] == '\n') {
-            ++m_pos;
-            ++m_bytesRead;
-            m_skipLf = false;
-        }
-    }
+    m_pos += n;
+    m_bytesRead += n;
+    passLineEnd(*p);
     line = QByteArrayView(start, n);
     return true;
 }
@@ -97,30 +87,40 @@ bool LineReader::readLine(QByteArray& line)
     for (;;) {
         const char* start = m_block.constData() + m_pos;
         const char* stop = m_block.constData() + m_end;
-        // The nearer of the next LF and the next CR before it (memchr scans fast).
-        const char* lf = static_cast<const char*>(std::memchr(start, '\n', size_t(stop - start)));
-        const char* limit = lf ? lf : stop;
-        const char* cr = static_cast<const char*>(std::memchr(start, '\r', size_t(limit - start)));
-        const char* p = cr ? cr : limit;
+        const char* p = lineEnd(start, stop);
         const qsizetype n = p - start;
         line.append(start, n);
         m_pos += n;
         m_bytesRead += n;
         if (p < stop) {
-            ++m_pos;
-            ++m_bytesRead;
-            if (*p == '\r') {
-                // The LF of a CR LF may be in the next block: take it on the next look.
-                m_skipLf = true;
-                if (m_pos < m_end && m_block[m_pos] == '\n') {
-                    ++m_pos;
-                    ++m_bytesRead;
-                    m_skipLf = false;
-                }
-            }
+            passLineEnd(*p);
             return true;
         }
         if (!fill())
             return true;  // last line without a line end
+    }
+}
+
+const char* LineReader::lineEnd(const char* start, const char* stop)
+{
+    // The nearer of the next LF and the next CR before it (memchr scans fast).
+    const char* lf = static_cast<const char*>(std::memchr(start, '\n', size_t(stop - start)));
+    const char* limit = lf ? lf : stop;
+    const char* cr = static_cast<const char*>(std::memchr(start, '\r', size_t(limit - start)));
+    return cr ? cr : limit;
+}
+
+void LineReader::passLineEnd(char end)
+{
+    ++m_pos;
+    ++m_bytesRead;
+    if (end == '\r') {
+        // The LF of a CR LF may be in the next block: take it on the next look.
+        m_skipLf = true;
+        if (m_pos < m_end && m_block[m_pos] == '\n') {
+            ++m_pos;
+            ++m_bytesRead;
+            m_skipLf = false;
+        }
     }
 }

@@ -29,6 +29,10 @@ public:
     QString errorString() const { return m_errorString; }
 
 private:
+    // Where the line starting at start ends: its CR or LF, or stop when the block has none.
+    static const char* lineEnd(const char* start, const char* stop);
+    // Steps over the line end at m_pos (a CR, an LF, or a CR LF).
+    void passLineEnd(char end);
     bool fill();
 
     QIODevice& m_device;
