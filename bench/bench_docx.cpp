@@ -4,10 +4,10 @@
 //
 // Usage: bench_docx [megabytes]
 
+#include "bench_prompter.h"
 #include "engine/context.h"
 #include "input/docx_extraction.h"
 #include "support/memory_host.h"
-#include "support/prompter.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -15,14 +15,6 @@
 #include <cstdlib>
 
 namespace {
-
-class SilentPrompter : public Prompter {
-public:
-    Answer ask(const Message&) override { return Answer::Ok; }
-    std::optional<QString> input(const InputRequest&) override { return std::nullopt; }
-    std::optional<QString> chooseFile(const FileRequest&) override { return std::nullopt; }
-    void popUp(const QString&, int, int, int, int, int) override {}
-};
 
 QByteArray makeDocumentXml(qsizetype bytes)
 {
@@ -55,7 +47,7 @@ int main(int argc, char** argv)
     Settings settings;
     CountingState state;
     MemoryHost host;
-    SilentPrompter prompter;
+    BenchPrompter prompter;
     const Context ctx{settings, state, host, prompter};
 
     QStringList lines;

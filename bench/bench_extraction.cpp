@@ -5,6 +5,7 @@
 //
 // Usage: bench_extraction [megabytes] [file to write the generated text to, e.g. for wc -w]
 
+#include "bench_prompter.h"
 #include "engine/context.h"
 #include "engine/counting_state.h"
 #include "engine/line_decoding.h"
@@ -16,7 +17,6 @@
 #include "settings/settings.h"
 #include "support/ansi.h"
 #include "support/memory_host.h"
-#include "support/prompter.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -32,14 +32,6 @@
 #include <vector>
 
 namespace {
-
-class SilentPrompter : public Prompter {
-public:
-    Answer ask(const Message&) override { return Answer::Ok; }
-    std::optional<QString> input(const InputRequest&) override { return std::nullopt; }
-    std::optional<QString> chooseFile(const FileRequest&) override { return std::nullopt; }
-    void popUp(const QString&, int, int, int, int, int) override {}
-};
 
 // Common English words first, so a Zipf-like draw gives prose-like frequencies.
 const char* const kCommonWords[] = {
@@ -151,7 +143,7 @@ Result countText(const QByteArray& text, bool utf8)
     CountingState state;
     MemoryHost host;
     host.setSuppressWords(true);
-    SilentPrompter prompter;
+    BenchPrompter prompter;
     const Context ctx{settings, state, host, prompter};
 
     state.blnStartUpCompleted = true;

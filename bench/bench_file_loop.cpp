@@ -5,10 +5,10 @@
 //
 // Usage: bench_file_loop [megabytes] [folder for the files, default /tmp]
 
+#include "bench_prompter.h"
 #include "engine/context.h"
 #include "engine/file_counting_loop.h"
 #include "support/memory_host.h"
-#include "support/prompter.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -19,17 +19,6 @@
 namespace {
 
 // Answers Yes (UTF-8 question) and OK to everything else.
-class YesPrompter : public Prompter {
-public:
-    Answer ask(const Message& m) override
-    {
-        return m.buttons == Buttons::Ok ? Answer::Ok : Answer::Yes;
-    }
-    std::optional<QString> input(const InputRequest&) override { return std::nullopt; }
-    std::optional<QString> chooseFile(const FileRequest&) override { return std::nullopt; }
-    void popUp(const QString&, int, int, int, int, int) override {}
-};
-
 const char* const kWords[] = {
     "the",       "of",       "and",     "to",      "in",     "orchard", "keeper",     "pruned",
     "eleven",    "trees",    "before",  "lunch",   "apples", "barn",    "pears",      "cellar",
@@ -80,7 +69,7 @@ double timeRun(const QString& path)
     state.blnStartUpCompleted = true;
     MemoryHost host;
     host.setSuppressWords(true);
-    YesPrompter prompter;
+    BenchPrompter prompter;
     const Context ctx{settings, state, host, prompter};
     QElapsedTimer timer;
     timer.start();

@@ -1,5 +1,6 @@
 // Times the writing of a list of 1,000,000 distinct words to the output file, in both orders,
 // and the command line's text of the same list.
+#include "bench_prompter.h"
 #include "engine/context.h"
 #include "results/listing.h"
 #include "results/output_file.h"
@@ -15,18 +16,6 @@
 #include <vector>
 
 namespace {
-
-class SilentPrompter : public Prompter {
-public:
-    Answer ask(const Message& m) override
-    {
-        std::fprintf(stderr, "message: %s\n", qPrintable(m.prompt));
-        return Answer::Ok;
-    }
-    std::optional<QString> input(const InputRequest&) override { return std::nullopt; }
-    std::optional<QString> chooseFile(const FileRequest&) override { return std::nullopt; }
-    void popUp(const QString&, int, int, int, int, int) override {}
-};
 
 // A closed table of n distinct words: alphabetical, ranked and chained by frequency.
 void FillTable(WordTable& t, qint32 n)
@@ -72,7 +61,7 @@ int main()
     Settings settings;
     CountingState state;
     MemoryHost host;
-    SilentPrompter prompter;
+    BenchPrompter prompter;
     const Context ctx{settings, state, host, prompter};
     FillTable(state.table, kWords);
     QTemporaryDir dir;

@@ -1,8 +1,8 @@
 // Counts one file in the real main window, offscreen, as a user would: the input and output
 // files typed into their boxes, "Don't display words as found" ticked, the count button
 // clicked. Prints the seconds from the click to the end of the run and how often the run let
-// events run. Built and run by window_vs_cli.sh (it links the window library, which the
-// benchmarks built by CMake do not).
+// events run. Run by window_vs_cli.sh.
+#include "bench_prompter.h"
 #include "ui/main_window.h"
 #include "ui/widget_host.h"
 
@@ -12,28 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <cstdio>
-
-namespace {
-// Lets the count go on: no common words, no second thoughts; notes are dismissed.
-class BenchPrompter : public Prompter {
-public:
-    Answer ask(const Message& m) override
-    {
-        std::fprintf(stderr, "message: %s | %s\n", qPrintable(m.title), qPrintable(m.prompt));
-        switch (m.buttons) {
-        case Buttons::Ok:
-            return Answer::Ok;
-        case Buttons::OkCancel:
-            return Answer::Ok;
-        default:
-            return Answer::No;
-        }
-    }
-    std::optional<QString> input(const InputRequest&) override { return std::nullopt; }
-    std::optional<QString> chooseFile(const FileRequest&) override { return std::nullopt; }
-    void popUp(const QString&, int, int, int, int, int) override {}
-};
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -45,7 +23,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kvtcount"));
-    BenchPrompter prompter;
+    // Lets the count go on: no common words, no second thoughts; notes are dismissed.
+    BenchPrompter prompter(Answer::No);
     MainWindow window(&prompter);
     if (!window.Form_Load())
         return 1;

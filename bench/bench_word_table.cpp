@@ -3,11 +3,11 @@
 //
 //   bench_word_table [occurrences] [distinct words] [distinct words to close]
 
+#include "bench_prompter.h"
 #include "engine/context.h"
 #include "engine/word_acceptance.h"
 #include "engine/word_table.h"
 #include "support/memory_host.h"
-#include "support/prompter.h"
 
 #include <QElapsedTimer>
 #include <algorithm>
@@ -19,14 +19,6 @@
 #include <vector>
 
 namespace {
-
-class SilentPrompter : public Prompter {
-public:
-    Answer ask(const Message& message) override { return message.defaultAnswer.value_or(Answer::Ok); }
-    std::optional<QString> input(const InputRequest&) override { return std::nullopt; }
-    std::optional<QString> chooseFile(const FileRequest&) override { return std::nullopt; }
-    void popUp(const QString&, int, int, int, int, int) override {}
-};
 
 std::vector<QString> distinctWords(size_t count, std::mt19937_64& rng)
 {
@@ -66,7 +58,7 @@ struct Run {
     Settings settings;
     CountingState state;
     MemoryHost host;
-    SilentPrompter prompter;
+    BenchPrompter prompter;
     Context ctx{settings, state, host, prompter};
 };
 
