@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/candidate_cache.h"
 #include "engine/word_acceptance.h"
 #include "engine/word_char_classes.h"
 #include "engine/word_table.h"
@@ -44,6 +45,8 @@ struct CountingState {
     QString strStartMarkers[10];
     QString strEndMarkers[10];
     WordCharClasses charClasses;  // tables of strAllowedExtraChars, rebuilt when it changes
+    CandidateCache candidateCache;  // what became of each distinct run (word_extraction.cpp)
+    quint64 candidateCacheStamp = 0;  // what the cache's outcomes were found under
 
     // --- event pump (ProcessPendingEvents) ---
     int intEventPumpIntervalMs = 10;  // 0: every call lets events run

@@ -175,6 +175,8 @@ void readLines(const Context& ctx, QFile& file, bool& decode, const QString& ext
         if (raw.isEmpty())
             continue;
 
+        // Room after the line lets the extractor read a few units past a word in one step.
+        st.strLine.reserve(raw.size() + 16);
         // The text of a docx run was written as UTF-8 and repaired already. A line of ASCII
         // alone decodes the same either way, and takes the one-pass route.
         if ((docx || decode) && !IsAsciiLine(raw)) {

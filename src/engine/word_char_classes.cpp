@@ -55,6 +55,7 @@ void WordCharClasses::build(QStringView extraChars, QStringView prohibitedInitia
     extras = extraChars.toString();
     prohibited = prohibitedInitialChars.toString();
     built = true;
+    ++version;
 }
 
 namespace {

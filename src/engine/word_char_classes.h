@@ -27,6 +27,7 @@ struct WordCharClasses {
     QString extras;
     QString prohibited;
     bool built = false;
+    quint32 version = 0;  // counts the builds
 
     void build(QStringView extraChars, QStringView prohibitedInitialChars);
     // Rebuilds only when the sets differ from the last build.

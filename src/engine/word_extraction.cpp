@@ -1,5 +1,6 @@
 #include "engine/word_extraction.h"
 
+#include "engine/candidate_cache.h"
 #include "engine/context.h"
 #include "engine/event_pump.h"
 #include "engine/word_acceptance.h"
@@ -255,19 +256,75 @@ struct WordRules {
     bool plural = false;
     bool countDirectly = false;  // known words are counted through the index in one step
     qint32 maxLength = 0;
+    // countDirectly, and the candidate cache holds outcomes found under these rules.
+    bool useCache = false;
 
     explicit WordRules(const Context& ctx) { refresh(ctx); }
     void refresh(const Context& ctx)
     {
-        readingWords = ctx.state.blnReadingWords;
+        CountingState& state = ctx.state;
+        readingWords = state.blnReadingWords;
         checkContractions = !ctx.settings.AllowWordsWithApostrophes && !readingWords;
         ignoreNoVowel = ctx.settings.IgnoreNoVowel != 0;
         plural = allowedByPluralRule(ctx);
-        countDirectly =
-            PassesEveryWord(ctx.settings, ctx.state) && IndexCoversTable(ctx.state.table);
-        maxLength = ctx.state.intMaxPermittedWordLength;
+        countDirectly = PassesEveryWord(ctx.settings, state) && IndexCoversTable(state.table);
+        maxLength = state.intMaxPermittedWordLength;
+        useCache = countDirectly && !readingWords;
+        if (useCache) {
+            // Everything a run's outcome depends on besides its characters.
+            const quint64 stamp = (quint64(state.charClasses.version & 0xFFFF) << 48)
+                | (quint64(state.table.index.epoch() & 0xFFFFFF) << 24)
+                | (quint64(quint32(maxLength) & 0xFFFF) << 8)
+                | (quint64(checkContractions) << 3) | (quint64(ignoreNoVowel) << 2)
+                | (quint64(plural) << 1) | quint64(ctx.settings.CaseSignificant != 0);
+            if (stamp != state.candidateCacheStamp || maxLength > 0xFFFF) {
+                state.candidateCache.clear();
+                state.candidateCacheStamp = stamp;
+            }
+        }
     }
 };
+
+// Where the run of word characters at p[start] ends, when it can be looked up in the candidate
+// cache: -1 when the run holds a character above U+00FF or is too long to be remembered.
+// readable: units that may be read at p (the line and the free room after it).
+inline qsizetype cacheableRunEnd(const WordCharClasses& classes, const char16_t* p,
+                                 qsizetype start, qsizetype n, qsizetype readable)
+{
+    qsizetype i = start;
+#ifdef __SSE2__
+    // Lower-case ASCII letters eight at a time: most words are little else.
+    const __m128i a = _mm_set1_epi16(u'a');
+    const __m128i lettersAfterA = _mm_set1_epi16(25);
+    const __m128i zero = _mm_setzero_si128();
+    while (i + 8 <= readable) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i beyond = _mm_subs_epu16(_mm_sub_epi16(v, a), lettersAfterA);
+        const unsigned letters = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(beyond, zero)));
+        if (letters != 0xFFFF) {
+            i += qCountTrailingZeroBits(~letters) / 2;
+            break;
+        }
+        i += 8;
+        if (i - start > CandidateCache::kMaxLength)
+            return -1;
+    }
+    if (i > n)  // the units after the line are not part of it
+        i = n;
+#endif
+    const auto& table = classes.table;
+    for (; i < n; ++i) {
+        const char16_t c = p[i];
+        if (c >= 256) {
+            if (classes.charLength(reinterpret_cast<const QChar*>(p), i, n, WordCharClasses::Word))
+                return -1;
+            break;
+        }
+        if (!(table[c] & WordCharClasses::Word))
+            break;
+    }
+    return i - start > CandidateCache::kMaxLength ? -1 : i;
+}
 
 // The word rules for a candidate whose traits are known (traits.plain).
 inline bool plainCandidateRules(const WordRules& rules, QStringView word,
@@ -644,7 +701,9 @@ void ExtractWordsFromLine(const Context& ctx)
     const QString line = state.strLine;
     const QStringView text(line);
     const QChar* d = line.constData();
+    const char16_t* u = reinterpret_cast<const char16_t*>(d);
     const qsizetype n = line.size();
+    const qsizetype readable = n + line.data_ptr().freeSpaceAtEnd();
     const bool pump = state.blnStartUpCompleted;
     const MarkerFirstChars markers(state);
     // A region still open from an earlier line is ended by its end marker only.
@@ -699,9 +758,47 @@ void ExtractWordsFromLine(const Context& ctx)
         }
         regionStartsHere = true;
         if (classes.charLength(d, pos, n, WordCharClasses::Start) > 0) {
+            // A run met before is settled by the cache; the others take the word rules and
+            // leave their outcome there.
+            qsizetype end = -1;
+            CandidateCache::Key key;
+            if (rules.useCache) {
+                end = cacheableRunEnd(classes, u, pos, n, readable);
+                if (end > pos) {
+                    key = CandidateCache::keyOf(u + pos, end - pos, readable - pos);
+                    const qint32 outcome = state.candidateCache.find(u + pos, key);
+                    if (outcome != CandidateCache::kUnknown
+                        && outcome <= state.table.lngNumWords) {
+                        if (outcome != CandidateCache::kDropped) {
+                            state.lngTotalNumOccurrences =
+                                checkedAdd(state.lngTotalNumOccurrences, 1);
+                            WordEntry& entry = state.table.entries[size_t(outcome)];
+                            entry.lngFreq = checkedAdd(entry.lngFreq, 1);
+                        }
+                        pos = end;
+                        if (pump)
+                            pumpEvents();
+                        if (state.blnStop) {
+                            finish();
+                            return;
+                        }
+                        continue;
+                    }
+                }
+            }
+            const qsizetype start = pos;
+            const quint64 stampBefore = state.candidateCacheStamp;
             QStringView word;
-            if (takeCandidate(ctx, rules, text, pos, word, storage, true))
+            const bool kept = takeCandidate(ctx, rules, text, pos, word, storage, true);
+            if (kept)
                 handOn(ctx, rules, countdown, word);
+            if (end > start && pos == end && rules.useCache
+                && state.candidateCacheStamp == stampBefore) {
+                const qint32 outcome = kept ? FindIndexedWord(state.table, word)
+                                            : CandidateCache::kDropped;
+                if (outcome != 0 || !kept)
+                    state.candidateCache.insert(u + start, key, outcome);
+            }
             if (pump)
                 pumpEvents();
             if (state.blnStop) {

@@ -265,6 +265,7 @@ void WordIndex::clear()
 {
     std::vector<Slot>().swap(m_slots);
     m_count = 0;
+    ++m_epoch;
 }
 
 // --- the table ---

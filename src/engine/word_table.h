@@ -41,6 +41,9 @@ public:
     void rebuild(const std::vector<WordEntry>& entries, qint32 n);
     void clear();
     qint32 size() const { return m_count; }
+    // Changes whenever entry numbers may have changed meaning (the index was cleared or built
+    // afresh), so that whatever remembers entry numbers knows to forget them.
+    quint32 epoch() const { return m_epoch; }
 
 private:
     // The length and first four code units of the word are kept here, so that most lookups
@@ -59,6 +62,7 @@ private:
     static const quint64 s_seed;
     std::vector<Slot> m_slots;
     qint32 m_count = 0;
+    quint32 m_epoch = 0;
 };
 
 // The table of distinct words. Entries 1..lngNumWords are in use; entry 0 is never used.
@@ -183,6 +187,11 @@ inline bool CountIndexedWord(WordTable& table, qint32 maxLength, QStringView w)
     return true;
 }
 
+inline qint32 FindIndexedWord(const WordTable& table, QStringView w)
+{
+    return IndexCoversTable(table) ? table.index.find(table.entries, w, WordIndex::keyOf(w)) : 0;
+}
+
 inline bool CountKnownWord(WordTable& table, qint32 maxLength, QStringView w)
 {
     return IndexCoversTable(table) && CountIndexedWord(table, maxLength, w);
@@ -201,6 +210,8 @@ inline bool CountKnownWord(WordTable& table, qint32 maxLength, QStringView w);
 // (IndexCoversTable) across many words.
 inline bool IndexCoversTable(const WordTable& table);
 inline bool CountIndexedWord(WordTable& table, qint32 maxLength, QStringView w);
+// The entry holding w while the index is in step with the table, or 0.
+inline qint32 FindIndexedWord(const WordTable& table, QStringView w);
 // Ends the reading phase: puts the entries in ascending strWord order. Cheap when they already
 // are; anything that reads the table in word order while or after reading calls it first.
 void FinishReading(WordTable& table);

@@ -1,0 +1,51 @@
+#include "engine/candidate_cache.h"
+
+#include <QHashFunctions>
+#include <utility>
+
+// Seeded per process, like the word index: no input can be built to make every run collide.
+const quint64 CandidateCache::s_seed =
+    CandidateCache::mix(quint64(QHashSeed::globalSeed()) ^ 0x2545F4914F6CDD1DULL);
+
+void CandidateCache::insert(const char16_t* p, const Key& key, qint32 outcome)
+{
+    if (key.length <= 0 || key.length > kMaxLength || m_count >= kMaxRuns)
+        return;
+    if (size_t(m_count + 1) * 2 > m_slots.size())
+        grow();
+    const size_t mask = m_slots.size() - 1;
+    size_t i = key.hash & mask;
+    while (m_slots[i].length != 0)
+        i = (i + 1) & mask;
+    Slot slot{key.lo, key.hi, key.hash, key.length, outcome, 0};
+    if (key.length > 8) {
+        slot.tail = quint32(m_tails.size());
+        m_tails.insert(m_tails.end(), p + 8, p + key.length);
+    }
+    m_slots[i] = slot;
+    ++m_count;
+}
+
+void CandidateCache::grow()
+{
+    const size_t size = qMax<size_t>(1024, m_slots.size() * 2);
+    const std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(size));
+    const size_t mask = size - 1;
+    for (const Slot& slot : old) {
+        if (slot.length == 0)
+            continue;
+        size_t i = slot.hash & mask;
+        while (m_slots[i].length != 0)
+            i = (i + 1) & mask;
+        m_slots[i] = slot;
+    }
+}
+
+void CandidateCache::clear()
+{
+    if (m_count == 0 && m_slots.empty())
+        return;
+    std::vector<Slot>().swap(m_slots);
+    std::vector<char16_t>().swap(m_tails);
+    m_count = 0;
+}
