@@ -127,13 +127,16 @@ qint32 CandidateCache::find(const char16_t* p, const Key& key) const
         const Slot& slot = m_slots[i];
         if (slot.length == 0)
             return kUnknown;
-        if (((slot.lo ^ key.lo) | (slot.hi ^ key.hi)) != 0 || slot.hash != key.hash
-            || slot.length != key.length)
+        const quint64 differs = (slot.lo ^ key.lo) | (slot.hi ^ key.hi)
+            | (quint64(slot.hash ^ key.hash) << 32) | quint32(slot.length ^ key.length);
+        if (differs != 0)
             continue;
-        if (key.length <= 8
-            || std::memcmp(m_tails.data() + slot.tail, p + 8,
-                           size_t(key.length - 8) * sizeof(char16_t))
-                == 0)
-            return slot.outcome;
+        if (key.length > 8) [[unlikely]] {
+            if (std::memcmp(m_tails.data() + slot.tail, p + 8,
+                            size_t(key.length - 8) * sizeof(char16_t))
+                != 0)
+                continue;
+        }
+        return slot.outcome;
     }
 }

@@ -52,6 +52,10 @@ void WordCharClasses::build(QStringView extraChars, QStringView prohibitedInitia
                 highStart.append(c);
         }
     }
+    asciiStart = {};
+    for (char16_t c = 0; c < 128; ++c)
+        if (table[c] & Start)
+            asciiStart[c >> 6] |= quint64(1) << (c & 63);
     extras = extraChars.toString();
     prohibited = prohibitedInitialChars.toString();
     built = true;

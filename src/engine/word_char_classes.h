@@ -21,6 +21,9 @@ struct WordCharClasses {
     static quint8 ruleBitsOf(char16_t c);
 
     std::array<quint8, 256> table{};
+    // The ASCII characters that may start a word, as bits (character c: bit c % 64 of word
+    // c / 64), for scans that pass many characters at a time.
+    std::array<quint64, 2> asciiStart{};
     QString highWord;   // extra characters above U+00FF
     QString highStart;  // of those, the ones that may start a word
     // What the tables were built from.

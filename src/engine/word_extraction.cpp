@@ -723,7 +723,26 @@ void ExtractWordsFromLine(const Context& ctx)
         rules.refresh(ctx);
     };
 
+    // The ASCII characters that can start neither a word nor a region: the scan passes them
+    // (and the spaces after each) without stopping.
+    std::array<quint64, 2> stops = classes.asciiStart;
+    if (commentsPossible) {
+        stops[0] |= markers.ascii[0];
+        stops[1] |= markers.ascii[1];
+    }
+    const auto plain = [&stops](char16_t c) {
+        return c < 128 && !((stops[c >> 6] >> (c & 63)) & 1);
+    };
+
     qsizetype pos = 0;
+    // Each plain character is a step of its own: the spaces right after it are passed too.
+    const auto passPlainChars = [&] {
+        while (pos < n - 1 && plain(u[pos])) {
+            ++pos;
+            while (pos < n && u[pos] == u' ')
+                ++pos;
+        }
+    };
     const auto finish = [&] {
         state.lngLP = qint32(pos + 1);
         state.intEventPumpCountdown = countdown;
@@ -782,6 +801,7 @@ void ExtractWordsFromLine(const Context& ctx)
                             finish();
                             return;
                         }
+                        passPlainChars();
                         continue;
                     }
                 }
@@ -814,6 +834,7 @@ void ExtractWordsFromLine(const Context& ctx)
                 return;
             }
         }
+        passPlainChars();
     }
     finish();
 }
