@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string_view>
 
 namespace {
 
@@ -533,6 +534,88 @@ TEST(Extraction, StopIsSeenWithoutEvents)
     h.feed("alpha beta gamma");
     EXPECT_EQ(h.t.state.lngTotalNumOccurrences, 1);
     EXPECT_EQ(h.words(), "alpha");
+}
+
+// --- runs met before ---
+
+TEST(Extraction, RunsMetBeforeFollowChangesBetweenLines)
+{
+    // A run's outcome is remembered; whatever it depends on may change between two lines.
+    struct Case {
+        const char* name;
+        QString first;
+        std::function<void(ExtractionHarness&)> change;
+        QString second;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"vowel rule switched on", "nth cat nth",
+         [](ExtractionHarness& h) { h.t.settings.IgnoreNoVowel = 1; }, "nth cat",
+         "cat:2 nth:2"},
+        {"vowel rule switched off", "nth cat nth",
+         [](ExtractionHarness& h) { h.t.settings.IgnoreNoVowel = 0; }, "nth cat", "cat:2 nth"},
+        {"longest word shortened", "elephant mouse elephant",
+         [](ExtractionHarness& h) { h.t.state.intMaxPermittedWordLength = 5; },
+         "elephant mouse", "elephant:2 mouse:2"},
+        {"plurals dropped from now on", "cats dog cats",
+         [](ExtractionHarness& h) { h.t.settings.DropFinalS = 1; }, "cats dog",
+         "cat cats:2 dog:2"},
+        {"hyphens no longer in words", "well-known well-known",
+         [](ExtractionHarness& h) {
+             h.t.settings.AllowWordsWithHyphens = 0;
+             h.prepare();
+         },
+         "well-known", "known well well-known:2"},
+        {"table made afresh", "alpha beta alpha",
+         [](ExtractionHarness& h) { RecreateWordTable(h.t.state.table); }, "beta gamma beta",
+         "beta:2 gamma"},
+        {"words to ignore set", "alpha beta alpha",
+         [](ExtractionHarness& h) { h.t.state.strWordsToIgnore = QStringLiteral(" alpha "); },
+         "alpha beta", "alpha:2 beta:2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExtractionHarness h;
+        h.t.settings.IgnoreNoVowel = c.name == std::string_view("vowel rule switched off") ? 1 : 0;
+        h.feed(c.first);
+        c.change(h);
+        h.feed(c.second);
+        EXPECT_EQ(h.words(), c.expected);
+    }
+}
+
+TEST(Extraction, RunsMetBeforeFollowSettingsChangedByEvents)
+{
+    // An event handler switches the vowel rule on in the middle of a line.
+    ExtractionHarness h;
+    h.t.state.intEventPumpIntervalMs = 0;
+    h.t.state.blnStartUpCompleted = true;
+    h.t.settings.IgnoreNoVowel = 0;
+    h.t.host.onProcessEvents = [&] {
+        if (h.t.state.lngTotalNumOccurrences == 2)
+            h.t.settings.IgnoreNoVowel = 1;
+    };
+    h.feed("cat nth cat nth cat nth");
+    EXPECT_EQ(h.words(), "cat:3 nth");
+}
+
+TEST(Extraction, LongRunsSharingTheirBeginning)
+{
+    // Runs alike in their first eight letters, runs at the end of a line, and runs too long to
+    // be remembered, each met many times.
+    ExtractionHarness h;
+    h.t.state.intMaxPermittedWordLength = 80;
+    QString seventy;
+    for (int i = 0; i < 70; ++i)
+        seventy += QChar(u'a' + i % 7);
+    const QString line = QStringLiteral("abcdefghij abcdefghik abcdefgh abcdefghijklmnop ")
+        + seventy + u' ' + seventy + u'x';
+    for (int i = 0; i < 3; ++i)
+        h.feed(line);
+    h.feed("abcdefghij");
+    EXPECT_EQ(h.words(), seventy + QStringLiteral(":3 ") + seventy
+                             + QStringLiteral("x:3 abcdefgh:3 abcdefghij:4 abcdefghijklmnop:3 "
+                                              "abcdefghik:3"));
 }
 
 } // namespace
