@@ -107,14 +107,15 @@ CandidateCache::Key CandidateCache::keyOf(const char16_t* p, qsizetype n, qsizet
     Key key;
     key.length = qint32(n);
     loadFirstEight(p, n, readable, key.lo, key.hi);
-    quint64 h = s_seed ^ (quint64(n) * 0x9E3779B97F4A7C15ULL);
-    h ^= key.lo * 0xBF58476D1CE4E5B9ULL;
-    h ^= (key.hi * 0x94D049BB133111EBULL) >> 7;
+    // Two products side by side; their upper halves depend on every bit of the run, and the
+    // hash is taken from there (a short chain: the slot is needed right away).
+    quint64 h = (key.lo ^ s_seed) * 0xBF58476D1CE4E5B9ULL
+        + (key.hi ^ quint64(n)) * 0x94D049BB133111EBULL;
     if (n > 8) [[unlikely]] {
         for (qsizetype i = 8; i < n; ++i)
-            h = (h ^ p[i]) * 0x100000001B3ULL;
+            h = (h ^ p[i]) * 0x9E3779B97F4A7C15ULL;
     }
-    key.hash = quint32(mix(h));
+    key.hash = quint32(h >> 32);
     return key;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/candidate_cache.h"
 #include "engine/word_acceptance.h"
 #include "engine/word_char_classes.h"
+#include "engine/word_run_masks.h"
 #include "engine/word_table.h"
 
 #include <QElapsedTimer>
@@ -47,6 +48,7 @@ struct CountingState {
     WordCharClasses charClasses;  // tables of strAllowedExtraChars, rebuilt when it changes
     CandidateCache candidateCache;  // what became of each distinct run (word_extraction.cpp)
     quint64 candidateCacheStamp = 0;  // what the cache's outcomes were found under
+    WordRunMasks wordRunMasks;  // the scan's masks of the current line, kept for their storage
 
     // --- event pump (ProcessPendingEvents) ---
     int intEventPumpIntervalMs = 10;  // 0: every call lets events run

@@ -56,6 +56,38 @@ void WordCharClasses::build(QStringView extraChars, QStringView prohibitedInitia
     for (char16_t c = 0; c < 128; ++c)
         if (table[c] & Start)
             asciiStart[c >> 6] |= quint64(1) << (c & 63);
+    rangeCount = 0;
+    for (char16_t c = 0; c < 128;) {
+        const quint8 cls = table[c] & (Word | Start);
+        char16_t last = c;
+        while (last + 1 < 128 && (table[last + 1] & (Word | Start)) == cls)
+            ++last;
+        if (cls != 0) {
+            if (rangeCount == int(asciiRanges.size())) {
+                rangeCount = 0;
+                break;
+            }
+            asciiRanges[size_t(rangeCount++)] = AsciiRange{c, last, cls, false};
+        }
+        c = char16_t(last + 1);
+    }
+    // Capitals and small letters of the same class make one range, tested with the case bit
+    // set.
+    int capitals = -1, smalls = -1;
+    for (int r = 0; r < rangeCount; ++r) {
+        const AsciiRange& range = asciiRanges[size_t(r)];
+        if (range.first == u'A' && range.last == u'Z')
+            capitals = r;
+        if (range.first == u'a' && range.last == u'z')
+            smalls = r;
+    }
+    if (capitals >= 0 && smalls >= 0
+        && asciiRanges[size_t(capitals)].cls == asciiRanges[size_t(smalls)].cls) {
+        asciiRanges[size_t(smalls)].folded = true;
+        for (int r = capitals; r + 1 < rangeCount; ++r)
+            asciiRanges[size_t(r)] = asciiRanges[size_t(r + 1)];
+        --rangeCount;
+    }
     extras = extraChars.toString();
     prohibited = prohibitedInitialChars.toString();
     built = true;

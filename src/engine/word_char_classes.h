@@ -24,6 +24,17 @@ struct WordCharClasses {
     // The ASCII characters that may start a word, as bits (character c: bit c % 64 of word
     // c / 64), for scans that pass many characters at a time.
     std::array<quint64, 2> asciiStart{};
+    // The same classes as runs of ASCII characters (word characters, and which of them may start
+    // a word), for scans that classify many characters at once; rangeCount is 0 when there
+    // are more runs than fit.
+    struct AsciiRange {
+        char16_t first = 0;
+        char16_t last = 0;
+        quint8 cls = 0;
+        bool folded = false;  // A-Z as well as a-z (first and last are then 'a' and 'z')
+    };
+    std::array<AsciiRange, 8> asciiRanges{};
+    int rangeCount = 0;
     QString highWord;   // extra characters above U+00FF
     QString highStart;  // of those, the ones that may start a word
     // What the tables were built from.

@@ -5,6 +5,7 @@
 #include "engine/event_pump.h"
 #include "engine/word_acceptance.h"
 #include "engine/word_normalization.h"
+#include "engine/word_run_masks.h"
 #include "engine/word_table.h"
 #include "input/markup.h"
 #include "support/run_error.h"
@@ -713,14 +714,16 @@ void ExtractWordsFromLine(const Context& ctx)
     // The pump's countdown is kept here while the line is scanned and handed back to the state
     // whenever other code may use it.
     int countdown = state.intEventPumpCountdown;
-    // Events may change the settings: the rules are read again whenever they have run.
+    // Events may change the settings: the rules are read again whenever they have run. True when
+    // events had their turn.
     const auto pumpEvents = [&] {
         if (--countdown > 0)
-            return;
+            return false;
         state.intEventPumpCountdown = countdown;
         ProcessPendingEventsNow(ctx);
         countdown = state.intEventPumpCountdown;
         rules.refresh(ctx);
+        return true;
     };
 
     // The ASCII characters that can start neither a word nor a region: the scan passes them
@@ -747,6 +750,113 @@ void ExtractWordsFromLine(const Context& ctx)
         state.lngLP = qint32(pos + 1);
         state.intEventPumpCountdown = countdown;
     };
+
+    // Takes the word at pos, a character that may start one, and moves pos past it. A run met
+    // before is settled by the cache; the others take the word rules and leave their outcome
+    // there. end: where the run of word characters ends, when the caller knows it.
+    const auto takeWord = [&](qsizetype end) __attribute__((always_inline)) {
+        CandidateCache::Key key;
+        if (rules.useCache) {
+            if (end < 0)
+                end = cacheableRunEnd(classes, u, pos, n, readable);
+            if (end > pos) {
+                key = CandidateCache::keyOf(u + pos, end - pos, readable - pos);
+                const qint32 outcome = state.candidateCache.find(u + pos, key);
+                if (outcome != CandidateCache::kUnknown && outcome <= state.table.lngNumWords) {
+                    if (outcome != CandidateCache::kDropped) {
+                        state.lngTotalNumOccurrences = checkedAdd(state.lngTotalNumOccurrences, 1);
+                        WordEntry& entry = state.table.entries[size_t(outcome)];
+                        entry.lngFreq = checkedAdd(entry.lngFreq, 1);
+                    }
+                    pos = end;
+                    return;
+                }
+            }
+        } else {
+            end = -1;
+        }
+        const qsizetype start = pos;
+        const quint64 stampBefore = state.candidateCacheStamp;
+        QStringView word;
+        const bool kept = takeCandidate(ctx, rules, text, pos, word, storage, true);
+        if (kept)
+            handOn(ctx, rules, countdown, word);
+        if (end > start && pos == end && rules.useCache
+            && state.candidateCacheStamp == stampBefore) {
+            const qint32 outcome =
+                kept ? FindIndexedWord(state.table, word) : CandidateCache::kDropped;
+            if (outcome != 0 || !kept)
+                state.candidateCache.insert(u + start, key, outcome);
+        }
+    };
+
+    // A line of ASCII text in which no region can begin (the usual line) goes from word to word
+    // by the masks. Whenever events have run, or a run is too long to be remembered, the rest of
+    // the line takes the scan below, which can go on from any position between two words.
+    if (rules.useCache && state.intWithinComment == -1) {
+        // The characters a region may begin with; a line holding one takes the scan below.
+        char16_t markerChars[8];
+        int markerCount = 0;
+        bool fewMarkerChars = true;
+        if (commentsPossible) {
+            for (int w = 0; w < 2; ++w)
+                for (quint64 bits = markers.ascii[size_t(w)]; bits != 0; bits &= bits - 1) {
+                    if (markerCount == 8)
+                        fewMarkerChars = false;
+                    else
+                        markerChars[markerCount++] =
+                            char16_t(w * 64 + qCountTrailingZeroBits(bits));
+                }
+        }
+        WordRunMasks& masks = state.wordRunMasks;
+        if (fewMarkerChars && masks.build(u, n, classes, markerChars, markerCount)) {
+            const quint64* runStarts = masks.runStarts();
+            const quint64* nonWords = masks.nonWords();
+            const qsizetype words = masks.wordCount();
+            bool lineDone = true;
+            for (qsizetype k = 0; k < words && lineDone; ++k) {
+                for (quint64 bits = runStarts[k]; bits != 0; bits &= bits - 1) {
+                    qsizetype start = (k << 6) + qCountTrailingZeroBits(bits);
+                    if (start >= n - 1)
+                        break;
+                    // Mostly the run ends within the same 64 positions.
+                    const quint64 after = nonWords[k] & (~quint64(0) << (start & 63));
+                    const qsizetype end = after != 0 ? (k << 6) + qCountTrailingZeroBits(after)
+                                                     : masks.nextNonWord(start);
+                    // A run whose first characters may not begin a word starts further on.
+                    if (!masks.mayStart(start)) [[unlikely]] {
+                        start = masks.nextStart(start);
+                        if (start >= end)
+                            continue;
+                        if (start >= n - 1)
+                            break;
+                    }
+                    pos = start;
+                    if ((pump && pumpEvents()) || end - start > CandidateCache::kMaxLength
+                        || !rules.useCache) [[unlikely]] {
+                        lineDone = false;
+                        break;
+                    }
+                    takeWord(end);
+                    const bool eventsRan = pump && pumpEvents();
+                    if (state.blnStop) {
+                        finish();
+                        return;
+                    }
+                    if (eventsRan || !rules.useCache) [[unlikely]] {
+                        lineDone = false;
+                        break;
+                    }
+                }
+            }
+            if (lineDone) {
+                passPlainChars();
+                finish();
+                return;
+            }
+        }
+    }
+
     while (pos < n - 1) {
         if (pump)
             pumpEvents();
@@ -777,48 +887,7 @@ void ExtractWordsFromLine(const Context& ctx)
         }
         regionStartsHere = true;
         if (classes.charLength(d, pos, n, WordCharClasses::Start) > 0) {
-            // A run met before is settled by the cache; the others take the word rules and
-            // leave their outcome there.
-            qsizetype end = -1;
-            CandidateCache::Key key;
-            if (rules.useCache) {
-                end = cacheableRunEnd(classes, u, pos, n, readable);
-                if (end > pos) {
-                    key = CandidateCache::keyOf(u + pos, end - pos, readable - pos);
-                    const qint32 outcome = state.candidateCache.find(u + pos, key);
-                    if (outcome != CandidateCache::kUnknown
-                        && outcome <= state.table.lngNumWords) {
-                        if (outcome != CandidateCache::kDropped) {
-                            state.lngTotalNumOccurrences =
-                                checkedAdd(state.lngTotalNumOccurrences, 1);
-                            WordEntry& entry = state.table.entries[size_t(outcome)];
-                            entry.lngFreq = checkedAdd(entry.lngFreq, 1);
-                        }
-                        pos = end;
-                        if (pump)
-                            pumpEvents();
-                        if (state.blnStop) {
-                            finish();
-                            return;
-                        }
-                        passPlainChars();
-                        continue;
-                    }
-                }
-            }
-            const qsizetype start = pos;
-            const quint64 stampBefore = state.candidateCacheStamp;
-            QStringView word;
-            const bool kept = takeCandidate(ctx, rules, text, pos, word, storage, true);
-            if (kept)
-                handOn(ctx, rules, countdown, word);
-            if (end > start && pos == end && rules.useCache
-                && state.candidateCacheStamp == stampBefore) {
-                const qint32 outcome = kept ? FindIndexedWord(state.table, word)
-                                            : CandidateCache::kDropped;
-                if (outcome != 0 || !kept)
-                    state.candidateCache.insert(u + start, key, outcome);
-            }
+            takeWord(-1);
             if (pump)
                 pumpEvents();
             if (state.blnStop) {

@@ -618,4 +618,48 @@ TEST(Extraction, LongRunsSharingTheirBeginning)
                                               "abcdefghik:3"));
 }
 
+TEST(Extraction, LinesOfPlainAsciiAgreeWithTheCharacterScan)
+{
+    // Lines of ASCII text without comment markers go from word to word by masks; a line with one
+    // character above U+007F is scanned character by character. An em dash (never part of a
+    // word) appended to each line must change nothing.
+    QString across64;
+    for (int i = 0; i < 9; ++i)
+        across64 += QStringLiteral("abcdefg ");
+    const QString longRun = QString(40, u'a') + QString(40, u'b');
+    struct Case {
+        const char* name;
+        std::function<void(Settings&)> settings;
+        QString line;
+    };
+    const Case cases[] = {
+        {"plain prose", nullptr, "The keeper's garden, behind the wall; it grew (slowly)."},
+        {"hyphens at the edges", hyphens, "-abc abc- a-b-c -- x-ray --- well-known - -q"},
+        {"apostrophes", apostrophes, "'tis the dogs' toys, didn't ''x '"},
+        {"numerals", numerals, "42nd 3rd 2023 a1b2 -7 route66"},
+        {"capitals kept", [](Settings& s) { s.CaseSignificant = 1; }, "Alpha ALPHA alpha Zulu"},
+        {"words across 64 characters", nullptr, across64 + across64 + QStringLiteral("ends")},
+        {"a run longer than is remembered", nullptr, longRun + u' ' + longRun + QStringLiteral(" x")},
+        {"last character a letter", nullptr, "words then a"},
+        {"spaces only", nullptr, "      "},
+        {"punctuation only", nullptr, ".,;:!?()[]{}"},
+        {"comment markers not allowed",
+         [](Settings& s) { s.AllowCommentMarkers = 0; }, "a /* b */ c // d"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto run = [&](const QString& line) {
+            ExtractionHarness h;
+            if (c.settings)
+                c.settings(h.t.settings);
+            h.t.state.intMaxPermittedWordLength = 90;
+            h.prepare();
+            h.feed(line);
+            h.feed(line);
+            return std::make_pair(h.words(), h.t.state.lngTotalNumOccurrences);
+        };
+        EXPECT_EQ(run(c.line), run(c.line + QStringLiteral(" \u2014")));
+    }
+}
+
 } // namespace

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/word_char_classes.h"
+
+#include <QVarLengthArray>
+#include <QtGlobal>
+
+// Bit masks over a line of ASCII text: which characters are word characters, which may start a
+// word, and where runs of word characters begin. With them the scan finds each word's start and
+// end in a few steps instead of looking at every character in turn.
+class WordRunMasks {
+public:
+    // Longer lines are scanned character by character.
+    static constexpr qsizetype kMaxLine = 8192;
+
+    // Classifies p[0..n). False (and the masks unusable) when the line is too long, holds a
+    // character above U+007F, or holds one of stops[0..stopCount) (the first characters of
+    // comment markers: a region could begin there).
+    bool build(const char16_t* p, qsizetype n, const WordCharClasses& classes,
+               const char16_t* stops, int stopCount);
+
+    // The first position at or after from where a run of word characters begins, or size().
+    qsizetype nextRunStart(qsizetype from) const { return nextSet(m_runStart.data(), from); }
+    // The first position at or after from that is not a word character, or size().
+    qsizetype nextNonWord(qsizetype from) const { return nextSet(m_nonWord.data(), from); }
+    // The first position at or after from that may start a word, or size().
+    qsizetype nextStart(qsizetype from) const { return nextSet(m_start.data(), from); }
+    bool mayStart(qsizetype i) const { return (m_start[i >> 6] >> (i & 63)) & 1; }
+    qsizetype size() const { return m_size; }
+    // The masks themselves, 64 positions to a word (position i: bit i % 64 of word i / 64).
+    const quint64* runStarts() const { return m_runStart.data(); }
+    const quint64* nonWords() const { return m_nonWord.data(); }
+    qsizetype wordCount() const { return (m_size + 63) >> 6; }
+
+private:
+    template <int kRanges, int kStops>
+    bool classifyLine(const char16_t* p, qsizetype n, const WordCharClasses& classes,
+                      const char16_t* stops, int stopCount);
+
+    qsizetype nextSet(const quint64* bits, qsizetype from) const
+    {
+        if (from >= m_size)
+            return m_size;
+        qsizetype k = from >> 6;
+        quint64 word = bits[k] & (~quint64(0) << (from & 63));
+        const qsizetype words = (m_size + 63) >> 6;
+        while (word == 0) {
+            if (++k >= words)
+                return m_size;
+            word = bits[k];
+        }
+        const qsizetype i = (k << 6) + qCountTrailingZeroBits(word);
+        return i < m_size ? i : m_size;
+    }
+
+    QVarLengthArray<quint64, 32> m_start;
+    QVarLengthArray<quint64, 32> m_nonWord;
+    QVarLengthArray<quint64, 32> m_runStart;
+    qsizetype m_size = 0;
+};
