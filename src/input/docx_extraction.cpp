@@ -1,6 +1,7 @@
 #include "input/docx_extraction.h"
 
 #include "engine/context.h"
+#include "input/zip_library.h"
 #include "settings/program_text.h"
 #include "support/ansi.h"
 #include "support/files.h"
@@ -11,8 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <zip.h>
-
 #include <memory>
 #include <new>
 
@@ -21,10 +20,12 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
 struct ZipCloser {
-    void operator()(zip_t* z) const { zip_discard(z); }
+    const ZipLibrary* zip;
+    void operator()(zip_t* z) const { zip->discard(z); }
 };
 struct ZipFileCloser {
-    void operator()(zip_file_t* f) const { zip_fclose(f); }
+    const ZipLibrary* zip;
+    void operator()(zip_file_t* f) const { zip->fclose(f); }
 };
 
 // Finds a pattern at or after positions that only ever grow, so that a whole document is
@@ -110,23 +111,27 @@ int CheckZipSignature(const QString& path)
 
 UnzipResult UnzipDocumentXml(const QString& zipPath, const QString& outputFolder, qint64 sizeLimit)
 {
+    const ZipLibrary* zip = LoadZipLibrary();
+    if (!zip)
+        return UnzipResult::Failed;
     int err = 0;
     std::unique_ptr<zip_t, ZipCloser> archive(
-        zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &err));
+        zip->open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &err), ZipCloser{zip});
     if (!archive)
         return UnzipResult::Failed;
-    const zip_int64_t index = zip_name_locate(archive.get(), "word/document.xml", ZIP_FL_NOCASE);
+    const zip_int64_t index = zip->nameLocate(archive.get(), "word/document.xml", ZIP_FL_NOCASE);
     if (index < 0)
         return UnzipResult::Failed;
     zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(archive.get(), index, 0, &st) != 0)
+    zip->statInit(&st);
+    if (zip->statIndex(archive.get(), index, 0, &st) != 0)
         return UnzipResult::Failed;
     // Refused from the directory, before anything is inflated.
     if ((st.valid & ZIP_STAT_SIZE) && st.size > static_cast<zip_uint64_t>(sizeLimit))
         return UnzipResult::TooBig;
 
-    std::unique_ptr<zip_file_t, ZipFileCloser> member(zip_fopen_index(archive.get(), index, 0));
+    std::unique_ptr<zip_file_t, ZipFileCloser> member(zip->fopenIndex(archive.get(), index, 0),
+                                                      ZipFileCloser{zip});
     if (!member)
         return UnzipResult::Failed;
     const QString wordFolder = outputFolder + QStringLiteral("word");
@@ -141,7 +146,7 @@ UnzipResult UnzipDocumentXml(const QString& zipPath, const QString& outputFolder
     std::unique_ptr<char[]> buffer(new char[1 << 16]);
     qint64 total = 0;
     for (;;) {
-        const zip_int64_t n = zip_fread(member.get(), buffer.get(), 1 << 16);
+        const zip_int64_t n = zip->read(member.get(), buffer.get(), 1 << 16);
         if (n < 0)
             return UnzipResult::Failed;
         if (n == 0)
