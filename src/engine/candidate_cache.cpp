@@ -1,6 +1,7 @@
 #include "engine/candidate_cache.h"
 
 #include <QHashFunctions>
+#include <QtAlgorithms>
 #include <utility>
 
 // Seeded per process, like the word index: no input can be built to make every run collide.
@@ -14,7 +15,7 @@ void CandidateCache::insert(const char16_t* p, const Key& key, qint32 outcome)
     if (size_t(m_count + 1) * 2 > m_slots.size())
         grow();
     const size_t mask = m_slots.size() - 1;
-    size_t i = key.hash & mask;
+    size_t i = size_t(key.hash) >> m_shift;
     while (m_slots[i].length != 0)
         i = (i + 1) & mask;
     Slot slot{key.lo, key.hi, key.hash, key.length, outcome, 0};
@@ -31,10 +32,11 @@ void CandidateCache::grow()
     const size_t size = qMax<size_t>(1024, m_slots.size() * 2);
     const std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(size));
     const size_t mask = size - 1;
+    m_shift = 32 - qCountTrailingZeroBits(quint64(size));
     for (const Slot& slot : old) {
         if (slot.length == 0)
             continue;
-        size_t i = slot.hash & mask;
+        size_t i = size_t(slot.hash) >> m_shift;
         while (m_slots[i].length != 0)
             i = (i + 1) & mask;
         m_slots[i] = slot;
@@ -48,4 +50,5 @@ void CandidateCache::clear()
     std::vector<Slot>().swap(m_slots);
     std::vector<char16_t>().swap(m_tails);
     m_count = 0;
+    m_shift = 32;
 }

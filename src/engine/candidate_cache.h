@@ -4,10 +4,6 @@
 #include <cstring>
 #include <vector>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 // What became of each distinct run of word characters while a text is read: dropped by the
 // word rules, or counted in a given entry of the word table. The rules and the table's index
 // then run once per distinct run instead of once per occurrence. The owner clears the cache
@@ -58,6 +54,7 @@ private:
     std::vector<Slot> m_slots;
     std::vector<char16_t> m_tails;
     qint32 m_count = 0;
+    int m_shift = 32;  // a slot's home is the top bits of the hash: 32 - log2(slot count)
 };
 
 quint64 CandidateCache::mix(quint64 h)
@@ -124,7 +121,7 @@ qint32 CandidateCache::find(const char16_t* p, const Key& key) const
     if (m_slots.empty())
         return kUnknown;
     const size_t mask = m_slots.size() - 1;
-    for (size_t i = key.hash & mask;; i = (i + 1) & mask) {
+    for (size_t i = size_t(key.hash) >> m_shift;; i = (i + 1) & mask) {
         const Slot& slot = m_slots[i];
         if (slot.length == 0)
             return kUnknown;

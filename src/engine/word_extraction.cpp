@@ -763,11 +763,13 @@ void ExtractWordsFromLine(const Context& ctx)
                 key = CandidateCache::keyOf(u + pos, end - pos, readable - pos);
                 const qint32 outcome = state.candidateCache.find(u + pos, key);
                 if (outcome != CandidateCache::kUnknown && outcome <= state.table.lngNumWords) {
-                    if (outcome != CandidateCache::kDropped) {
-                        state.lngTotalNumOccurrences = checkedAdd(state.lngTotalNumOccurrences, 1);
-                        WordEntry& entry = state.table.entries[size_t(outcome)];
-                        entry.lngFreq = checkedAdd(entry.lngFreq, 1);
-                    }
+                    // Counted without a branch: a dropped run adds 0 to the unused entry 0
+                    // (dropped and counted runs alternate too irregularly to be guessed).
+                    const qint32 counted = outcome != CandidateCache::kDropped;
+                    state.lngTotalNumOccurrences =
+                        checkedAdd(state.lngTotalNumOccurrences, counted);
+                    WordEntry& entry = state.table.entries[size_t(outcome)];
+                    entry.lngFreq = checkedAdd(entry.lngFreq, counted);
                     pos = end;
                     return;
                 }
