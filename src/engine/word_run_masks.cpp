@@ -9,14 +9,14 @@
 #ifdef __SSE2__
 namespace {
 
-// A range of characters that no unit of an accepted line can fall in (above U+007F), to fill a
-// classifier up to a fixed number of ranges or stop characters.
-constexpr char16_t kNever = 0xFFFF;
+// A byte that no unit of an accepted line narrows to (0xFF: above U+007F), to fill a classifier
+// up to a fixed number of ranges or stop characters.
+constexpr unsigned char kNever = 0xFF;
 
 struct Range {
     __m128i first;
     __m128i width;      // last - first
-    __m128i fold;       // 0x20 in each lane when capitals count as small letters, else 0
+    __m128i fold;       // 0x20 in each byte when capitals count as small letters, else 0
     __m128i startMask;  // all ones when the range's characters may start a word
 };
 
@@ -33,34 +33,27 @@ struct Classifier {
     Range ranges[kRanges];
     __m128i stops[kStops];
 
-    [[gnu::always_inline]] inline void classify(__m128i v, __m128i& word, __m128i& start,
-                                                __m128i& other) const
-    {
-        const __m128i zero = _mm_setzero_si128();
-        word = zero;
-        start = zero;
-        other = _mm_subs_epu16(v, _mm_set1_epi16(127));
-        for (int r = 0; r < kRanges; ++r) {
-            const __m128i offset = _mm_sub_epi16(_mm_or_si128(v, ranges[r].fold), ranges[r].first);
-            const __m128i in = _mm_cmpeq_epi16(_mm_subs_epu16(offset, ranges[r].width), zero);
-            word = _mm_or_si128(word, in);
-            start = _mm_or_si128(start, _mm_and_si128(in, ranges[r].startMask));
-        }
-        for (int s = 0; s < kStops; ++s)
-            other = _mm_or_si128(other, _mm_cmpeq_epi16(v, stops[s]));
-    }
-
+    // Sixteen units narrowed to bytes and tested sixteen at a time. A unit above U+007F makes
+    // the block "other" whatever its byte became.
     [[gnu::always_inline]] inline Block block(const char16_t* p) const
     {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8));
-        __m128i wa, sa, oa, wb, sb, ob;
-        classify(a, wa, sa, oa);
-        classify(b, wb, sb, ob);
-        const __m128i o = _mm_or_si128(oa, ob);
-        return Block{unsigned(_mm_movemask_epi8(_mm_packs_epi16(wa, wb))),
-                     unsigned(_mm_movemask_epi8(_mm_packs_epi16(sa, sb))),
-                     _mm_movemask_epi8(_mm_cmpeq_epi16(o, _mm_setzero_si128())) != 0xFFFF};
+        const __m128i v = _mm_packus_epi16(a, b);
+        const __m128i zero = _mm_setzero_si128();
+        __m128i word = zero;
+        __m128i start = zero;
+        __m128i other = _mm_and_si128(_mm_or_si128(a, b), _mm_set1_epi16(short(0xFF80)));
+        for (int r = 0; r < kRanges; ++r) {
+            const __m128i offset = _mm_sub_epi8(_mm_or_si128(v, ranges[r].fold), ranges[r].first);
+            const __m128i in = _mm_cmpeq_epi8(_mm_subs_epu8(offset, ranges[r].width), zero);
+            word = _mm_or_si128(word, in);
+            start = _mm_or_si128(start, _mm_and_si128(in, ranges[r].startMask));
+        }
+        for (int s = 0; s < kStops; ++s)
+            other = _mm_or_si128(other, _mm_cmpeq_epi8(v, stops[s]));
+        return Block{unsigned(_mm_movemask_epi8(word)), unsigned(_mm_movemask_epi8(start)),
+                     _mm_movemask_epi8(_mm_cmpeq_epi8(other, zero)) != 0xFFFF};
     }
 };
 
@@ -75,17 +68,17 @@ bool WordRunMasks::classifyLine(const char16_t* p, qsizetype n, const WordCharCl
         if (r < classes.rangeCount) {
             const WordCharClasses::AsciiRange& range = classes.asciiRanges[size_t(r)];
             const bool start = (range.cls & WordCharClasses::Start) != 0;
-            c.ranges[r] = Range{_mm_set1_epi16(short(range.first)),
-                                _mm_set1_epi16(short(range.last - range.first)),
-                                _mm_set1_epi16(range.folded ? 0x20 : 0),
-                                start ? _mm_set1_epi16(-1) : _mm_setzero_si128()};
+            c.ranges[r] = Range{_mm_set1_epi8(char(range.first)),
+                                _mm_set1_epi8(char(range.last - range.first)),
+                                _mm_set1_epi8(range.folded ? 0x20 : 0),
+                                start ? _mm_set1_epi8(-1) : _mm_setzero_si128()};
         } else {
-            c.ranges[r] = Range{_mm_set1_epi16(short(kNever)), _mm_setzero_si128(),
+            c.ranges[r] = Range{_mm_set1_epi8(char(kNever)), _mm_setzero_si128(),
                                 _mm_setzero_si128(), _mm_setzero_si128()};
         }
     }
     for (int s = 0; s < kStops; ++s)
-        c.stops[s] = _mm_set1_epi16(short(s < stopCount ? stops[s] : kNever));
+        c.stops[s] = _mm_set1_epi8(char(s < stopCount ? stops[s] : kNever));
 
     quint64 wordBits = 0;
     qsizetype i = 0;
@@ -133,8 +126,9 @@ bool WordRunMasks::build(const char16_t* p, qsizetype n, const WordCharClasses& 
     const int ranges = classes.rangeCount;
     bool ok;
     if (ranges <= 2)
-        ok = stopCount <= 2 ? classifyLine<2, 2>(p, n, classes, stops, stopCount)
-                            : classifyLine<2, 8>(p, n, classes, stops, stopCount);
+        ok = stopCount <= 1   ? classifyLine<2, 1>(p, n, classes, stops, stopCount)
+            : stopCount <= 2 ? classifyLine<2, 2>(p, n, classes, stops, stopCount)
+                             : classifyLine<2, 8>(p, n, classes, stops, stopCount);
     else if (ranges <= 4)
         ok = stopCount <= 2 ? classifyLine<4, 2>(p, n, classes, stops, stopCount)
                             : classifyLine<4, 8>(p, n, classes, stops, stopCount);

@@ -289,6 +289,8 @@ TEST(Extraction, SeparatorsAndOtherScripts)
                                                                "\xF0\x90\x8C\xB2"),
          QString::fromUtf8("\xF0\x90\x8C\xB0\xF0\x90\x8C\xB1\xF0\x90\x8C\xB2")},
         {"emoji splits", nullptr, QString::fromUtf8("one\xF0\x9F\x98\x80two"), "one two"},
+        {"letters from U+8000 up inside a word", nullptr, QStringLiteral("abc\u9A6Cdef ghi\uAC00jkl"),
+         QStringLiteral("abc\u9A6Cdef ghi\uAC00jkl")},
         {"backspace joins", nullptr, "wor\bds", "words"},
         {"spaces only", nullptr, "      ", ""},
         {"nothing that can start a word", nullptr, "--- ... ,,, 123", ""},
