@@ -21,10 +21,10 @@ public:
 
     // The first eight UTF-16 units of a run (zero beyond its end), its length and its hash.
     struct Key {
-        quint64 lo = 0;
-        quint64 hi = 0;
-        quint32 hash = 0;
-        qint32 length = 0;
+        quint64 lo;
+        quint64 hi;
+        quint32 hash;
+        qint32 length;
     };
     // p[0..n) is the run, 0 < n <= kMaxLength; readable: units that may be read at p (at least
     // n), so that short runs are loaded in one step when the buffer has room after them.

@@ -751,32 +751,26 @@ void ExtractWordsFromLine(const Context& ctx)
         state.intEventPumpCountdown = countdown;
     };
 
-    // Takes the word at pos, a character that may start one, and moves pos past it. A run met
-    // before is settled by the cache; the others take the word rules and leave their outcome
-    // there. end: where the run of word characters ends, when the caller knows it.
-    const auto takeWord = [&](qsizetype end) __attribute__((always_inline)) {
-        CandidateCache::Key key;
-        if (rules.useCache) {
-            if (end < 0)
-                end = cacheableRunEnd(classes, u, pos, n, readable);
-            if (end > pos) {
-                key = CandidateCache::keyOf(u + pos, end - pos, readable - pos);
-                const qint32 outcome = state.candidateCache.find(u + pos, key);
-                if (outcome != CandidateCache::kUnknown && outcome <= state.table.lngNumWords) {
-                    // Counted without a branch: a dropped run adds 0 to the unused entry 0
-                    // (dropped and counted runs alternate too irregularly to be guessed).
-                    const qint32 counted = outcome != CandidateCache::kDropped;
-                    state.lngTotalNumOccurrences =
-                        checkedAdd(state.lngTotalNumOccurrences, counted);
-                    WordEntry& entry = state.table.entries[size_t(outcome)];
-                    entry.lngFreq = checkedAdd(entry.lngFreq, counted);
-                    pos = end;
-                    return;
-                }
-            }
-        } else {
-            end = -1;
-        }
+    // The run pos..end met before: counted (or dropped) as it was then, and pos moves past it.
+    // False when the cache does not know it; key is then the run's key.
+    const auto countRemembered = [&](qsizetype end, CandidateCache::Key& key)
+        __attribute__((always_inline)) {
+        key = CandidateCache::keyOf(u + pos, end - pos, readable - pos);
+        const qint32 outcome = state.candidateCache.find(u + pos, key);
+        if (outcome == CandidateCache::kUnknown || outcome > state.table.lngNumWords)
+            return false;
+        // Counted without a branch: a dropped run adds 0 to the unused entry 0 (dropped and
+        // counted runs alternate too irregularly to be guessed).
+        const qint32 counted = outcome != CandidateCache::kDropped;
+        state.lngTotalNumOccurrences = checkedAdd(state.lngTotalNumOccurrences, counted);
+        WordEntry& entry = state.table.entries[size_t(outcome)];
+        entry.lngFreq = checkedAdd(entry.lngFreq, counted);
+        pos = end;
+        return true;
+    };
+    // The word at pos by the word rules; pos moves past it. When the run pos..end (end > pos)
+    // can be remembered, its outcome goes to the cache under key.
+    const auto takeByRules = [&](qsizetype end, const CandidateCache::Key& key) {
         const qsizetype start = pos;
         const quint64 stampBefore = state.candidateCacheStamp;
         QStringView word;
@@ -790,6 +784,17 @@ void ExtractWordsFromLine(const Context& ctx)
             if (outcome != 0 || !kept)
                 state.candidateCache.insert(u + start, key, outcome);
         }
+    };
+    // Takes the word at pos, a character that may start one, and moves pos past it.
+    const auto takeWord = [&] {
+        CandidateCache::Key key;
+        qsizetype end = -1;
+        if (rules.useCache) {
+            end = cacheableRunEnd(classes, u, pos, n, readable);
+            if (end > pos && countRemembered(end, key))
+                return;
+        }
+        takeByRules(end, key);
     };
 
     // A line of ASCII text in which no region can begin (the usual line) goes from word to word
@@ -811,7 +816,7 @@ void ExtractWordsFromLine(const Context& ctx)
                 }
         }
         WordRunMasks& masks = state.wordRunMasks;
-        if (fewMarkerChars && masks.build(u, n, classes, markerChars, markerCount)) {
+        if (fewMarkerChars && masks.build(u, n, readable, classes, markerChars, markerCount)) {
             const quint64* runStarts = masks.runStarts();
             const quint64* nonWords = masks.nonWords();
             const qsizetype words = masks.wordCount();
@@ -834,18 +839,25 @@ void ExtractWordsFromLine(const Context& ctx)
                             break;
                     }
                     pos = start;
-                    if ((pump && pumpEvents()) || end - start > CandidateCache::kMaxLength
-                        || !rules.useCache) [[unlikely]] {
+                    if ((pump && pumpEvents()) || end - start > CandidateCache::kMaxLength)
+                        [[unlikely]] {
                         lineDone = false;
                         break;
                     }
-                    takeWord(end);
-                    const bool eventsRan = pump && pumpEvents();
+                    // The rules can change only while events run or a word takes the rules.
+                    CandidateCache::Key key;
+                    bool rulesMayHaveChanged = false;
+                    if (!countRemembered(end, key)) [[unlikely]] {
+                        takeByRules(end, key);
+                        rulesMayHaveChanged = true;
+                    }
+                    if (pump && pumpEvents())
+                        rulesMayHaveChanged = true;
                     if (state.blnStop) {
                         finish();
                         return;
                     }
-                    if (eventsRan || !rules.useCache) [[unlikely]] {
+                    if (rulesMayHaveChanged && !rules.useCache) [[unlikely]] {
                         lineDone = false;
                         break;
                     }
@@ -889,7 +901,7 @@ void ExtractWordsFromLine(const Context& ctx)
         }
         regionStartsHere = true;
         if (classes.charLength(d, pos, n, WordCharClasses::Start) > 0) {
-            takeWord(-1);
+            takeWord();
             if (pump)
                 pumpEvents();
             if (state.blnStop) {

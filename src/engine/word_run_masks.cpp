@@ -24,7 +24,7 @@ struct Range {
 struct Block {
     unsigned word;
     unsigned start;
-    bool other;  // a unit above U+007F or one of the stop characters
+    unsigned other;  // units above U+007F or among the stop characters
 };
 
 // Ranges and stops are fixed in number, so that the compiler lays the tests out in a row.
@@ -43,7 +43,9 @@ struct Classifier {
         const __m128i zero = _mm_setzero_si128();
         __m128i word = zero;
         __m128i start = zero;
-        __m128i other = _mm_and_si128(_mm_or_si128(a, b), _mm_set1_epi16(short(0xFF80)));
+        // Units above U+007F, narrowed to one byte per unit.
+        const __m128i highBits = _mm_set1_epi16(short(0xFF80));
+        __m128i other = _mm_packs_epi16(_mm_and_si128(a, highBits), _mm_and_si128(b, highBits));
         for (int r = 0; r < kRanges; ++r) {
             const __m128i offset = _mm_sub_epi8(_mm_or_si128(v, ranges[r].fold), ranges[r].first);
             const __m128i in = _mm_cmpeq_epi8(_mm_subs_epu8(offset, ranges[r].width), zero);
@@ -53,15 +55,16 @@ struct Classifier {
         for (int s = 0; s < kStops; ++s)
             other = _mm_or_si128(other, _mm_cmpeq_epi8(v, stops[s]));
         return Block{unsigned(_mm_movemask_epi8(word)), unsigned(_mm_movemask_epi8(start)),
-                     _mm_movemask_epi8(_mm_cmpeq_epi8(other, zero)) != 0xFFFF};
+                     unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(other, zero))) ^ 0xFFFF};
     }
 };
 
 } // namespace
 
 template <int kRanges, int kStops>
-bool WordRunMasks::classifyLine(const char16_t* p, qsizetype n, const WordCharClasses& classes,
-                                const char16_t* stops, int stopCount)
+bool WordRunMasks::classifyLine(const char16_t* p, qsizetype n, qsizetype readable,
+                                const WordCharClasses& classes, const char16_t* stops,
+                                int stopCount)
 {
     Classifier<kRanges, kStops> c;
     for (int r = 0; r < kRanges; ++r) {
@@ -80,38 +83,41 @@ bool WordRunMasks::classifyLine(const char16_t* p, qsizetype n, const WordCharCl
     for (int s = 0; s < kStops; ++s)
         c.stops[s] = _mm_set1_epi8(char(s < stopCount ? stops[s] : kNever));
 
-    quint64 wordBits = 0;
-    qsizetype i = 0;
-    const auto store = [&](const Block& b) {
-        const int shift = int(i & 63);
-        wordBits |= quint64(b.word) << shift;
-        m_start[i >> 6] |= quint64(b.start) << shift;
-        if (shift == 48 || i + 16 >= n) {
-            m_nonWord[i >> 6] = ~wordBits;
-            wordBits = 0;
+    // Blocks of sixteen units; each 64 positions are stored as they are complete.
+    quint64 wordBits = 0, startBits = 0, carry = 0;
+    for (qsizetype i = 0; i < n; i += 16) {
+        Block b;
+        if (i + 16 <= readable) {
+            b = c.block(p + i);
+        } else {
+            char16_t tail[16] = {};
+            std::memcpy(tail, p + i, size_t(n - i) * sizeof(char16_t));
+            b = c.block(tail);
         }
-    };
-    for (; i + 16 <= n; i += 16) {
-        const Block b = c.block(p + i);
-        if (b.other)
+        // Units after the line's end are not part of it.
+        const unsigned valid = i + 16 <= n ? 0xFFFFu : (1u << (n - i)) - 1;
+        if (b.other & valid)
             return false;
-        store(b);
-    }
-    if (i < n) {
-        // The last units, padded with zeros (which belong to no class).
-        char16_t tail[16] = {};
-        std::memcpy(tail, p + i, size_t(n - i) * sizeof(char16_t));
-        const Block b = c.block(tail);
-        if (b.other)
-            return false;
-        store(b);
+        const int shift = int(i & 63);
+        wordBits |= quint64(b.word & valid) << shift;
+        startBits |= quint64(b.start & valid) << shift;
+        if (shift == 48 || i + 16 >= n) {
+            const qsizetype k = i >> 6;
+            m_nonWord[k] = ~wordBits;
+            m_start[k] = startBits;
+            // Runs begin at a word character that does not follow one.
+            m_runStart[k] = wordBits & ~((wordBits << 1) | carry);
+            carry = wordBits >> 63;
+            wordBits = 0;
+            startBits = 0;
+        }
     }
     return true;
 }
 #endif
 
-bool WordRunMasks::build(const char16_t* p, qsizetype n, const WordCharClasses& classes,
-                         const char16_t* stops, int stopCount)
+bool WordRunMasks::build(const char16_t* p, qsizetype n, qsizetype readable,
+                         const WordCharClasses& classes, const char16_t* stops, int stopCount)
 {
 #ifdef __SSE2__
     if (n > kMaxLine || classes.rangeCount == 0 || stopCount > 8)
@@ -121,33 +127,25 @@ bool WordRunMasks::build(const char16_t* p, qsizetype n, const WordCharClasses& 
     m_start.resize(words);
     m_nonWord.resize(words);
     m_runStart.resize(words);
-    std::memset(m_start.data(), 0, size_t(words) * sizeof(quint64));
 
     const int ranges = classes.rangeCount;
-    bool ok;
-    if (ranges <= 2)
-        ok = stopCount <= 1   ? classifyLine<2, 1>(p, n, classes, stops, stopCount)
-            : stopCount <= 2 ? classifyLine<2, 2>(p, n, classes, stops, stopCount)
-                             : classifyLine<2, 8>(p, n, classes, stops, stopCount);
-    else if (ranges <= 4)
-        ok = stopCount <= 2 ? classifyLine<4, 2>(p, n, classes, stops, stopCount)
-                            : classifyLine<4, 8>(p, n, classes, stops, stopCount);
-    else
-        ok = classifyLine<8, 8>(p, n, classes, stops, stopCount);
-    if (!ok)
-        return false;
-
-    // Runs begin at a word character that does not follow one.
-    quint64 carry = 0;
-    for (qsizetype k = 0; k < words; ++k) {
-        const quint64 word = ~m_nonWord[k];
-        m_runStart[k] = word & ~((word << 1) | carry);
-        carry = word >> 63;
+    if (ranges <= 2) {
+        if (stopCount <= 1)
+            return classifyLine<2, 1>(p, n, readable, classes, stops, stopCount);
+        if (stopCount <= 2)
+            return classifyLine<2, 2>(p, n, readable, classes, stops, stopCount);
+        return classifyLine<2, 8>(p, n, readable, classes, stops, stopCount);
     }
-    return true;
+    if (ranges <= 4) {
+        if (stopCount <= 2)
+            return classifyLine<4, 2>(p, n, readable, classes, stops, stopCount);
+        return classifyLine<4, 8>(p, n, readable, classes, stops, stopCount);
+    }
+    return classifyLine<8, 8>(p, n, readable, classes, stops, stopCount);
 #else
     Q_UNUSED(p);
     Q_UNUSED(n);
+    Q_UNUSED(readable);
     Q_UNUSED(classes);
     Q_UNUSED(stops);
     Q_UNUSED(stopCount);

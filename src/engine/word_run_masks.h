@@ -13,10 +13,11 @@ public:
     // Longer lines are scanned character by character.
     static constexpr qsizetype kMaxLine = 8192;
 
-    // Classifies p[0..n). False (and the masks unusable) when the line is too long, holds a
-    // character above U+007F, or holds one of stops[0..stopCount) (the first characters of
-    // comment markers: a region could begin there).
-    bool build(const char16_t* p, qsizetype n, const WordCharClasses& classes,
+    // Classifies p[0..n); readable: units that may be read at p (at least n; the rest is
+    // ignored). False (and the masks unusable) when the line is too long, holds a character
+    // above U+007F, or holds one of stops[0..stopCount) (the first characters of comment
+    // markers: a region could begin there).
+    bool build(const char16_t* p, qsizetype n, qsizetype readable, const WordCharClasses& classes,
                const char16_t* stops, int stopCount);
 
     // The first position at or after from where a run of word characters begins, or size().
@@ -34,8 +35,8 @@ public:
 
 private:
     template <int kRanges, int kStops>
-    bool classifyLine(const char16_t* p, qsizetype n, const WordCharClasses& classes,
-                      const char16_t* stops, int stopCount);
+    bool classifyLine(const char16_t* p, qsizetype n, qsizetype readable,
+                      const WordCharClasses& classes, const char16_t* stops, int stopCount);
 
     qsizetype nextSet(const quint64* bits, qsizetype from) const
     {
