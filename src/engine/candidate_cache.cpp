@@ -8,6 +8,8 @@
 const quint64 CandidateCache::s_seed =
     CandidateCache::mix(quint64(QHashSeed::globalSeed()) ^ 0x2545F4914F6CDD1DULL);
 
+const CandidateCache::Slot CandidateCache::s_free{};
+
 void CandidateCache::insert(const char16_t* p, const Key& key, qint32 outcome)
 {
     if (key.length <= 0 || key.length > kMaxLength || m_count >= kMaxRuns)

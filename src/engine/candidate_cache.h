@@ -31,12 +31,28 @@ public:
     static inline Key keyOf(const char16_t* p, qsizetype n, qsizetype readable);
 
     // kDropped, the entry number, or kUnknown.
-    inline qint32 find(const char16_t* p, const Key& key) const;
+    inline qint32 find(const char16_t* p, const Key& key) const { return view().find(p, key); }
+
+    struct Slot;
+    // The table as it stands, for a caller that looks up many runs in a row and can keep these
+    // few values at hand; valid until the next insert or clear.
+    struct View {
+        const Slot* slots;
+        size_t mask;
+        int shift;
+        const char16_t* tails;
+        inline qint32 find(const char16_t* p, const Key& key) const;
+    };
+    View view() const
+    {
+        if (m_slots.empty())
+            return View{&s_free, 0, 64 - 1, nullptr};
+        return View{m_slots.data(), m_slots.size() - 1, m_shift, m_tails.data()};
+    }
     void insert(const char16_t* p, const Key& key, qint32 outcome);
     void clear();
     qint32 size() const { return m_count; }
 
-private:
     struct Slot {
         quint64 lo = 0;
         quint64 hi = 0;
@@ -45,12 +61,14 @@ private:
         qint32 outcome = 0;
         quint32 tail = 0;  // where units 9.. of a longer run are kept in m_tails
     };
+private:
     static inline quint64 mix(quint64 h);
     static inline void loadFirstEight(const char16_t* p, qsizetype n, qsizetype readable,
                                       quint64& lo, quint64& hi);
     void grow();
 
     static const quint64 s_seed;
+    static const Slot s_free;  // the one slot of an empty table
     std::vector<Slot> m_slots;
     std::vector<char16_t> m_tails;
     qint32 m_count = 0;
@@ -116,13 +134,10 @@ CandidateCache::Key CandidateCache::keyOf(const char16_t* p, qsizetype n, qsizet
     return key;
 }
 
-qint32 CandidateCache::find(const char16_t* p, const Key& key) const
+qint32 CandidateCache::View::find(const char16_t* p, const Key& key) const
 {
-    if (m_slots.empty())
-        return kUnknown;
-    const size_t mask = m_slots.size() - 1;
-    for (size_t i = size_t(key.hash) >> m_shift;; i = (i + 1) & mask) {
-        const Slot& slot = m_slots[i];
+    for (size_t i = size_t(key.hash) >> shift;; i = (i + 1) & mask) {
+        const Slot& slot = slots[i];
         if (slot.length == 0)
             return kUnknown;
         const quint64 differs = (slot.lo ^ key.lo) | (slot.hi ^ key.hi)
@@ -130,8 +145,7 @@ qint32 CandidateCache::find(const char16_t* p, const Key& key) const
         if (differs != 0)
             continue;
         if (key.length > 8) [[unlikely]] {
-            if (std::memcmp(m_tails.data() + slot.tail, p + 8,
-                            size_t(key.length - 8) * sizeof(char16_t))
+            if (std::memcmp(tails + slot.tail, p + 8, size_t(key.length - 8) * sizeof(char16_t))
                 != 0)
                 continue;
         }

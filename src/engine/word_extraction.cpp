@@ -821,6 +821,9 @@ void ExtractWordsFromLine(const Context& ctx)
             const quint64* nonWords = masks.nonWords();
             const qsizetype words = masks.wordCount();
             bool lineDone = true;
+            CandidateCache::View cache = state.candidateCache.view();
+            WordEntry* entries = state.table.entries.data();
+            qint32 numWords = state.table.lngNumWords;
             for (qsizetype k = 0; k < words && lineDone; ++k) {
                 for (quint64 bits = runStarts[k]; bits != 0; bits &= bits - 1) {
                     qsizetype start = (k << 6) + qCountTrailingZeroBits(bits);
@@ -844,10 +847,22 @@ void ExtractWordsFromLine(const Context& ctx)
                         lineDone = false;
                         break;
                     }
+                    // A run met before, counted with the values at hand.
+                    const CandidateCache::Key key =
+                        CandidateCache::keyOf(u + start, end - start, readable - start);
+                    const qint32 outcome = cache.find(u + start, key);
                     // The rules can change only while events run or a word takes the rules.
-                    CandidateCache::Key key;
                     bool rulesMayHaveChanged = false;
-                    if (!countRemembered(end, key)) [[unlikely]] {
+                    if (outcome != CandidateCache::kUnknown && outcome <= numWords) [[likely]] {
+                        // Counted without a branch: a dropped run adds 0 to the unused entry 0
+                        // (dropped and counted runs alternate too irregularly to be guessed).
+                        const qint32 counted = outcome != CandidateCache::kDropped;
+                        state.lngTotalNumOccurrences =
+                            checkedAdd(state.lngTotalNumOccurrences, counted);
+                        qint32& freq = entries[outcome].lngFreq;
+                        freq = checkedAdd(freq, counted);
+                        pos = end;
+                    } else {
                         takeByRules(end, key);
                         rulesMayHaveChanged = true;
                     }
@@ -857,9 +872,15 @@ void ExtractWordsFromLine(const Context& ctx)
                         finish();
                         return;
                     }
-                    if (rulesMayHaveChanged && !rules.useCache) [[unlikely]] {
-                        lineDone = false;
-                        break;
+                    if (rulesMayHaveChanged) [[unlikely]] {
+                        if (!rules.useCache) {
+                            lineDone = false;
+                            break;
+                        }
+                        // The cache and the table may have changed too.
+                        cache = state.candidateCache.view();
+                        entries = state.table.entries.data();
+                        numWords = state.table.lngNumWords;
                     }
                 }
             }

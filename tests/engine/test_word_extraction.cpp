@@ -586,19 +586,36 @@ TEST(Extraction, RunsMetBeforeFollowChangesBetweenLines)
     }
 }
 
-TEST(Extraction, RunsMetBeforeFollowSettingsChangedByEvents)
+TEST(Extraction, RunsMetBeforeFollowChangesMadeByEvents)
 {
-    // An event handler switches the vowel rule on in the middle of a line.
-    ExtractionHarness h;
-    h.t.state.intEventPumpIntervalMs = 0;
-    h.t.state.blnStartUpCompleted = true;
-    h.t.settings.IgnoreNoVowel = 0;
-    h.t.host.onProcessEvents = [&] {
-        if (h.t.state.lngTotalNumOccurrences == 2)
-            h.t.settings.IgnoreNoVowel = 1;
+    // An event handler changes something in the middle of a line, once two words were counted.
+    struct Case {
+        const char* name;
+        std::function<void(ExtractionHarness&)> change;
+        QString expected;
     };
-    h.feed("cat nth cat nth cat nth");
-    EXPECT_EQ(h.words(), "cat:3 nth");
+    const Case cases[] = {
+        {"vowel rule switched on", [](ExtractionHarness& h) { h.t.settings.IgnoreNoVowel = 1; },
+         "cat:3 nth"},
+        {"table made afresh", [](ExtractionHarness& h) { RecreateWordTable(h.t.state.table); },
+         "cat:2 nth:2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExtractionHarness h;
+        h.t.state.intEventPumpIntervalMs = 0;
+        h.t.state.blnStartUpCompleted = true;
+        h.t.settings.IgnoreNoVowel = 0;
+        bool changed = false;
+        h.t.host.onProcessEvents = [&] {
+            if (h.t.state.lngTotalNumOccurrences == 2 && !changed) {
+                changed = true;
+                c.change(h);
+            }
+        };
+        h.feed("cat nth cat nth cat nth");
+        EXPECT_EQ(h.words(), c.expected);
+    }
 }
 
 TEST(Extraction, LongRunsSharingTheirBeginning)
