@@ -561,6 +561,47 @@ qsizetype skipPlainChars(const char16_t* p, qsizetype n)
 
 } // namespace
 
+namespace {
+// False when the line holds nothing that cleaning (a control character up to CR, a no-break
+// space) or the double-hyphen rule (two hyphens in a row) could change, as most lines do. One
+// pass, eight characters at a time, reading into the room after the line (whatever is there is
+// ignored). True whenever in doubt, and when there is too little room to look that way.
+bool mayNeedCleaning(const QString& s, bool hyphens)
+{
+#ifdef __SSE2__
+    const char16_t* p = reinterpret_cast<const char16_t*>(s.constData());
+    const qsizetype n = s.size();
+    const qsizetype readable = n + s.data_ptr().freeSpaceAtEnd();
+    if (readable < ((n + 7) & ~qsizetype(7)) + 1)
+        return true;
+    const __m128i thirteen = _mm_set1_epi16(13);
+    const __m128i nbsp = _mm_set1_epi16(0xA0);
+    const __m128i hyphen = _mm_set1_epi16(hyphens ? u'-' : 0xFFFF);
+    const __m128i zero = _mm_setzero_si128();
+    for (qsizetype i = 0; i < n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+        const __m128i control = _mm_cmpeq_epi16(_mm_subs_epu16(v, thirteen), zero);
+        const __m128i pair =
+            _mm_and_si128(_mm_cmpeq_epi16(v, hyphen), _mm_cmpeq_epi16(next, hyphen));
+        const __m128i found = _mm_or_si128(_mm_or_si128(control, _mm_cmpeq_epi16(v, nbsp)), pair);
+        unsigned bits = unsigned(_mm_movemask_epi8(found));
+        // Two mask bits per unit. (A pair "found" with a unit past the end only costs the
+        // full look.)
+        if (i + 8 > n)
+            bits &= (1u << (2 * (n - i))) - 1;
+        if (bits != 0)
+            return true;
+    }
+    return false;
+#else
+    Q_UNUSED(s);
+    Q_UNUSED(hyphens);
+    return true;
+#endif
+}
+} // namespace
+
 void CleanLineInPlace(QString& s, bool keepTabs)
 {
     // Characters that cleaning changes: backspace, tab, LF, form feed, CR, no-break space.
@@ -686,11 +727,15 @@ void ExtractWordsFromLine(const Context& ctx)
 {
     CountingState& state = ctx.state;
 
-    CleanLineInPlace(state.strLine, false);
+    const bool hyphenRule = !state.blnReadingWords;
+    const bool clean = mayNeedCleaning(state.strLine, hyphenRule);
+    if (clean)
+        CleanLineInPlace(state.strLine, false);
     bool commentsPossible = true;
     if (!state.blnReadingWords) {
         commentsPossible = state.intNumCommentMarkers > 0;
-        ReplaceDoubleHyphensInPlace(state.strLine);
+        if (clean)
+            ReplaceDoubleHyphensInPlace(state.strLine);
         if (state.blnCharacterEntitiesPossible)
             state.strLine = ReplaceCharacterEntities(state.strLine);
     }

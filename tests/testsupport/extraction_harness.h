@@ -40,6 +40,8 @@ struct ExtractionHarness {
     {
         if (!t.settings.CaseSignificant)
             LowerCaseExtInPlace(line);
+        // Room after the line, as the file loop leaves it.
+        line.reserve(line.size() + 16);
         line += u' ';
         t.state.strLine = std::move(line);
         ExtractWordsFromLine(t.ctx);
