@@ -436,6 +436,22 @@ bool takeCandidate(const Context& ctx, const WordRules& rules, QStringView text,
     return plainCandidateRules(rules, word, traits, applyAllRules);
 }
 
+// Counts a run by the outcome the candidate cache remembered for it (entries and numWords: the
+// table's, as the caller holds them). False when the outcome is unknown, or stale.
+[[gnu::always_inline]] inline bool countOutcome(CountingState& state, WordEntry* entries,
+                                                qint32 numWords, qint32 outcome)
+{
+    if (outcome == CandidateCache::kUnknown || outcome > numWords)
+        return false;
+    // Counted without a branch: a dropped run adds 0 to the unused entry 0 (dropped and counted
+    // runs alternate too irregularly to be guessed).
+    const qint32 counted = outcome != CandidateCache::kDropped;
+    state.lngTotalNumOccurrences = checkedAdd(state.lngTotalNumOccurrences, counted);
+    qint32& freq = entries[outcome].lngFreq;
+    freq = checkedAdd(freq, counted);
+    return true;
+}
+
 // When GetWords2 would pass the word on to the table unchanged (PassesEveryWord), a word the
 // table holds already is counted in one step. Asked for every word: an event handler may change
 // the settings or the lists between two words, so rules is read again after events ran.
@@ -802,14 +818,8 @@ void ExtractWordsFromLine(const Context& ctx)
         __attribute__((always_inline)) {
         key = CandidateCache::keyOf(u + pos, end - pos, readable - pos);
         const qint32 outcome = state.candidateCache.find(u + pos, key);
-        if (outcome == CandidateCache::kUnknown || outcome > state.table.lngNumWords)
+        if (!countOutcome(state, state.table.entries.data(), state.table.lngNumWords, outcome))
             return false;
-        // Counted without a branch: a dropped run adds 0 to the unused entry 0 (dropped and
-        // counted runs alternate too irregularly to be guessed).
-        const qint32 counted = outcome != CandidateCache::kDropped;
-        state.lngTotalNumOccurrences = checkedAdd(state.lngTotalNumOccurrences, counted);
-        WordEntry& entry = state.table.entries[size_t(outcome)];
-        entry.lngFreq = checkedAdd(entry.lngFreq, counted);
         pos = end;
         return true;
     };
@@ -895,17 +905,10 @@ void ExtractWordsFromLine(const Context& ctx)
                     // A run met before, counted with the values at hand.
                     const CandidateCache::Key key =
                         CandidateCache::keyOf(u + start, end - start, readable - start);
-                    const qint32 outcome = cache.find(u + start, key);
                     // The rules can change only while events run or a word takes the rules.
                     bool rulesMayHaveChanged = false;
-                    if (outcome != CandidateCache::kUnknown && outcome <= numWords) [[likely]] {
-                        // Counted without a branch: a dropped run adds 0 to the unused entry 0
-                        // (dropped and counted runs alternate too irregularly to be guessed).
-                        const qint32 counted = outcome != CandidateCache::kDropped;
-                        state.lngTotalNumOccurrences =
-                            checkedAdd(state.lngTotalNumOccurrences, counted);
-                        qint32& freq = entries[outcome].lngFreq;
-                        freq = checkedAdd(freq, counted);
+                    if (countOutcome(state, entries, numWords, cache.find(u + start, key)))
+                        [[likely]] {
                         pos = end;
                     } else {
                         takeByRules(end, key);

@@ -20,8 +20,6 @@ public:
     bool build(const char16_t* p, qsizetype n, qsizetype readable, const WordCharClasses& classes,
                const char16_t* stops, int stopCount);
 
-    // The first position at or after from where a run of word characters begins, or size().
-    qsizetype nextRunStart(qsizetype from) const { return nextSet(m_runStart.data(), from); }
     // The first position at or after from that is not a word character, or size().
     qsizetype nextNonWord(qsizetype from) const { return nextSet(m_nonWord.data(), from); }
     // The first position at or after from that may start a word, or size().
