@@ -872,6 +872,7 @@ void ExtractWordsFromLine(const Context& ctx)
         }
         WordRunMasks& masks = state.wordRunMasks;
         if (fewMarkerChars && masks.build(u, n, readable, classes, markerChars, markerCount)) {
+            const bool everyRunMayStart = masks.everyRunMayStart();
             const quint64* runStarts = masks.runStarts();
             const quint64* nonWords = masks.nonWords();
             const qsizetype words = masks.wordCount();
@@ -880,16 +881,15 @@ void ExtractWordsFromLine(const Context& ctx)
             WordEntry* entries = state.table.entries.data();
             qint32 numWords = state.table.lngNumWords;
             for (qsizetype k = 0; k < words && lineDone; ++k) {
+                // (Runs begin before the last character: the masks leave out one there.)
                 for (quint64 bits = runStarts[k]; bits != 0; bits &= bits - 1) {
                     qsizetype start = (k << 6) + qCountTrailingZeroBits(bits);
-                    if (start >= n - 1)
-                        break;
                     // Mostly the run ends within the same 64 positions.
                     const quint64 after = nonWords[k] & (~quint64(0) << (start & 63));
                     const qsizetype end = after != 0 ? (k << 6) + qCountTrailingZeroBits(after)
                                                      : masks.nextNonWord(start);
                     // A run whose first characters may not begin a word starts further on.
-                    if (!masks.mayStart(start)) [[unlikely]] {
+                    if (!everyRunMayStart && !masks.mayStart(start)) [[unlikely]] {
                         start = masks.nextStart(start);
                         if (start >= end)
                             continue;
@@ -897,10 +897,23 @@ void ExtractWordsFromLine(const Context& ctx)
                             break;
                     }
                     pos = start;
-                    if ((pump && pumpEvents()) || end - start > CandidateCache::kMaxLength)
-                        [[unlikely]] {
+                    if (end - start > CandidateCache::kMaxLength) [[unlikely]] {
                         lineDone = false;
                         break;
+                    }
+                    // Events have their turn before and after each word. While the countdown
+                    // is far from its end neither turn comes, and both steps are taken at once.
+                    bool eventsAfter = false;
+                    if (pump) {
+                        if (countdown > 2) {
+                            countdown -= 2;
+                        } else {
+                            if (pumpEvents()) {
+                                lineDone = false;
+                                break;
+                            }
+                            eventsAfter = true;
+                        }
                     }
                     // A run met before, counted with the values at hand.
                     const CandidateCache::Key key =
@@ -914,7 +927,7 @@ void ExtractWordsFromLine(const Context& ctx)
                         takeByRules(end, key);
                         rulesMayHaveChanged = true;
                     }
-                    if (pump && pumpEvents())
+                    if (eventsAfter && pumpEvents())
                         rulesMayHaveChanged = true;
                     if (state.blnStop) {
                         finish();

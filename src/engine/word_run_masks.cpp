@@ -84,7 +84,7 @@ bool WordRunMasks::classifyLine(const char16_t* p, qsizetype n, qsizetype readab
         c.stops[s] = _mm_set1_epi8(char(s < stopCount ? stops[s] : kNever));
 
     // Blocks of sixteen units; each 64 positions are stored as they are complete.
-    quint64 wordBits = 0, startBits = 0, carry = 0;
+    quint64 wordBits = 0, startBits = 0, carry = 0, startless = 0;
     for (qsizetype i = 0; i < n; i += 16) {
         Block b;
         if (i + 16 <= readable) {
@@ -106,12 +106,17 @@ bool WordRunMasks::classifyLine(const char16_t* p, qsizetype n, qsizetype readab
             m_nonWord[k] = ~wordBits;
             m_start[k] = startBits;
             // Runs begin at a word character that does not follow one.
-            m_runStart[k] = wordBits & ~((wordBits << 1) | carry);
+            quint64 runs = wordBits & ~((wordBits << 1) | carry);
+            if (i + 16 >= n)
+                runs &= ~(quint64(1) << ((n - 1) & 63));
+            m_runStart[k] = runs;
+            startless |= runs & ~startBits;
             carry = wordBits >> 63;
             wordBits = 0;
             startBits = 0;
         }
     }
+    m_everyRunMayStart = startless == 0;
     return true;
 }
 #endif

@@ -25,8 +25,12 @@ public:
     // The first position at or after from that may start a word, or size().
     qsizetype nextStart(qsizetype from) const { return nextSet(m_start.data(), from); }
     bool mayStart(qsizetype i) const { return (m_start[i >> 6] >> (i & 63)) & 1; }
+    // Every run begins with a character that may start a word (as runs of letters do).
+    bool everyRunMayStart() const { return m_everyRunMayStart; }
     qsizetype size() const { return m_size; }
     // The masks themselves, 64 positions to a word (position i: bit i % 64 of word i / 64).
+    // Runs are marked where they begin, except at the last position (the scan stops before
+    // it).
     const quint64* runStarts() const { return m_runStart.data(); }
     const quint64* nonWords() const { return m_nonWord.data(); }
     qsizetype wordCount() const { return (m_size + 63) >> 6; }
@@ -56,4 +60,5 @@ private:
     QVarLengthArray<quint64, 32> m_nonWord;
     QVarLengthArray<quint64, 32> m_runStart;
     qsizetype m_size = 0;
+    bool m_everyRunMayStart = true;
 };
