@@ -53,18 +53,26 @@ void DecodeAnsiLineInto(QByteArrayView bytes, QString& out, bool lowerCase)
     const __m128i afterZ = _mm_set1_epi8('Z' + 1);
     const __m128i caseBit = _mm_set1_epi8(0x20);
     const __m128i zero = _mm_setzero_si128();
-    for (; i + 16 <= n; i += 16) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        if (_mm_movemask_epi8(v) != 0) {
-            for (qsizetype k = i; k < i + 16; ++k)
-                d[k] = map[s[k]];
-            continue;
-        }
+    // The sixteen bytes at s[at] into d[at..]; false (nothing written) unless all are ASCII.
+    const auto asciiBlock = [&](qsizetype at) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
+        if (_mm_movemask_epi8(v) != 0)
+            return false;
         const __m128i upper = _mm_and_si128(_mm_cmpgt_epi8(v, beforeA), _mm_cmplt_epi8(v, afterZ));
         v = _mm_or_si128(v, _mm_and_si128(upper, caseBit));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_unpacklo_epi8(v, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 8), _mm_unpackhi_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + at), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + at + 8), _mm_unpackhi_epi8(v, zero));
+        return true;
+    };
+    for (; i + 16 <= n; i += 16) {
+        if (!asciiBlock(i))
+            for (qsizetype k = i; k < i + 16; ++k)
+                d[k] = map[s[k]];
     }
+    // The last bytes: the sixteen that end the line, the first of them done again (to the same
+    // units, as they are ASCII too).
+    if (i < n && n >= 16 && asciiBlock(n - 16))
+        i = n;
 #endif
     for (; i < n; ++i)
         d[i] = map[s[i]];

@@ -48,6 +48,26 @@ TEST(DecodeAnsiLine, EqualsDecodeThenLowerCase)
     }
 }
 
+// Lines of every length up to a few blocks, with a capital or a byte above 0x7F at each place:
+// the last bytes of a line are decoded on their own (and may be done twice over).
+TEST(DecodeAnsiLine, EveryLengthAndPlace)
+{
+    for (int length = 1; length <= 40; ++length) {
+        for (int at = 0; at < length; ++at) {
+            for (const char special : {'Q', '\xC0', '\x8A'}) {
+                QByteArray bytes;
+                for (int k = 0; k < length; ++k)
+                    bytes.append(char('a' + k % 26));
+                bytes[at] = special;
+                QString out;
+                DecodeAnsiLineInto(bytes, out, true);
+                ASSERT_EQ(out, separately(bytes, true))
+                    << "length " << length << " at " << at << " byte " << int(uchar(special));
+            }
+        }
+    }
+}
+
 } // namespace
 
 // A byte of 0x80 or above anywhere, also across the eight-byte blocks, makes a line non-ASCII.
