@@ -6,7 +6,7 @@
 
 // Seeded per process, like the word index: no input can be built to make every run collide.
 const quint64 CandidateCache::s_seed =
-    CandidateCache::mix(quint64(QHashSeed::globalSeed()) ^ 0x2545F4914F6CDD1DULL);
+    qHash(quint64(0x2545F4914F6CDD1DULL), QHashSeed::globalSeed());
 
 const CandidateCache::Slot CandidateCache::s_free{};
 

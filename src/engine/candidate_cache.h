@@ -62,7 +62,6 @@ public:
         quint32 tail = 0;  // where units 9.. of a longer run are kept in m_tails
     };
 private:
-    static inline quint64 mix(quint64 h);
     static inline void loadFirstEight(const char16_t* p, qsizetype n, qsizetype readable,
                                       quint64& lo, quint64& hi);
     void grow();
@@ -74,14 +73,6 @@ private:
     qint32 m_count = 0;
     int m_shift = 32;  // a slot's home is the top bits of the hash: 32 - log2(slot count)
 };
-
-quint64 CandidateCache::mix(quint64 h)
-{
-    h ^= h >> 32;
-    h *= 0xD6E8FEB86659FD93ULL;
-    h ^= h >> 32;
-    return h;
-}
 
 void CandidateCache::loadFirstEight(const char16_t* p, qsizetype n, qsizetype readable,
                                     quint64& lo, quint64& hi)

@@ -46,7 +46,7 @@ private:
             return m_size;
         qsizetype k = from >> 6;
         quint64 word = bits[k] & (~quint64(0) << (from & 63));
-        const qsizetype words = (m_size + 63) >> 6;
+        const qsizetype words = wordCount();
         while (word == 0) {
             if (++k >= words)
                 return m_size;

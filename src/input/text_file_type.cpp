@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <algorithm>
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -16,6 +18,20 @@ int openFailureCode(const QString& path)
 {
     const QFileInfo fi(path);
     return fi.exists() && !fi.isReadable() ? PermissionDenied : CannotOpen;
+}
+
+// Reads at most maxBytes from the start of the file into bytes. 0, or why not: the code of a
+// failed open, or ZeroLength. length: the file's size.
+int readStart(const QString& path, qint64 maxBytes, QByteArray& bytes, qint64& length)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return openFailureCode(path);
+    length = f.size();
+    if (length == 0)
+        return ZeroLength;
+    bytes = f.read(std::min(length, maxBytes));
+    return 0;
 }
 
 } // namespace
@@ -65,16 +81,12 @@ int GetFileHeadType(const QString& path, bool charsetTest)
     // A pipe or a device has no length and would block a read: nothing to scan.
     if (!fi.isFile())
         return ZeroLength;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return openFailureCode(path);
-    const qint64 length = f.size();
-    if (length == 0)
-        return ZeroLength;
+    QByteArray head;
+    qint64 length = 0;
+    if (const int failure = readStart(path, 5, head, length))
+        return failure;
     if (length < 5)
         return OneToFourBytes;
-    const QByteArray head = f.read(5);
-    f.close();
     if (head.size() < 5)
         return CannotOpen;
     if (head == "{\\rtf")
@@ -130,14 +142,10 @@ int IsTextFile(const QString& path, qint32 maxBytes, double threshold, double& c
     if (h >= 1)
         return UnicodeNotUtf8;
 
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return openFailureCode(path);
-    const qint64 length = f.size();
-    if (length == 0)
-        return ZeroLength;
-    const QByteArray bytes = f.read(std::min<qint64>(length, maxBytes));
-    f.close();
+    QByteArray bytes;
+    qint64 length = 0;
+    if (const int failure = readStart(path, maxBytes, bytes, length))
+        return failure;
     const qint64 n = bytes.size();
     if (n == 0)
         return ZeroLength;
