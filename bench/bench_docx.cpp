@@ -27,7 +27,9 @@ QByteArray makeDocumentXml(qsizetype bytes)
         "<w:p><w:r><w:t>half</w:t></w:r><w:r><w:rPr><w:b/></w:rPr><w:t>way</w:t></w:r><w:r>"
         "<w:t xml:space=\"preserve\"> mark reached &amp; passed </w:t></w:r></w:p>",
         "<w:p><w:r><w:t>Gardener</w:t><w:tab/><w:t>Holloway</w:t><w:br/><w:t>caf\xC3\xA9 "
-        "cr\xC3\xA8me \xE2\x80\x9C" "br\xC3\xBBl\xC3\xA9" "e\xE2\x80\x9D</w:t></w:r></w:p>",
+        "cr\xC3\xA8me \xE2\x80\x9C"
+        "br\xC3\xBBl\xC3\xA9"
+        "e\xE2\x80\x9D</w:t></w:r></w:p>",
         "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>Bramley</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r>"
         "<w:t>340</w:t></w:r></w:p></w:tc></w:tr></w:tbl>",
     };

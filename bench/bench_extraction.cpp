@@ -23,8 +23,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <algorithm>
-#include <cmath>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -35,35 +35,45 @@ namespace {
 
 // Common English words first, so a Zipf-like draw gives prose-like frequencies.
 const char* const kCommonWords[] = {
-    "the", "of", "and", "to", "a", "in", "is", "that", "it", "was", "for", "on", "are", "as",
-    "with", "his", "they", "at", "be", "this", "from", "have", "or", "by", "one", "had", "not",
-    "but", "what", "all", "were", "when", "we", "there", "can", "an", "your", "which", "their",
-    "said", "if", "do", "will", "each", "about", "how", "up", "out", "them", "then", "she",
-    "many", "some", "so", "these", "would", "other", "into", "has", "more", "her", "two",
-    "like", "him", "see", "time", "could", "no", "make", "than", "first", "been", "its", "who",
-    "now", "people", "my", "made", "over", "did", "down", "only", "way", "find", "use", "may",
-    "water", "long", "little", "very", "after", "words", "called", "just", "where", "most",
-    "know", "get", "through", "back", "much", "before", "go", "good", "new", "write", "our",
-    "used", "me", "man", "too", "any", "day", "same", "right", "look", "think", "also",
-    "around", "another", "came", "come", "work", "three", "word", "must", "because", "does",
-    "part", "even", "place", "well", "such", "here", "take", "why", "things", "help", "put",
-    "years", "different", "away", "again", "off", "went", "old", "number", "great", "tell",
-    "men", "say", "small", "every", "found", "still", "between", "name", "should", "home",
-    "big", "give", "air", "line", "set", "own", "under", "read", "last", "never", "us", "left",
-    "end", "along", "while", "might", "next", "sound", "below", "saw", "something", "thought",
-    "both", "few", "those", "always", "looked", "show", "large", "often", "together", "asked",
-    "house", "don't", "world", "going", "want", "school", "important", "until", "form",
-    "food", "keep", "children", "feet", "land", "side", "without", "boy", "once", "animals",
-    "life", "enough", "took", "sometimes", "four", "head", "above", "kind", "began", "almost",
-    "live", "page", "got", "earth", "need", "far", "hand", "high", "year", "mother", "light",
-    "parts", "country", "father", "let", "night", "following", "picture", "being", "study",
-    "second", "eyes", "soon", "times", "story", "boys", "since", "white", "days", "ever",
-    "paper", "hard", "near", "sentence", "better", "best", "across", "during", "today",
-    "others", "however", "sure", "means", "knew", "it's", "try", "told", "young", "miles",
-    "sun", "ways", "thing", "whole", "hear", "example", "heard", "several", "change", "answer",
-    "room", "sea", "against", "top", "turned", "learn", "point", "city", "play", "toward",
-    "five", "using", "himself", "usually", "money", "seen", "didn't", "car", "morning",
-    "given", "trees", "orchard", "gardener", "harvest", "ladder", "basket", "blossom",
+    "the",     "of",      "and",      "to",        "a",         "in",        "is",      "that",
+    "it",      "was",     "for",      "on",        "are",       "as",        "with",    "his",
+    "they",    "at",      "be",       "this",      "from",      "have",      "or",      "by",
+    "one",     "had",     "not",      "but",       "what",      "all",       "were",    "when",
+    "we",      "there",   "can",      "an",        "your",      "which",     "their",   "said",
+    "if",      "do",      "will",     "each",      "about",     "how",       "up",      "out",
+    "them",    "then",    "she",      "many",      "some",      "so",        "these",   "would",
+    "other",   "into",    "has",      "more",      "her",       "two",       "like",    "him",
+    "see",     "time",    "could",    "no",        "make",      "than",      "first",   "been",
+    "its",     "who",     "now",      "people",    "my",        "made",      "over",    "did",
+    "down",    "only",    "way",      "find",      "use",       "may",       "water",   "long",
+    "little",  "very",    "after",    "words",     "called",    "just",      "where",   "most",
+    "know",    "get",     "through",  "back",      "much",      "before",    "go",      "good",
+    "new",     "write",   "our",      "used",      "me",        "man",       "too",     "any",
+    "day",     "same",    "right",    "look",      "think",     "also",      "around",  "another",
+    "came",    "come",    "work",     "three",     "word",      "must",      "because", "does",
+    "part",    "even",    "place",    "well",      "such",      "here",      "take",    "why",
+    "things",  "help",    "put",      "years",     "different", "away",      "again",   "off",
+    "went",    "old",     "number",   "great",     "tell",      "men",       "say",     "small",
+    "every",   "found",   "still",    "between",   "name",      "should",    "home",    "big",
+    "give",    "air",     "line",     "set",       "own",       "under",     "read",    "last",
+    "never",   "us",      "left",     "end",       "along",     "while",     "might",   "next",
+    "sound",   "below",   "saw",      "something", "thought",   "both",      "few",     "those",
+    "always",  "looked",  "show",     "large",     "often",     "together",  "asked",   "house",
+    "don't",   "world",   "going",    "want",      "school",    "important", "until",   "form",
+    "food",    "keep",    "children", "feet",      "land",      "side",      "without", "boy",
+    "once",    "animals", "life",     "enough",    "took",      "sometimes", "four",    "head",
+    "above",   "kind",    "began",    "almost",    "live",      "page",      "got",     "earth",
+    "need",    "far",     "hand",     "high",      "year",      "mother",    "light",   "parts",
+    "country", "father",  "let",      "night",     "following", "picture",   "being",   "study",
+    "second",  "eyes",    "soon",     "times",     "story",     "boys",      "since",   "white",
+    "days",    "ever",    "paper",    "hard",      "near",      "sentence",  "better",  "best",
+    "across",  "during",  "today",    "others",    "however",   "sure",      "means",   "knew",
+    "it's",    "try",     "told",     "young",     "miles",     "sun",       "ways",    "thing",
+    "whole",   "hear",    "example",  "heard",     "several",   "change",    "answer",  "room",
+    "sea",     "against", "top",      "turned",    "learn",     "point",     "city",    "play",
+    "toward",  "five",    "using",    "himself",   "usually",   "money",     "seen",    "didn't",
+    "car",     "morning", "given",    "trees",     "orchard",   "gardener",  "harvest", "ladder",
+    "basket",  "blossom",
 };
 
 QByteArray makeProse(qsizetype targetBytes)
@@ -71,8 +81,8 @@ QByteArray makeProse(qsizetype targetBytes)
     constexpr int kVocabulary = int(sizeof(kCommonWords) / sizeof(kCommonWords[0]));
     std::mt19937 rng(20240611);
     // Rare words made up from syllables give the long tail of distinct words.
-    const char* const syllables[] = {"ba", "ker", "lo", "mi", "tan", "ver", "sto", "ri",
-                                     "qua", "den", "pel", "or", "ing", "ly", "ent", "ous"};
+    const char* const syllables[] = {"ba",  "ker", "lo",  "mi", "tan", "ver", "sto", "ri",
+                                     "qua", "den", "pel", "or", "ing", "ly",  "ent", "ous"};
     std::vector<QByteArray> rare;
     for (int i = 0; i < 20000; ++i) {
         QByteArray w;

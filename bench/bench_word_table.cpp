@@ -52,7 +52,10 @@ std::vector<qint32> zipfSequence(size_t occurrences, size_t distinct, std::mt199
     return seq;
 }
 
-double seconds(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e9; }
+double seconds(const QElapsedTimer& t)
+{
+    return double(t.nsecsElapsed()) / 1e9;
+}
 
 struct Run {
     Settings settings;

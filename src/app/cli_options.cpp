@@ -9,7 +9,7 @@ struct Field {
     QString Settings::*text = nullptr;
     int low = 0;
     int high = 1;
-    QString* (*textAt)(Settings&) = nullptr;  // for the comment-marker pairs
+    QString* (*textAt)(Settings&) = nullptr; // for the comment-marker pairs
 };
 
 const std::map<QString, Field>& fields()
@@ -100,7 +100,8 @@ QString ParseCliArguments(const QStringList& arguments, CliOptions& options)
         QString arg = arguments.at(i);
         QString inlineValue;
         bool hasInline = false;
-        if (!endOfOptions && arg.startsWith(QLatin1String("--")) && arg.contains(QLatin1Char('='))) {
+        if (!endOfOptions && arg.startsWith(QLatin1String("--")) &&
+            arg.contains(QLatin1Char('='))) {
             const qsizetype eq = arg.indexOf(QLatin1Char('='));
             inlineValue = arg.mid(eq + 1);
             arg = arg.left(eq);
@@ -150,7 +151,9 @@ QString ParseCliArguments(const QStringList& arguments, CliOptions& options)
             else if (v == QLatin1String("alphabetical"))
                 options.sets.append({QStringLiteral("WordOrder"), QStringLiteral("1")});
             else
-                return QStringLiteral("invalid value '%1' for --order (expected frequency or alphabetical)").arg(v);
+                return QStringLiteral(
+                           "invalid value '%1' for --order (expected frequency or alphabetical)")
+                    .arg(v);
         } else if (arg == QLatin1String("--format")) {
             if (!(error = value(v)).isEmpty())
                 return error;
@@ -172,7 +175,9 @@ QString ParseCliArguments(const QStringList& arguments, CliOptions& options)
             else if (v == QLatin1String("utf8"))
                 options.encoding = CliOptions::Encoding::Utf8;
             else
-                return QStringLiteral("invalid value '%1' for --encoding (expected auto, ansi or utf8)").arg(v);
+                return QStringLiteral(
+                           "invalid value '%1' for --encoding (expected auto, ansi or utf8)")
+                    .arg(v);
         } else if (arg == QLatin1String("-q") || arg == QLatin1String("--quiet")) {
             options.quiet = true;
         } else {

@@ -14,7 +14,7 @@ struct CliOptions {
     QString output;
     QString settingsFile;
     QString commonWordsFile;
-    QList<QPair<QString, QString>> sets;  // NAME=VALUE, in order
+    QList<QPair<QString, QString>> sets; // NAME=VALUE, in order
     Encoding encoding = Encoding::Auto;
     bool quiet = false;
 };

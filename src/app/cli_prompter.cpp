@@ -22,7 +22,8 @@ Answer ConsolePrompter::ask(const Message& message)
 
     // The encoding question: Yes reads the file as UTF-8, No as ANSI.
     if (message.title == QLatin1String("UTF-8 or ANSI file?")) {
-        const bool seemsUtf8 = message.prompt.startsWith(QLatin1String("This file seems to be UTF-8"));
+        const bool seemsUtf8 =
+            message.prompt.startsWith(QLatin1String("This file seems to be UTF-8"));
         switch (m_encoding) {
         case CliOptions::Encoding::Auto:
             return seemsUtf8 ? Answer::Yes : Answer::No;

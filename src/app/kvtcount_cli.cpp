@@ -61,10 +61,12 @@ int run(const CliOptions& options)
 
     if (!options.settingsFile.isEmpty()) {
         if (!QFile::exists(options.settingsFile))
-            return usageError(QStringLiteral("settings file '%1' does not exist").arg(options.settingsFile));
+            return usageError(
+                QStringLiteral("settings file '%1' does not exist").arg(options.settingsFile));
         const QString error = LoadSettingsFile(ctx, options.settingsFile);
         if (!error.isEmpty())
-            return usageError(QStringLiteral("settings file '%1': %2").arg(options.settingsFile, error));
+            return usageError(
+                QStringLiteral("settings file '%1': %2").arg(options.settingsFile, error));
     }
     for (const auto& [name, value] : options.sets)
         SetFieldByName(settings, name, value);
@@ -75,9 +77,10 @@ int run(const CliOptions& options)
     if (settings.IgnoreCommonWords == 1 && !LoadCommonWordsFile(ctx, settings.CommonWordsFile))
         return Refused;
     settings.WordsToIgnore = NormalizeWordsToIgnore(settings.WordsToIgnore);
-    state.strWordsToIgnore = settings.WordsToIgnore.isEmpty()
-                                 ? QString()
-                                 : QLatin1Char(' ') + settings.WordsToIgnore.trimmed() + QLatin1Char(' ');
+    state.strWordsToIgnore =
+        settings.WordsToIgnore.isEmpty()
+            ? QString()
+            : QLatin1Char(' ') + settings.WordsToIgnore.trimmed() + QLatin1Char(' ');
     if (!CheckAllowedExtraChars(ctx))
         return Refused;
 
@@ -105,7 +108,8 @@ int run(const CliOptions& options)
         CloseWordTable(ctx);
         DisplayNumWords(ctx);
         if (!options.quiet) {
-            for (const char* label : {"lblNumberOfWords", "lblNumWordsExcluded", "lblNumOccurrences"}) {
+            for (const char* label :
+                 {"lblNumberOfWords", "lblNumWordsExcluded", "lblNumOccurrences"}) {
                 const QString caption = host.caption(QLatin1String(label));
                 if (!caption.isEmpty())
                     printErr(caption + QLatin1Char('\n'));

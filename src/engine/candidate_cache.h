@@ -57,25 +57,26 @@ public:
         quint64 lo = 0;
         quint64 hi = 0;
         quint32 hash = 0;
-        qint32 length = 0;  // 0: free
+        qint32 length = 0; // 0: free
         qint32 outcome = 0;
-        quint32 tail = 0;  // where units 9.. of a longer run are kept in m_tails
+        quint32 tail = 0; // where units 9.. of a longer run are kept in m_tails
     };
+
 private:
     static inline void loadFirstEight(const char16_t* p, qsizetype n, qsizetype readable,
                                       quint64& lo, quint64& hi);
     void grow();
 
     static const quint64 s_seed;
-    static const Slot s_free;  // the one slot of an empty table
+    static const Slot s_free; // the one slot of an empty table
     std::vector<Slot> m_slots;
     std::vector<char16_t> m_tails;
     qint32 m_count = 0;
-    int m_shift = 32;  // a slot's home is the top bits of the hash: 32 - log2(slot count)
+    int m_shift = 32; // a slot's home is the top bits of the hash: 32 - log2(slot count)
 };
 
-void CandidateCache::loadFirstEight(const char16_t* p, qsizetype n, qsizetype readable,
-                                    quint64& lo, quint64& hi)
+void CandidateCache::loadFirstEight(const char16_t* p, qsizetype n, qsizetype readable, quint64& lo,
+                                    quint64& hi)
 {
     // Units at and after n are masked off (by table: a branch on the length would be guessed
     // wrong all the time); most runs are eight units or fewer.
@@ -84,14 +85,8 @@ void CandidateCache::loadFirstEight(const char16_t* p, qsizetype n, qsizetype re
     };
     static constexpr quint64 kOnes = ~quint64(0);
     static constexpr Masks kMasks[9] = {
-        {0, 0},
-        {0xFFFF, 0},
-        {0xFFFFFFFF, 0},
-        {0xFFFFFFFFFFFF, 0},
-        {kOnes, 0},
-        {kOnes, 0xFFFF},
-        {kOnes, 0xFFFFFFFF},
-        {kOnes, 0xFFFFFFFFFFFF},
+        {0, 0},         {0xFFFF, 0},     {0xFFFFFFFF, 0},     {0xFFFFFFFFFFFF, 0},
+        {kOnes, 0},     {kOnes, 0xFFFF}, {kOnes, 0xFFFFFFFF}, {kOnes, 0xFFFFFFFFFFFF},
         {kOnes, kOnes},
     };
     const qsizetype k = n < 8 ? n : 8;
@@ -115,8 +110,8 @@ CandidateCache::Key CandidateCache::keyOf(const char16_t* p, qsizetype n, qsizet
     loadFirstEight(p, n, readable, key.lo, key.hi);
     // Two products side by side; their upper halves depend on every bit of the run, and the
     // hash is taken from there (a short chain: the slot is needed right away).
-    quint64 h = (key.lo ^ s_seed) * 0xBF58476D1CE4E5B9ULL
-        + (key.hi ^ quint64(n)) * 0x94D049BB133111EBULL;
+    quint64 h =
+        (key.lo ^ s_seed) * 0xBF58476D1CE4E5B9ULL + (key.hi ^ quint64(n)) * 0x94D049BB133111EBULL;
     if (n > 8) [[unlikely]] {
         for (qsizetype i = 8; i < n; ++i)
             h = (h ^ p[i]) * 0x9E3779B97F4A7C15ULL;
@@ -131,13 +126,14 @@ qint32 CandidateCache::View::find(const char16_t* p, const Key& key) const
         const Slot& slot = slots[i];
         if (slot.length == 0)
             return kUnknown;
-        const quint64 differs = (slot.lo ^ key.lo) | (slot.hi ^ key.hi)
-            | (quint64(slot.hash ^ key.hash) << 32) | quint32(slot.length ^ key.length);
+        const quint64 differs = (slot.lo ^ key.lo) | (slot.hi ^ key.hi) |
+                                (quint64(slot.hash ^ key.hash) << 32) |
+                                quint32(slot.length ^ key.length);
         if (differs != 0)
             continue;
         if (key.length > 8) [[unlikely]] {
-            if (std::memcmp(tails + slot.tail, p + 8, size_t(key.length - 8) * sizeof(char16_t))
-                != 0)
+            if (std::memcmp(tails + slot.tail, p + 8, size_t(key.length - 8) * sizeof(char16_t)) !=
+                0)
                 continue;
         }
         return slot.outcome;

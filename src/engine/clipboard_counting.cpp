@@ -13,8 +13,7 @@
 namespace {
 // Runs one step; an error is reported and the next step follows, as the loop's error handling
 // goes on with the statement after the one that failed.
-template <typename Step>
-void resumeNext(const Context& ctx, Step&& step)
+template <typename Step> void resumeNext(const Context& ctx, Step&& step)
 {
     auto report = [&](int number, const QString& description) {
         ctx.host.setCaption(QStringLiteral("lblTwirler"), QStringLiteral(" "));

@@ -45,29 +45,29 @@ struct CountingState {
     QString strAllowedExtraChars;
     QString strStartMarkers[10];
     QString strEndMarkers[10];
-    WordCharClasses charClasses;  // tables of strAllowedExtraChars, rebuilt when it changes
-    CandidateCache candidateCache;  // what became of each distinct run (word_extraction.cpp)
-    quint64 candidateCacheStamp = 0;  // what the cache's outcomes were found under
-    WordRunMasks wordRunMasks;  // the scan's masks of the current line, kept for their storage
+    WordCharClasses charClasses;     // tables of strAllowedExtraChars, rebuilt when it changes
+    CandidateCache candidateCache;   // what became of each distinct run (word_extraction.cpp)
+    quint64 candidateCacheStamp = 0; // what the cache's outcomes were found under
+    WordRunMasks wordRunMasks;       // the scan's masks of the current line, kept for their storage
 
     // --- event pump (ProcessPendingEvents) ---
-    int intEventPumpIntervalMs = 10;  // 0: every call lets events run
+    int intEventPumpIntervalMs = 10; // 0: every call lets events run
     int intEventPumpCountdown = 0;
     QElapsedTimer eventPumpTimer;
 
     // --- words to ignore and common words ---
-    QString strWordsToIgnore;      // " a b c " form, lower case, sorted; "" when none
-    QStringList strCommonWords;    // ascending, lower case; index 0 is the first word
-    int intLanguageSelected = 0;   // 0 English
-    QString strNeverAllowedChars = QStringLiteral("+;<>\"");  // can never occur in a word
-    QString strCommonWordsFile;    // the common-words file chosen or loaded last
-    bool blnCommonWordsLoaded = false;  // strCommonWords was read from strCommonWordsFile
-    WordsToIgnoreLookup wordsToIgnoreLookup;  // GetWords2's fast form of strWordsToIgnore
+    QString strWordsToIgnore;    // " a b c " form, lower case, sorted; "" when none
+    QStringList strCommonWords;  // ascending, lower case; index 0 is the first word
+    int intLanguageSelected = 0; // 0 English
+    QString strNeverAllowedChars = QStringLiteral("+;<>\""); // can never occur in a word
+    QString strCommonWordsFile;              // the common-words file chosen or loaded last
+    bool blnCommonWordsLoaded = false;       // strCommonWords was read from strCommonWordsFile
+    WordsToIgnoreLookup wordsToIgnoreLookup; // GetWords2's fast form of strWordsToIgnore
 
     // --- settings window and settings files ---
-    QString strUserSettingsFile;   // the user settings file kvt.usr
-    bool blnSettingByCode = false;       // the settings window sets its own boxes: no handling
-    bool blnClearingCheckboxes = false;  // "Clear checkboxes" runs: no character check
+    QString strUserSettingsFile;        // the user settings file kvt.usr
+    bool blnSettingByCode = false;      // the settings window sets its own boxes: no handling
+    bool blnClearingCheckboxes = false; // "Clear checkboxes" runs: no character check
 
     // --- file counting loop ---
     qint64 lngFilesize = 0;
@@ -91,9 +91,9 @@ struct CountingState {
     int intRankWidth = 6;
     int intFreqWidth = 6;
     int intWordWidth = 6;
-    bool blnOutputToFile = false;       // the file pass of a listing is running
-    bool blnOutputFileWritten = false;  // this listing's output file is complete and closed
-    OutputFileWriter* outputFile = nullptr;  // the open output file during the file pass
+    bool blnOutputToFile = false;           // the file pass of a listing is running
+    bool blnOutputFileWritten = false;      // this listing's output file is complete and closed
+    OutputFileWriter* outputFile = nullptr; // the open output file during the file pass
 
     // --- clipboard ---
     QString strClipboardContent;

@@ -14,8 +14,8 @@ void ProcessPendingEventsNow(const Context& ctx)
         return;
     }
     state.intEventPumpCountdown = kCallsPerClockRead;
-    if (state.eventPumpTimer.isValid()
-        && state.eventPumpTimer.elapsed() < state.intEventPumpIntervalMs)
+    if (state.eventPumpTimer.isValid() &&
+        state.eventPumpTimer.elapsed() < state.intEventPumpIntervalMs)
         return;
     state.eventPumpTimer.start();
     ctx.host.processEvents();

@@ -157,7 +157,7 @@ void readLines(const Context& ctx, QFile& file, bool& decode, const QString& ext
 
     LineReader reader(file);
     QByteArrayView raw;
-    QByteArray head;  // the first line after an HTML head
+    QByteArray head; // the first line after an HTML head
     for (;;) {
         host.processEvents();
         if (!reader.readLine(raw)) {

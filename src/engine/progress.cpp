@@ -19,8 +19,8 @@ QString TimeText(qint32 seconds)
         text = QString::number(m / 1440) + QStringLiteral("d ");
         m %= 1440;
     }
-    text += QString::number(m / 60) + QStringLiteral("h ") + QString::number(m % 60) +
-            QLatin1Char('m');
+    text +=
+        QString::number(m / 60) + QStringLiteral("h ") + QString::number(m % 60) + QLatin1Char('m');
     if (s > 0)
         text += QLatin1Char(' ') + secondsPart;
     if (text.startsWith(QLatin1String("0h ")))

@@ -30,8 +30,7 @@ bool PassesEveryWord(const Settings& settings, const CountingState& state)
 
 namespace {
 
-template <typename Word>
-void getWords2(const Context& ctx, const Word& strWord)
+template <typename Word> void getWords2(const Context& ctx, const Word& strWord)
 {
     if (ctx.settings.Only7bitASCII != 0 && !IsAll7bitAscii(strWord))
         return;
@@ -74,12 +73,11 @@ bool WordsToIgnoreLookup::contains(const QString& strWordsToIgnore, QStringView 
         needle.append(lw).append(QLatin1Char(' '));
         return strWordsToIgnore.contains(needle);
     }
-    if (!m_built || strWordsToIgnore.constData() != m_source.constData()
-        || strWordsToIgnore.size() != m_source.size())
+    if (!m_built || strWordsToIgnore.constData() != m_source.constData() ||
+        strWordsToIgnore.size() != m_source.size())
         rebuild(strWordsToIgnore);
     return m_words.count(std::u16string_view(reinterpret_cast<const char16_t*>(lw.utf16()),
-                                             size_t(lw.size())))
-        != 0;
+                                             size_t(lw.size()))) != 0;
 }
 
 void WordsToIgnoreLookup::rebuild(const QString& strWordsToIgnore)

@@ -32,5 +32,5 @@ private:
     // cannot change without getting a new buffer, so the same buffer means the same text.
     QString m_source;
     bool m_built = false;
-    std::unordered_set<std::u16string_view> m_words;  // views into m_source
+    std::unordered_set<std::u16string_view> m_words; // views into m_source
 };

@@ -6,8 +6,8 @@
 
 bool IsLatin1Letter(char16_t c)
 {
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')
-        || (c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7);
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
+           (c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7);
 }
 
 namespace {
@@ -81,8 +81,8 @@ void WordCharClasses::build(QStringView extraChars, QStringView prohibitedInitia
         if (range.first == u'a' && range.last == u'z')
             smalls = r;
     }
-    if (capitals >= 0 && smalls >= 0
-        && asciiRanges[size_t(capitals)].cls == asciiRanges[size_t(smalls)].cls) {
+    if (capitals >= 0 && smalls >= 0 &&
+        asciiRanges[size_t(capitals)].cls == asciiRanges[size_t(smalls)].cls) {
         asciiRanges[size_t(smalls)].folded = true;
         for (int r = capitals; r + 1 < rangeCount; ++r)
             asciiRanges[size_t(r)] = asciiRanges[size_t(r + 1)];
@@ -116,8 +116,8 @@ int WordCharClasses::highCharLength(const QChar* s, qsizetype i, qsizetype n, qu
 {
     const QChar c = s[i];
     if (c.isHighSurrogate()) {
-        if (i + 1 < n && s[i + 1].isLowSurrogate()
-            && QChar::isLetter(QChar::surrogateToUcs4(c, s[i + 1])))
+        if (i + 1 < n && s[i + 1].isLowSurrogate() &&
+            QChar::isLetter(QChar::surrogateToUcs4(c, s[i + 1])))
             return 2;
     } else if (c.isLetter()) {
         return 1;

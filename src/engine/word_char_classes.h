@@ -31,17 +31,17 @@ struct WordCharClasses {
         char16_t first = 0;
         char16_t last = 0;
         quint8 cls = 0;
-        bool folded = false;  // A-Z as well as a-z (first and last are then 'a' and 'z')
+        bool folded = false; // A-Z as well as a-z (first and last are then 'a' and 'z')
     };
     std::array<AsciiRange, 8> asciiRanges{};
     int rangeCount = 0;
-    QString highWord;   // extra characters above U+00FF
-    QString highStart;  // of those, the ones that may start a word
+    QString highWord;  // extra characters above U+00FF
+    QString highStart; // of those, the ones that may start a word
     // What the tables were built from.
     QString extras;
     QString prohibited;
     bool built = false;
-    quint32 version = 0;  // counts the builds
+    quint32 version = 0; // counts the builds
 
     void build(QStringView extraChars, QStringView prohibitedInitialChars);
     // Rebuilds only when the sets differ from the last build.

@@ -135,8 +135,8 @@ void skipCommentAt(CountingState& state, QStringView text, qsizetype& pos, bool 
         return;
     }
     const QString& end = state.strEndMarkers[i];
-    if (regionStartsHere && !end.isEmpty() && state.blnCharacterEntitiesPossible
-        && text.sliced(pos).startsWith(u"&#")) {
+    if (regionStartsHere && !end.isEmpty() && state.blnCharacterEntitiesPossible &&
+        text.sliced(pos).startsWith(u"&#")) {
         // A numeric character reference, with whatever letters follow it. The region's marker
         // is left as it is; the caller looks for a new region at the new position.
         pos = SkipWhileIn(text, qint32(pos + 3), NumericReferenceChars()) - 1;
@@ -159,7 +159,7 @@ void skipCommentAt(CountingState& state, QStringView text, qsizetype& pos, bool 
 // A quick test whether a character can begin one of the start markers in use.
 struct MarkerFirstChars {
     std::array<quint64, 4> low{};
-    std::array<quint64, 2> ascii{};  // the same test for the unfolded ASCII characters
+    std::array<quint64, 2> ascii{}; // the same test for the unfolded ASCII characters
     QVarLengthArray<char16_t, 4> high;
 
     explicit MarkerFirstChars(const CountingState& state)
@@ -199,9 +199,9 @@ constexpr quint8 kRoman = WordCharClasses::Roman;
 constexpr quint8 kSpace = WordCharClasses::Space;
 
 struct WordTraits {
-    bool plain = true;  // every character below U+0100 and no space
-    quint8 any = 0;     // bits of some character
-    quint8 all = 0xFF;  // bits of every character
+    bool plain = true; // every character below U+0100 and no space
+    quint8 any = 0;    // bits of some character
+    quint8 all = 0xFF; // bits of every character
 };
 
 // One pass over a candidate for the tests that follow; words are short.
@@ -244,8 +244,8 @@ bool passesRulesSlowly(const Context& ctx, QStringView word, bool applyAllRules)
 
 bool allowedByPluralRule(const Context& ctx)
 {
-    return ctx.settings.DropFinalS && ctx.state.intLanguageSelected == 0
-        && !ctx.state.blnReadingWords;
+    return ctx.settings.DropFinalS && ctx.state.intLanguageSelected == 0 &&
+           !ctx.state.blnReadingWords;
 }
 
 // The settings the word rules consult for every candidate, read once and read again whenever
@@ -255,7 +255,7 @@ struct WordRules {
     bool checkContractions = false;
     bool ignoreNoVowel = false;
     bool plural = false;
-    bool countDirectly = false;  // known words are counted through the index in one step
+    bool countDirectly = false; // known words are counted through the index in one step
     qint32 maxLength = 0;
     // countDirectly, and the candidate cache holds outcomes found under these rules.
     bool useCache = false;
@@ -273,11 +273,12 @@ struct WordRules {
         useCache = countDirectly && !readingWords;
         if (useCache) {
             // Everything a run's outcome depends on besides its characters.
-            const quint64 stamp = (quint64(state.charClasses.version & 0xFFFF) << 48)
-                | (quint64(state.table.index.epoch() & 0xFFFFFF) << 24)
-                | (quint64(quint32(maxLength) & 0xFFFF) << 8)
-                | (quint64(checkContractions) << 3) | (quint64(ignoreNoVowel) << 2)
-                | (quint64(plural) << 1) | quint64(ctx.settings.CaseSignificant != 0);
+            const quint64 stamp = (quint64(state.charClasses.version & 0xFFFF) << 48) |
+                                  (quint64(state.table.index.epoch() & 0xFFFFFF) << 24) |
+                                  (quint64(quint32(maxLength) & 0xFFFF) << 8) |
+                                  (quint64(checkContractions) << 3) |
+                                  (quint64(ignoreNoVowel) << 2) | (quint64(plural) << 1) |
+                                  quint64(ctx.settings.CaseSignificant != 0);
             if (stamp != state.candidateCacheStamp || maxLength > 0xFFFF) {
                 state.candidateCache.clear();
                 state.candidateCacheStamp = stamp;
@@ -289,8 +290,8 @@ struct WordRules {
 // Where the run of word characters at p[start] ends, when it can be looked up in the candidate
 // cache: -1 when the run holds a character above U+00FF or is too long to be remembered.
 // readable: units that may be read at p (the line and the free room after it).
-inline qsizetype cacheableRunEnd(const WordCharClasses& classes, const char16_t* p,
-                                 qsizetype start, qsizetype n, qsizetype readable)
+inline qsizetype cacheableRunEnd(const WordCharClasses& classes, const char16_t* p, qsizetype start,
+                                 qsizetype n, qsizetype readable)
 {
     qsizetype i = start;
 #ifdef __SSE2__
@@ -310,7 +311,7 @@ inline qsizetype cacheableRunEnd(const WordCharClasses& classes, const char16_t*
         if (i - start > CandidateCache::kMaxLength)
             return -1;
     }
-    if (i > n)  // the units after the line are not part of it
+    if (i > n) // the units after the line are not part of it
         i = n;
 #endif
     const auto& table = classes.table;
@@ -328,12 +329,12 @@ inline qsizetype cacheableRunEnd(const WordCharClasses& classes, const char16_t*
 }
 
 // The word rules for a candidate whose traits are known (traits.plain).
-inline bool plainCandidateRules(const WordRules& rules, QStringView word,
-                                const WordTraits& traits, bool applyAllRules)
+inline bool plainCandidateRules(const WordRules& rules, QStringView word, const WordTraits& traits,
+                                bool applyAllRules)
 {
     // Every stem has three to seven letters and ends with "dn", "sn" or "en".
-    if (rules.checkContractions && word.size() >= 3
-        && word.size() <= 7 && (word.back().unicode() | 0x20) == u'n') {
+    if (rules.checkContractions && word.size() >= 3 && word.size() <= 7 &&
+        (word.back().unicode() | 0x20) == u'n') {
         const char16_t before = word[word.size() - 2].unicode() | 0x20;
         if ((before == u'd' || before == u's' || before == u'e') && IsContractionStem(word))
             return false;
@@ -555,8 +556,7 @@ qsizetype skipPlainChars(const char16_t* p, qsizetype n)
     const __m128i nbsp = _mm_set1_epi16(0xA0);
     for (; i + 8 <= n; i += 8) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i isBelow =
-            _mm_cmpeq_epi16(_mm_subs_epu16(v, thirteen), _mm_setzero_si128());
+        const __m128i isBelow = _mm_cmpeq_epi16(_mm_subs_epu16(v, thirteen), _mm_setzero_si128());
         const __m128i isNbsp = _mm_cmpeq_epi16(v, nbsp);
         if (_mm_movemask_epi8(_mm_or_si128(isBelow, isNbsp)) != 0)
             return i;
@@ -633,7 +633,7 @@ void CleanLineInPlace(QString& s, bool keepTabs)
         return;
     char16_t* d = reinterpret_cast<char16_t*>(s.data());
     qsizetype w = first;
-    bool afterCr = false;  // a CR LF pair makes one space; backspaces between them are gone
+    bool afterCr = false; // a CR LF pair makes one space; backspaces between them are gone
     for (qsizetype i = first; i < n; ++i) {
         const char16_t c = d[i];
         if (c == 8)
@@ -814,8 +814,9 @@ void ExtractWordsFromLine(const Context& ctx)
 
     // The run pos..end met before: counted (or dropped) as it was then, and pos moves past it.
     // False when the cache does not know it; key is then the run's key.
-    const auto countRemembered = [&](qsizetype end, CandidateCache::Key& key)
-        __attribute__((always_inline)) {
+    const auto countRemembered = [&](qsizetype end, CandidateCache::Key & key)
+        __attribute__((always_inline))
+    {
         key = CandidateCache::keyOf(u + pos, end - pos, readable - pos);
         const qint32 outcome = state.candidateCache.find(u + pos, key);
         if (!countOutcome(state, state.table.entries.data(), state.table.lngNumWords, outcome))
@@ -832,8 +833,8 @@ void ExtractWordsFromLine(const Context& ctx)
         const bool kept = takeCandidate(ctx, rules, text, pos, word, storage, true);
         if (kept)
             handOn(ctx, rules, countdown, word);
-        if (end > start && pos == end && rules.useCache
-            && state.candidateCacheStamp == stampBefore) {
+        if (end > start && pos == end && rules.useCache &&
+            state.candidateCacheStamp == stampBefore) {
             const qint32 outcome =
                 kept ? FindIndexedWord(state.table, word) : CandidateCache::kDropped;
             if (outcome != 0 || !kept)
@@ -960,7 +961,7 @@ void ExtractWordsFromLine(const Context& ctx)
             if (state.intWithinComment == -1 && markers.mayStart(d[pos].unicode()))
                 state.intWithinComment = findCommentStartAt(state, text, pos);
             while (state.intWithinComment >= 0) {
-                if (state.intWithinComment > 9) {  // never set by this program; no region
+                if (state.intWithinComment > 9) { // never set by this program; no region
                     state.intWithinComment = -1;
                     break;
                 }

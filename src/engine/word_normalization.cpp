@@ -18,8 +18,8 @@ constexpr std::u16string_view kRomanLetters = u"IVXLCDM";
 constexpr std::array<std::u16string_view, 9> kRomanExceptions = {
     u"DIM", u"MID", u"VIM", u"CID", u"LID", u"LIVID", u"VIVID", u"CIVIL", u"DILL"};
 constexpr std::array<std::u16string_view, 11> kContractionStems = {
-    u"aren", u"couldn", u"didn", u"doesn", u"hadn", u"hasn",
-    u"isn", u"shouldn", u"wasn", u"weren", u"wouldn"};
+    u"aren", u"couldn",  u"didn", u"doesn", u"hadn",  u"hasn",
+    u"isn",  u"shouldn", u"wasn", u"weren", u"wouldn"};
 constexpr std::u16string_view kLigatureSource = u"ŒÄÆÖÜäæöüß";
 constexpr std::u16string_view kLigatureTarget = u"OeAeAeOeUeaeaeoeuess";
 constexpr std::u16string_view kAccentSource =
@@ -126,8 +126,8 @@ qsizetype firstToLower(QStringView s)
                 return i;
         } else if (table.map(c)) {
             return i;
-        } else if (QChar::isHighSurrogate(c) && i + 1 < s.size()
-                   && QChar::isLowSurrogate(s[i + 1].unicode())) {
+        } else if (QChar::isHighSurrogate(c) && i + 1 < s.size() &&
+                   QChar::isLowSurrogate(s[i + 1].unicode())) {
             const char32_t u = QChar::surrogateToUcs4(c, s[i + 1].unicode());
             if (QChar::toLower(u) != u)
                 return i;
@@ -141,8 +141,8 @@ qsizetype firstToLower(QStringView s)
 
 bool equalsExact(QStringView a, std::u16string_view b)
 {
-    return a.size() == qsizetype(b.size())
-        && std::u16string_view(reinterpret_cast<const char16_t*>(a.utf16()), a.size()) == b;
+    return a.size() == qsizetype(b.size()) &&
+           std::u16string_view(reinterpret_cast<const char16_t*>(a.utf16()), a.size()) == b;
 }
 
 } // namespace
@@ -158,7 +158,7 @@ QString LowerCaseExt(const QString& s)
 {
     const qsizetype i = firstToLower(s);
     if (i < 0)
-        return s;  // shares the data: nothing to change
+        return s; // shares the data: nothing to change
     QString r = s;
     lowerFrom(reinterpret_cast<char16_t*>(r.data()), r.size(), i);
     return r;
@@ -282,8 +282,8 @@ bool HasNoVowel(QStringView word)
             return false;
         // Letters of other scripts (Greek, Cyrillic, …) are not judged by the Latin list.
         if (c > 0x24F) {
-            if (QChar::isHighSurrogate(c) && i + 1 < word.size()
-                && QChar::isLowSurrogate(word[i + 1].unicode())) {
+            if (QChar::isHighSurrogate(c) && i + 1 < word.size() &&
+                QChar::isLowSurrogate(word[i + 1].unicode())) {
                 if (QChar::isLetter(QChar::surrogateToUcs4(c, word[i + 1].unicode())))
                     return false;
                 ++i;
@@ -320,7 +320,13 @@ bool IsRomanNumeral(QStringView word)
         const char16_t u = (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
         // An ASCII letter that is no numeral letter stays one whatever follows it.
         switch (u) {
-        case u'I': case u'V': case u'X': case u'L': case u'C': case u'D': case u'M':
+        case u'I':
+        case u'V':
+        case u'X':
+        case u'L':
+        case u'C':
+        case u'D':
+        case u'M':
             break;
         default:
             return false;

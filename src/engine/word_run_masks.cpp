@@ -15,21 +15,20 @@ constexpr unsigned char kNever = 0xFF;
 
 struct Range {
     __m128i first;
-    __m128i width;      // last - first
-    __m128i fold;       // 0x20 in each byte when capitals count as small letters, else 0
-    __m128i startMask;  // all ones when the range's characters may start a word
+    __m128i width;     // last - first
+    __m128i fold;      // 0x20 in each byte when capitals count as small letters, else 0
+    __m128i startMask; // all ones when the range's characters may start a word
 };
 
 // The class masks of sixteen units, one bit per unit.
 struct Block {
     unsigned word;
     unsigned start;
-    unsigned other;  // units above U+007F or among the stop characters
+    unsigned other; // units above U+007F or among the stop characters
 };
 
 // Ranges and stops are fixed in number, so that the compiler lays the tests out in a row.
-template <int kRanges, int kStops>
-struct Classifier {
+template <int kRanges, int kStops> struct Classifier {
     Range ranges[kRanges];
     __m128i stops[kStops];
 

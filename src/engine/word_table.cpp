@@ -46,8 +46,7 @@ QStringView fromPosition(QStringView s, qint32 start)
 }
 
 // The steps of the table's binary search; item(i) is the compared text of item i (1-based).
-template <typename ItemAt>
-bool searchSorted(QStringView w, qint32 n, qint32& pos, ItemAt item)
+template <typename ItemAt> bool searchSorted(QStringView w, qint32 n, qint32& pos, ItemAt item)
 {
     if (n <= 0 || compareBinary(w, item(1)) < 0) {
         pos = -1;
@@ -204,8 +203,8 @@ void addOccurrence(const Context& ctx, QStringView w, const QString* owner)
         if (n % 10 == 0) {
             if (state.blnReadingWords)
                 ctx.host.setCaption(kNumberOfWordsLabel,
-                                    QStringLiteral("Number of common words read so far: ")
-                                        + QString::number(n));
+                                    QStringLiteral("Number of common words read so far: ") +
+                                        QString::number(n));
             ctx.host.setVisible(kNumberOfWordsLabel, true);
             ctx.host.repaint(kNumberOfWordsLabel);
         }
@@ -220,8 +219,7 @@ void addOccurrence(const Context& ctx, QStringView w, const QString* owner)
 // --- WordIndex ---
 
 // A per-process seed, so that no input file can be built to make every word collide.
-const quint64 WordIndex::s_seed =
-    mixBits(quint64(QHashSeed::globalSeed()) ^ 0x9E3779B97F4A7C15ULL);
+const quint64 WordIndex::s_seed = mixBits(quint64(QHashSeed::globalSeed()) ^ 0x9E3779B97F4A7C15ULL);
 
 void WordIndex::insert(qint32 entry, const Key& key, QStringView w)
 {
@@ -427,7 +425,7 @@ void LinkByFrequency(const Context& ctx)
 
     // Ranks: the listed entries with a frequency from lngMaxFrequency down to 1, by descending
     // frequency, ties in table order; one sort instead of a table scan per frequency value.
-    std::vector<std::pair<qint32, qint32>> order;  // (frequency, index)
+    std::vector<std::pair<qint32, qint32>> order; // (frequency, index)
     for (qint32 i = 1; i <= n; ++i) {
         const WordEntry& e = table.entries[size_t(i)];
         if (e.blnInclude && e.lngFreq >= 1 && e.lngFreq <= table.lngMaxFrequency)
@@ -475,11 +473,9 @@ void CloseWordTable(const Context& ctx)
     LinkByFrequency(ctx);
 }
 
-bool BinarySearch(QStringView value, const QStringList& list, qint32 n, qint32& pos,
-                  qint32 start)
+bool BinarySearch(QStringView value, const QStringList& list, qint32 n, qint32& pos, qint32 start)
 {
     n = qMin<qint32>(n, qint32(list.size()));
-    return searchSorted(value, n, pos, [&](qint32 i) {
-        return fromPosition(list[qsizetype(i) - 1], start);
-    });
+    return searchSorted(value, n, pos,
+                        [&](qint32 i) { return fromPosition(list[qsizetype(i) - 1], start); });
 }

@@ -33,8 +33,7 @@ public:
     static inline Key keyOf(QStringView w);
 
     // Index of the entry holding w, or 0.
-    inline qint32 find(const std::vector<WordEntry>& entries, QStringView w,
-                       const Key& key) const;
+    inline qint32 find(const std::vector<WordEntry>& entries, QStringView w, const Key& key) const;
     // w: the entry's word.
     void insert(qint32 entry, const Key& key, QStringView w);
     // Covers entries 1..n afresh.
@@ -51,7 +50,7 @@ private:
     struct Slot {
         quint64 prefix = 0;
         quint32 hash = 0;
-        qint32 entry = 0;  // 0: free
+        qint32 entry = 0; // 0: free
         qsizetype length = 0;
     };
     void grow();
@@ -72,7 +71,7 @@ private:
 // an index finds them, so an occurrence costs O(1); FinishReading puts them in strWord order.
 struct WordTable {
     std::vector<WordEntry> entries = std::vector<WordEntry>(1);
-    qint32 capacity = 500;  // usable entries; grows in steps of 500
+    qint32 capacity = 500; // usable entries; grows in steps of 500
 
     qint32 lngNumWords = 0;
     qint32 lngNumWordsIncluded = 0;
@@ -84,7 +83,7 @@ struct WordTable {
 
     // Reading-phase bookkeeping of word_table.cpp; other code leaves these alone.
     WordIndex index;
-    bool inArrivalOrder = false;  // entries not yet put in strWord order
+    bool inArrivalOrder = false; // entries not yet put in strWord order
 };
 
 // --- the index's lookup, inline: it runs for every occurrence of a word ---
@@ -171,8 +170,8 @@ qint32 WordIndex::find(const std::vector<WordEntry>& entries, QStringView w, con
 
 inline bool IndexCoversTable(const WordTable& table)
 {
-    return table.lngNumWords > 0 && table.entries.size() == size_t(table.lngNumWords) + 1
-        && table.index.size() == table.lngNumWords;
+    return table.lngNumWords > 0 && table.entries.size() == size_t(table.lngNumWords) + 1 &&
+           table.index.size() == table.lngNumWords;
 }
 
 inline bool CountIndexedWord(WordTable& table, qint32 maxLength, QStringView w)
@@ -228,5 +227,4 @@ void LinkByFrequency(const Context& ctx);
 // The closing sort and the three passes, as a run ends.
 void CloseWordTable(const Context& ctx);
 // Binary search over a sorted list (index 0 is the first item); pos is 1-based like FindWord's.
-bool BinarySearch(QStringView value, const QStringList& list, qint32 n, qint32& pos,
-                  qint32 start);
+bool BinarySearch(QStringView value, const QStringList& list, qint32 n, qint32& pos, qint32 start);

@@ -74,12 +74,12 @@ bool GetClipboardContent(const Context& ctx, bool paste)
         QString prompt =
             QStringLiteral("There is too much text on the clipboard to paste into the textbox.");
         if (n < st.lngMaxClipboardLength)
-            prompt += kCrLf +
-                      QStringLiteral("It may, however, still be possible to count word frequencies.");
+            prompt += kCrLf + QStringLiteral(
+                                  "It may, however, still be possible to count word frequencies.");
         ctx.prompter.tell(prompt, Icon::Exclamation, GetProgramText(34));
     } catch (const RunError& e) {
-        const QString number =
-            e.number >= 0 ? QLatin1Char(' ') + QString::number(e.number) : QString::number(e.number);
+        const QString number = e.number >= 0 ? QLatin1Char(' ') + QString::number(e.number)
+                                             : QString::number(e.number);
         ctx.prompter.tell(GetProgramText(34) + number + QStringLiteral(": ") + e.description,
                           Icon::Exclamation, GetProgramText(34));
     }

@@ -97,7 +97,7 @@ bool LineReader::readLine(QByteArray& line)
             return true;
         }
         if (!fill())
-            return true;  // last line without a line end
+            return true; // last line without a line end
     }
 }
 

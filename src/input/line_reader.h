@@ -37,11 +37,11 @@ private:
 
     QIODevice& m_device;
     QByteArray m_block;
-    QByteArray m_carry;  // a line that runs across blocks, for readLine(QByteArrayView&)
+    QByteArray m_carry; // a line that runs across blocks, for readLine(QByteArrayView&)
     qsizetype m_blockSize;
-    qsizetype m_pos = 0;    // next unread byte of m_block
-    qsizetype m_end = 0;    // bytes held in m_block
-    bool m_skipLf = false;  // the last line ended with CR: an LF right after it belongs to it
+    qsizetype m_pos = 0;   // next unread byte of m_block
+    qsizetype m_end = 0;   // bytes held in m_block
+    bool m_skipLf = false; // the last line ended with CR: an LF right after it belongs to it
     bool m_eof = false;
     bool m_error = false;
     QString m_errorString;

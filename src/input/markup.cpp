@@ -17,22 +17,33 @@ struct MarkerPair {
 };
 
 constexpr MarkerPair kXmlPairs[] = {
-    {u"<?xml", u"?>"}, {u"<!--", u"-->"}, {u"<", u">"},
+    {u"<?xml", u"?>"},
+    {u"<!--", u"-->"},
+    {u"<", u">"},
 };
 constexpr MarkerPair kHtmlPairs[] = {
-    {u"&", u";"}, {u"<script", u"/script>"}, {u"<style", u"/style>"},
-    {u"<noscript", u"/noscript>"}, {u"<!--", u"-->"}, {u"<", u">"},
+    {u"&", u";"},
+    {u"<script", u"/script>"},
+    {u"<style", u"/style>"},
+    {u"<noscript", u"/noscript>"},
+    {u"<!--", u"-->"},
+    {u"<", u">"},
 };
 // "<?php" holds its own end marker "php": the region is just the opening tag, and the PHP code
 // after it is read as text with its comments skipped.
 constexpr MarkerPair kPhpPairs[] = {
-    {u"&", u";"}, {u"<script", u"/script>"}, {u"<style", u"/style>"},
-    {u"<noscript", u"/noscript>"}, {u"<!--", u"-->"}, {u"<?php", u"php"},
-    {u"<", u">"}, {u"/*", u"*/"}, {u"//", u""},
+    {u"&", u";"},
+    {u"<script", u"/script>"},
+    {u"<style", u"/style>"},
+    {u"<noscript", u"/noscript>"},
+    {u"<!--", u"-->"},
+    {u"<?php", u"php"},
+    {u"<", u">"},
+    {u"/*", u"*/"},
+    {u"//", u""},
 };
 
-template <size_t N>
-void fillPairs(CountingState& state, const MarkerPair (&pairs)[N])
+template <size_t N> void fillPairs(CountingState& state, const MarkerPair (&pairs)[N])
 {
     for (size_t i = 0; i < N; ++i) {
         state.strStartMarkers[i] = QString::fromUtf16(pairs[i].start);
@@ -48,36 +59,34 @@ struct Entity {
 
 // Sorted by name (character codes) for the binary search.
 constexpr Entity kEntities[] = {
-    {u"&#160;", u' '},     {u"&#8211;", u'-'},    {u"&#8212;", 0x2014},  {u"&#8220;", u'\''},
-    {u"&#8221;", u'\''},   {u"&AElig;", 0xC6},    {u"&Aacute;", 0xC1},   {u"&Acirc;", 0xC2},
-    {u"&Agrave;", 0xC0},   {u"&Aring;", 0xC5},    {u"&Atilde;", 0xC3},   {u"&Auml;", 0xC4},
-    {u"&Ccedil;", 0xC7},   {u"&ETH;", 0xD0},      {u"&Eacute;", 0xC9},   {u"&Ecirc;", 0xCA},
-    {u"&Egrave;", 0xC8},   {u"&Euml;", 0xCB},     {u"&Iacute;", 0xCD},   {u"&Icirc;", 0xCE},
-    {u"&Igrave;", 0xCC},   {u"&Iuml;", 0xCF},     {u"&Ntilde;", 0xD1},   {u"&Oacute;", 0xD3},
-    {u"&Ocirc;", 0xD4},    {u"&Ograve;", 0xD2},   {u"&Oslash;", 0xD8},   {u"&Otilde;", 0xD5},
-    {u"&Ouml;", 0xD6},     {u"&THORN;", 0xDE},    {u"&Uacute;", 0xDA},   {u"&Ucirc;", 0xDB},
-    {u"&Ugrave;", 0xD9},   {u"&Uuml;", 0xDC},     {u"&Yacute;", 0xDD},   {u"&aacute;", 0xE1},
-    {u"&acirc;", 0xE2},    {u"&aelig;", 0xE6},    {u"&agrave;", 0xE0},   {u"&amp;", u'&'},
-    {u"&aring;", 0xE5},    {u"&atilde;", 0xE3},   {u"&auml;", 0xE4},     {u"&ccedil;", 0xE7},
-    {u"&copy;", 0xA9},     {u"&eacute;", 0xE9},   {u"&ecirc;", 0xEA},    {u"&egrave;", 0xE8},
-    {u"&eth;", 0xF0},      {u"&euml;", 0xEB},     {u"&iacute;", 0xED},   {u"&icirc;", 0xEE},
-    {u"&igrave;", 0xEC},   {u"&iuml;", 0xEF},     {u"&ldquo;", u'\''},   {u"&lsquo;", u'\''},
-    {u"&nbsp;", u' '},     {u"&ntilde;", 0xF1},   {u"&oacute;", 0xF3},   {u"&ocirc;", 0xF4},
-    {u"&ograve;", 0xF2},   {u"&oslash;", 0xF8},   {u"&otilde;", 0xF5},   {u"&ouml;", 0xF6},
-    {u"&quot;", u'"'},     {u"&rdquo;", u'\''},   {u"&rsquo;", u'\''},   {u"&szlig;", 0xDF},
-    {u"&thorn;", 0xFE},    {u"&uacute;", 0xFA},   {u"&ucirc;", 0xFB},    {u"&ugrave;", 0xF9},
-    {u"&uuml;", 0xFC},     {u"&yacute;", 0xFD},   {u"&yuml;", 0xFF},
+    {u"&#160;", u' '},   {u"&#8211;", u'-'},  {u"&#8212;", 0x2014}, {u"&#8220;", u'\''},
+    {u"&#8221;", u'\''}, {u"&AElig;", 0xC6},  {u"&Aacute;", 0xC1},  {u"&Acirc;", 0xC2},
+    {u"&Agrave;", 0xC0}, {u"&Aring;", 0xC5},  {u"&Atilde;", 0xC3},  {u"&Auml;", 0xC4},
+    {u"&Ccedil;", 0xC7}, {u"&ETH;", 0xD0},    {u"&Eacute;", 0xC9},  {u"&Ecirc;", 0xCA},
+    {u"&Egrave;", 0xC8}, {u"&Euml;", 0xCB},   {u"&Iacute;", 0xCD},  {u"&Icirc;", 0xCE},
+    {u"&Igrave;", 0xCC}, {u"&Iuml;", 0xCF},   {u"&Ntilde;", 0xD1},  {u"&Oacute;", 0xD3},
+    {u"&Ocirc;", 0xD4},  {u"&Ograve;", 0xD2}, {u"&Oslash;", 0xD8},  {u"&Otilde;", 0xD5},
+    {u"&Ouml;", 0xD6},   {u"&THORN;", 0xDE},  {u"&Uacute;", 0xDA},  {u"&Ucirc;", 0xDB},
+    {u"&Ugrave;", 0xD9}, {u"&Uuml;", 0xDC},   {u"&Yacute;", 0xDD},  {u"&aacute;", 0xE1},
+    {u"&acirc;", 0xE2},  {u"&aelig;", 0xE6},  {u"&agrave;", 0xE0},  {u"&amp;", u'&'},
+    {u"&aring;", 0xE5},  {u"&atilde;", 0xE3}, {u"&auml;", 0xE4},    {u"&ccedil;", 0xE7},
+    {u"&copy;", 0xA9},   {u"&eacute;", 0xE9}, {u"&ecirc;", 0xEA},   {u"&egrave;", 0xE8},
+    {u"&eth;", 0xF0},    {u"&euml;", 0xEB},   {u"&iacute;", 0xED},  {u"&icirc;", 0xEE},
+    {u"&igrave;", 0xEC}, {u"&iuml;", 0xEF},   {u"&ldquo;", u'\''},  {u"&lsquo;", u'\''},
+    {u"&nbsp;", u' '},   {u"&ntilde;", 0xF1}, {u"&oacute;", 0xF3},  {u"&ocirc;", 0xF4},
+    {u"&ograve;", 0xF2}, {u"&oslash;", 0xF8}, {u"&otilde;", 0xF5},  {u"&ouml;", 0xF6},
+    {u"&quot;", u'"'},   {u"&rdquo;", u'\''}, {u"&rsquo;", u'\''},  {u"&szlig;", 0xDF},
+    {u"&thorn;", 0xFE},  {u"&uacute;", 0xFA}, {u"&ucirc;", 0xFB},   {u"&ugrave;", 0xF9},
+    {u"&uuml;", 0xFC},   {u"&yacute;", 0xFD}, {u"&yuml;", 0xFF},
 };
-constexpr qsizetype kLongestEntity = 8;  // "&Ccedil;"
+constexpr qsizetype kLongestEntity = 8; // "&Ccedil;"
 
 // The replacement of an entity, or 0 when it is not in the table.
 char16_t lookUpEntity(QStringView entity)
 {
     if (entity.size() > kLongestEntity)
         return 0;
-    const auto less = [](const Entity& e, QStringView key) {
-        return QStringView(e.name) < key;
-    };
+    const auto less = [](const Entity& e, QStringView key) { return QStringView(e.name) < key; };
     const auto* it = std::lower_bound(std::begin(kEntities), std::end(kEntities), entity, less);
     if (it != std::end(kEntities) && QStringView(it->name) == entity)
         return it->replacement;
@@ -168,7 +177,7 @@ QString ReplaceCharacterEntities(const QString& s)
         return s;
     const QStringView in(s);
     QString out;
-    qsizetype copied = 0;  // in[0, copied) is already in out
+    qsizetype copied = 0; // in[0, copied) is already in out
     qsizetype semi = -1;
     while (amp >= 0) {
         if (semi < amp) {

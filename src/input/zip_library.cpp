@@ -13,8 +13,8 @@ ZipLibrary* resolve()
     static ZipLibrary zip;
     bool complete = true;
     const auto get = [&](auto& function, const char* name) {
-        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
-            library.resolve(name));
+        function =
+            reinterpret_cast<std::remove_reference_t<decltype(function)>>(library.resolve(name));
         complete = complete && function != nullptr;
     };
     get(zip.open, "zip_open");

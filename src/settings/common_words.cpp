@@ -118,8 +118,8 @@ bool ReadCommonWords(const Context& ctx)
         return false;
     if (!FileExists(path)) {
         if (state.blnStartUpCompleted) {
-            ctx.prompter.tell(QStringLiteral("File for common words not found."),
-                              Icon::Exclamation, QStringLiteral("File not found"));
+            ctx.prompter.tell(QStringLiteral("File for common words not found."), Icon::Exclamation,
+                              QStringLiteral("File not found"));
         } else {
             SetDefaultCommonWordsFile(ctx);
             SetSettingsField(ctx, "IgnoreCommonWords", 0);
@@ -153,13 +153,13 @@ bool ReadCommonWords(const Context& ctx)
             state.strCommonWords = WordsInWordOrder(state.table);
         }
     } catch (const RunError& error) {
-        ctx.prompter.tell(QStringLiteral("Error when reading the common words file:\r\n") + path
-                              + QStringLiteral("\r\n") + error.description,
+        ctx.prompter.tell(QStringLiteral("Error when reading the common words file:\r\n") + path +
+                              QStringLiteral("\r\n") + error.description,
                           Icon::Exclamation, GetProgramText(34));
         ok = false;
     } catch (const std::bad_alloc&) {
-        ctx.prompter.tell(QStringLiteral("Error when reading the common words file:\r\n") + path
-                              + QStringLiteral("\r\nOut of memory"),
+        ctx.prompter.tell(QStringLiteral("Error when reading the common words file:\r\n") + path +
+                              QStringLiteral("\r\nOut of memory"),
                           Icon::Exclamation, GetProgramText(34));
         ok = false;
     }
@@ -227,9 +227,9 @@ QString GuessLanguage(const QString& path, const QString& codes, const QString& 
             text = ReplaceCharacterEntities(text);
         if (CountCharsInSet(text, u"\u00E4\u00F6\u00FC\u00DF") >= 3)
             g = QStringLiteral("de");
-        else if (g.isEmpty()
-                 && CountCharsInSet(text, u"\u00E0\u00E7\u00E8\u00EA\u00EC\u00EE\u00F2\u00F4\u00F9\u00FB")
-                     >= 3)
+        else if (g.isEmpty() &&
+                 CountCharsInSet(
+                     text, u"\u00E0\u00E7\u00E8\u00EA\u00EC\u00EE\u00F2\u00F4\u00F9\u00FB") >= 3)
             g = QStringLiteral("fr");
         else if (g.isEmpty() && CountCharsInSet(text, u"\u00E4\u00EB\u00EF\u00FC\u00F1") >= 3)
             g = QStringLiteral("es");
@@ -276,9 +276,8 @@ void OfferCommonWordsForInputFile(const Context& ctx)
         SetSettingsField(ctx, "IgnoreCommonWords", 0);
         return;
     }
-    if (state.blnCommonWordsLoaded
-        && (GetFileName(settings.CommonWordsFile) == kAllLanguagesFile
-            || settings.CommonWordsFile == state.strCommonWordsFile))
+    if (state.blnCommonWordsLoaded && (GetFileName(settings.CommonWordsFile) == kAllLanguagesFile ||
+                                       settings.CommonWordsFile == state.strCommonWordsFile))
         return;
     if (settings.IgnoreCommonWords != 0) {
         AttemptToReadCommonWords(ctx);

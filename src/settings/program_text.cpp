@@ -44,8 +44,8 @@ qsizetype codePoints(QStringView s)
 
 bool hasScheme(const QString& address)
 {
-    return address.contains(QLatin1String("://"))
-        || address.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive);
+    return address.contains(QLatin1String("://")) ||
+           address.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -53,19 +53,21 @@ bool hasScheme(const QString& address)
 const QStringList& LanguageNames()
 {
     static const QStringList names = {
-        QStringLiteral("English"), QStringLiteral("German"),  QStringLiteral("Spanish"),
-        QStringLiteral("Portuguese"), QStringLiteral("Italian"), QStringLiteral("French"),
+        QStringLiteral("English"),          QStringLiteral("German"),  QStringLiteral("Spanish"),
+        QStringLiteral("Portuguese"),       QStringLiteral("Italian"), QStringLiteral("French"),
         QStringLiteral("all six languages")};
     return names;
 }
 
 const QStringList& CommonWordsFileNames()
 {
-    static const QStringList names = {
-        QStringLiteral("cwds_en.txt"), QStringLiteral("cwds_de.txt"),
-        QStringLiteral("cwds_es.txt"), QStringLiteral("cwds_pt.txt"),
-        QStringLiteral("cwds_it.txt"), QStringLiteral("cwds_fr.txt"),
-        QStringLiteral("cwds_en_de_es_pt_it_fr.txt")};
+    static const QStringList names = {QStringLiteral("cwds_en.txt"),
+                                      QStringLiteral("cwds_de.txt"),
+                                      QStringLiteral("cwds_es.txt"),
+                                      QStringLiteral("cwds_pt.txt"),
+                                      QStringLiteral("cwds_it.txt"),
+                                      QStringLiteral("cwds_fr.txt"),
+                                      QStringLiteral("cwds_en_de_es_pt_it_fr.txt")};
     return names;
 }
 
@@ -104,7 +106,7 @@ int LoadTextTable(const QString& fullPath)
             if (at < text.size() && text[at] == u'\n')
                 ++at;
         } else if (at < text.size()) {
-            ++at;  // LF
+            ++at; // LF
         }
         ++lineNo;
 

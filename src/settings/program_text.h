@@ -20,9 +20,9 @@ constexpr int NoText = 0;
 constexpr int CannotOpen = -1;
 constexpr int EmptyFile = -6;
 constexpr int ReadError = -7;
-constexpr int MissingStringBase = -500;   // - (500 + line): no number and tab
-constexpr int StringTooLongBase = -1000;  // - (1000 + line): text over 1024 characters
-constexpr int DuplicateBase = -1500;      // - (1500 + line): number given before
+constexpr int MissingStringBase = -500;  // - (500 + line): no number and tab
+constexpr int StringTooLongBase = -1000; // - (1000 + line): text over 1024 characters
+constexpr int DuplicateBase = -1500;     // - (1500 + line): number given before
 } // namespace TextTableError
 
 // The longest text the table may hold, in characters.

@@ -17,11 +17,11 @@ struct Settings {
     int Only7bitASCII = 0;
     int IgnoreNoVowel = 1;
     int IgnoreShortWords = 0;
-    int ShortWordSize = 3;       // 2..9, list position = ShortWordSize - 2
+    int ShortWordSize = 3; // 2..9, list position = ShortWordSize - 2
     int IgnoreInfrequentWords = 0;
-    int ThresholdFrequency = 2;  // 2..9, list position = ThresholdFrequency - 2
+    int ThresholdFrequency = 2; // 2..9, list position = ThresholdFrequency - 2
     int IgnoreCommonWords = 0;
-    QString CommonWordsFile;     // set at start-up to the data folder's cwds_en.txt
+    QString CommonWordsFile; // set at start-up to the data folder's cwds_en.txt
     QString WordsToIgnore;
     int AllowCommentMarkers = 1;
     QString StartComment[2] = {QStringLiteral("/*"), QStringLiteral("//")};
@@ -33,8 +33,8 @@ struct Settings {
     // main window
     int ShowPerCent = 0;
     int SuppressWords = 0;
-    int WordOrder = 1;      // 0 by frequency, 1 alphabetical
-    int DisplayFormat = 0;  // 0..9
+    int WordOrder = 1;     // 0 by frequency, 1 alphabetical
+    int DisplayFormat = 0; // 0..9
     int DisableOutputToFile = 0;
     int UTF8 = 0;
     Source source = Source::File;

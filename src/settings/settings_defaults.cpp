@@ -123,14 +123,19 @@ bool ConfirmReread(const Context& ctx)
 void SetDefaultValues(const Context& ctx)
 {
     ctx.state.blnWordsGot = false;
-    static const std::pair<const char*, int> kDefaults[] = {
-        {"CaseSignificant", 0},       {"IgnoreInfrequentWords", 0},
-        {"IgnoreShortWords", 0},      {"AllowWordsWithHyphens", 1},
-        {"AllowWordsWithApostrophes", 0}, {"AllowWordsWithNumerals", 0},
-        {"DropFinalS", 0},            {"OutputWithCommas", 0},
-        {"AllowCommentMarkers", 1},   {"WarnOnOverwrite", 0},
-        {"SaveStateOnQuit", 0},       {"Only7bitASCII", 0},
-        {"IgnoreNoVowel", 1}};
+    static const std::pair<const char*, int> kDefaults[] = {{"CaseSignificant", 0},
+                                                            {"IgnoreInfrequentWords", 0},
+                                                            {"IgnoreShortWords", 0},
+                                                            {"AllowWordsWithHyphens", 1},
+                                                            {"AllowWordsWithApostrophes", 0},
+                                                            {"AllowWordsWithNumerals", 0},
+                                                            {"DropFinalS", 0},
+                                                            {"OutputWithCommas", 0},
+                                                            {"AllowCommentMarkers", 1},
+                                                            {"WarnOnOverwrite", 0},
+                                                            {"SaveStateOnQuit", 0},
+                                                            {"Only7bitASCII", 0},
+                                                            {"IgnoreNoVowel", 1}};
     for (const auto& [field, value] : kDefaults)
         SetSettingsField(ctx, field, value);
     SetCommentMarkers(ctx.state, QStringLiteral("C"));
@@ -141,11 +146,18 @@ void SetDefaultValues(const Context& ctx)
 void ClearCheckboxes(const Context& ctx)
 {
     ctx.state.blnClearingCheckboxes = true;
-    static const char* const kBoxes[] = {
-        "AllowWordsWithHyphens", "AllowWordsWithApostrophes", "AllowWordsWithNumerals",
-        "CaseSignificant",       "DropFinalS",                "IgnoreInfrequentWords",
-        "IgnoreShortWords",      "OutputWithCommas",          "WarnOnOverwrite",
-        "SaveStateOnQuit",       "Only7bitASCII",             "IgnoreNoVowel"};
+    static const char* const kBoxes[] = {"AllowWordsWithHyphens",
+                                         "AllowWordsWithApostrophes",
+                                         "AllowWordsWithNumerals",
+                                         "CaseSignificant",
+                                         "DropFinalS",
+                                         "IgnoreInfrequentWords",
+                                         "IgnoreShortWords",
+                                         "OutputWithCommas",
+                                         "WarnOnOverwrite",
+                                         "SaveStateOnQuit",
+                                         "Only7bitASCII",
+                                         "IgnoreNoVowel"};
     for (const char* box : kBoxes)
         SetSettingsField(ctx, box, 0);
     ctx.state.blnClearingCheckboxes = false;

@@ -9,8 +9,8 @@
 #include "support/files.h"
 #include "support/run_error.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cmath>
@@ -274,8 +274,8 @@ QString GetUserSettingsFilePath()
 
 QString SaveState(const Context& ctx, const QString& strParameterFile)
 {
-    const QString path = strParameterFile.isEmpty() ? ctx.state.strUserSettingsFile
-                                                    : strParameterFile;
+    const QString path =
+        strParameterFile.isEmpty() ? ctx.state.strUserSettingsFile : strParameterFile;
     const QString text = settingsFileText(ctx);
     const QByteArray bytes = HasAnsiForm(text) ? EncodeAnsi(text) : kUtf8Bom + text.toUtf8();
 
@@ -296,8 +296,8 @@ QString SaveState(const Context& ctx, const QString& strParameterFile)
 
 QString RestoreSavedState(const Context& ctx, const QString& strParameterFile)
 {
-    const QString path = strParameterFile.isEmpty() ? ctx.state.strUserSettingsFile
-                                                    : strParameterFile;
+    const QString path =
+        strParameterFile.isEmpty() ? ctx.state.strUserSettingsFile : strParameterFile;
     Settings& s = ctx.settings;
     bool listsChosen = true;
     try {
@@ -321,15 +321,15 @@ QString RestoreSavedState(const Context& ctx, const QString& strParameterFile)
         ctx.host.settingChanged("StartComment");
         ctx.host.settingChanged("EndComment");
 
-        listsChosen &= setListPosition(ctx, "ShortWordSize", wholeNumber(in.line()), 8, 2);  // 8
-        wholeNumber(in.line());                                                               // 9
+        listsChosen &= setListPosition(ctx, "ShortWordSize", wholeNumber(in.line()), 8, 2); // 8
+        wholeNumber(in.line());                                                             // 9
         listsChosen &= setListPosition(ctx, "ThresholdFrequency", wholeNumber(in.line()), 8, 2);
-        wholeNumber(in.line());                                                               // 11
+        wholeNumber(in.line()); // 11
         SetSettingsField(ctx, "IgnoreInfrequentWords", checkValue(in.line()));
         SetSettingsField(ctx, "IgnoreCommonWords", checkValue(in.line()));
         SetSettingsField(ctx, "IgnoreShortWords", checkValue(in.line()));
-        wholeNumber(in.line());                                                               // 15
-        wholeNumber(in.line());                                                               // 16
+        wholeNumber(in.line()); // 15
+        wholeNumber(in.line()); // 16
         SetSettingsField(ctx, "CaseSignificant", checkValue(in.line()));
         SetSettingsField(ctx, "DropFinalS", checkValue(in.line()));
         SetSettingsField(ctx, "AllowWordsWithHyphens", checkValue(in.line()));
@@ -338,16 +338,16 @@ QString RestoreSavedState(const Context& ctx, const QString& strParameterFile)
             wholeNumber(in.line());
         SetSettingsField(ctx, "AllowWordsWithNumerals", checkValue(in.line()));
         SetSettingsField(ctx, "OutputWithCommas", checkValue(in.line()));
-        wholeNumber(in.line());                                                               // 29
+        wholeNumber(in.line()); // 29
         checkValue(in.line());  // 30: comment markers are always allowed after a load
         SetSettingsField(ctx, "AllowCommentMarkers", 1);
         SetSettingsField(ctx, "WarnOnOverwrite", checkValue(in.line()));
         SetSettingsField(ctx, "SaveStateOnQuit", checkValue(in.line()));
         SetSettingsField(ctx, "SuppressWords", checkValue(in.line()));
         SetSettingsField(ctx, "DisableOutputToFile", checkValue(in.line()));
-        listsChosen &= setListPosition(ctx, "WordOrder", wholeNumber(in.line()), 2, 0);     // 35
+        listsChosen &= setListPosition(ctx, "WordOrder", wholeNumber(in.line()), 2, 0); // 35
         listsChosen &= setListPosition(ctx, "DisplayFormat", wholeNumber(in.line()), 10, 0);
-        ctx.state.strCommonWordsFile = textValue(in.line());                                  // 37
+        ctx.state.strCommonWordsFile = textValue(in.line()); // 37
         setText(ctx, &Settings::CommonWordsFile, "CommonWordsFile", ctx.state.strCommonWordsFile);
         SetSettingsField(ctx, "Only7bitASCII", checkValue(in.line()));
         SetSettingsField(ctx, "IgnoreNoVowel", checkValue(in.line()));

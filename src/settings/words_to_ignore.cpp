@@ -122,8 +122,8 @@ bool CheckAllowedExtraChars(const Context& ctx)
 {
     CountingState& state = ctx.state;
     const QString& text = ctx.settings.WordsToIgnore;
-    if (!state.blnStartUpCompleted || state.blnSettingByCode || state.blnClearingCheckboxes
-        || text.isEmpty())
+    if (!state.blnStartUpCompleted || state.blnSettingByCode || state.blnClearingCheckboxes ||
+        text.isEmpty())
         return true;
 
     // The extra characters of the current rules; the run's own set is left as it was, since
@@ -144,8 +144,8 @@ bool CheckAllowedExtraChars(const Context& ctx)
             continue;
         }
         const QString character = text.mid(at, width);
-        QString prompt = QStringLiteral("The character ") + character
-            + QStringLiteral(" occurs in some word to ignore\r\nbut is not ");
+        QString prompt = QStringLiteral("The character ") + character +
+                         QStringLiteral(" occurs in some word to ignore\r\nbut is not ");
         if (!state.strNeverAllowedChars.contains(character))
             prompt += QStringLiteral("currently set as ");
         prompt += QStringLiteral("a character allowed in a word.");

@@ -51,7 +51,11 @@ public:
     virtual bool clipboardHasText() const { return false; }
     virtual void setClipboardText(const QString& text) { (void)text; }
     // Opens an address or a document with the desktop's handler; false when that failed.
-    virtual bool openUrl(const QString& address) { (void)address; return false; }
+    virtual bool openUrl(const QString& address)
+    {
+        (void)address;
+        return false;
+    }
 
     // --- main-window procedures the run calls (no-ops where a host has no window) ---
     virtual void enableDisableButtons(bool enable) { (void)enable; }

@@ -17,7 +17,10 @@ public:
     void setOutputText(const QString& text) override { m_output = text; }
     void appendOutput(const QString& text) override { m_output += text; }
 
-    void setCaption(const QString& control, const QString& text) override { m_captions[control] = text; }
+    void setCaption(const QString& control, const QString& text) override
+    {
+        m_captions[control] = text;
+    }
     QString caption(const QString& control) const override { return m_captions.value(control); }
     void setVisible(const QString& control, bool visible) override;
     bool isVisible(const QString& control) const override { return !m_hidden.contains(control); }

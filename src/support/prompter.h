@@ -30,9 +30,9 @@ struct FileRequest {
     enum Kind { Open, Save };
     Kind kind = Open;
     QString title;
-    QString filter;    // Qt filter string, e.g. "Text files (*.txt);;All files (*)"
-    QString folder;    // folder the dialog opens in
-    QString fileName;  // proposed file name
+    QString filter;   // Qt filter string, e.g. "Text files (*.txt);;All files (*)"
+    QString folder;   // folder the dialog opens in
+    QString fileName; // proposed file name
     bool overwritePrompt = false;
     bool fileMustExist = false;
 };

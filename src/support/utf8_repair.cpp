@@ -6,11 +6,25 @@ namespace {
 const char16_t* punctuationReplacement(char16_t u)
 {
     switch (u) {
-    case 0x2000: case 0x2001: case 0x2002: case 0x2003: case 0x2004: case 0x2005:
-    case 0x2006: case 0x2007: case 0x2008: case 0x2009: case 0x200A:
-    case 0x2028: case 0x2029: case 0x202F:
+    case 0x2000:
+    case 0x2001:
+    case 0x2002:
+    case 0x2003:
+    case 0x2004:
+    case 0x2005:
+    case 0x2006:
+    case 0x2007:
+    case 0x2008:
+    case 0x2009:
+    case 0x200A:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
         return u" ";
-    case 0x2010: case 0x2011: case 0x2012: case 0x2013:
+    case 0x2010:
+    case 0x2011:
+    case 0x2012:
+    case 0x2013:
         return u"-";
     case 0x2014:
         return u" -- ";
@@ -19,10 +33,16 @@ const char16_t* punctuationReplacement(char16_t u)
     case 0x2016:
         return u"|";
     case 0x2017:
-        return u"\u2030";  // the character of ANSI code 137
-    case 0x2018: case 0x2019: case 0x201A: case 0x201B:
+        return u"\u2030"; // the character of ANSI code 137
+    case 0x2018:
+    case 0x2019:
+    case 0x201A:
+    case 0x201B:
         return u"'";
-    case 0x201C: case 0x201D: case 0x201E: case 0x201F:
+    case 0x201C:
+    case 0x201D:
+    case 0x201E:
+    case 0x201F:
         return u"\"";
     case 0x2022:
         return u" . ";

@@ -33,7 +33,8 @@ void SetControlFonts(QWidget* window, const QFont& font, bool textBoxes, bool bu
                 setFamily(w, font);
         } else if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
                    qobject_cast<QLabel*>(w) ||
-                   (qobject_cast<QFrame*>(w) && w->objectName().startsWith(QLatin1String("Frame")))) {
+                   (qobject_cast<QFrame*>(w) &&
+                    w->objectName().startsWith(QLatin1String("Frame")))) {
             setFamily(w, font);
         }
     }

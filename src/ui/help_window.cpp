@@ -14,7 +14,7 @@ constexpr int kTopOffset = 480 / 15;
 constexpr int kLeftOffset = 200 / 15;
 constexpr int kWidthLess = 400 / 15;
 constexpr int kHeightLess = 680 / 15;
-}
+} // namespace
 
 HelpWindow::HelpWindow(Host& host, QWidget* mainWindow)
     : QDialog(mainWindow), m_ui(new Ui::HelpWindow), m_host(host), m_mainWindow(mainWindow)

@@ -9,9 +9,9 @@
 #include "input/text_file_type.h"
 #include "results/line_format.h"
 #include "results/listing.h"
+#include "settings/program_text.h"
 #include "settings/settings_defaults.h"
 #include "settings/words_to_ignore.h"
-#include "settings/program_text.h"
 #include "support/error_report.h"
 #include "support/files.h"
 #include "ui/control_fonts.h"
@@ -218,7 +218,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     }
     if ((watched == ui.txbIntro->viewport() || watched == ui.txbIntro) && click) {
         txbIntro_Click();
-        return watched == ui.txbIntro;  // keys are eaten, clicks still place the caret
+        return watched == ui.txbIntro; // keys are eaten, clicks still place the caret
     }
     if (watched == ui.lblOnlineDocumentation && click) {
         OpenLink(context(), ResolveProgramAddress(GetProgramText(15)));
@@ -289,8 +289,9 @@ void MainWindow::showSettings()
         return;
     m_showingSettings = true;
     auto& ui = *m_ui;
-    setCheckedIfDifferent(m_settings.source == Source::File ? static_cast<QAbstractButton*>(ui.optInFile)
-                                                            : ui.optOnClipboard,
+    setCheckedIfDifferent(m_settings.source == Source::File
+                              ? static_cast<QAbstractButton*>(ui.optInFile)
+                              : ui.optOnClipboard,
                           true);
     setTextIfDifferent(ui.txbFile_0, m_settings.InputFile);
     setTextIfDifferent(ui.txbFile_1, m_settings.OutputFile);
@@ -329,9 +330,9 @@ void MainWindow::SetTheFocus()
 void MainWindow::EnableDisableButtons(bool blnX)
 {
     auto& ui = *m_ui;
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             ui.cmdFile_0, ui.txbFile_0, ui.cmdClearFile_0, ui.cmdClearFile_1, ui.cmdFile_1,
-             ui.txbFile_1, ui.chkDisableOutputToFile, ui.chkUTF8})
+    for (QWidget* w : std::initializer_list<QWidget*>{ui.cmdFile_0, ui.txbFile_0, ui.cmdClearFile_0,
+                                                      ui.cmdClearFile_1, ui.cmdFile_1, ui.txbFile_1,
+                                                      ui.chkDisableOutputToFile, ui.chkUTF8})
         w->setEnabled(blnX);
     ui.cmdCopyOutput->setEnabled(true);
     for (QWidget* w : std::initializer_list<QWidget*>{ui.cmdHelp, ui.cmdSaveState,

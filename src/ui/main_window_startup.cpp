@@ -68,10 +68,9 @@ bool MainWindow::Form_Load()
     } else if (IsDocxFile(input)) {
         if (!m_state.strCommonWordsFile.isEmpty()) {
             if (m_settings.IgnoreCommonWords ||
-                m_prompter->ask({GetProgramText(40) + QStringLiteral("\r\n") +
-                                     m_state.strCommonWordsFile,
-                                 Buttons::YesNo, Icon::None, GetProgramText(42), Answer::Yes}) ==
-                    Answer::Yes)
+                m_prompter->ask(
+                    {GetProgramText(40) + QStringLiteral("\r\n") + m_state.strCommonWordsFile,
+                     Buttons::YesNo, Icon::None, GetProgramText(42), Answer::Yes}) == Answer::Yes)
                 AttemptToReadCommonWords(ctx);
         }
         m_ui->chkUTF8->setChecked(true);

@@ -55,7 +55,7 @@ QtPrompter::~QtPrompter() = default;
 Answer QtPrompter::ask(const Message& message)
 {
     QMessageBox::StandardButtons buttons;
-    Answer closed = Answer::Ok;  // the answer when the box is closed without a button
+    Answer closed = Answer::Ok; // the answer when the box is closed without a button
     switch (message.buttons) {
     case Buttons::Ok:
         buttons = QMessageBox::Ok;
@@ -73,8 +73,7 @@ Answer QtPrompter::ask(const Message& message)
         closed = Answer::Cancel;
         break;
     }
-    QMessageBox box(boxIcon(message.icon), message.title, shown(message.prompt), buttons,
-                    m_parent);
+    QMessageBox box(boxIcon(message.icon), message.title, shown(message.prompt), buttons, m_parent);
     box.setTextFormat(Qt::PlainText);
     if (message.defaultAnswer)
         box.setDefaultButton(boxButton(*message.defaultAnswer));

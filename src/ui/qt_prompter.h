@@ -22,5 +22,5 @@ public:
 
 private:
     QPointer<QWidget> m_parent;
-    PopUpWindow* m_popUp = nullptr;  // created on first use, owned by m_parent
+    PopUpWindow* m_popUp = nullptr; // created on first use, owned by m_parent
 };

@@ -167,7 +167,8 @@ struct CheckBinding {
 const CheckBinding kChecks[] = {
     {"chkCaseSignificant", "CaseSignificant", &Settings::CaseSignificant},
     {"chkAllowWordsWithHyphens", "AllowWordsWithHyphens", &Settings::AllowWordsWithHyphens},
-    {"chkAllowWordsWithApostrophes", "AllowWordsWithApostrophes", &Settings::AllowWordsWithApostrophes},
+    {"chkAllowWordsWithApostrophes", "AllowWordsWithApostrophes",
+     &Settings::AllowWordsWithApostrophes},
     {"chkAllowWordsWithNumerals", "AllowWordsWithNumerals", &Settings::AllowWordsWithNumerals},
     {"chkDropFinalS", "DropFinalS", &Settings::DropFinalS},
     {"chkOnly7bitASCII", "Only7bitASCII", &Settings::Only7bitASCII},
@@ -220,10 +221,9 @@ void setTextIfDifferent(QLineEdit* box, const QString& text)
 } // namespace
 
 SettingsWindow::SettingsWindow(const Context& ctx, QWidget* mainWindow)
-    : QDialog(mainWindow),
-      m_ui(new Ui::SettingsWindow),
-      m_host(std::make_unique<SettingsWindowHost>(ctx.host, *this)),
-      m_ctx{ctx.settings, ctx.state, *m_host, ctx.prompter},
+    : QDialog(mainWindow), m_ui(new Ui::SettingsWindow),
+      m_host(std::make_unique<SettingsWindowHost>(ctx.host, *this)), m_ctx{ctx.settings, ctx.state,
+                                                                           *m_host, ctx.prompter},
       m_mainWidget(mainWindow)
 {
     m_ui->setupUi(this);
@@ -246,7 +246,8 @@ SettingsWindow::SettingsWindow(const Context& ctx, QWidget* mainWindow)
     m_ui->txbParametersFile->clear();
     m_ui->txbParametersFile->setVisible(false);
     if (m_mainWidget) {
-        if (auto* button = m_mainWidget->findChild<QAbstractButton*>(QStringLiteral("cmdSetParameters")))
+        if (auto* button =
+                m_mainWidget->findChild<QAbstractButton*>(QStringLiteral("cmdSetParameters")))
             setWindowTitle(button->text().remove(QLatin1Char('&')));
     }
     ctx.settings.AllowCommentMarkers = 1;

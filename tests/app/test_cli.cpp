@@ -69,8 +69,9 @@ TEST_F(Cli, UsageErrorsNameTheBadOptionOrValue)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
         // The value-less --output must come last to miss its value.
-        const Result r = c.arguments.first() == "--output" ? RunCli(QStringList{input} << c.arguments, dir.path())
-                                                        : run(c.arguments);
+        const Result r = c.arguments.first() == "--output"
+                             ? RunCli(QStringList{input} << c.arguments, dir.path())
+                             : run(c.arguments);
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_TRUE(r.err.contains(QLatin1String(c.named))) << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty());
@@ -88,7 +89,7 @@ TEST_F(Cli, ListsToStandardOutputAndCountersToStandardError)
     // Alphabetical by default; the header names the longest word; LF line ends on a terminal.
     EXPECT_FALSE(r.out.contains(QLatin1Char('\r')));
     EXPECT_TRUE(lines.value(0).contains(QLatin1String("(longest has 7 characters)")));
-    const QStringList expected = {"3 1 alpha", "1 2 beta",    "4 1 gamma",
+    const QStringList expected = {"3 1 alpha",  "1 2 beta",    "4 1 gamma",
                                   "5 1 garden", "6 1 gardens", "2 2 the"};
     for (int i = 0; i < expected.size(); ++i)
         EXPECT_EQ(lines.value(1 + i).simplified(), expected.at(i));
@@ -104,15 +105,18 @@ TEST_F(Cli, OptionsChangeTheRulesAndTheListing)
     struct Case {
         const char* name;
         QStringList arguments;
-        QStringList firstLines;  // word lines after the header, spaces collapsed
+        QStringList firstLines; // word lines after the header, spaces collapsed
     } cases[] = {
         {"by frequency", {"--order", "frequency"}, {"1 2 beta", "2 2 the", "3 1 alpha"}},
-        {"plurals to singular", {"--set", "DropFinalS=1", "--order", "frequency"},
+        {"plurals to singular",
+         {"--set", "DropFinalS=1", "--order", "frequency"},
          {"1 2 beta", "2 2 garden", "3 2 the"}},
         {"case significant", {"--set", "CaseSignificant=1"}, {"2 1 alpha", "1 2 beta"}},
         {"words to ignore", {"--set", "WordsToIgnore=the,beta"}, {"1 1 alpha", "2 1 gamma"}},
         {"format 9", {"--format", "9"}, {"alpha, beta, gamma, garden, gardens, the"}},
-        {"common words", {"--common-words", KVT_DATA_DIR "/cwds_en.txt"}, {"2 1 alpha", "1 2 beta"}},
+        {"common words",
+         {"--common-words", KVT_DATA_DIR "/cwds_en.txt"},
+         {"2 1 alpha", "1 2 beta"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,14 +125,16 @@ TEST_F(Cli, OptionsChangeTheRulesAndTheListing)
         const QStringList lines = r.out.split(QLatin1Char('\n'));
         const int first = c.arguments.contains(QStringLiteral("9")) ? 0 : 1;
         for (int i = 0; i < c.firstLines.size(); ++i)
-            EXPECT_EQ(lines.value(first + i).simplified(), c.firstLines.at(i)) << r.out.toStdString();
+            EXPECT_EQ(lines.value(first + i).simplified(), c.firstLines.at(i))
+                << r.out.toStdString();
     }
 }
 
 TEST_F(Cli, WritesTheOutputFileOfTheDesktopProgram)
 {
     const QString out = dir.filePath(QStringLiteral("words.csv"));
-    const Result r = run({QStringLiteral("-q"), QStringLiteral("--commas"), QStringLiteral("-o"), out});
+    const Result r =
+        run({QStringLiteral("-q"), QStringLiteral("--commas"), QStringLiteral("-o"), out});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.isEmpty());
     const QByteArray bytes = ReadBytes(out);
@@ -151,17 +157,20 @@ TEST_F(Cli, EncodingOfAUtf8File)
     } cases[] = {{"auto", "cafã"}, {"ansi", "cafã"}, {"utf8", "café"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.encoding);
-        const Result r = run({QStringLiteral("-q"), QStringLiteral("--encoding"), QLatin1String(c.encoding)});
+        const Result r =
+            run({QStringLiteral("-q"), QStringLiteral("--encoding"), QLatin1String(c.encoding)});
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
         EXPECT_TRUE(r.out.contains(QString::fromUtf8(c.word))) << r.out.toStdString();
     }
 
     // With a byte-order mark it is detected, and auto reads it as UTF-8.
-    ASSERT_TRUE(WriteBytes(input, "\xef\xbb\xbf" "caf\xc3\xa9 na\xc3\xafve\n"));
+    ASSERT_TRUE(WriteBytes(input, "\xef\xbb\xbf"
+                                  "caf\xc3\xa9 na\xc3\xafve\n"));
     const Result r = run({QStringLiteral("-q")});
     ASSERT_EQ(r.exitCode, 0);
     EXPECT_TRUE(r.out.contains(QStringLiteral("café")));
-    EXPECT_TRUE(r.err.contains(QLatin1String("UTF-8 or ANSI file?: This file seems to be UTF-8 encoded.")));
+    EXPECT_TRUE(
+        r.err.contains(QLatin1String("UTF-8 or ANSI file?: This file seems to be UTF-8 encoded.")));
 }
 
 TEST_F(Cli, RefusedInputGivesStatusOneAndTheMessage)
@@ -171,9 +180,11 @@ TEST_F(Cli, RefusedInputGivesStatusOneAndTheMessage)
         QString path;
         const char* message;
     } cases[] = {
-        {"missing", dir.filePath(QStringLiteral("nope.txt")), "File not found: Input file does not exist."},
+        {"missing", dir.filePath(QStringLiteral("nope.txt")),
+         "File not found: Input file does not exist."},
         {"folder", dir.path(), "Input file does not exist."},
-        {"empty", dir.filePath(QStringLiteral("empty.txt")), "Empty file: Input file is zero-length."},
+        {"empty", dir.filePath(QStringLiteral("empty.txt")),
+         "Empty file: Input file is zero-length."},
         {"binary", dir.filePath(QStringLiteral("bin.dat")), "Not a text file: "},
     };
     ASSERT_TRUE(WriteBytes(dir.filePath(QStringLiteral("empty.txt")), QByteArray()));
@@ -213,7 +224,8 @@ TEST_F(Cli, StartsFromASettingsFileAndIgnoresItsPaths)
     // --set applies after the file.
     const Result alpha = run({QStringLiteral("-q"), QStringLiteral("--settings"), settingsFile,
                               QStringLiteral("--order"), QStringLiteral("alphabetical")});
-    EXPECT_EQ(alpha.out.split(QLatin1Char('\n')).value(1).simplified(), QStringLiteral("2 1 alpha"));
+    EXPECT_EQ(alpha.out.split(QLatin1Char('\n')).value(1).simplified(),
+              QStringLiteral("2 1 alpha"));
 
     ASSERT_TRUE(WriteBytes(settingsFile, "not a settings file\r\n"));
     const Result bad = run({QStringLiteral("--settings"), settingsFile});

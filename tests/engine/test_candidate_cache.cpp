@@ -49,10 +49,19 @@ TEST(CandidateCache, KeyDependsOnTheRunAlone)
 TEST(CandidateCache, RemembersOutcomesOfDistinctRuns)
 {
     // Runs that share their first eight units, differ in length only, or differ in one unit.
-    const QString runs[] = {"a",          "ab",          "abc",         "abcdefgh",
-                            "abcdefghi",  "abcdefghij",  "abcdefghik",  "abcdefgg",
-                            "bbcdefgh",   QString(64, u'q'), QString(63, u'q') + u'r',
-                            QStringLiteral("caf\u00e9"), QStringLiteral("\u03bb\u03cc\u03b3\u03bf\u03c2")};
+    const QString runs[] = {"a",
+                            "ab",
+                            "abc",
+                            "abcdefgh",
+                            "abcdefghi",
+                            "abcdefghij",
+                            "abcdefghik",
+                            "abcdefgg",
+                            "bbcdefgh",
+                            QString(64, u'q'),
+                            QString(63, u'q') + u'r',
+                            QStringLiteral("caf\u00e9"),
+                            QStringLiteral("\u03bb\u03cc\u03b3\u03bf\u03c2")};
     CandidateCache cache;
     qint32 outcome = 0;
     for (const QString& run : runs) {

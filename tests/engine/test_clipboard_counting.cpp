@@ -44,7 +44,7 @@ TEST_F(ClipboardCounting, ControlCharactersRefuseTheText)
               "The text on the clipboard does not consist\r\nsolely of natural language words.");
     EXPECT_EQ(t.prompter.messages[0].title, "Invalid input");
     EXPECT_EQ(t.prompter.messages[0].icon, Icon::Exclamation);
-    EXPECT_EQ(words(), QStringList{"kept"});  // the table is as it was
+    EXPECT_EQ(words(), QStringList{"kept"}); // the table is as it was
 }
 
 TEST_F(ClipboardCounting, CountsTheWholeTextAsOneLine)
@@ -103,9 +103,18 @@ TEST_F(ClipboardCounting, SuppressWordsBoxIsPutBack)
     // Enough new words to fill the live display, which then ticks the box.
     QString text;
     for (int i = 0; i < 15000; ++i)
-        text += QStringLiteral("w") + QString::number(i).replace('0', 'o').replace('1', 'i')
-                    .replace('2', 'z').replace('3', 'e').replace('4', 'h').replace('5', 's')
-                    .replace('6', 'g').replace('7', 't').replace('8', 'b').replace('9', 'q') +
+        text += QStringLiteral("w") +
+                QString::number(i)
+                    .replace('0', 'o')
+                    .replace('1', 'i')
+                    .replace('2', 'z')
+                    .replace('3', 'e')
+                    .replace('4', 'h')
+                    .replace('5', 's')
+                    .replace('6', 'g')
+                    .replace('7', 't')
+                    .replace('8', 'b')
+                    .replace('9', 'q') +
                 QLatin1Char(' ');
     t.state.strClipboardContent = text;
     EXPECT_TRUE(DoItFromClipboard(t.ctx));

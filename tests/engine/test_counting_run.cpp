@@ -50,7 +50,7 @@ TEST_F(CountingRun, TheCountButtonRefusesToStart)
         const char* name;
         std::function<void(TestContext&)> set;
         const char* prompt;
-        const char* title;  // "" for UI text 34
+        const char* title; // "" for UI text 34
     } cases[] = {
         {"output folder missing",
          [](TestContext& c) { c.settings.OutputFile = "  /no/such/folder/out.txt "; },
@@ -69,8 +69,8 @@ TEST_F(CountingRun, TheCountButtonRefusesToStart)
          },
          "Scanning as UTF-8 is not compatible with\r\nallowing only 7-bit ASCII characters.",
          "Incompatible setting"},
-        {"input file box holding spaces",
-         [](TestContext& c) { c.settings.InputFile = "   "; }, "Input file not specified.", ""},
+        {"input file box holding spaces", [](TestContext& c) { c.settings.InputFile = "   "; },
+         "Input file not specified.", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,7 +99,7 @@ TEST_F(CountingRun, SpacesOnlyInputIsEmptiedAndNothingElseHappens)
     cmdListWords_Click(t.ctx);
     EXPECT_EQ(t.settings.InputFile, "");
     EXPECT_EQ(t.host.outputText(), "");
-    EXPECT_EQ(t.host.caption("lblTimeElapsed"), "");  // a run of under 4 seconds leaves no time
+    EXPECT_EQ(t.host.caption("lblTimeElapsed"), ""); // a run of under 4 seconds leaves no time
 }
 
 TEST_F(CountingRun, EmptyClipboardSwitchesToTheFileSource)

@@ -32,10 +32,15 @@ TEST(DecodeAnsiLine, EqualsDecodeThenLowerCase)
         {"every byte", every},
         {"every byte shifted", QByteArray("xyz") + every},
         {"ASCII capitals across blocks", "The QUICK Brown FOX jumps OVER the LAZY dog @[`{ AZaz"},
-        {"controls", "tab\there\x0c" "form\x08" "back\rcr\nlf\x00nul end"},
-        {"no-break space and dashes", "a\xa0" "b -- c\x96\x97 <!-- x --> d--e"},
+        {"controls", "tab\there\x0c"
+                     "form\x08"
+                     "back\rcr\nlf\x00nul end"},
+        {"no-break space and dashes", "a\xa0"
+                                      "b -- c\x96\x97 <!-- x --> d--e"},
         {"Windows-1252 capitals", "\x8a\x8c\x8e\x9f\xc0\xc9\xd0\xd7\xdd\xde\xdf \x9a\x9c\x9e\xff"},
-        {"capitals at a block edge", "0123456789abcde\x8a" "0123456789ABCDE\xc0" "FGH"},
+        {"capitals at a block edge", "0123456789abcde\x8a"
+                                     "0123456789ABCDE\xc0"
+                                     "FGH"},
         {"entities", "caf&eacute; &amp; &#201;T&Eacute;"},
     };
     for (const Case& c : cases) {

@@ -15,10 +15,18 @@ TEST(TimeText, SecondsMinutesHoursDays)
         qint32 seconds;
         const char* text;
     } cases[] = {
-        {0, "0s"},          {5, "5s"},           {59, "59s"},
-        {60, "1m"},         {65, "1m 5s"},       {3599, "59m 59s"},
-        {3600, "1h 0m"},    {3605, "1h 0m 5s"},  {86399, "23h 59m 59s"},
-        {86400, "1d 0h 0m"}, {90061, "1d 1h 1m 1s"}, {86400 + 59, "1d 0h 0m 59s"},
+        {0, "0s"},
+        {5, "5s"},
+        {59, "59s"},
+        {60, "1m"},
+        {65, "1m 5s"},
+        {3599, "59m 59s"},
+        {3600, "1h 0m"},
+        {3605, "1h 0m 5s"},
+        {86399, "23h 59m 59s"},
+        {86400, "1d 0h 0m"},
+        {90061, "1d 1h 1m 1s"},
+        {86400 + 59, "1d 0h 0m 59s"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seconds);
@@ -40,11 +48,11 @@ TEST(ProgressBar, PositionRoundsHalfToEvenAndDrawsTheBar)
         qint64 position;
         QString text;
     } cases[] = {
-        {"a quarter", 1000, 4000, 9, bar(8, true, 28)},     // 9.25
+        {"a quarter", 1000, 4000, 9, bar(8, true, 28)}, // 9.25
         {"4.625 rounds up", 500, 4000, 5, bar(4, true, 32)},
         {"18.5 goes to even 18", 2000, 4000, 18, bar(17, true, 19)},
         {"3.5 goes to even 4", 7, 74, 4, bar(3, true, 33)},
-        {"nothing read", 0, 4000, 0, bar(0, true, 37)},     // one longer than the others
+        {"nothing read", 0, 4000, 0, bar(0, true, 37)}, // one longer than the others
         {"all read", 4000, 4000, 37, bar(36, true, 0)},
         {"more read than the size said", 4324, 4000, 40, bar(39, true, 0)},
     };
@@ -89,8 +97,7 @@ TEST_F(ElapsedTick, ShowsTimeWordsAndBarForLargerFiles)
     Timer2_Timer(t.ctx);
     EXPECT_EQ(t.state.lngSecondsElapsed, 65);
     EXPECT_EQ(t.host.caption("lblTimeElapsed"), "Time elapsed: 1m 5s");
-    EXPECT_EQ(t.host.caption("lblNumberOfWords"),
-              "Number of different words found so far: 1,234");
+    EXPECT_EQ(t.host.caption("lblNumberOfWords"), "Number of different words found so far: 1,234");
     EXPECT_EQ(t.host.caption("lblTotalNumOccurrences"), bar(8, true, 28));
 }
 
@@ -118,8 +125,7 @@ TEST_F(ElapsedTick, NoBarForSmallFilesClipboardOrUnmeasuredInput)
         Timer2_Timer(u.ctx);
         EXPECT_EQ(u.host.caption("lblTotalNumOccurrences"), "");
         EXPECT_EQ(u.host.caption("lblTimeElapsed"), c.timeShown ? "Time elapsed: 1s" : "");
-        EXPECT_EQ(u.host.caption("lblNumberOfWords"),
-                  "Number of different words found so far: 0");
+        EXPECT_EQ(u.host.caption("lblNumberOfWords"), "Number of different words found so far: 0");
     }
 }
 

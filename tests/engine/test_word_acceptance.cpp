@@ -54,7 +54,7 @@ TEST_F(WordAcceptanceTest, WordsToIgnoreFollowChangesOfTheList)
     struct Step {
         const char* name;
         QString list;
-        QStringList expected;  // accepted among "and", "the", "then"
+        QStringList expected; // accepted among "and", "the", "then"
     };
     const Step steps[] = {
         {"the", " the ", {"and", "then"}},
@@ -84,9 +84,9 @@ TEST_F(WordAcceptanceTest, WordsToIgnoreEditedInPlace)
     offer({"the", "and"});
     const WordTable& table = t.state.table;
     EXPECT_EQ(accepted(), QStringList({"and", "the", "zoo"}));
-    EXPECT_EQ(table.entries[1].lngFreq, 1);  // and
-    EXPECT_EQ(table.entries[2].lngFreq, 1);  // the
-    EXPECT_EQ(table.entries[3].lngFreq, 1);  // zoo
+    EXPECT_EQ(table.entries[1].lngFreq, 1); // and
+    EXPECT_EQ(table.entries[2].lngFreq, 1); // the
+    EXPECT_EQ(table.entries[3].lngFreq, 1); // zoo
 }
 
 TEST_F(WordAcceptanceTest, CommonWords)
@@ -135,8 +135,13 @@ TEST(IsAll7bitAscii, Table)
         bool expected;
     };
     const Case cases[] = {
-        {"", false}, {"abc", true}, {"café", false}, {QString(QChar(0x7f)), true},
-        {QString(QChar(0x80)), false}, {"a-b'c1", true}, {"œ", false},
+        {"", false},
+        {"abc", true},
+        {"café", false},
+        {QString(QChar(0x7f)), true},
+        {QString(QChar(0x80)), false},
+        {"a-b'c1", true},
+        {"œ", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.s.toStdString());

@@ -78,7 +78,10 @@ TEST(WordChars, RunLength)
         {"the rest after the cap", letters70000, 65001, "", 5000},
         {"letter outside the BMP", QString::fromUtf8("\xF0\x90\x8C\xB0\xF0\x90\x8C\xB1x!"), 1, "",
          5},
-        {"emoji ends a run", QString::fromUtf8("ab\xF0\x9F\x98\x80" "cd"), 1, "", 2},
+        {"emoji ends a run",
+         QString::fromUtf8("ab\xF0\x9F\x98\x80"
+                           "cd"),
+         1, "", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,8 +136,12 @@ TEST(LineCleaning, CleanLine)
         {"no-break space", QStringLiteral("a\u00A0b"), false, "a b"},
         {"tab", "a\tb", false, "a b"},
         {"tab kept", "a\tb", true, "a\tb"},
-        {"other controls stay", QString::fromUtf8("a\x01\x1F" "b"), false,
-         QString::fromUtf8("a\x01\x1F" "b")},
+        {"other controls stay",
+         QString::fromUtf8("a\x01\x1F"
+                           "b"),
+         false,
+         QString::fromUtf8("a\x01\x1F"
+                           "b")},
         {"NUL stays", QString(QStringLiteral("a")) + QChar(0) + "b", false,
          QString(QStringLiteral("a")) + QChar(0) + "b"},
         {"nothing to do", "plain words", false, "plain words"},
@@ -153,8 +160,8 @@ TEST(LineCleaning, ReplaceDoubleHyphens)
         QString expected;
     };
     const Case cases[] = {
-        {"a--bc", "a--bc"},           // begins at position 2
-        {"--abc", "--abc"},           // begins at position 1
+        {"a--bc", "a--bc"}, // begins at position 2
+        {"--abc", "--abc"}, // begins at position 1
         {"ab--cd", "ab  cd"},
         {"ab---cd", "ab  -cd"},
         {"ab----cd", "ab    cd"},
@@ -217,12 +224,18 @@ TEST(Extraction, HyphensApostrophesNumerals)
         {"right single quote splits", apostrophes, QStringLiteral("isn\u2019t"), "isn"},
         {"digits without the setting", nullptr, "3rd 2023", ""},
         {"numbers with the setting, vowel rule off",
-         [](Settings& s) { s.AllowWordsWithNumerals = 1; s.IgnoreNoVowel = 0; }, "2023 3rd",
-         "2023 3rd"},
+         [](Settings& s) {
+             s.AllowWordsWithNumerals = 1;
+             s.IgnoreNoVowel = 0;
+         },
+         "2023 3rd", "2023 3rd"},
         {"numbers have no vowel", numerals, "2023 3rd 4th year", "year"},
         {"digits may start a word",
-         [](Settings& s) { s.AllowWordsWithNumerals = 1; s.IgnoreNoVowel = 0; }, "42nd avenue",
-         "42nd avenue"},
+         [](Settings& s) {
+             s.AllowWordsWithNumerals = 1;
+             s.IgnoreNoVowel = 0;
+         },
+         "42nd avenue", "42nd avenue"},
     };
     runExtractCases(std::begin(cases), std::end(cases));
 }
@@ -236,8 +249,8 @@ TEST(Extraction, LengthRepeatsAndNumerals)
          "abcdefghijklmnopqrstuvwxyzabcd"},
         {"thirty-one letters", nullptr, "abcdefghijklmnopqrstuvwxyzabcde", ""},
         {"one repeated character", hyphens, "aaa xxx zzzz", ""},
-        {"repetition with capitals is no repetition",
-         [](Settings& s) { s.CaseSignificant = 1; }, "Aaa", "Aaa"},
+        {"repetition with capitals is no repetition", [](Settings& s) { s.CaseSignificant = 1; },
+         "Aaa", "Aaa"},
         {"roman numerals", nullptr, "mix mild civic did ill mid dim vivid livid civil dill",
          "civil dill dim livid mid vivid"},
         {"no vowel", nullptr, "nth psst rhythm", "rhythm"},
@@ -252,8 +265,8 @@ TEST(Extraction, PluralsAndCase)
     const ExtractCase cases[] = {
         {"plurals kept by default", nullptr, "stories cats", "cats stories"},
         {"plurals to singular", dropS, "stories cats wishes", "cat story wish"},
-        {"singular may pass the length rule",
-         dropS, "abcdefghijklmnopqrstuvwxyzabies", "abcdefghijklmnopqrstuvwxyzaby"},
+        {"singular may pass the length rule", dropS, "abcdefghijklmnopqrstuvwxyzabies",
+         "abcdefghijklmnopqrstuvwxyzaby"},
         {"case folded by default", nullptr, "The THE the", "the:3"},
         {"case significant", [](Settings& s) { s.CaseSignificant = 1; }, "The THE the",
          "THE The the"},
@@ -285,12 +298,13 @@ TEST(Extraction, SeparatorsAndOtherScripts)
         {"greek and cyrillic", nullptr, QStringLiteral("μήλο яблоко"),
          QStringLiteral("μήλο яблоко")},
         {"euro sign splits", nullptr, QStringLiteral("abc€def"), "abc def"},
-        {"letters outside the BMP", nullptr, QString::fromUtf8("\xF0\x90\x8C\xB0\xF0\x90\x8C\xB1"
-                                                               "\xF0\x90\x8C\xB2"),
+        {"letters outside the BMP", nullptr,
+         QString::fromUtf8("\xF0\x90\x8C\xB0\xF0\x90\x8C\xB1"
+                           "\xF0\x90\x8C\xB2"),
          QString::fromUtf8("\xF0\x90\x8C\xB0\xF0\x90\x8C\xB1\xF0\x90\x8C\xB2")},
         {"emoji splits", nullptr, QString::fromUtf8("one\xF0\x9F\x98\x80two"), "one two"},
-        {"letters from U+8000 up inside a word", nullptr, QStringLiteral("abc\u9A6Cdef ghi\uAC00jkl"),
-         QStringLiteral("abc\u9A6Cdef ghi\uAC00jkl")},
+        {"letters from U+8000 up inside a word", nullptr,
+         QStringLiteral("abc\u9A6Cdef ghi\uAC00jkl"), QStringLiteral("abc\u9A6Cdef ghi\uAC00jkl")},
         {"backspace joins", nullptr, "wor\bds", "words"},
         {"spaces only", nullptr, "      ", ""},
         {"nothing that can start a word", nullptr, "--- ... ,,, 123", ""},
@@ -303,13 +317,15 @@ TEST(Extraction, BadInput)
     const QChar nul(0);
     const ExtractCase cases[] = {
         {"NUL separates", nullptr, QStringLiteral("alpha") + nul + "beta" + nul, "alpha beta"},
-        {"control characters separate", nullptr, QString::fromUtf8("\x01gamma\x1B" "delta\x7F"),
+        {"control characters separate", nullptr,
+         QString::fromUtf8("\x01gamma\x1B"
+                           "delta\x7F"),
          "delta gamma"},
         {"lone surrogates separate", nullptr,
-         QStringLiteral("abc") + QChar(0xD800) + "def" + QChar(0xDC00) + "ghi",
-         "abc def ghi"},
+         QStringLiteral("abc") + QChar(0xD800) + "def" + QChar(0xDC00) + "ghi", "abc def ghi"},
         {"invalid UTF-8 read leniently", nullptr,
-         DecodeUtf8Lenient("caf\xE9 na\xC3\xAFve \xC0\xAF" "abc"),
+         DecodeUtf8Lenient("caf\xE9 na\xC3\xAFve \xC0\xAF"
+                           "abc"),
          QStringLiteral("abc café naïve")},
     };
     runExtractCases(std::begin(cases), std::end(cases));
@@ -401,15 +417,19 @@ TEST(Extraction, CommentsOfPlainText)
         {"line comment", nullptr, {"read this // not that"}, "read this"},
         {"line comment ends with the line", nullptr, {"one // two", "three"}, "one three"},
         {"block comment in a line", nullptr, {"one /* two */ three"}, "one three"},
-        {"block comment across lines", nullptr,
-         {"begin /* hidden", "still hidden", "more */ end"}, "begin end"},
+        {"block comment across lines",
+         nullptr,
+         {"begin /* hidden", "still hidden", "more */ end"},
+         "begin end"},
         {"unclosed block hides the rest", nullptr, {"shown /* hidden", "hidden too"}, "shown"},
         {"overlapping opener and closer", nullptr, {"/*/ visible"}, "visible"},
         {"comment right after a comment", nullptr, {"/* one *//* two */ three"}, "three"},
         {"comment at the end of a line", nullptr, {"first /* x */", "second"}, "first second"},
         {"comment touching a word", nullptr, {"word/*note*/other"}, "other word"},
-        {"comment markers not allowed", [](Settings& s) { s.AllowCommentMarkers = 0; },
-         {"read this // not that /* either */"}, "either not read that this"},
+        {"comment markers not allowed",
+         [](Settings& s) { s.AllowCommentMarkers = 0; },
+         {"read this // not that /* either */"},
+         "either not read that this"},
         {"own markers",
          [](Settings& s) {
              s.StartComment[0] = "#";
@@ -417,20 +437,23 @@ TEST(Extraction, CommentsOfPlainText)
              s.StartComment[1] = "{";
              s.EndComment[1] = "}";
          },
-         {"code # note", "keep {skip", "skip} again // shown"}, "again code keep shown"},
+         {"code # note", "keep {skip", "skip} again // shown"},
+         "again code keep shown"},
         {"markers compared without case",
          [](Settings& s) {
              s.CaseSignificant = 1;
              s.StartComment[0] = "Rem";
              s.EndComment[0] = "";
          },
-         {"REM hidden words", "Kept Words"}, "Kept Words"},
+         {"REM hidden words", "Kept Words"},
+         "Kept Words"},
         {"an empty start marker is skipped",
          [](Settings& s) {
              s.StartComment[0] = "";
              s.EndComment[0] = "";
          },
-         {"one /* two */ three // four"}, "one three two"},
+         {"one /* two */ three // four"},
+         "one three two"},
     };
     for (const CommentCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -552,16 +575,14 @@ TEST(Extraction, RunsMetBeforeFollowChangesBetweenLines)
     };
     const Case cases[] = {
         {"vowel rule switched on", "nth cat nth",
-         [](ExtractionHarness& h) { h.t.settings.IgnoreNoVowel = 1; }, "nth cat",
-         "cat:2 nth:2"},
+         [](ExtractionHarness& h) { h.t.settings.IgnoreNoVowel = 1; }, "nth cat", "cat:2 nth:2"},
         {"vowel rule switched off", "nth cat nth",
          [](ExtractionHarness& h) { h.t.settings.IgnoreNoVowel = 0; }, "nth cat", "cat:2 nth"},
         {"longest word shortened", "elephant mouse elephant",
-         [](ExtractionHarness& h) { h.t.state.intMaxPermittedWordLength = 5; },
-         "elephant mouse", "elephant:2 mouse:2"},
+         [](ExtractionHarness& h) { h.t.state.intMaxPermittedWordLength = 5; }, "elephant mouse",
+         "elephant:2 mouse:2"},
         {"plurals dropped from now on", "cats dog cats",
-         [](ExtractionHarness& h) { h.t.settings.DropFinalS = 1; }, "cats dog",
-         "cat cats:2 dog:2"},
+         [](ExtractionHarness& h) { h.t.settings.DropFinalS = 1; }, "cats dog", "cat cats:2 dog:2"},
         {"hyphens no longer in words", "well-known well-known",
          [](ExtractionHarness& h) {
              h.t.settings.AllowWordsWithHyphens = 0;
@@ -627,14 +648,14 @@ TEST(Extraction, LongRunsSharingTheirBeginning)
     QString seventy;
     for (int i = 0; i < 70; ++i)
         seventy += QChar(u'a' + i % 7);
-    const QString line = QStringLiteral("abcdefghij abcdefghik abcdefgh abcdefghijklmnop ")
-        + seventy + u' ' + seventy + u'x';
+    const QString line = QStringLiteral("abcdefghij abcdefghik abcdefgh abcdefghijklmnop ") +
+                         seventy + u' ' + seventy + u'x';
     for (int i = 0; i < 3; ++i)
         h.feed(line);
     h.feed("abcdefghij");
-    EXPECT_EQ(h.words(), seventy + QStringLiteral(":3 ") + seventy
-                             + QStringLiteral("x:3 abcdefgh:3 abcdefghij:4 abcdefghijklmnop:3 "
-                                              "abcdefghik:3"));
+    EXPECT_EQ(h.words(), seventy + QStringLiteral(":3 ") + seventy +
+                             QStringLiteral("x:3 abcdefgh:3 abcdefghij:4 abcdefghijklmnop:3 "
+                                            "abcdefghik:3"));
 }
 
 TEST(Extraction, LinesOfPlainAsciiAgreeWithTheCharacterScan)
@@ -658,12 +679,13 @@ TEST(Extraction, LinesOfPlainAsciiAgreeWithTheCharacterScan)
         {"numerals", numerals, "42nd 3rd 2023 a1b2 -7 route66"},
         {"capitals kept", [](Settings& s) { s.CaseSignificant = 1; }, "Alpha ALPHA alpha Zulu"},
         {"words across 64 characters", nullptr, across64 + across64 + QStringLiteral("ends")},
-        {"a run longer than is remembered", nullptr, longRun + u' ' + longRun + QStringLiteral(" x")},
+        {"a run longer than is remembered", nullptr,
+         longRun + u' ' + longRun + QStringLiteral(" x")},
         {"last character a letter", nullptr, "words then a"},
         {"spaces only", nullptr, "      "},
         {"punctuation only", nullptr, ".,;:!?()[]{}"},
-        {"comment markers not allowed",
-         [](Settings& s) { s.AllowCommentMarkers = 0; }, "a /* b */ c // d"},
+        {"comment markers not allowed", [](Settings& s) { s.AllowCommentMarkers = 0; },
+         "a /* b */ c // d"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -24,26 +24,26 @@ TEST(PluralToSingular, RulesInOrder)
         QString expected;
     };
     const Case cases[] = {
-        {"stories", false, "story"},     // R1
-        {"ties", false, "tie"},          // four letters: R4
+        {"stories", false, "story"}, // R1
+        {"ties", false, "tie"},      // four letters: R4
         {"lies", false, "lie"},
         {"pies", false, "pie"},
-        {"plays", false, "play"},        // R5
-        {"wishes", false, "wish"},       // R2
+        {"plays", false, "play"},  // R5
+        {"wishes", false, "wish"}, // R2
         {"classes", false, "class"},
         {"buzzes", false, "buzz"},
-        {"churches", false, "churche"},  // R4 only drops the s
+        {"churches", false, "churche"}, // R4 only drops the s
         {"boxes", false, "boxe"},
-        {"potatoes", false, "potato"},   // R3
+        {"potatoes", false, "potato"}, // R3
         {"heroes", false, "hero"},
         {"goes", false, "go"},
         {"canoes", false, "cano"},
-        {"floes", false, "floe"},        // kept from R3 and R4, then R5
+        {"floes", false, "floe"}, // kept from R3 and R4, then R5
         {"shoes", false, "shoe"},
         {"Floes", true, "Floe"},
         {"SHOES", true, "SHOE"},
         {"trees", false, "tree"},
-        {"plaies", false, "plaie"},      // "aies" kept from R1
+        {"plaies", false, "plaie"}, // "aies" kept from R1
         {"glass", false, "glass"},
         {"virus", false, "virus"},
         {"analysis", false, "analysis"},
@@ -116,8 +116,8 @@ TEST(EndsWith, CaseAndLength)
         bool caseSensitive, expected;
     };
     const Case cases[] = {
-        {"CATS", "s", false, true},   {"CATS", "s", true, false},  {"cats", "s", true, true},
-        {"s", "cats", false, false},  {"ÉTÉ", "été", false, true}, {"abc", "", true, true},
+        {"CATS", "s", false, true},  {"CATS", "s", true, false},  {"cats", "s", true, true},
+        {"s", "cats", false, false}, {"ÉTÉ", "été", false, true}, {"abc", "", true, true},
         {"", "", false, true},
     };
     for (const Case& c : cases) {
@@ -137,9 +137,9 @@ TEST(ReplaceEnding, OnlyWhenTheEndingMatches)
 TEST(WordPredicates, Tables)
 {
     const FlagCase upper[] = {
-        {"latin", "ÀBCÞ", true}, {"empty", "", true}, {"mixed", "AbC", false},
-        {"list above latin-1", "ŒŠŸ", true}, {"not in the list", "Ž", false},
-        {"digit", "A1", false},
+        {"latin", "ÀBCÞ", true},         {"empty", "", true},
+        {"mixed", "AbC", false},         {"list above latin-1", "ŒŠŸ", true},
+        {"not in the list", "Ž", false}, {"digit", "A1", false},
     };
     for (const FlagCase& c : upper) {
         SCOPED_TRACE(std::string("IsAllUpperCase ") + c.name);
@@ -147,8 +147,9 @@ TEST(WordPredicates, Tables)
     }
 
     const FlagCase stems[] = {
-        {"didn", "didn", true},   {"Wasn", "Wasn", true},    {"SHOULDN", "SHOULDN", true},
-        {"part", "ren", false},   {"letter", "n", false},    {"empty", "", false},
+        {"didn", "didn", true},         {"Wasn", "Wasn", true},
+        {"SHOULDN", "SHOULDN", true},   {"part", "ren", false},
+        {"letter", "n", false},         {"empty", "", false},
         {"with space", "aren ", false}, {"whole word", "didnt", false},
     };
     for (const FlagCase& c : stems) {
@@ -157,10 +158,16 @@ TEST(WordPredicates, Tables)
     }
 
     const FlagCase noVowel[] = {
-        {"y is a vowel", "rhythm", false}, {"nth", "nth", true}, {"psst", "psst", true},
-        {"empty", "", true}, {"latin extended consonant", "brř", true}, {"ÿ is not listed", "xÿz", true},
-        {"latin-1 vowel in list", "crème", false}, {"capital Y", "NY", false},
-        {"greek", "σκλ", false}, {"cyrillic consonants", "бвг", false},
+        {"y is a vowel", "rhythm", false},
+        {"nth", "nth", true},
+        {"psst", "psst", true},
+        {"empty", "", true},
+        {"latin extended consonant", "brř", true},
+        {"ÿ is not listed", "xÿz", true},
+        {"latin-1 vowel in list", "crème", false},
+        {"capital Y", "NY", false},
+        {"greek", "σκλ", false},
+        {"cyrillic consonants", "бвг", false},
         {"digits", "1234", true},
     };
     for (const FlagCase& c : noVowel) {
@@ -169,8 +176,12 @@ TEST(WordPredicates, Tables)
     }
 
     const FlagCase repeated[] = {
-        {"same", "aaa", true}, {"case differs", "Aaa", false}, {"spaces trimmed", " zz ", true},
-        {"empty", "", false},  {"only spaces", "   ", false},  {"one", "a", true},
+        {"same", "aaa", true},
+        {"case differs", "Aaa", false},
+        {"spaces trimmed", " zz ", true},
+        {"empty", "", false},
+        {"only spaces", "   ", false},
+        {"one", "a", true},
         {"different", "aab", false},
     };
     for (const FlagCase& c : repeated) {
@@ -179,10 +190,10 @@ TEST(WordPredicates, Tables)
     }
 
     const FlagCase roman[] = {
-        {"mix", "mix", true},       {"mild", "mild", true},     {"civic", "civic", true},
-        {"did", "did", true},       {"mid", "mid", false},      {"dill", "dill", false},
-        {"civil", "civil", false},  {"vivid", "VIVID", false},  {"mixed", "mixed", false},
-        {"trimmed", " xiv ", true}, {"year", "MCMXC", true},    {"inner space", "x v", false},
+        {"mix", "mix", true},       {"mild", "mild", true},    {"civic", "civic", true},
+        {"did", "did", true},       {"mid", "mid", false},     {"dill", "dill", false},
+        {"civil", "civil", false},  {"vivid", "VIVID", false}, {"mixed", "mixed", false},
+        {"trimmed", " xiv ", true}, {"year", "MCMXC", true},   {"inner space", "x v", false},
     };
     for (const FlagCase& c : roman) {
         SCOPED_TRACE(std::string("IsRomanNumeral ") + c.name);
@@ -238,7 +249,7 @@ TEST(SortKey, LigaturesThenAccents)
     EXPECT_EQ(LowerCaseExt(SortKey(u"Éclair")), "eclair");
     EXPECT_EQ(LowerCaseExt(SortKey(u"Éclair")), LowerCaseExt(SortKey(u"eclair")));
     EXPECT_EQ(ExpandLigatures(u"Æsop"), "Aesop");
-    EXPECT_EQ(FoldAccents(u"Ä"), "A");  // folding alone does not expand
+    EXPECT_EQ(FoldAccents(u"Ä"), "A"); // folding alone does not expand
 }
 
 } // namespace

@@ -97,7 +97,7 @@ TEST_F(WordTableTest, CapacityGrowsInStepsOf500)
             add(numbered(5000 - added));
         EXPECT_EQ(table().capacity, s.capacity);
     }
-    add(numbered(5000));  // a repeat
+    add(numbered(5000)); // a repeat
     FinishReading(table());
     ASSERT_EQ(table().lngNumWords, 1001);
     for (qint32 i = 1; i <= 1001; ++i) {
@@ -126,7 +126,7 @@ TEST_F(WordTableTest, CommonWordsCounterEveryTenWords)
     EXPECT_FALSE(t.host.isVisible("lblNumberOfWords"));
     EXPECT_EQ(t.host.caption("lblNumberOfWords"), "");
     add(numbered(10));
-    add(numbered(1));  // a repeat does not count
+    add(numbered(1)); // a repeat does not count
     EXPECT_TRUE(t.host.isVisible("lblNumberOfWords"));
     EXPECT_EQ(t.host.caption("lblNumberOfWords"), "Number of common words read so far: 10");
     for (int i = 11; i <= 1005; ++i)
@@ -150,7 +150,7 @@ TEST_F(WordTableTest, LiveDisplayStopsBeforeTheBoxOverflows)
     add({"first"});
     const QString atLimit(65000 - 100, 'x');
     t.host.setOutputText(atLimit);
-    add({"second"});  // the box is at the limit, not over it
+    add({"second"}); // the box is at the limit, not over it
     EXPECT_EQ(t.host.outputText(), atLimit + "second ");
     EXPECT_FALSE(t.host.suppressWords());
 
@@ -184,8 +184,8 @@ TEST_F(WordTableTest, FindWordGivesPositionOrInsertionPoint)
     add({"f", "b", "d"});
     for (int pass = 0; pass < 2; ++pass) {
         for (const Case& c : cases) {
-            SCOPED_TRACE((c.word + " n=" + QString::number(c.n) + " pass "
-                          + QString::number(pass)).toStdString());
+            SCOPED_TRACE((c.word + " n=" + QString::number(c.n) + " pass " + QString::number(pass))
+                             .toStdString());
             qint32 pos = 0;
             EXPECT_EQ(FindWord(table(), c.word, c.n, pos), c.found);
             EXPECT_EQ(pos, c.pos);
@@ -198,8 +198,7 @@ TEST_F(WordTableTest, BinaryComparisonOrder)
 {
     // Code unit order: capitals before small letters, Latin-1 after ASCII, prefix first.
     add({"é", "z", "Z", "a", "ab", "A", "€", "a-b"});
-    EXPECT_EQ(WordsInWordOrder(table()),
-              QStringList({"A", "Z", "a", "a-b", "ab", "z", "é", "€"}));
+    EXPECT_EQ(WordsInWordOrder(table()), QStringList({"A", "Z", "a", "a-b", "ab", "z", "é", "€"}));
 }
 
 TEST_F(WordTableTest, ManyWordsCountedAsAMapWould)
@@ -231,8 +230,8 @@ TEST_F(WordTableTest, SortByKeyKeepsTheOrderItsStepsGiveEqualKeys)
     add({"Eclair", "Zebra", "apple", "eclair", "Éclair", "éclair", "Apple", "zebra", "èclair",
          "Êclair"});
     QuickSortWordTable(table(), 1, table().lngNumWords, 1);
-    EXPECT_EQ(wordsInTable(), QStringList({"apple", "Apple", "Êclair", "Éclair", "éclair",
-                                           "èclair", "Eclair", "eclair", "zebra", "Zebra"}));
+    EXPECT_EQ(wordsInTable(), QStringList({"apple", "Apple", "Êclair", "Éclair", "éclair", "èclair",
+                                           "Eclair", "eclair", "zebra", "Zebra"}));
 }
 
 TEST_F(WordTableTest, SortOfTwoEqualKeysSwapsThem)
@@ -299,7 +298,7 @@ TEST_F(ClosingPassesTest, ExclusionRules)
     struct Case {
         const char* name;
         int ignoreInfrequent, threshold, ignoreShort, shortSize;
-        std::vector<bool> included;  // alphabetical: be, cat, horse, to, zebras
+        std::vector<bool> included; // alphabetical: be, cat, horse, to, zebras
         qint32 occurrences;
     };
     // be 1, cat 3, horse 2, to 4, zebras 1
@@ -468,10 +467,10 @@ TEST(BinarySearch, OverSortedList)
         qint32 pos;
     };
     const Case cases[] = {
-        {"the", 3, 1, true, 3}, {"and", 3, 1, true, 1}, {"of", 3, 1, true, 2},
-        {"a", 3, 1, false, -1}, {"zz", 3, 1, false, -4}, {"m", 3, 1, false, -2},
+        {"the", 3, 1, true, 3},    {"and", 3, 1, true, 1},   {"of", 3, 1, true, 2},
+        {"a", 3, 1, false, -1},    {"zz", 3, 1, false, -4},  {"m", 3, 1, false, -2},
         {"then", 3, 1, false, -4}, {"the", 0, 1, false, -1}, {"the", 2, 1, false, -3},
-        {"the", 9, 1, true, 3},  // n beyond the list is cut to its size
+        {"the", 9, 1, true, 3}, // n beyond the list is cut to its size
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value.toStdString());

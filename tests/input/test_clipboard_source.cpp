@@ -46,8 +46,8 @@ TEST(HasOnlyTextCharacters, ControlCharactersWithinTheExaminedPart)
         {"n 0 examines everything", QString(5000, 'a') + esc, 0, true, false},
         {"tab, line feed, form feed, return", "a\tb\nc\fd\re", 3000, true, true},
         {"tab without line breaks", "a\tb", 3000, false, false},
-        {"typographic quotes and dashes", QString::fromUtf8("\u201cso\u201d \u2014 it\u2019s"), 3000,
-         false, true},
+        {"typographic quotes and dashes", QString::fromUtf8("\u201cso\u201d \u2014 it\u2019s"),
+         3000, false, true},
         {"DEL and C1 characters are no control characters here", QString::fromUtf8("a\x7f\u0085"),
          3000, false, true},
     };
@@ -87,7 +87,7 @@ TEST_F(ClipboardSource, TheLimitIsOneHundredThousandCharacters)
     EXPECT_TRUE(t.prompter.messages.isEmpty());
     EXPECT_EQ(t.state.strClipboardContent.size(), 100000);
     EXPECT_EQ(t.host.caption("lblSizeOfClipboardContents"), "100,000 bytes on the clipboard.");
-    EXPECT_EQ(t.host.outputText(), "");  // not pasted
+    EXPECT_EQ(t.host.outputText(), ""); // not pasted
 
     TestContext u;
     u.state.strClipboardContent = "earlier text";

@@ -50,7 +50,8 @@ TEST(LineReader, LineEnds)
         {"CR CR LF", "a\r\r\nb", {"a", "", "b"}},
         {"LF CR is two line ends", "a\n\rb", {"a", "", "b"}},
         {"only a line end", "\r\n", {""}},
-        {"NUL and controls stay in the line", QByteArray("a\0b\x01\x1b\nc", 7),
+        {"NUL and controls stay in the line",
+         QByteArray("a\0b\x01\x1b\nc", 7),
          {QByteArray("a\0b\x01\x1b", 5), "c"}},
         {"bytes above 127 stay", "caf\xE9\r\n\xC3\xA9t\xC3\xA9", {"caf\xE9", "\xC3\xA9t\xC3\xA9"}},
     };

@@ -68,7 +68,7 @@ TEST(Entities, EntityLength)
         {"&eacute; ", 8},
         {"&#8217;s ", 1},
         {"&#1 ", 1},
-        {"&#1", 0},  // shorter than four
+        {"&#1", 0}, // shorter than four
         {"& b; ", 0},
         {"&b c; ", 0},
         {"&1x; ", 0},
@@ -152,15 +152,9 @@ TEST(MarkerSets, KindFromExtension)
         bool entities;
     };
     const Case cases[] = {
-        {"php", 9, "&", true},
-        {"xml", 3, "<?xml", true},
-        {"htm", 6, "&", true},
-        {"html", 6, "&", true},
-        {"shtml", 6, "&", true},
-        {"xhtml", 6, "&", true},
-        {"txt", 2, "/*", false},
-        {"docx", 2, "/*", false},
-        {"", 2, "/*", false},
+        {"php", 9, "&", true},   {"xml", 3, "<?xml", true}, {"htm", 6, "&", true},
+        {"html", 6, "&", true},  {"shtml", 6, "&", true},   {"xhtml", 6, "&", true},
+        {"txt", 2, "/*", false}, {"docx", 2, "/*", false},  {"", 2, "/*", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.extension);
@@ -209,29 +203,42 @@ void runMarkupCases(const MarkupCase* begin, const MarkupCase* end)
 TEST(MarkupRegions, Html)
 {
     const MarkupCase cases[] = {
-        {"tags and an entity", "HTML", {"<p>Caf&eacute; au lait</p>"},
-         QStringLiteral("café lait")},
-        {"attributes are never counted", "HTML",
-         {"<a href=\"page.html\" title=\"Hidden title\">shown</a>"}, "shown"},
+        {"tags and an entity", "HTML", {"<p>Caf&eacute; au lait</p>"}, QStringLiteral("café lait")},
+        {"attributes are never counted",
+         "HTML",
+         {"<a href=\"page.html\" title=\"Hidden title\">shown</a>"},
+         "shown"},
         {"tag across lines", "HTML", {"<a", "href='hidden'>text"}, "text"},
-        {"script across lines", "HTML",
-         {"before <script type='x'>", "var hidden = 1;", "</script> after"}, "after before"},
+        {"script across lines",
+         "HTML",
+         {"before <script type='x'>", "var hidden = 1;", "</script> after"},
+         "after before"},
         {"style", "HTML", {"<style>p { color: red }</style>words"}, "words"},
         {"noscript", "HTML", {"<noscript>enable scripts</noscript>thanks"}, "thanks"},
         {"comment across lines", "HTML", {"one <!-- two", "three --> four"}, "four one"},
         {"unknown entities skipped", "HTML", {"&lt;b&gt; bold&hellip;text"}, "bold text"},
-        {"numeric reference takes letters with it", "HTML", {"farmer&#8217;s cider"},
+        {"numeric reference takes letters with it",
+         "HTML",
+         {"farmer&#8217;s cider"},
          "cider farmer"},
-        {"lone ampersand, then an entity", "HTML", {"Tom & Jerry caf&eacute;"},
+        {"lone ampersand, then an entity",
+         "HTML",
+         {"Tom & Jerry caf&eacute;"},
          QStringLiteral("café jerry tom")},
         {"ampersand entity is text", "HTML", {"salt &amp; pepper"}, "pepper salt"},
-        {"lone less-than hides until the next greater-than", "HTML",
-         {"if a < b then", "hidden > shown"}, "shown"},
+        {"lone less-than hides until the next greater-than",
+         "HTML",
+         {"if a < b then", "hidden > shown"},
+         "shown"},
         {"CDATA opener is an ordinary tag", "HTML", {"<![CDATA[hidden]]> shown"}, "shown"},
-        {"numeric reference inside an open comment keeps it open", "HTML",
-         {"<!-- comment", "&#169; still comment -->", "after"}, "after"},
-        {"numeric reference inside an open tag", "HTML",
-         {"<img", "&#169;alt='x'>", "after"}, "after"},
+        {"numeric reference inside an open comment keeps it open",
+         "HTML",
+         {"<!-- comment", "&#169; still comment -->", "after"},
+         "after"},
+        {"numeric reference inside an open tag",
+         "HTML",
+         {"<img", "&#169;alt='x'>", "after"},
+         "after"},
         {"double hyphen of a comment is kept", "HTML", {"a<!--hidden-->b visible"}, "visible"},
     };
     runMarkupCases(std::begin(cases), std::end(cases));
@@ -241,17 +248,22 @@ TEST(MarkupRegions, XmlAndPhp)
 {
     const MarkupCase cases[] = {
         {"CDATA content is text", "XML", {"<![CDATA[some text]]>"}, "some text"},
-        {"tags inside CDATA are still skipped", "XML", {"<![cdata[bold <b>text</b> here]]>"},
+        {"tags inside CDATA are still skipped",
+         "XML",
+         {"<![cdata[bold <b>text</b> here]]>"},
          "bold here text"},
-        {"CDATA across lines", "XML", {"<r><![CDATA[", "inner words", "]]></r>"},
-         "inner words"},
+        {"CDATA across lines", "XML", {"<r><![CDATA[", "inner words", "]]></r>"}, "inner words"},
         {"comment", "XML", {"<!-- note --> kept"}, "kept"},
         {"declaration", "XML", {"<?xml version='1.0'?><root>apple</root>"}, "apple"},
         {"no entity pair in XML", "XML", {"&lt;after leaf&gt;"}, "after leaf"},
-        {"php code is text, its comments are not", "PHP",
-         {"<?php echo 'Hello world'; // greeting ?>"}, "echo hello world"},
+        {"php code is text, its comments are not",
+         "PHP",
+         {"<?php echo 'Hello world'; // greeting ?>"},
+         "echo hello world"},
         {"php block comment", "PHP", {"<?php /* one", "two */ three ?>"}, "three"},
-        {"php inside html", "PHP", {"<p>Open since <?php echo 1987; ?> beside</p>"},
+        {"php inside html",
+         "PHP",
+         {"<p>Open since <?php echo 1987; ?> beside</p>"},
          "beside echo open since"},
         {"CDATA opener in PHP is a tag", "PHP", {"<![CDATA[hidden]]> shown"}, "shown"},
     };
@@ -277,7 +289,7 @@ TEST(MarkupRegions, FindAndSkipStepByStep)
     EXPECT_EQ(FindCommentStart(state), 0);
     state.intWithinComment = 0;
     SkipComment(state, true);
-    EXPECT_EQ(state.lngLP, 11);  // past "&#8217;s"
+    EXPECT_EQ(state.lngLP, 11); // past "&#8217;s"
     state.strLine = "a & b ";
     EXPECT_EQ(FindCommentStart(state), -1);
     // Markers are compared without regard to letter case.
@@ -309,18 +321,30 @@ struct HeadCase {
 TEST(HtmlHead, SkipHtmlHead)
 {
     const HeadCase cases[] = {
-        {"head ends on a later line", "<!DOCTYPE html>\n<head>\n<title>t</title>\n</head><body>x\nrest",
-         "<body>x", false, {"rest"}},
-        {"CR LF lines", "<!DOCTYPE html>\r\n<head>\r\n</HEAD>after\r\nrest\r\n", "after", false,
+        {"head ends on a later line",
+         "<!DOCTYPE html>\n<head>\n<title>t</title>\n</head><body>x\nrest",
+         "<body>x",
+         false,
+         {"rest"}},
+        {"CR LF lines",
+         "<!DOCTYPE html>\r\n<head>\r\n</HEAD>after\r\nrest\r\n",
+         "after",
+         false,
          {"rest"}},
         {"CR lines", "<!DOCTYPE html>\r<head>\r</head>\rrest", "", false, {"rest"}},
         {"charset", "<!DOCTYPE html>\n<meta charset=utf-8>\n</head>b", "b", true, {}},
         {"charset in quotes", "<!DOCTYPE html>\n<meta Charset=\"UTF-8\">\n</head>b", "b", true, {}},
         {"charset in the http-equiv form",
-         "<!doctype html><head><meta content=\"text/html; charset=UTF-8\"/></head>", "", true, {}},
+         "<!doctype html><head><meta content=\"text/html; charset=UTF-8\"/></head>",
+         "",
+         true,
+         {}},
         {"other charset", "<!DOCTYPE html>\n<meta charset=iso-8859-1>\n</head>b", "b", false, {}},
-        {"head ends in the first line", "<!DOCTYPE html><head></head>body text\nnext",
-         "body text", false, {"next"}},
+        {"head ends in the first line",
+         "<!DOCTYPE html><head></head>body text\nnext",
+         "body text",
+         false,
+         {"next"}},
         {"no end of head", "<!DOCTYPE html>\n<p>words\nmore words\n", "", false, {}},
     };
     for (const HeadCase& c : cases) {
@@ -369,8 +393,8 @@ QString countFile(const QString& name, bool utf8, bool* utf8After = nullptr)
         }
         if (raw.isEmpty())
             continue;
-        QString line = utf8 ? Utf8Punctuation(Utf8ToLatin(DecodeUtf8Lenient(raw)))
-                            : DecodeAnsi(raw);
+        QString line =
+            utf8 ? Utf8Punctuation(Utf8ToLatin(DecodeUtf8Lenient(raw))) : DecodeAnsi(raw);
         h.feed(line);
     }
     if (utf8After)
@@ -393,8 +417,8 @@ TEST(MarkupFiles, Php)
     const QString words = countFile("orchard.php", false);
     expectWords(words,
                 {"orchard", "price", "autumn", "heading", "fresh", "quince", "medlar", "russet",
-                 "echo", QStringLiteral("crème"), QStringLiteral("fraîche"), "delicious",
-                 "buyers", "farmer", "cider", "beside"},
+                 "echo", QStringLiteral("crème"), QStringLiteral("fraîche"), "delicious", "buyers",
+                 "farmer", "cider", "beside"},
                 {"walnut", "hazelnut", "chestnut", "almond", "pecan", "stylesheet", "border",
                  "padding", "basket", "script", "tractor", "harrow", "hidden", "mdash", "quot",
                  "html", "lang", "title"});
@@ -403,13 +427,14 @@ TEST(MarkupFiles, Php)
 TEST(MarkupFiles, XmlWithCdata)
 {
     const QString words = countFile("orchard_cdata.xml", true);
-    expectWords(words,
-                {"bramley", "seedling", "picked", "october", "stored", "straw", "prune", "mulch",
-                 "after", "leaf", "fall", QStringLiteral("doyenné"), "comice", "grafted",
-                 "quince", "rootstock", "ripens", "indoors", "stove", QStringLiteral("crêperie"),
-                 "market", "sweet"},
-                {"blackbird", "thrush", "starling", "wasp", "hornet", "orchard", "xmlns",
-                 "autumn", "apple", "pear", "variety", "remarks", "care", "cdata", "amp"});
+    expectWords(words, {"bramley", "seedling", "picked", "october",
+                        "stored",  "straw",    "prune",  "mulch",
+                        "after",   "leaf",     "fall",   QStringLiteral("doyenné"),
+                        "comice",  "grafted",  "quince", "rootstock",
+                        "ripens",  "indoors",  "stove",  QStringLiteral("crêperie"),
+                        "market",  "sweet"},
+                {"blackbird", "thrush", "starling", "wasp", "hornet", "orchard", "xmlns", "autumn",
+                 "apple", "pear", "variety", "remarks", "care", "cdata", "amp"});
 }
 
 TEST(MarkupFiles, XhtmlHeadSwitchesToUtf8)

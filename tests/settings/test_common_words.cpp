@@ -52,7 +52,8 @@ QByteArray lines(const QString& text)
 
 TEST_F(CommonWords, ReadsWordsByTheWordRulesSkippingCommentsAndShortWords)
 {
-    const QString file = write(QStringLiteral("mine.txt"), "The, and\r\n// comment\r\nof the a\r\n");
+    const QString file =
+        write(QStringLiteral("mine.txt"), "The, and\r\n// comment\r\nof the a\r\n");
     t.host.setSuppressWords(false);
     t.settings.IgnoreCommonWords = 0;
     EXPECT_TRUE(LoadCommonWordsFile(t.ctx, file));
@@ -88,8 +89,8 @@ TEST_F(CommonWords, TheLoadedMessageCountsInWords)
         QString text = QStringLiteral("// words\r\n");
         for (int i = 0; i < c.words; ++i) {
             // Distinct words of letters only: "baa", "bab", ...
-            text += QStringLiteral("ba") + QChar(u'a' + i % 26) + QChar(u'a' + (i / 26) % 26)
-                + QChar(u'a' + i / 676) + QStringLiteral(" ");
+            text += QStringLiteral("ba") + QChar(u'a' + i % 26) + QChar(u'a' + (i / 26) % 26) +
+                    QChar(u'a' + i / 676) + QStringLiteral(" ");
         }
         const QString file = write(QStringLiteral("n.txt"), lines(text));
         t.prompter.messages.clear();
@@ -114,8 +115,8 @@ TEST_F(CommonWords, EveryShippedFileLoadsASensibleSortedList)
         for (const QString& w : words)
             EXPECT_EQ(w, w.toLower());
         ASSERT_EQ(t.prompter.messages.size(), 1);
-        EXPECT_TRUE(t.prompter.messages[0].prompt.endsWith(QStringLiteral(" common words loaded from ")
-                                                          + file));
+        EXPECT_TRUE(t.prompter.messages[0].prompt.endsWith(
+            QStringLiteral(" common words loaded from ") + file));
     }
     ASSERT_TRUE(LoadCommonWordsFile(t.ctx, kDataDir + QStringLiteral("/cwds_de.txt")));
     for (const char* w : {"\u00FCber", "k\u00F6nnen", "au\u00DFer", "und", "nicht"})
@@ -187,33 +188,46 @@ TEST_F(CommonWords, LanguageIsGuessedFromAttributesThenFromLetters)
         QByteArray bytes;
         QString guess;
     } cases[] = {
-        {"lang in double quotes", "de.html",
-         "<html lang=\"de\">\n<body>Hallo</body></html>\n", QStringLiteral("de")},
-        {"lang in single quotes", "pt.html",
-         "<html lang='pt'>\n<body>Ol\xE1</body></html>\n", QStringLiteral("pt")},
-        {"xml:lang upper case", "fr.xhtml", "<HTML XML:LANG=\"FR\">\n", QStringLiteral("fr")},
-        {"content attribute", "it.html",
-         "<meta http-equiv=\"content-language\" content=\"it\">\n", QStringLiteral("it")},
-        {"German letters in plain text", "de.txt",
-         "Die M\xFC" "cke \xFC" "ber der Stra\xDF" "e.\r\n", QStringLiteral("de")},
-        {"German letters in UTF-8", "de8.txt",
-         "charset utf-8\nDie M\xC3\xBC" "cke \xC3\xBC" "ber der Stra\xC3\x9F" "e.\n",
+        {"lang in double quotes", "de.html", "<html lang=\"de\">\n<body>Hallo</body></html>\n",
          QStringLiteral("de")},
-        {"French letters", "fr.txt", "Voil\xE0" " la for\xEAt, o\xF9 l'on va.\r\n", QStringLiteral("fr")},
-        {"Spanish letters", "es.txt", "El ni\xF1o y la ni\xF1" "a, ma\xF1" "ana.\r\n",
+        {"lang in single quotes", "pt.html", "<html lang='pt'>\n<body>Ol\xE1</body></html>\n",
+         QStringLiteral("pt")},
+        {"xml:lang upper case", "fr.xhtml", "<HTML XML:LANG=\"FR\">\n", QStringLiteral("fr")},
+        {"content attribute", "it.html", "<meta http-equiv=\"content-language\" content=\"it\">\n",
+         QStringLiteral("it")},
+        {"German letters in plain text", "de.txt",
+         "Die M\xFC"
+         "cke \xFC"
+         "ber der Stra\xDF"
+         "e.\r\n",
+         QStringLiteral("de")},
+        {"German letters in UTF-8", "de8.txt",
+         "charset utf-8\nDie M\xC3\xBC"
+         "cke \xC3\xBC"
+         "ber der Stra\xC3\x9F"
+         "e.\n",
+         QStringLiteral("de")},
+        {"French letters", "fr.txt",
+         "Voil\xE0"
+         " la for\xEAt, o\xF9 l'on va.\r\n",
+         QStringLiteral("fr")},
+        {"Spanish letters", "es.txt",
+         "El ni\xF1o y la ni\xF1"
+         "a, ma\xF1"
+         "ana.\r\n",
          QStringLiteral("es")},
         {"no hint", "en.txt", "Plain words only.\r\n", QStringLiteral("en")},
         {"an unknown code stays", "id.html", "<html lang=\"id\">\nkata\n", QStringLiteral("id")},
         {"an unknown code gives way to German letters", "x.html",
          "<html lang=\"id\">\n\xE4\xF6\xFC\n", QStringLiteral("de")},
-        {"entities in a web page", "ent.html",
-         "<p>&auml;rger &uuml;ber &szlig;</p>\n", QStringLiteral("de")},
+        {"entities in a web page", "ent.html", "<p>&auml;rger &uuml;ber &szlig;</p>\n",
+         QStringLiteral("de")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(GuessLanguage(write(QString::fromLatin1(c.file), c.bytes), codes,
-                                QStringLiteral("en")),
-                  c.guess);
+        EXPECT_EQ(
+            GuessLanguage(write(QString::fromLatin1(c.file), c.bytes), codes, QStringLiteral("en")),
+            c.guess);
     }
     EXPECT_EQ(GuessLanguage(FixturePath("id_pr01.html"), codes, QStringLiteral("en")),
               QStringLiteral("en"));

@@ -30,7 +30,7 @@ protected:
 TEST(ProgramTextTable, ShippedTableHasEveryTextTheProgramUses)
 {
     ASSERT_GT(LoadTextTable(kDataDir + QStringLiteral("/kvt.dat")), 0);
-    const int used[] = {9,  14, 15, 19, 20, 21, 30, 22, 23, 25,  27,  31,  32, 33, 34,
+    const int used[] = {9,  14, 15, 19, 20, 21, 30, 22, 23, 25, 27, 31,  32,  33, 34,
                         40, 41, 42, 50, 73, 74, 75, 76, 77, 78, 79, 310, 362, 363};
     for (int n : used) {
         SCOPED_TRACE(n);
@@ -49,8 +49,8 @@ TEST(ProgramTextTable, TheManualAddressOpensTheProjectReadme)
 {
     ASSERT_GT(LoadTextTable(kDataDir + QStringLiteral("/kvt.dat")), 0);
     // The data folder lies one level below the project's folder, as build/bin lies two.
-    const QString expected = QUrl::fromLocalFile(
-        QDir::cleanPath(kDataDir + QStringLiteral("/../README.md"))).toString();
+    const QString expected =
+        QUrl::fromLocalFile(QDir::cleanPath(kDataDir + QStringLiteral("/../README.md"))).toString();
     EXPECT_EQ(ResolveProgramAddress(GetProgramText(15), kDataDir), expected);
     EXPECT_EQ(ResolveProgramAddress(GetProgramText(14), kDataDir), expected);
     EXPECT_EQ(ResolveProgramAddress(QStringLiteral("https://example.org/kvt"), kDataDir),
@@ -61,7 +61,9 @@ TEST(ProgramTextTable, TheManualAddressOpensTheProjectReadme)
 
 TEST_F(TextTableFile, LoadsLinesWithAnyLineEndAndTheTildeMeansNoText)
 {
-    EXPECT_EQ(load("\xEF\xBB\xBF" "1\tone\r\n2\t~\r3\t~~\n4\t ~\n5\t\n6\ta\tb"), 6);
+    EXPECT_EQ(load("\xEF\xBB\xBF"
+                   "1\tone\r\n2\t~\r3\t~~\n4\t ~\n5\t\n6\ta\tb"),
+              6);
     EXPECT_EQ(GetProgramText(1), QStringLiteral("one"));
     EXPECT_EQ(GetProgramText(2), QString());
     EXPECT_EQ(GetProgramText(3), QStringLiteral("~~"));
@@ -90,8 +92,7 @@ TEST_F(TextTableFile, ABrokenTableGivesTheLoadersCodeAndLeavesNoText)
         {"text too long on line 2", "1\tone\n2\t" + longText + "\n", -1002},
         {"repeated number on line 3", "1\tone\n2\ttwo\n1\tagain\n", -1503},
         {"text of 1024 characters", "1\t" + longestText + "\n", 1},
-        {"1024 characters beyond ASCII",
-         "1\t" + QString(1024, QChar(0x00E9)).toUtf8() + "\n", 1},
+        {"1024 characters beyond ASCII", "1\t" + QString(1024, QChar(0x00E9)).toUtf8() + "\n", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,8 +147,8 @@ TEST(ProgramTextTable, StartUpLoadTellsTheFullPathWithOrWithoutTrailingSeparator
         EXPECT_FALSE(LoadProgramText(prompter, folder, QStringLiteral("kvt.dat")));
         ASSERT_EQ(prompter.messages.size(), 1);
         const Message& m = prompter.messages.first();
-        EXPECT_EQ(m.prompt, QStringLiteral("Cannot open file containing program text.\r\n")
-                                + dir.path() + QStringLiteral("/kvt.dat"));
+        EXPECT_EQ(m.prompt, QStringLiteral("Cannot open file containing program text.\r\n") +
+                                dir.path() + QStringLiteral("/kvt.dat"));
         EXPECT_EQ(m.icon, Icon::Critical);
         EXPECT_EQ(m.buttons, Buttons::Ok);
         EXPECT_EQ(m.title, QString());

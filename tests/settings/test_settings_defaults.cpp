@@ -6,7 +6,8 @@
 
 namespace {
 
-const QString kConfirm = QStringLiteral("Changing this entails reading the file anew.  Is this OK?");
+const QString kConfirm =
+    QStringLiteral("Changing this entails reading the file anew.  Is this OK?");
 
 class SettingsWindowLogic : public ::testing::Test {
 protected:
@@ -39,8 +40,8 @@ TEST_F(SettingsWindowLogic, DefaultsAskNothingAndLeaveTheOtherFieldsAlone)
     EXPECT_EQ(s.AllowWordsWithNumerals, 0);
     EXPECT_EQ(s.IgnoreNoVowel, 1);
     EXPECT_EQ(s.AllowCommentMarkers, 1);
-    EXPECT_EQ(s.IgnoreShortWords + s.IgnoreInfrequentWords + s.DropFinalS + s.OutputWithCommas
-                  + s.WarnOnOverwrite + s.SaveStateOnQuit + s.Only7bitASCII,
+    EXPECT_EQ(s.IgnoreShortWords + s.IgnoreInfrequentWords + s.DropFinalS + s.OutputWithCommas +
+                  s.WarnOnOverwrite + s.SaveStateOnQuit + s.Only7bitASCII,
               0);
     EXPECT_EQ(s.ShortWordSize, 3);
     EXPECT_EQ(s.ThresholdFrequency, 2);

@@ -43,10 +43,7 @@ QByteArray joinLines(const QList<QByteArray>& lines)
 
 class SettingsFile : public ::testing::Test {
 protected:
-    SettingsFile()
-    {
-        t.state.strUserSettingsFile = path(QStringLiteral("kvt.usr"));
-    }
+    SettingsFile() { t.state.strUserSettingsFile = path(QStringLiteral("kvt.usr")); }
 
     QString path(const QString& name) const { return dir.filePath(name); }
 
@@ -152,13 +149,12 @@ TEST_F(SettingsFile, EveryValueComesBackExceptThatCommentMarkersAreAlwaysAllowed
         if (variant == 1) {
             // The other value of every check and the first item of every list.
             Settings& s = saved.settings;
-            for (int* check : {&s.IgnoreInfrequentWords, &s.IgnoreCommonWords,
-                               &s.IgnoreShortWords, &s.CaseSignificant, &s.DropFinalS,
-                               &s.AllowWordsWithHyphens, &s.AllowWordsWithApostrophes,
-                               &s.AllowWordsWithNumerals, &s.OutputWithCommas,
-                               &s.WarnOnOverwrite, &s.SaveStateOnQuit, &s.SuppressWords,
-                               &s.DisableOutputToFile, &s.Only7bitASCII, &s.IgnoreNoVowel,
-                               &s.ShowPerCent})
+            for (int* check :
+                 {&s.IgnoreInfrequentWords, &s.IgnoreCommonWords, &s.IgnoreShortWords,
+                  &s.CaseSignificant, &s.DropFinalS, &s.AllowWordsWithHyphens,
+                  &s.AllowWordsWithApostrophes, &s.AllowWordsWithNumerals, &s.OutputWithCommas,
+                  &s.WarnOnOverwrite, &s.SaveStateOnQuit, &s.SuppressWords, &s.DisableOutputToFile,
+                  &s.Only7bitASCII, &s.IgnoreNoVowel, &s.ShowPerCent})
                 *check = 0;
             s.ShortWordSize = 2;
             s.ThresholdFrequency = 2;
@@ -194,14 +190,14 @@ TEST_F(SettingsFile, OnlyPathsWindows1252CannotHoldMakeAUtf8File)
 TEST_F(SettingsFile, ReadingFollowsTheLineRules)
 {
     QList<QByteArray> lines = linesOf(defaultFile());
-    lines[0] = "  \"/a, b.txt\" trailing";  // quoted text up to its closing quote
-    lines[1] = "/out.txt, more";            // unquoted text up to a comma
-    lines[2] = "\"The, AND  the\"";         // normalised after reading
-    lines[11] = "1.4 and more";             // check line: its leading number, rounded
+    lines[0] = "  \"/a, b.txt\" trailing"; // quoted text up to its closing quote
+    lines[1] = "/out.txt, more";           // unquoted text up to a comma
+    lines[2] = "\"The, AND  the\"";        // normalised after reading
+    lines[11] = "1.4 and more";            // check line: its leading number, rounded
     lines[12] = "\"1\"";
-    lines[13] = "text";                     // no leading number: 0
-    lines[7] = " 3 ";                       // number line with spaces
-    lines[29] = "0";                        // comment markers: still allowed
+    lines[13] = "text"; // no leading number: 0
+    lines[7] = " 3 ";   // number line with spaces
+    lines[29] = "0";    // comment markers: still allowed
     lines[36] = "\"/my/words.txt\"";
     t.settings.IgnoreShortWords = 1;
     t.settings.AllowCommentMarkers = 0;
@@ -222,7 +218,7 @@ TEST_F(SettingsFile, ReadingFollowsTheLineRules)
 TEST_F(SettingsFile, ThirtyNineLinesLoadWithoutPercentagesAndAnEmptyOutputDisablesNothing)
 {
     QList<QByteArray> lines = linesOf(defaultFile());
-    lines[33] = "1";  // DisableOutputToFile, with no output file
+    lines[33] = "1"; // DisableOutputToFile, with no output file
     lines.removeLast();
     t.settings.ShowPerCent = 1;
     EXPECT_EQ(restore(joinLines(lines)), QString());
@@ -261,7 +257,8 @@ TEST_F(SettingsFile, BrokenFilesGiveTheRestoreErrorAndNeverCrash)
         {"truncated in line 20", defaultFile().left(100),
          restoreError + QStringLiteral("Input past end of file")},
         {"text in a number line", with(8, "three"), restoreError + QStringLiteral("Type mismatch")},
-        {"text in a placeholder line", with(22, "x"), restoreError + QStringLiteral("Type mismatch")},
+        {"text in a placeholder line", with(22, "x"),
+         restoreError + QStringLiteral("Type mismatch")},
         {"position past the list", with(36, "10"),
          restoreError + QStringLiteral("Invalid property value")},
         {"position below -1", with(10, "-2"),
@@ -348,7 +345,8 @@ TEST_F(SettingsFile, SaveAndLoadButtonsTellTheOutcome)
     ASSERT_EQ(t.prompter.messages.size(), 1);
     EXPECT_EQ(t.prompter.messages[0].title, QStringLiteral("Load settings"));
     EXPECT_EQ(t.prompter.messages[0].icon, Icon::Exclamation);
-    EXPECT_EQ(t.host.caption(QStringLiteral("lblParameters")), QStringLiteral("Error loading from"));
+    EXPECT_EQ(t.host.caption(QStringLiteral("lblParameters")),
+              QStringLiteral("Error loading from"));
 
     t.state.strUserSettingsFile = path(QStringLiteral("no/folder/kvt.usr"));
     cmdSaveState_Click(t.ctx);

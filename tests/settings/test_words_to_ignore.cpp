@@ -55,14 +55,14 @@ TEST_F(WordsToIgnore, LeavingTheBoxNormalisesAndStoresTheList)
 
 TEST(QuickSortOfWords, SortsAscendingFromTheStartPositionAndOnlyTheRangeGiven)
 {
-    QStringList a = {QStringLiteral("pear"), QStringLiteral("apple"), QStringLiteral("fig"),
+    QStringList a = {QStringLiteral("pear"),   QStringLiteral("apple"),  QStringLiteral("fig"),
                      QStringLiteral("banana"), QStringLiteral("cherry"), QStringLiteral("date")};
     QuickSort(a, 0, 5, 1);
     EXPECT_EQ(a, QStringList({"apple", "banana", "cherry", "date", "fig", "pear"}));
 
     QStringList b = {QStringLiteral("z9"), QStringLiteral("xb"), QStringLiteral("ya"),
                      QStringLiteral("wc")};
-    QuickSort(b, 1, 3, 2);  // by the second letter, leaving the first item alone
+    QuickSort(b, 1, 3, 2); // by the second letter, leaving the first item alone
     EXPECT_EQ(b, QStringList({"z9", "ya", "xb", "wc"}));
 
     QStringList many;
@@ -84,7 +84,7 @@ TEST_F(WordsToIgnore, ACharacterNoWordCanHoldIsReported)
         const char* name;
         QString text;
         int hyphens, apostrophes, numerals;
-        QString prompt;  // "" when the text passes
+        QString prompt; // "" when the text passes
     } cases[] = {
         {"digit without numerals", QStringLiteral("mp3"), 1, 0, 0,
          QStringLiteral("The character 3 occurs in some word to ignore\r\n"
@@ -106,7 +106,8 @@ TEST_F(WordsToIgnore, ACharacterNoWordCanHoldIsReported)
                         "but is not currently set as a character allowed in a word.")},
         {"apostrophe and left quotation mark", QStringLiteral("don't \u2018tis"), 1, 1, 0,
          QString()},
-        {"accented, Greek and Cyrillic letters", QStringLiteral("\u00C4pfel \u03BC\u03AE\u03BB\u03BF \u044F\u0431\u043B\u043E\u043A\u043E"),
+        {"accented, Greek and Cyrillic letters",
+         QStringLiteral("\u00C4pfel \u03BC\u03AE\u03BB\u03BF \u044F\u0431\u043B\u043E\u043A\u043E"),
          1, 0, 0, QString()},
         {"euro sign", QStringLiteral("5\u20AC"), 1, 0, 1,
          QStringLiteral("The character \u20AC occurs in some word to ignore\r\n"

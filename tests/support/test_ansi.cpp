@@ -65,7 +65,9 @@ TEST(Ansi, DecodeIntoReusesTheString)
     QString out = "left over text";
     DecodeAnsiInto("abc", out);
     EXPECT_EQ(out, "abc");
-    DecodeUtf8LenientInto("d\xC3\xA9" "f", out);
+    DecodeUtf8LenientInto("d\xC3\xA9"
+                          "f",
+                          out);
     EXPECT_EQ(out, QStringLiteral("déf"));
 }
 

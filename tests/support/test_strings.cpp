@@ -11,10 +11,11 @@ TEST(NumberToWords, WordsUpToNinetyNineThenGroupedDigits)
         QString expected;
     };
     const Case cases[] = {
-        {0, "No"},           {1, "One"},           {7, "Seven"},      {13, "Thirteen"},
-        {20, "Twenty"},      {21, "Twenty one"},   {40, "Forty"},     {45, "Forty five"},
-        {90, "Ninety"},      {99, "Ninety nine"},  {100, "100"},      {999, "999"},
-        {1234, "1,234"},     {12345, "12,345"},    {2147483647, "2,147,483,647"},
+        {0, "No"},           {1, "One"},         {7, "Seven"},
+        {13, "Thirteen"},    {20, "Twenty"},     {21, "Twenty one"},
+        {40, "Forty"},       {45, "Forty five"}, {90, "Ninety"},
+        {99, "Ninety nine"}, {100, "100"},       {999, "999"},
+        {1234, "1,234"},     {12345, "12,345"},  {2147483647, "2,147,483,647"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.n);

@@ -78,7 +78,10 @@ TEST(Utf8Repair, BytesOfAUtf8Line)
     const Case cases[] = {
         {"e acute", "\xC3\xA9", QStringLiteral("é")},
         {"no-break space", "\xC2\xA0", QStringLiteral("\u00A0")},
-        {"U+0085", "a\xC2\x85" "b", "ab"},
+        {"U+0085",
+         "a\xC2\x85"
+         "b",
+         "ab"},
         {"c caron", "\xC4\x8D", "c"},
         {"other pairs led by 196", "\xC4\x81", QStringLiteral("\u0101")},
         {"ANSI capital A tilde before O", "\xC3O", QStringLiteral("ÃO")},
@@ -86,7 +89,10 @@ TEST(Utf8Repair, BytesOfAUtf8Line)
          "\"hi\"  --  ok..."},
         {"line ending in two bytes of a sequence", "end\xE2\x80", QStringLiteral("endâ€")},
         {"euro sign stays a character", "5 \xE2\x82\xAC", QStringLiteral("5 €")},
-        {"l stroke stays a letter", "\xC5\x82\xC3\xB3" "d\xC5\xBA", QStringLiteral("łódź")},
+        {"l stroke stays a letter",
+         "\xC5\x82\xC3\xB3"
+         "d\xC5\xBA",
+         QStringLiteral("łódź")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

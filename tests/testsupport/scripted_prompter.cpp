@@ -43,8 +43,8 @@ std::optional<QString> ScriptedPrompter::chooseFile(const FileRequest& request)
     return v;
 }
 
-void ScriptedPrompter::popUp(const QString& text, int width, int height, int milliseconds,
-                             int top, int left)
+void ScriptedPrompter::popUp(const QString& text, int width, int height, int milliseconds, int top,
+                             int left)
 {
     popUps.append({text, width, height, milliseconds, top, left});
 }

@@ -22,16 +22,25 @@ struct HelpWindowTest : ::testing::Test {
 
 TEST_F(HelpWindowTest, InstructionsFollowTheTopicsInOrder)
 {
-    const QStringList paragraphs = HelpWindow::HelpParagraphs(QStringLiteral("https://example.org/manual"));
+    const QStringList paragraphs =
+        HelpWindow::HelpParagraphs(QStringLiteral("https://example.org/manual"));
     // One key phrase per topic, in the order the instructions must give them.
-    const char* const topics[] = {"https://example.org/manual", "resized", "docx", "ANSI",
-                                  "export", "htm, html, shtml, xml and", "no limit",
-                                  "spreadsheet", "clipboard (Ctrl+C)", "Settings window",
+    const char* const topics[] = {"https://example.org/manual",
+                                  "resized",
+                                  "docx",
+                                  "ANSI",
+                                  "export",
+                                  "htm, html, shtml, xml and",
+                                  "no limit",
+                                  "spreadsheet",
+                                  "clipboard (Ctrl+C)",
+                                  "Settings window",
                                   "Portuguese"};
     qsizetype paragraph = 0;
     for (const char* topic : topics) {
         SCOPED_TRACE(topic);
-        while (paragraph < paragraphs.size() && !paragraphs.at(paragraph).contains(QLatin1String(topic)))
+        while (paragraph < paragraphs.size() &&
+               !paragraphs.at(paragraph).contains(QLatin1String(topic)))
             ++paragraph;
         EXPECT_LT(paragraph, paragraphs.size()) << "topic missing or out of order";
     }

@@ -10,9 +10,9 @@
 
 namespace {
 
-const QStringList kNames = {QStringLiteral("English"), QStringLiteral("German"),
-                            QStringLiteral("Spanish"), QStringLiteral("Portuguese"),
-                            QStringLiteral("Italian"), QStringLiteral("French"),
+const QStringList kNames = {QStringLiteral("English"),          QStringLiteral("German"),
+                            QStringLiteral("Spanish"),          QStringLiteral("Portuguese"),
+                            QStringLiteral("Italian"),          QStringLiteral("French"),
                             QStringLiteral("all six languages")};
 
 struct LanguageChooserTest : ::testing::Test {
@@ -59,8 +59,8 @@ TEST_F(LanguageChooserTest, ListsTheSixLanguagesAndAllSix)
     QStringList items;
     for (int i = 0; i < list->count(); ++i)
         items << list->itemText(i);
-    EXPECT_EQ(items, (QStringList{"English", "German", "Spanish", "Portuguese", "Italian",
-                                  "French", "All six languages"}));
+    EXPECT_EQ(items, (QStringList{"English", "German", "Spanish", "Portuguese", "Italian", "French",
+                                  "All six languages"}));
     EXPECT_EQ(chooser->windowTitle(), QStringLiteral("Select common words in some language"));
 }
 
@@ -94,8 +94,16 @@ TEST_F(LanguageChooserTest, AcceptGivesTheIndexAndNamesItsLanguages)
 
 TEST_F(LanguageChooserTest, CancelAndEscapeGiveMinusOne)
 {
-    EXPECT_EQ(choose([&] { pick(3); cancel->click(); }), -1);
-    EXPECT_EQ(choose([&] { pick(2); chooser->reject(); }), -1);
+    EXPECT_EQ(choose([&] {
+                  pick(3);
+                  cancel->click();
+              }),
+              -1);
+    EXPECT_EQ(choose([&] {
+                  pick(2);
+                  chooser->reject();
+              }),
+              -1);
     EXPECT_EQ(chooser->intLanguageSelected, -1);
 }
 

@@ -7,7 +7,6 @@
 #include "settings/settings_file.h"
 #include "ui/widget_host.h"
 
-
 #include <QClipboard>
 #include <QDir>
 #include <QImage>
@@ -38,8 +37,8 @@ protected:
     {
         QByteArray line;
         for (int i = 0; i < 500; ++i)
-            line += "wor" + QByteArray(1, char('a' + i % 26)) + QByteArray(1, char('a' + i / 26)) +
-                    ' ';
+            line +=
+                "wor" + QByteArray(1, char('a' + i % 26)) + QByteArray(1, char('a' + i / 26)) + ' ';
         line += "\r\n";
         QByteArray all;
         for (int i = 0; i < repeats; ++i)
@@ -66,7 +65,7 @@ TEST_F(MainWindowTest, StartsWithEveryControlInPlace)
 {
     TestWindow t;
     ASSERT_TRUE(t.started);
-        EXPECT_TRUE(t.prompter.messages.isEmpty());
+    EXPECT_TRUE(t.prompter.messages.isEmpty());
     EXPECT_TRUE(t.ctx().state.blnStartUpCompleted);
     EXPECT_EQ(t.ctx().host.caption("cmdListWords"), GetProgramText(73));
     EXPECT_EQ(t.c<QPushButton>("cmdCopyOutput")->text(), GetProgramText(9));
@@ -75,18 +74,22 @@ TEST_F(MainWindowTest, StartsWithEveryControlInPlace)
     EXPECT_EQ(t.c<QComboBox>("cboWordOrder")->count(), 2);
     EXPECT_EQ(t.c<QComboBox>("cboDisplayFormat")->currentIndex(), 0);
     EXPECT_EQ(t.c<QComboBox>("cboDisplayFormat")->count(), 10);
-    EXPECT_TRUE(t.c<QPlainTextEdit>("txbIntro")->toPlainText().startsWith(GetProgramText(19) + "\n\n" +
-                                                       GetProgramText(20)));
-    for (QLabel* counter : {t.c<QLabel>("lblNumberOfWords"), t.c<QLabel>("lblNumWordsExcluded"), t.c<QLabel>("lblNumOccurrences"),
-                            t.c<QLabel>("lblTotalNumOccurrences")})
+    EXPECT_TRUE(t.c<QPlainTextEdit>("txbIntro")
+                    ->toPlainText()
+                    .startsWith(GetProgramText(19) + "\n\n" + GetProgramText(20)));
+    for (QLabel* counter :
+         {t.c<QLabel>("lblNumberOfWords"), t.c<QLabel>("lblNumWordsExcluded"),
+          t.c<QLabel>("lblNumOccurrences"), t.c<QLabel>("lblTotalNumOccurrences")})
         EXPECT_TRUE(counter->isHidden()) << counter->objectName().toStdString();
     EXPECT_FALSE(t.c<QCheckBox>("chkDisableOutputToFile")->isEnabled());
-    EXPECT_TRUE(t.c<QPushButton>("cmdFile_0")->hasFocus() || QApplication::focusWidget() == nullptr);
+    EXPECT_TRUE(t.c<QPushButton>("cmdFile_0")->hasFocus() ||
+                QApplication::focusWidget() == nullptr);
 
     // Every control that takes input can be reached by the keyboard and has a name for screen
     // readers.
     for (QWidget* w : t.w().findChildren<QWidget*>()) {
-        if (w->focusPolicy() == Qt::NoFocus || !w->objectName().contains(QRegularExpression("^(cmd|txb|chk|opt|cbo)")))
+        if (w->focusPolicy() == Qt::NoFocus ||
+            !w->objectName().contains(QRegularExpression("^(cmd|txb|chk|opt|cbo)")))
             continue;
         EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
     }
@@ -110,13 +113,18 @@ TEST_F(MainWindowTest, FileRunListsTheWordsAndShowsTheCounters)
     EXPECT_EQ(shownOutput(t), WidgetHost::toShown(ListingText(ctx)));
     EXPECT_TRUE(shownOutput(t).contains("cat"));
     EXPECT_TRUE(ctx.state.blnWordsGot);
-        EXPECT_TRUE(t.c<QLabel>("lblNumberOfWords")->isVisibleTo(&t.w()));
-    EXPECT_TRUE(t.c<QLabel>("lblNumberOfWords")->text().startsWith("Number of words in this list:"));
-    EXPECT_TRUE(t.c<QLabel>("lblNumOccurrences")->text().startsWith("Number of instances of words in this list:"));
+    EXPECT_TRUE(t.c<QLabel>("lblNumberOfWords")->isVisibleTo(&t.w()));
+    EXPECT_TRUE(
+        t.c<QLabel>("lblNumberOfWords")->text().startsWith("Number of words in this list:"));
+    EXPECT_TRUE(t.c<QLabel>("lblNumOccurrences")
+                    ->text()
+                    .startsWith("Number of instances of words in this list:"));
     EXPECT_EQ(t.c<QPushButton>("cmdListWords")->accessibleName(), GetProgramText(73));
-    for (QWidget* w : std::initializer_list<QWidget*>{t.c<QPushButton>("cmdFile_0"), t.c<QLineEdit>("txbFile_0"), t.c<QPushButton>("cmdHelp"),
-                                                      t.c<QComboBox>("cboWordOrder"), t.c<QRadioButton>("optOnClipboard"),
-                                                      t.c<QPushButton>("cmdSaveState"), t.c<QPushButton>("cmdClearOutput")})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             t.c<QPushButton>("cmdFile_0"), t.c<QLineEdit>("txbFile_0"),
+             t.c<QPushButton>("cmdHelp"), t.c<QComboBox>("cboWordOrder"),
+             t.c<QRadioButton>("optOnClipboard"), t.c<QPushButton>("cmdSaveState"),
+             t.c<QPushButton>("cmdClearOutput")})
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
     EXPECT_TRUE(ReadBytes(output).contains("cat"));
 }
@@ -128,7 +136,7 @@ TEST_F(MainWindowTest, ChangingOrderOrFormatRelistsWithoutReadingAgain)
     typePath(t, 0, input);
     t.c<QPushButton>("cmdListWords")->click();
     ASSERT_TRUE(t.ctx().state.blnWordsGot);
-    ASSERT_TRUE(QFile::remove(input));  // a new reading would fail now
+    ASSERT_TRUE(QFile::remove(input)); // a new reading would fail now
 
     for (int order : {0, 1}) {
         for (int format : {9, 3, 0}) {
@@ -151,7 +159,7 @@ TEST_F(MainWindowTest, StopQuestionAnsweredNoLetsTheRunFinish)
     TestWindow t;
     typePath(t, 0, input);
     typePath(t, 1, dir.filePath("out.txt"));
-    t.prompter.answers.push_back(Answer::No);  // do you want to stop?
+    t.prompter.answers.push_back(Answer::No); // do you want to stop?
     QTimer::singleShot(0, &t.w(), [&] { t.c<QPushButton>("cmdListWords")->click(); });
     t.c<QPushButton>("cmdListWords")->click();
     ASSERT_EQ(t.prompter.messages.size(), 1);
@@ -169,17 +177,17 @@ TEST_F(MainWindowTest, StopQuestionAnsweredYesStopsTheRun)
     TestWindow t;
     typePath(t, 0, input);
     typePath(t, 1, dir.filePath("out.txt"));
-    t.prompter.answers = {Answer::Yes, Answer::No};  // stop? yes; list what was found? no
+    t.prompter.answers = {Answer::Yes, Answer::No}; // stop? yes; list what was found? no
     QTimer::singleShot(0, &t.w(), [&] { t.c<QPushButton>("cmdListWords")->click(); });
     t.c<QPushButton>("cmdListWords")->click();
     ASSERT_EQ(t.prompter.messages.size(), 2);
     EXPECT_EQ(t.prompter.messages[1].title, "Counting interrupted");
     const Context ctx = t.ctx();
     EXPECT_LT(ctx.state.table.lngNumOccurrences, 4000 * 500);
-    EXPECT_TRUE(ctx.host.outputText().endsWith(
-        QStringLiteral("Stopped with %1 word%2 found.")
-            .arg(ctx.state.table.lngNumWords)
-            .arg(ctx.state.table.lngNumWords == 1 ? "" : "s")))
+    EXPECT_TRUE(
+        ctx.host.outputText().endsWith(QStringLiteral("Stopped with %1 word%2 found.")
+                                           .arg(ctx.state.table.lngNumWords)
+                                           .arg(ctx.state.table.lngNumWords == 1 ? "" : "s")))
         << ctx.host.outputText().right(200).toStdString();
     EXPECT_FALSE(ctx.state.blnWordsGot);
     EXPECT_EQ(ctx.host.caption("cmdListWords"), GetProgramText(73));
@@ -216,13 +224,15 @@ TEST_F(MainWindowTest, ClipboardWithoutUsableText)
         std::function<void()> fill;
         const char* prompt;
     } cases[] = {
-        {"an image", [] { QGuiApplication::clipboard()->setImage(QImage(8, 8, QImage::Format_RGB32)); },
+        {"an image",
+         [] { QGuiApplication::clipboard()->setImage(QImage(8, 8, QImage::Format_RGB32)); },
          "Clipboard is empty."},
         {"100001 characters", [] { QGuiApplication::clipboard()->setText(QString(100001, 'a')); },
          "There are 100,001 characters in the text on the clipboard.\r\n"
          "The maximum permitted is 100,000.  If possible,\r\n"
          "count word frequencies for this text using an input file."},
-        {"control characters", [] { QGuiApplication::clipboard()->setText(QString("abc") + QChar(7)); },
+        {"control characters",
+         [] { QGuiApplication::clipboard()->setText(QString("abc") + QChar(7)); },
          "The text on the clipboard does not consist\r\nsolely of natural language words."},
     };
     for (const Case& c : cases) {
@@ -269,7 +279,7 @@ TEST_F(MainWindowTest, InputFileDeletedAfterItWasChosen)
     t.prompter.messages.clear();
     t.c<QPushButton>("cmdListWords")->click();
     EXPECT_EQ(t.prompter.prompts(), QStringList{"Input file does not exist."});
-    EXPECT_EQ(t.c<QLineEdit>("txbFile_0")->text(), input);  // the path is kept
+    EXPECT_EQ(t.c<QLineEdit>("txbFile_0")->text(), input); // the path is kept
     EXPECT_EQ(t.ctx().host.caption("cmdListWords"), GetProgramText(73));
     EXPECT_TRUE(t.c<QPushButton>("cmdFile_0")->isEnabled());
 }
@@ -284,7 +294,7 @@ TEST_F(MainWindowTest, RememberedInputFileThatNoLongerExists)
     }
     {
         TestWindow t;
-        EXPECT_EQ(t.c<QLineEdit>("txbFile_0")->text(), input);  // still there: kept
+        EXPECT_EQ(t.c<QLineEdit>("txbFile_0")->text(), input); // still there: kept
     }
     ASSERT_TRUE(QFile::remove(input));
     TestWindow t;
@@ -301,7 +311,7 @@ TEST_F(MainWindowTest, ClosingTheWindowDuringARunStopsItSafely)
     TestWindow t;
     typePath(t, 0, input);
     typePath(t, 1, dir.filePath("out.txt"));
-    t.prompter.answers = {Answer::Yes};  // stop?
+    t.prompter.answers = {Answer::Yes}; // stop?
     QTimer::singleShot(0, &t.w(), [&] { t.w().close(); });
     t.c<QPushButton>("cmdListWords")->click();
     EXPECT_EQ(t.prompter.prompts(), QStringList{GetProgramText(75)});

@@ -52,8 +52,7 @@ struct SettingsWindowTest : ::testing::Test {
         window = std::make_unique<SettingsWindow>(ctx, nullptr);
     }
 
-    template <typename T>
-    T* control(const char* name)
+    template <typename T> T* control(const char* name)
     {
         T* w = window->findChild<T*>(QLatin1String(name));
         EXPECT_NE(w, nullptr) << name;
@@ -198,12 +197,18 @@ TEST_F(SettingsWindowTest, ClearCheckboxesUnticksTwelveBoxesSilently)
 
     // One question for the first rule; no report about the words to ignore.
     EXPECT_EQ(prompter.prompts(), QStringList{kReread});
-    const int Settings::*cleared[] = {
-        &Settings::AllowWordsWithHyphens, &Settings::AllowWordsWithApostrophes,
-        &Settings::AllowWordsWithNumerals, &Settings::CaseSignificant, &Settings::DropFinalS,
-        &Settings::IgnoreInfrequentWords, &Settings::IgnoreShortWords, &Settings::OutputWithCommas,
-        &Settings::WarnOnOverwrite, &Settings::SaveStateOnQuit, &Settings::Only7bitASCII,
-        &Settings::IgnoreNoVowel};
+    const int Settings::*cleared[] = {&Settings::AllowWordsWithHyphens,
+                                      &Settings::AllowWordsWithApostrophes,
+                                      &Settings::AllowWordsWithNumerals,
+                                      &Settings::CaseSignificant,
+                                      &Settings::DropFinalS,
+                                      &Settings::IgnoreInfrequentWords,
+                                      &Settings::IgnoreShortWords,
+                                      &Settings::OutputWithCommas,
+                                      &Settings::WarnOnOverwrite,
+                                      &Settings::SaveStateOnQuit,
+                                      &Settings::Only7bitASCII,
+                                      &Settings::IgnoreNoVowel};
     for (auto field : cleared)
         EXPECT_EQ(settings.*field, 0);
     EXPECT_EQ(settings.AllowCommentMarkers, 1);
@@ -324,7 +329,8 @@ TEST_F(SettingsWindowTest, SavedSettingsComeBackWhenLoaded)
     EXPECT_EQ(prompter.fileRequests[0].title, QStringLiteral("Specify file to save settings to"));
     EXPECT_EQ(prompter.fileRequests[0].kind, FileRequest::Save);
     EXPECT_TRUE(prompter.fileRequests[0].overwritePrompt);
-    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(prompter.messages.isEmpty())
+        << prompter.prompts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(caption("lblParameters"), QStringLiteral("Settings saved to"));
     EXPECT_EQ(box("txbParametersFile")->text(), path("mine.kvt"));
 
@@ -341,22 +347,36 @@ TEST_F(SettingsWindowTest, SavedSettingsComeBackWhenLoaded)
     prompter.files = {path("mine.kvt")};
     control<QPushButton>("cmdSaveLoadState_1")->click();
     ASSERT_EQ(prompter.fileRequests.size(), 2);
-    EXPECT_EQ(prompter.fileRequests[1].title, QStringLiteral("Specify file to load settings from."));
+    EXPECT_EQ(prompter.fileRequests[1].title,
+              QStringLiteral("Specify file to load settings from."));
     EXPECT_TRUE(prompter.fileRequests[1].fileMustExist);
-    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(prompter.messages.isEmpty())
+        << prompter.prompts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(caption("lblParameters"), QStringLiteral("Settings loaded from"));
     EXPECT_TRUE(state.blnWordsGot);
     EXPECT_FALSE(state.blnSettingByCode);
 
-    const int Settings::*checks[] = {
-        &Settings::CaseSignificant, &Settings::AllowWordsWithHyphens,
-        &Settings::AllowWordsWithApostrophes, &Settings::AllowWordsWithNumerals,
-        &Settings::DropFinalS, &Settings::Only7bitASCII, &Settings::IgnoreNoVowel,
-        &Settings::IgnoreShortWords, &Settings::ShortWordSize, &Settings::IgnoreInfrequentWords,
-        &Settings::ThresholdFrequency, &Settings::IgnoreCommonWords,
-        &Settings::AllowCommentMarkers, &Settings::OutputWithCommas, &Settings::WarnOnOverwrite,
-        &Settings::SaveStateOnQuit, &Settings::ShowPerCent, &Settings::SuppressWords,
-        &Settings::WordOrder, &Settings::DisplayFormat, &Settings::DisableOutputToFile};
+    const int Settings::*checks[] = {&Settings::CaseSignificant,
+                                     &Settings::AllowWordsWithHyphens,
+                                     &Settings::AllowWordsWithApostrophes,
+                                     &Settings::AllowWordsWithNumerals,
+                                     &Settings::DropFinalS,
+                                     &Settings::Only7bitASCII,
+                                     &Settings::IgnoreNoVowel,
+                                     &Settings::IgnoreShortWords,
+                                     &Settings::ShortWordSize,
+                                     &Settings::IgnoreInfrequentWords,
+                                     &Settings::ThresholdFrequency,
+                                     &Settings::IgnoreCommonWords,
+                                     &Settings::AllowCommentMarkers,
+                                     &Settings::OutputWithCommas,
+                                     &Settings::WarnOnOverwrite,
+                                     &Settings::SaveStateOnQuit,
+                                     &Settings::ShowPerCent,
+                                     &Settings::SuppressWords,
+                                     &Settings::WordOrder,
+                                     &Settings::DisplayFormat,
+                                     &Settings::DisableOutputToFile};
     for (auto field : checks)
         EXPECT_EQ(settings.*field, saved.*field);
     EXPECT_EQ(settings.WordsToIgnore, QStringLiteral("a and the"));
@@ -460,7 +480,7 @@ TEST_F(SettingsWindowTest, CharactersThatCannotBeInAWordAreReported)
 {
     struct Case {
         const char* typed;
-        bool leave;  // false: checked while the box still holds the raw text
+        bool leave; // false: checked while the box still holds the raw text
         const char* prompt;
     } const cases[] = {
         {"mp3", true,
@@ -493,7 +513,8 @@ TEST_F(SettingsWindowTest, AVeryLongListIsKeptWholeAndChecked)
 {
     QString words;
     for (int i = 0; words.size() < 100000; ++i)
-        words += QStringLiteral("word%1, ").arg(QChar(u'a' + i % 26)) + QString(i % 7 + 3, QChar(u'a' + i % 26)) + QLatin1Char(' ');
+        words += QStringLiteral("word%1, ").arg(QChar(u'a' + i % 26)) +
+                 QString(i % 7 + 3, QChar(u'a' + i % 26)) + QLatin1Char(' ');
     words += QStringLiteral("last+");
     typeAndLeave("txbWordsToIgnore", words);
     ASSERT_EQ(prompter.messages.size(), 1);
@@ -550,7 +571,8 @@ TEST_F(SettingsWindowTest, OtherCommonWordsFileIsReadAndTicked)
     prompter.files = {path("mine.txt")};
     control<QPushButton>("cmdSelectCommonWordsFile_0")->click();
     ASSERT_EQ(prompter.fileRequests.size(), 1);
-    EXPECT_EQ(prompter.fileRequests[0].title, QStringLiteral("Specify file of common words to ignore"));
+    EXPECT_EQ(prompter.fileRequests[0].title,
+              QStringLiteral("Specify file of common words to ignore"));
     EXPECT_TRUE(prompter.fileRequests[0].fileMustExist);
     EXPECT_EQ(state.strCommonWords, (QStringList{"and", "the"}));
     EXPECT_TRUE(state.blnCommonWordsLoaded);
@@ -608,7 +630,8 @@ TEST_F(SettingsWindowTest, LanguageChooserLoadsTheLanguagesFileOrCancels)
     EXPECT_EQ(state.intLanguageSelected, 1);
     EXPECT_TRUE(state.strCommonWordsFile.endsWith(QStringLiteral("cwds_de.txt")));
     EXPECT_EQ(box("txbCommonWordsFile")->text(), state.strCommonWordsFile);
-    EXPECT_TRUE(state.blnCommonWordsLoaded) << prompter.prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(state.blnCommonWordsLoaded)
+        << prompter.prompts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(settings.IgnoreCommonWords, 1);
     EXPECT_FALSE(state.strCommonWords.isEmpty());
     EXPECT_TRUE(window->isVisible());

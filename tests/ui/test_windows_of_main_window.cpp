@@ -39,8 +39,7 @@ struct WindowsOfMainWindowTest : ::testing::Test {
         return main->findChild<SettingsWindow*>();
     }
 
-    template <typename T>
-    static T* in(QWidget* window, const char* name)
+    template <typename T> static T* in(QWidget* window, const char* name)
     {
         T* w = window->findChild<T*>(QLatin1String(name));
         EXPECT_NE(w, nullptr) << name;
@@ -79,7 +78,7 @@ TEST_F(WindowsOfMainWindowTest, ReinitializeResetsBothWindows)
     main->showSettings();
     in<QCheckBox>(settings, "chkIgnoreNoVowel")->click();
     in<QComboBox>(settings, "cboThresholdFrequency")->setCurrentIndex(5);
-    in<QPushButton>(settings, "cmdSaveLoadState_0")->click();  // cancelled: nothing saved
+    in<QPushButton>(settings, "cmdSaveLoadState_0")->click(); // cancelled: nothing saved
 
     in<QPushButton>(settings, "cmdInitialize")->click();
 
@@ -94,7 +93,8 @@ TEST_F(WindowsOfMainWindowTest, ReinitializeResetsBothWindows)
     EXPECT_FALSE(in<QCheckBox>(settings, "chkIgnoreCommonWords")->isChecked());
     EXPECT_EQ(in<QComboBox>(settings, "cboThresholdFrequency")->currentText(), QStringLiteral("2"));
     EXPECT_EQ(in<QComboBox>(settings, "cboShortWordSize")->currentText(), QStringLiteral("3"));
-    EXPECT_EQ(in<QLabel>(settings, "lblParameters")->text(), QStringLiteral("Program reinitialized."));
+    EXPECT_EQ(in<QLabel>(settings, "lblParameters")->text(),
+              QStringLiteral("Program reinitialized."));
     EXPECT_TRUE(settings->isVisible());
     EXPECT_EQ(s.WordOrder, 0);
     EXPECT_EQ(s.SuppressWords, 1);

@@ -67,8 +67,7 @@ struct TestWindow {
 
     MainWindow& w() { return *window; }
     // A control of the window by its name.
-    template <typename T>
-    T* c(const char* name)
+    template <typename T> T* c(const char* name)
     {
         T* w = window->findChild<T*>(QString::fromLatin1(name));
         EXPECT_NE(w, nullptr) << name;
