@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+// What the counting steps (the scanner, the word table and its closing passes) report while they
+// work, in their own words, and how they learn that the user asked to stop. The run hands one in
+// and forwards what it hears to its observer; the tests record it. Every call comes from the
+// thread that counts.
+class CountingFeedback {
+public:
+    virtual ~CountingFeedback() = default;
+
+    // True once a stop was asked for; the steps look at it at their stopping points.
+    virtual bool stopRequested() const { return false; }
+
+    // Whether newWord is wanted: the words are shown as they are found.
+    virtual bool wantsNewWords() const { return false; }
+    // A word entered the table for the first time (as the table keeps it).
+    virtual void newWord(QStringView word) { (void)word; }
+
+    // The table holds this many distinct words; told every ten new words.
+    virtual void distinctWords(qint32 count) { (void)count; }
+
+    // The closing passes linked another thousand ranks of the frequency order.
+    virtual void closingStep() {}
+};
