@@ -106,13 +106,11 @@ int run(const CliOptions& options)
         if (!DoItFromFile(ctx))
             return Refused;
         CloseWordTable(ctx);
-        DisplayNumWords(ctx);
+        const CounterTexts counters = FormatCounters(DisplayNumWords(ctx));
         if (!options.quiet) {
-            for (const char* label :
-                 {"lblNumberOfWords", "lblNumWordsExcluded", "lblNumOccurrences"}) {
-                const QString caption = host.caption(QLatin1String(label));
-                if (!caption.isEmpty())
-                    printErr(caption + QLatin1Char('\n'));
+            for (const QString& text : {counters.words, counters.ignored, counters.occurrences}) {
+                if (!text.isEmpty())
+                    printErr(text + QLatin1Char('\n'));
             }
         }
         if (!options.output.isEmpty()) {

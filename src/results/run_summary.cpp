@@ -11,40 +11,38 @@ QString CounterField(qint32 n, int width)
     return QLocale::system().toString(n).rightJustified(width, u' ');
 }
 
-void DisplayNumWords(const Context& ctx)
+CounterTexts FormatCounters(const RunSummary& s)
+{
+    const int w = int(QLocale::system().toString(s.allOccurrences).size()) + 1;
+    CounterTexts texts;
+    texts.words = QStringLiteral("Number of words in this list:") + CounterField(s.wordsListed, w);
+    texts.ignored =
+        (s.wordListsApplied ? QStringLiteral("No. of words ignored (other than common words):")
+                            : QStringLiteral("Number of words ignored:")) +
+        CounterField(s.wordsIgnored, w);
+    if (s.complete && s.occurrences >= 1)
+        texts.occurrences = QStringLiteral("Number of instances of words in this list:") +
+                            CounterField(s.occurrences, w);
+    return texts;
+}
+
+RunSummary DisplayNumWords(const Context& ctx)
 {
     CountingState& st = ctx.state;
     WordTable& t = st.table;
-    Host& host = ctx.host;
-
-    const int w = int(QLocale::system().toString(st.lngTotalNumOccurrences).size()) + 1;
-
-    host.setCaption(QStringLiteral("lblNumberOfWords"),
-                    QStringLiteral("Number of words in this list:") +
-                        CounterField(t.lngNumWordsIncluded, w));
-    host.setVisible(QStringLiteral("lblNumberOfWords"), true);
-
-    const QString excludedLabel =
-        !st.strWordsToIgnore.isEmpty() || ctx.settings.IgnoreCommonWords == 1
-            ? QStringLiteral("No. of words ignored (other than common words):")
-            : QStringLiteral("Number of words ignored:");
     if (!st.strWordsToIgnore.isEmpty())
         t.lngNumWordsExcluded =
             checkedAdd(t.lngNumWordsExcluded,
                        CountOccurrences(st.strWordsToIgnore, QStringLiteral(" "), true) - 1);
-    host.setCaption(QStringLiteral("lblNumWordsExcluded"),
-                    excludedLabel + CounterField(t.lngNumWordsExcluded, w));
-    host.setVisible(QStringLiteral("lblNumWordsExcluded"), true);
-
-    host.setCaption(QStringLiteral("lblNumOccurrences"), QString());
-    host.setCaption(QStringLiteral("lblTotalNumOccurrences"), QString());
-    if (!st.blnIncompleteList && t.lngNumOccurrences >= 1)
-        host.setCaption(QStringLiteral("lblNumOccurrences"),
-                        QStringLiteral("Number of instances of words in this list:") +
-                            CounterField(t.lngNumOccurrences, w));
-    host.setVisible(QStringLiteral("lblNumOccurrences"), true);
-    host.setVisible(QStringLiteral("lblTotalNumOccurrences"), false);
-
-    host.stopElapsedTime();
-    host.repaint(QStringLiteral("Frame2"));
+    RunSummary summary;
+    summary.wordsListed = t.lngNumWordsIncluded;
+    summary.wordsIgnored = t.lngNumWordsExcluded;
+    summary.occurrences = t.lngNumOccurrences;
+    summary.allOccurrences = st.lngTotalNumOccurrences;
+    summary.longestWord = t.intMaxWordLengthFound;
+    summary.complete = !st.blnIncompleteList;
+    summary.wordListsApplied =
+        !st.strWordsToIgnore.isEmpty() || ctx.settings.IgnoreCommonWords == 1;
+    ctx.host.summaryReady(summary);
+    return summary;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/run_observer.h"
+
 #include <QString>
 
 // What the counting logic sees of the window that runs it: the output box, the captions,
@@ -7,7 +9,7 @@
 // (lblNumberOfWords, cmdListWords, chkSuppressWords, …), the window's own procedures that the
 // logic calls, and the event pump. The desktop program maps control names to its widgets; the
 // command line and the tests keep them in memory.
-class Host {
+class Host : public RunObserver {
 public:
     virtual ~Host() = default;
 

@@ -44,7 +44,15 @@ public:
     bool clipboardHasText() const override { return !clipboard.isEmpty(); }
     void setClipboardText(const QString& text) override { clipboard = text; }
 
+    void summaryReady(const RunSummary& s) override
+    {
+        summary = s;
+        ++summaries;
+    }
+
     std::function<void()> onProcessEvents;
+    RunSummary summary; // the last summary reported
+    int summaries = 0;
     qint64 processEventsCalls = 0;
     QString clipboard;
 

@@ -1,6 +1,7 @@
 #include "ui/widget_host.h"
 
 #include "engine/progress.h"
+#include "results/run_summary.h"
 #include "ui/main_window.h"
 
 #include <QAbstractButton>
@@ -356,4 +357,19 @@ void WidgetHost::setElapsedTimeRunning(bool running)
 qint32 WidgetHost::secondsElapsed() const
 {
     return m_window.state().lngSecondsElapsed;
+}
+
+void WidgetHost::summaryReady(const RunSummary& summary)
+{
+    const CounterTexts texts = FormatCounters(summary);
+    setCaption(QStringLiteral("lblNumberOfWords"), texts.words);
+    setVisible(QStringLiteral("lblNumberOfWords"), true);
+    setCaption(QStringLiteral("lblNumWordsExcluded"), texts.ignored);
+    setVisible(QStringLiteral("lblNumWordsExcluded"), true);
+    setCaption(QStringLiteral("lblNumOccurrences"), texts.occurrences);
+    setCaption(QStringLiteral("lblTotalNumOccurrences"), QString());
+    setVisible(QStringLiteral("lblNumOccurrences"), true);
+    setVisible(QStringLiteral("lblTotalNumOccurrences"), false);
+    stopElapsedTime();
+    repaint(QStringLiteral("Frame2"));
 }

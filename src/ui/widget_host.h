@@ -61,6 +61,8 @@ public:
     void setElapsedTimeRunning(bool running) override;
     qint32 secondsElapsed() const override;
 
+    void summaryReady(const RunSummary& summary) override;
+
     // The user typed into the output box: the kept text is read back from the widget.
     void outputEditedByUser();
     // The output box's text as the logic sees it, with CR LF line ends.

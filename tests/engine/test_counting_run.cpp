@@ -6,6 +6,8 @@
 #include "settings/program_text.h"
 #include "test_context.h"
 
+#include "results/run_summary.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -144,8 +146,10 @@ TEST_F(CountingRun, ClipboardRunListsTheWords)
     EXPECT_TRUE(t.host.outputText().contains("bird"));
     EXPECT_EQ(t.host.caption("cmdListWords"), GetProgramText(73));
     EXPECT_EQ(t.host.caption("lblTwirler"), " ");
-    EXPECT_TRUE(t.host.isVisible("lblNumberOfWords"));
-    EXPECT_TRUE(t.host.caption("lblNumberOfWords").startsWith("Number of words in this list:"));
+    EXPECT_EQ(t.host.summaries, 1);
+    EXPECT_EQ(t.host.summary.wordsListed, 5);
+    EXPECT_EQ(t.host.summary.occurrences, 8);
+    EXPECT_TRUE(t.host.summary.complete);
     EXPECT_FALSE(t.state.blnElapsedTimeRunning);
     EXPECT_EQ(t.host.caption("lblTimeElapsed"), "");
 }
@@ -206,8 +210,9 @@ TEST_F(CountingRun, StoppedRunListedAnyway)
     EXPECT_FALSE(t.state.blnWordsGot);
     EXPECT_TRUE(t.state.blnResultsDisplayed);
     EXPECT_EQ(t.host.outputText(), ListingText(t.ctx));
-    EXPECT_TRUE(t.host.isVisible("lblNumOccurrences"));
-    EXPECT_EQ(t.host.caption("lblNumOccurrences"), "");
+    EXPECT_EQ(t.host.summaries, 1);
+    EXPECT_FALSE(t.host.summary.complete);
+    EXPECT_EQ(FormatCounters(t.host.summary).occurrences, "");
     EXPECT_EQ(t.host.caption("cmdListWords"), GetProgramText(73));
 }
 

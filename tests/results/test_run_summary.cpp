@@ -50,20 +50,14 @@ TEST(RunSummary, Captions)
             for (int i = 0; i < 120; ++i)
                 f.state.strWordsToIgnore += QStringLiteral("w%1 ").arg(i);
         }
-        f.host.setCaption("lblTotalNumOccurrences", "Total: 12");
-        f.host.setVisible("lblNumberOfWords", false);
-        f.host.setVisible("lblNumOccurrences", false);
-
-        DisplayNumWords(f.ctx);
-        EXPECT_EQ(f.host.caption("lblNumberOfWords"), c.numberOfWords);
-        EXPECT_EQ(f.host.caption("lblNumWordsExcluded"), c.ignored);
-        EXPECT_EQ(f.host.caption("lblNumOccurrences"), c.occurrencesCaption);
-        EXPECT_EQ(f.host.caption("lblTotalNumOccurrences"), "");
-        EXPECT_TRUE(f.host.isVisible("lblNumberOfWords"));
-        EXPECT_TRUE(f.host.isVisible("lblNumWordsExcluded"));
-        EXPECT_TRUE(f.host.isVisible("lblNumOccurrences"));
-        EXPECT_FALSE(f.host.isVisible("lblTotalNumOccurrences"));
+        const RunSummary summary = DisplayNumWords(f.ctx);
+        EXPECT_EQ(f.host.summaries, 1);
+        const CounterTexts texts = FormatCounters(f.host.summary);
+        EXPECT_EQ(texts.words, c.numberOfWords);
+        EXPECT_EQ(texts.ignored, c.ignored);
+        EXPECT_EQ(texts.occurrences, c.occurrencesCaption);
+        EXPECT_EQ(summary.wordsIgnored, c.excludedAfter);
+        EXPECT_EQ(summary.complete, !c.incomplete);
         EXPECT_EQ(f.state.table.lngNumWordsExcluded, c.excludedAfter);
-        EXPECT_EQ(f.host.stopElapsedTimeCalls, 1);
     }
 }
