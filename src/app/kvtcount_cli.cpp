@@ -4,6 +4,7 @@
 #include "cli_options.h"
 #include "cli_prompter.h"
 #include "engine/context.h"
+#include "engine/counting_run.h"
 #include "engine/file_counting_loop.h"
 #include "engine/word_extraction.h"
 #include "engine/word_table.h"
@@ -20,6 +21,7 @@
 #include "support/run_error.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <cstdio>
 
@@ -74,6 +76,11 @@ int run(const CliOptions& options)
         settings.CommonWordsFile = options.commonWordsFile;
         settings.IgnoreCommonWords = 1;
     }
+    if (settings.IgnoreCommonWords == 1 && settings.CommonWordsFile.trimmed().isEmpty()) {
+        prompter.tell(QStringLiteral("Please specify the file containing common words."),
+                      Icon::None, QStringLiteral("Ignore common words in file:"));
+        return Refused;
+    }
     if (settings.IgnoreCommonWords == 1 && !LoadCommonWordsFile(ctx, settings.CommonWordsFile))
         return Refused;
     settings.WordsToIgnore = NormalizeWordsToIgnore(settings.WordsToIgnore);
@@ -90,6 +97,8 @@ int run(const CliOptions& options)
     settings.UTF8 = options.encoding == CliOptions::Encoding::Utf8 ? 1 : 0;
     settings.SuppressWords = 1;
     host.setSuppressWords(true);
+    if (!CheckBeforeCounting(ctx))
+        return Refused;
 
     state.intThresholdFrequency = settings.ThresholdFrequency;
     state.blnReadingWords = false;
@@ -113,7 +122,11 @@ int run(const CliOptions& options)
                     printErr(text + QLatin1Char('\n'));
             }
         }
-        if (!options.output.isEmpty()) {
+        if (!options.output.isEmpty() && state.table.lngNumWordsIncluded == 0) {
+            // As in the window: no word to list touches no file, and says so.
+            printErr(NoWordsMessage(ctx).replace(QLatin1String("\r\n"), QLatin1String("\n")) +
+                     QLatin1Char('\n'));
+        } else if (!options.output.isEmpty()) {
             if (!OutputFilePass(ctx))
                 return Refused;
         } else {
@@ -146,5 +159,11 @@ int main(int argc, char** argv)
     const QString error = ParseCliArguments(arguments, options);
     if (!error.isEmpty())
         return usageError(error);
+    // Paths are taken from where the command was given.
+    for (QString* path :
+         {&options.input, &options.output, &options.settingsFile, &options.commonWordsFile}) {
+        if (!path->isEmpty())
+            *path = QDir::cleanPath(QDir::current().absoluteFilePath(*path));
+    }
     return run(options);
 }

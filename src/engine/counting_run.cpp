@@ -159,6 +159,28 @@ void RequestStop(const Context& ctx)
         ctx.state.blnStop = true;
 }
 
+bool CheckBeforeCounting(const Context& ctx)
+{
+    const Settings& settings = ctx.settings;
+    if (!settings.DisableOutputToFile && !settings.OutputFile.isEmpty()) {
+        const QString path = settings.OutputFile.trimmed();
+        if (!FolderExists(GetFolderOfPath(path))) {
+            ctx.prompter.tell(QStringLiteral("Output folder does not exist."), Icon::Exclamation,
+                              QStringLiteral("Output file error"));
+            return false;
+        }
+    }
+    if (settings.UTF8 && settings.Only7bitASCII) {
+        const QString what = IsDocxFile(settings.InputFile)
+                                 ? QStringLiteral("Scanning a 'docx' file is not compatible with")
+                                 : QStringLiteral("Scanning as UTF-8 is not compatible with");
+        ctx.prompter.tell(what + kCrLf + QStringLiteral("allowing only 7-bit ASCII characters."),
+                          Icon::Exclamation, QStringLiteral("Incompatible setting"));
+        return false;
+    }
+    return true;
+}
+
 void cmdListWords_Click(const Context& ctx)
 {
     Settings& settings = ctx.settings;
@@ -168,22 +190,8 @@ void cmdListWords_Click(const Context& ctx)
         RequestStop(ctx);
         return;
     }
-    if (!settings.DisableOutputToFile && !settings.OutputFile.isEmpty()) {
-        const QString path = settings.OutputFile.trimmed();
-        if (!FolderExists(GetFolderOfPath(path))) {
-            ctx.prompter.tell(QStringLiteral("Output folder does not exist."), Icon::Exclamation,
-                              QStringLiteral("Output file error"));
-            return;
-        }
-    }
-    if (settings.UTF8 && settings.Only7bitASCII) {
-        const QString what = IsDocxFile(settings.InputFile)
-                                 ? QStringLiteral("Scanning a 'docx' file is not compatible with")
-                                 : QStringLiteral("Scanning as UTF-8 is not compatible with");
-        ctx.prompter.tell(what + kCrLf + QStringLiteral("allowing only 7-bit ASCII characters."),
-                          Icon::Exclamation, QStringLiteral("Incompatible setting"));
+    if (!CheckBeforeCounting(ctx))
         return;
-    }
     ctx.state.intThresholdFrequency = settings.ThresholdFrequency;
 
     DoIt(ctx);

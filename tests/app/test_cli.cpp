@@ -234,3 +234,57 @@ TEST_F(Cli, StartsFromASettingsFileAndIgnoresItsPaths)
 }
 
 } // namespace
+
+// The command line makes the count button's checks and keeps its rule that a list without words
+// touches no output file.
+TEST_F(Cli, RefusesWhatTheCountButtonRefuses)
+{
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        const char* message;
+    } cases[] = {
+        {"UTF-8 with 7-bit ASCII only",
+         {"--encoding", "utf8", "--set", "Only7bitASCII=1"},
+         "Incompatible setting: Scanning as UTF-8 is not compatible with\nallowing only 7-bit "
+         "ASCII characters."},
+        {"common words without a file",
+         {"--set", "IgnoreCommonWords=1", "--set", "CommonWordsFile= "},
+         "Please specify the file containing common words."},
+        {"output folder missing",
+         {"-o", "no/such/folder/out.txt"},
+         "Output file error: Output folder does not exist."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = run(c.arguments);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.message))) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+}
+
+TEST_F(Cli, NoWordsToListLeavesTheOutputFileAlone)
+{
+    ASSERT_TRUE(WriteBytes(input, "a an\r\n"));
+    const QString out = dir.filePath(QStringLiteral("out.txt"));
+    ASSERT_TRUE(WriteBytes(out, "kept"));
+    const Result r = run({"-q", "-o", out});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "No words satisfying the conditions were found.\n");
+    EXPECT_EQ(ReadBytes(out), QByteArray("kept"));
+
+    const Result missing = run({"-q", "-o", dir.filePath(QStringLiteral("new.txt"))});
+    EXPECT_EQ(missing.exitCode, 0);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("new.txt"))));
+}
+
+TEST_F(Cli, RelativePathsAreTakenFromTheCurrentFolder)
+{
+    const Result r = RunCli({"-q", "-o", "words.txt", "in.txt"}, dir.path());
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(ReadBytes(dir.filePath(QStringLiteral("words.txt"))).contains("gamma"));
+    const Result same = RunCli({"-q", "-o", "./in.txt", "in.txt"}, dir.path());
+    EXPECT_EQ(same.exitCode, 1);
+    EXPECT_TRUE(same.err.contains(QLatin1String("Output file cannot be the same as the input")));
+}
