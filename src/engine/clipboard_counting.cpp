@@ -16,7 +16,7 @@ namespace {
 template <typename Step> void resumeNext(const Context& ctx, Step&& step)
 {
     auto report = [&](int number, const QString& description) {
-        ctx.host.setCaption(QStringLiteral("lblTwirler"), QStringLiteral(" "));
+        ctx.host.listingLine(0);
         DisplayErrorMessageKVT(ctx, number, description, QStringLiteral("DoItFromClipboard"));
     };
     try {
@@ -48,16 +48,16 @@ bool DoItFromClipboard(const Context& ctx)
     st.intNumCommentMarkers = 0;
     const bool suppressWordsOnEntry = host.suppressWords();
 
-    resumeNext(ctx, [&] { host.clearOutput(); });
+    resumeNext(ctx, [&] { host.textReplaced(QString()); });
     resumeNext(ctx, [&] {
         RecreateWordTable(st.table);
         st.blnStop = false;
         st.table.lngNumWords = 0;
     });
     resumeNext(ctx, [&] {
-        host.setCaption(QStringLiteral("cmdListWords"), QStringLiteral("Stop"));
-        host.enableDisableButtons(false);
-        host.clearOutput();
+        st.runState = RunState::Reading;
+        host.stateChanged(RunState::Reading);
+        host.textReplaced(QString());
     });
     if (!st.strClipboardContent.isEmpty()) {
         resumeNext(ctx, [&] {
@@ -75,7 +75,6 @@ bool DoItFromClipboard(const Context& ctx)
     resumeNext(ctx, [&] {
         if (host.suppressWords() != suppressWordsOnEntry)
             host.setSuppressWords(suppressWordsOnEntry);
-        host.setTheFocus();
     });
     return true;
 }

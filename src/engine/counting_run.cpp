@@ -18,30 +18,28 @@
 #include <new>
 
 namespace {
-const QString kCmdListWords = QStringLiteral("cmdListWords");
 const QString kCrLf = QStringLiteral("\r\n");
 
-// The window as it is at rest after a run, however the run ended.
-void restoreIdleWindow(const Context& ctx)
+// However a run ends, it ends at rest.
+void endRun(const Context& ctx)
 {
-    ctx.host.enableDisableButtons(true);
-    ctx.host.setCaption(kCmdListWords, GetProgramText(73));
-    ctx.host.setCaption(QStringLiteral("lblTwirler"), QStringLiteral(" "));
-    ctx.host.setTheFocus();
+    ctx.state.runState = RunState::Idle;
+    ctx.host.listingLine(0);
+    ctx.host.stateChanged(RunState::Idle);
 }
 
-// A run refused before reading leaves the output-file button usable at once.
-void reenableOutputFileButton(const Context& ctx)
+void enterState(const Context& ctx, RunState state)
 {
-    ctx.host.setEnabled(QStringLiteral("cmdFile_1"), true);
+    ctx.state.runState = state;
+    ctx.host.stateChanged(state);
 }
 
 void handleDoItError(const Context& ctx, int number, const QString& description)
 {
     DisplayErrorMessageKVT(ctx, number, description, QStringLiteral("DoIt"));
     if (number == ErrorNumber::PermissionDenied)
-        ctx.host.setOutputText(OutputFileInUseAdvice(description));
-    restoreIdleWindow(ctx);
+        ctx.host.textReplaced(OutputFileInUseAdvice(description));
+    endRun(ctx);
 }
 
 // Everything of DoIt from the point where errors go to its handler.
@@ -53,41 +51,35 @@ void doItGuarded(const Context& ctx)
 
     if (settings.OutputFile.isEmpty()) {
         settings.DisableOutputToFile = 0;
-        host.settingChanged("DisableOutputToFile");
-        host.setEnabled(QStringLiteral("cmdFile_1"), false);
+        host.settingChanged(RunSetting::OutputFileDisabled);
     }
 
     st.lngTotalNumOccurrences = 0;
-    host.setVisible(QStringLiteral("lblTimeElapsed"), true);
-    host.setCaption(QStringLiteral("lblTimeElapsed"), QStringLiteral("Time elapsed: 0s"));
-    st.blnElapsedTimeRunning = true;
-    st.lngSecondsElapsed = 0;
-    host.startElapsedTime();
+    enterState(ctx, RunState::Preparing);
 
     bool r = false;
     if (settings.source == Source::File) {
         settings.InputFile = settings.InputFile.trimmed();
-        host.settingChanged("InputFile");
+        host.settingChanged(RunSetting::InputFile);
         if (settings.InputFile.isEmpty()) {
             ctx.prompter.tell(QStringLiteral("Input file not specified."), Icon::Exclamation,
                               GetProgramText(34));
-            host.setOutputText(QString());
-            host.repaintOutput();
-            reenableOutputFileButton(ctx);
+            host.textReplaced(QString());
+            endRun(ctx);
             return;
         }
         r = DoItFromFile(ctx);
     } else {
         if (!GetClipboardContent(ctx, false)) {
             settings.source = Source::File;
-            host.settingChanged("Source");
-            reenableOutputFileButton(ctx);
+            host.settingChanged(RunSetting::Source);
+            endRun(ctx);
             return;
         }
         r = DoItFromClipboard(ctx);
     }
     if (!r) {
-        reenableOutputFileButton(ctx);
+        endRun(ctx);
         return;
     }
 
@@ -96,12 +88,13 @@ void doItGuarded(const Context& ctx)
     if (st.blnStop) {
         st.blnStop = false;
         const qint32 n = st.table.lngNumWords;
+        enterState(ctx, RunState::Stopping);
         if (host.outputLength() > 0)
-            host.appendOutput(kCrLf + kCrLf);
-        host.appendOutput(QStringLiteral("Stopped with ") + QString::number(n) +
+            host.textAppended(kCrLf + kCrLf);
+        host.textAppended(QStringLiteral("Stopped with ") + QString::number(n) +
                           QStringLiteral(" word") + (n == 1 ? QString() : QStringLiteral("s")) +
                           QStringLiteral(" found."));
-        host.concealNumWords(false);
+        host.countersHidden();
         // A window that is closing lists nothing: the words stay in the table.
         const Answer a =
             st.blnCloseRequested
@@ -114,41 +107,34 @@ void doItGuarded(const Context& ctx)
                                     Buttons::YesNo, Icon::None,
                                     QStringLiteral("Counting interrupted"), Answer::Yes});
         if (a != Answer::Yes) {
-            host.enableDisableButtons(true);
-            host.setCaption(kCmdListWords, GetProgramText(73));
+            endRun(ctx);
             return;
         }
         st.blnIncompleteList = true;
     }
     st.blnWordsGot = !st.blnIncompleteList;
 
-    host.setCaption(kCmdListWords, GetProgramText(74));
-    host.repaint(kCmdListWords);
-    host.setEnabled(kCmdListWords, false);
-
-    host.setOutputText(GetProgramText(77) + QStringLiteral(" ..."));
-    host.repaintOutput();
+    enterState(ctx, RunState::Closing);
+    host.textReplaced(GetProgramText(77) + QStringLiteral(" ..."));
     MarkIncludedWords(ctx);
-    host.setOutputText(GetProgramText(78) + QStringLiteral(" ..."));
-    host.repaintOutput();
+    host.textReplaced(GetProgramText(78) + QStringLiteral(" ..."));
     TallyIncludedWords(ctx);
-    host.setOutputText(GetProgramText(79) + QStringLiteral(" ..."));
-    host.repaintOutput();
+    host.textReplaced(GetProgramText(79) + QStringLiteral(" ..."));
     LinkByFrequency(ctx);
 
     DisplayNumWords(ctx);
     st.blnResultsDisplayed = true;
-    host.setEnabled(kCmdListWords, true);
+    enterState(ctx, RunState::Listing);
 
     ListWords(ctx);
 
-    restoreIdleWindow(ctx);
+    endRun(ctx);
 }
 } // namespace
 
 bool IsRunInProgress(const Context& ctx)
 {
-    return ctx.host.caption(kCmdListWords) == GetProgramText(74);
+    return ctx.state.runState != RunState::Idle;
 }
 
 void RequestStop(const Context& ctx)
@@ -195,18 +181,13 @@ void cmdListWords_Click(const Context& ctx)
     ctx.state.intThresholdFrequency = settings.ThresholdFrequency;
 
     DoIt(ctx);
-
-    ctx.host.stopElapsedTime();
-    if (ctx.state.lngSecondsElapsed < 4)
-        ctx.host.setCaption(QStringLiteral("lblTimeElapsed"), QString());
-    ctx.state.blnElapsedTimeRunning = false;
 }
 
 void DoIt(const Context& ctx)
 {
     CountingState& st = ctx.state;
     if (!CheckAllowedExtraChars(ctx)) {
-        ctx.host.showSettingsWindow();
+        ctx.host.settingsNeedAttention();
         return;
     }
     BuildAllowedExtraChars(ctx.settings, st);

@@ -5,6 +5,7 @@
 #include "engine/word_char_classes.h"
 #include "engine/word_run_masks.h"
 #include "engine/word_table.h"
+#include "support/run_observer.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -22,6 +23,7 @@ struct CountingState {
     QString strAllPossibleExtraChars = QStringLiteral("'0123456789-_@:/.\\");
 
     // --- run flags ---
+    RunState runState = RunState::Idle;
     bool blnStop = false;
     bool blnStartUpCompleted = false;
     bool blnWordsGot = false;

@@ -10,6 +10,7 @@
 #include "input/line_reader.h"
 #include "input/markup.h"
 #include "input/text_file_type.h"
+#include "results/output_file.h"
 #include "settings/program_text.h"
 #include "support/ansi.h"
 #include "support/error_report.h"
@@ -32,8 +33,7 @@ constexpr qint32 kAskBeforeStopping = 2000;
 
 void setOutput(const Context& ctx, const QString& text)
 {
-    ctx.host.setOutputText(text);
-    ctx.host.repaintOutput();
+    ctx.host.textReplaced(text);
 }
 
 // A refused run: the output box is left empty.
@@ -79,9 +79,6 @@ bool endDocxRun(const Context& ctx)
 {
     setOutput(ctx, QString());
     ctx.state.blnStop = false;
-    ctx.host.enableDisableButtons(true);
-    ctx.host.setCaption(QStringLiteral("cmdListWords"), GetProgramText(73));
-    ctx.host.eraseProgressBar();
     return false;
 }
 
@@ -113,13 +110,13 @@ bool settleEncoding(const Context& ctx, bool& decode)
         return false;
     if (a == Answer::Yes) {
         settings.UTF8 = 1;
-        ctx.host.settingChanged("UTF8");
+        ctx.host.settingChanged(RunSetting::Utf8);
         settings.Only7bitASCII = 0;
-        ctx.host.settingChanged("Only7bitASCII");
+        ctx.host.settingChanged(RunSetting::Only7bitAscii);
         decode = true;
     } else {
         settings.UTF8 = 0;
-        ctx.host.settingChanged("UTF8");
+        ctx.host.settingChanged(RunSetting::Utf8);
         decode = false;
     }
     return true;
@@ -146,7 +143,8 @@ struct TempFolderGuard {
 };
 
 // Steps 10 and 11: reads the open text line by line into word extraction.
-void readLines(const Context& ctx, QFile& file, bool& decode, const QString& extension)
+void readLines(const Context& ctx, QFile& file, bool& decode, const QString& extension,
+               qint64 barTotal)
 {
     CountingState& st = ctx.state;
     Host& host = ctx.host;
@@ -159,6 +157,7 @@ void readLines(const Context& ctx, QFile& file, bool& decode, const QString& ext
     QByteArrayView raw;
     QByteArray head; // the first line after an HTML head
     for (;;) {
+        host.progress(RunProgress{st.lngBytesRead, barTotal, st.table.lngNumWords});
         host.processEvents();
         if (!reader.readLine(raw)) {
             if (reader.hasError())
@@ -234,14 +233,13 @@ bool DoItFromFile(const Context& ctx)
             return refuse(ctx);
         if (st.lngFilesize < 0) {
             reportDocxFailure(ctx, st.lngFilesize, input);
-            host.setCaption(QStringLiteral("lblXMLsize"), QString());
-            host.setCaption(QStringLiteral("lblFilesize"), QString());
-            host.stopElapsedTime();
-            host.setElapsedTimeRunning(false);
+            host.inputSizeShown(InputSizeKind::DocumentText, QString());
+            host.inputSizeShown(InputSizeKind::File, QString());
+            host.elapsedTimeStopped();
             return refuse(ctx);
         }
     } else {
-        host.setCaption(QStringLiteral("lblXMLsize"), QString());
+        host.inputSizeShown(InputSizeKind::DocumentText, QString());
         st.intTextFileType = 0;
         if (!settings.OutputFile.isEmpty() && IsSameFile(input, settings.OutputFile)) {
             tellSameFile(ctx);
@@ -260,8 +258,7 @@ bool DoItFromFile(const Context& ctx)
     setOutput(ctx, QString());
 
     if (settings.OutputFile.isEmpty() && st.lngFilesize > kLargeInputFile) {
-        host.setElapsedTimeRunning(false);
-        host.setVisible(QStringLiteral("lblTimeElapsed"), false);
+        host.elapsedTimePaused(true);
         const Answer a = ctx.prompter.ask(Message{
             QStringLiteral("The input file is quite large.  It is advisable to specify an output "
                            "file before continuing, in case the text window will not hold the "
@@ -270,14 +267,13 @@ bool DoItFromFile(const Context& ctx)
         if (a == Answer::Cancel)
             return refuse(ctx);
         if (a == Answer::Yes) {
-            host.selectOutputFile();
+            ChooseOutputFile(ctx);
             if (IsSameFile(input, settings.OutputFile)) {
                 tellSameFile(ctx);
                 return refuse(ctx);
             }
         }
-        host.setElapsedTimeRunning(true);
-        host.setVisible(QStringLiteral("lblTimeElapsed"), true);
+        host.elapsedTimePaused(false);
     }
 
     if (GetFileExtension(settings.OutputFile) == QLatin1String("docx")) {
@@ -288,22 +284,23 @@ bool DoItFromFile(const Context& ctx)
 
     // Preparation: from here on the previous table is gone and the result is true.
     setOutput(ctx, kProcessing);
-    host.setCaption(QStringLiteral("lblSizeOfClipboardContents"), QString());
-    host.concealNumWords(true);
-    host.repaint(QStringLiteral("frmMain"));
+    host.inputSizeShown(InputSizeKind::Clipboard, QString());
+    host.countersHidden();
     st.strClipboardContent.clear();
     if (!st.blnDocxInput)
-        host.clearOutput();
+        host.textReplaced(QString());
     const bool suppressWordsOnEntry = host.suppressWords();
     RecreateWordTable(st.table);
     SetMarkupKindFromExtension(settings, st, extension);
     st.blnStop = false;
     st.table.lngNumWords = 0;
-    host.setCaption(QStringLiteral("cmdListWords"), GetProgramText(74));
-    host.enableDisableButtons(false);
-    if (QFileInfo(input).size() > kProgressBarFileSize)
-        host.setTotalNumOccurrencesForFileProgressBar();
+    st.runState = RunState::Reading;
+    host.stateChanged(RunState::Reading);
+    // Small files and the clipboard draw no progress bar.
+    const bool drawBar = QFileInfo(input).size() > kProgressBarFileSize;
     st.lngBytesRead = 0;
+    if (drawBar)
+        host.progress(RunProgress{0, qMax<qint64>(st.lngFilesize, 0), 0});
     st.intWithinComment = -1;
 
     QString textPath = input;
@@ -314,11 +311,10 @@ bool DoItFromFile(const Context& ctx)
             st.lngFilesize = ExtractDocumentXml(ctx, input, QStringLiteral("KVT"), true);
             if (st.lngFilesize < 0)
                 return endDocxRun(ctx);
-            host.setTotalNumOccurrencesForFileProgressBar();
-            host.setVisible(QStringLiteral("chkSuppressWords"), false);
+            if (drawBar)
+                host.progress(RunProgress{0, qMax<qint64>(st.lngFilesize, 0), 0});
             QString unused;
             const QString error = ReadDocumentXmlText(ctx, true, unused, true, true);
-            host.setVisible(QStringLiteral("chkSuppressWords"), true);
             if (!error.isEmpty()) {
                 tellDocxError(ctx, error, input);
                 st.blnStop = true;
@@ -338,8 +334,8 @@ bool DoItFromFile(const Context& ctx)
                 return endDocxRun(ctx);
             }
             st.lngFilesize = QFileInfo(textPath).size();
-            host.setCaption(QStringLiteral("lblXMLsize"),
-                            QStringLiteral("Text: ") + FormatFileSize(st.lngFilesize));
+            host.inputSizeShown(InputSizeKind::DocumentText,
+                                QStringLiteral("Text: ") + FormatFileSize(st.lngFilesize));
             double percent = 0;
             st.intTextFileType = IsTextFile(textPath, kTextScanBytes, 1, percent, decode, true);
             st.lngBytesRead = 0;
@@ -348,7 +344,7 @@ bool DoItFromFile(const Context& ctx)
         QFile file(textPath);
         if (!file.open(QIODevice::ReadOnly))
             throw openError(file);
-        readLines(ctx, file, decode, extension);
+        readLines(ctx, file, decode, extension, drawBar ? qMax<qint64>(st.lngFilesize, 0) : 0);
     } catch (const RunError& e) {
         DisplayErrorMessageKVT(ctx, e, QStringLiteral("DoItFromFile at HandleError:"));
     } catch (const std::bad_alloc&) {
@@ -360,6 +356,5 @@ bool DoItFromFile(const Context& ctx)
         DeleteTempFolder(ctx);
     if (host.suppressWords() != suppressWordsOnEntry)
         host.setSuppressWords(suppressWordsOnEntry);
-    host.setCaption(QStringLiteral("lblTwirler"), QStringLiteral(" "));
     return true;
 }

@@ -273,12 +273,11 @@ void DisplayNextLine(const Context& ctx, qint32 lngI, QString& strOutput)
     } else {
         const QStringView l = format == 8 ? WithoutSurroundingSpaces(line) : QStringView(line);
         if (lngI == 0) {
-            ctx.host.appendOutput(l.toString() + kCrLf);
+            ctx.host.textAppended(l.toString() + kCrLf);
         } else {
             strOutput += l;
             strOutput += kCrLf;
         }
     }
-    ctx.host.setCaption(QStringLiteral("lblTwirler"), QString(TwirlerChar(lngI)));
-    ctx.host.repaint(QStringLiteral("lblTwirler"));
+    ctx.host.listingLine(lngI);
 }

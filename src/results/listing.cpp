@@ -12,7 +12,6 @@
 
 namespace {
 
-const QString kTwirler = QStringLiteral("lblTwirler");
 const QString kCrLf = QStringLiteral("\r\n");
 
 // Lines are added to the output box in batches: replacing the text of a large box is slow.
@@ -27,15 +26,14 @@ bool Flush(const Context& ctx, QString& strOutput, const QString& tag, qint64 li
     Host& host = ctx.host;
     if (qint64(host.outputLength()) + strOutput.size() > limit) {
         DisplayErrorMessageKVT(ctx, OutputBoxFullError, QString(), tag);
-        host.setCaption(kTwirler, QStringLiteral(" "));
-        host.setOutputCaret(0);
-        host.repaintOutput();
+        host.listingLine(0);
+        host.textScrolled(true);
         strOutput.clear();
         return false;
     }
     if (!strOutput.isEmpty())
-        host.appendOutput(strOutput);
-    host.setOutputCaret(0);
+        host.textAppended(strOutput);
+    host.textScrolled(true);
     strOutput.clear();
     return true;
 }
@@ -99,20 +97,18 @@ bool RunListing(const Context& ctx, Order order, qint64 limit)
         if (st.blnOutputToFile && st.outputFile != nullptr)
             st.outputFile->flush();
         if (order == Order::ByFrequency)
-            host.setCaption(kTwirler, QStringLiteral(" "));
-        host.setOutputCaret(0);
-        host.repaintOutput();
+            host.listingLine(0);
+        host.textScrolled(true);
         return true;
     } catch (const RunError& e) {
-        host.setCaption(kTwirler, QStringLiteral(" "));
+        host.listingLine(0);
         DisplayErrorMessageKVT(ctx, e, tag(u'C'));
     } catch (const std::bad_alloc&) {
-        host.setCaption(kTwirler, QStringLiteral(" "));
+        host.listingLine(0);
         DisplayErrorMessageKVT(ctx, ErrorNumber::OutOfMemory, QStringLiteral("Out of memory"),
                                tag(u'C'));
     }
-    host.setOutputCaret(0);
-    host.repaintOutput();
+    host.textScrolled(true);
     return false;
 }
 
@@ -165,7 +161,7 @@ QString NoWordsMessage(const Context& ctx)
 
 void ShowNoWordsMessage(const Context& ctx)
 {
-    ctx.host.setOutputText(NoWordsMessage(ctx));
+    ctx.host.textReplaced(NoWordsMessage(ctx));
 }
 
 void ListWords(const Context& ctx)
@@ -174,7 +170,6 @@ void ListWords(const Context& ctx)
     Host& host = ctx.host;
     st.blnOutputFileWritten = false;
     if (st.table.lngNumWordsIncluded == 0) {
-        host.clearOutput();
         ShowNoWordsMessage(ctx);
         return;
     }
@@ -183,13 +178,12 @@ void ListWords(const Context& ctx)
         return;
 
     st.blnOutputToFile = false;
-    host.clearOutput();
-    host.repaintOutput();
+    host.textReplaced(QString());
     // A handled stop is cleared here: left set, it would cut short every later re-listing of
     // the same counts after its first line.
     if (st.blnStop) {
         st.blnStop = false;
-        host.setOutputText(QStringLiteral("Output to file was terminated.") + kCrLf);
+        host.textReplaced(QStringLiteral("Output to file was terminated.") + kCrLf);
         return;
     }
 
@@ -197,14 +191,14 @@ void ListWords(const Context& ctx)
 
     if (st.blnStop) {
         st.blnStop = false;
-        host.appendOutput(kCrLf + QStringLiteral("Listing stopped.") + kCrLf);
-        host.setOutputCaret(host.outputLength());
+        host.textAppended(kCrLf + QStringLiteral("Listing stopped.") + kCrLf);
+        host.textScrolled(false);
         return;
     }
     if (host.outputLength() >= 3 && ctx.settings.DisplayFormat == 9) {
         QString text = host.outputText();
         EndCommaRun(text);
-        host.setOutputText(text);
+        host.textReplaced(text);
     }
 }
 

@@ -182,7 +182,7 @@ bool OutputFilePass(const Context& ctx)
         return true;
 
     if (s.WarnOnOverwrite != 0 && FileExists(s.OutputFile.trimmed())) {
-        host.clearOutput();
+        host.textReplaced(QString());
         const std::optional<QString> answer = ctx.prompter.input(InputRequest{
             kOverwritePrompt, QStringLiteral("The output file exists."), s.OutputFile});
         if (answer && !answer->isEmpty()) {
@@ -195,10 +195,10 @@ bool OutputFilePass(const Context& ctx)
                 return false;
             }
             s.OutputFile = path;
-            host.settingChanged("OutputFile");
+            host.settingChanged(RunSetting::OutputFile);
         } else {
             s.DisableOutputToFile = 1;
-            host.settingChanged("DisableOutputToFile");
+            host.settingChanged(RunSetting::OutputFileDisabled);
             st.blnOutputToFile = false;
         }
     }
@@ -208,14 +208,13 @@ bool OutputFilePass(const Context& ctx)
     const QString path = s.OutputFile.trimmed();
     if (!FolderExists(GetFolderOfPath(path))) {
         st.blnOutputToFile = false;
-        host.clearOutput();
+        host.textReplaced(QString());
         ctx.prompter.tell(QStringLiteral("Output folder does not exist."), Icon::Exclamation,
                           QStringLiteral("Output file error"));
         return false;
     }
 
-    host.setOutputText(QStringLiteral("Now processing and writing to output file ..."));
-    host.repaintOutput();
+    host.textReplaced(QStringLiteral("Now processing and writing to output file ..."));
     try {
         // A word line that could not be written leaves an incomplete file, which the reports
         // must not call complete.
@@ -224,11 +223,39 @@ bool OutputFilePass(const Context& ctx)
         st.blnOutputToFile = false;
         DisplayErrorMessageKVT(ctx, e, QStringLiteral("ListWords"));
         if (e.number == ErrorNumber::PermissionDenied) {
-            host.setOutputText(OutputFileInUseAdvice(e.description));
-            host.repaintOutput();
+            host.textReplaced(OutputFileInUseAdvice(e.description));
         }
         return false;
     }
     st.blnOutputToFile = false;
+    return true;
+}
+
+QString OutputFileExtensionAdvice(const QString& path, bool withCommas)
+{
+    const QString ext = GetFileExtension(path);
+    if (withCommas) {
+        if (ext != QLatin1String("txt") && ext != QLatin1String("csv"))
+            return QStringLiteral("The output file should have extension 'txt' or 'csv'.");
+    } else if (ext != QLatin1String("txt")) {
+        return QStringLiteral("The output file should have extension 'txt'.");
+    }
+    return QString();
+}
+
+bool ChooseOutputFile(const Context& ctx)
+{
+    FileRequest request;
+    request.kind = FileRequest::Open;
+    request.folder = ctx.state.strCurrentFolder;
+    request.title = QStringLiteral("Specify output file");
+    const std::optional<QString> chosen = ctx.prompter.chooseFile(request);
+    if (!chosen || chosen->isEmpty())
+        return false;
+    ctx.settings.OutputFile = *chosen;
+    ctx.host.settingChanged(RunSetting::OutputFile);
+    const QString advice = OutputFileExtensionAdvice(*chosen, ctx.settings.OutputWithCommas != 0);
+    if (!advice.isEmpty())
+        ctx.prompter.tell(advice, Icon::Information, QStringLiteral("Output file extension"));
     return true;
 }

@@ -54,3 +54,11 @@ bool WriteOutputFile(const Context& ctx, const QString& path);
 // checks the folder and writes the file. False when ListWords must end here (a missing folder, an
 // error opening or starting the file); the output box then shows what the user needs to see.
 bool OutputFilePass(const Context& ctx);
+
+// What the user is told when an output file's extension is not one the listing writes ("txt",
+// or "csv" too when commas are allowed); empty when it is.
+QString OutputFileExtensionAdvice(const QString& path, bool withCommas);
+
+// Asks for an output file as the output file's button does; the chosen path becomes the output
+// file. False when the user cancelled.
+bool ChooseOutputFile(const Context& ctx);

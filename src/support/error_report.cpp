@@ -33,7 +33,7 @@ Message ErrorReportMessage(qint32 lngErrNumber, const QString& strErrDescription
 void DisplayErrorMessageKVT(const Context& ctx, qint32 lngErrNumber,
                             const QString& strErrDescription, const QString& strCalledFrom)
 {
-    ctx.host.stopElapsedTime();
+    ctx.host.elapsedTimeStopped();
     ctx.prompter.ask(
         ErrorReportMessage(lngErrNumber, strErrDescription, strCalledFrom, ctx.settings.OutputFile,
                            ctx.settings.DisableOutputToFile != 0, ctx.state.blnOutputFileWritten));

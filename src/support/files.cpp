@@ -1,8 +1,8 @@
 #include "support/files.h"
 
-#include "engine/context.h"
 #include "engine/word_normalization.h"
 #include "support/ansi.h"
+#include "support/prompter.h"
 #include "support/run_error.h"
 
 #include <QCoreApplication>
@@ -309,15 +309,15 @@ QString ProgramFolder()
     return QDir::toNativeSeparators(QStringLiteral(KVT_INSTALL_DATA_DIR));
 }
 
-void OpenLink(const Context& ctx, const QString& s)
+void OpenLink(Prompter& prompter, const std::function<bool(const QString&)>& open, const QString& s)
 {
     static const QRegularExpression http(QStringLiteral("http:"),
                                          QRegularExpression::CaseInsensitiveOption);
     QString address = s;
     address.replace(http, QStringLiteral("https:"));
-    if (ctx.host.openUrl(address))
+    if (open(address))
         return;
     // The desktop's handler gives no error code; 0 stands for "failed".
-    ctx.prompter.tell(QStringLiteral("Error launching web browser, error code = 0."),
-                      Icon::Exclamation, QStringLiteral("Cannot launch web browser"));
+    prompter.tell(QStringLiteral("Error launching web browser, error code = 0."), Icon::Exclamation,
+                  QStringLiteral("Cannot launch web browser"));
 }

@@ -2,8 +2,9 @@
 
 #include <QString>
 #include <filesystem>
+#include <functional>
 
-struct Context;
+class Prompter;
 
 // Paths, files and folders shared by the input side, the output file, the settings and the
 // windows. Paths use the platform's separators ("/", and "\" too on Windows). A path that is
@@ -52,4 +53,5 @@ QString GetUserFilePath(const QString& file, const QString& folder);
 QString ProgramFolder();
 
 // Opens an address or a document with the desktop's handler; reports a failure itself.
-void OpenLink(const Context& ctx, const QString& s);
+void OpenLink(Prompter& prompter, const std::function<bool(const QString&)>& open,
+              const QString& s);

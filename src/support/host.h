@@ -13,6 +13,20 @@ class Host : public RunObserver {
 public:
     virtual ~Host() = default;
 
+    // A setting the run decided on: shown as the field of that name would be.
+    using RunObserver::settingChanged;
+    void settingChanged(RunSetting setting) override
+    {
+        static const char* const names[] = {
+            "UTF8", "Only7bitASCII", "OutputFile", "DisableOutputToFile", "InputFile", "Source"};
+        settingChanged(names[int(setting)]);
+    }
+
+    // The run's text is the output box.
+    void textReplaced(const QString& text) override { setOutputText(text); }
+    void textAppended(const QString& text) override { appendOutput(text); }
+    void textScrolled(bool toStart) override { setOutputCaret(toStart ? 0 : outputLength()); }
+
     // --- the output box txbOutput ---
     virtual QString outputText() const = 0;
     virtual qsizetype outputLength() const = 0;

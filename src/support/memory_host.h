@@ -3,6 +3,7 @@
 #include "support/host.h"
 
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <functional>
@@ -49,10 +50,35 @@ public:
         summary = s;
         ++summaries;
     }
+    void stateChanged(RunState s) override
+    {
+        runState = s;
+        states.append(s);
+    }
+    void progress(const RunProgress& p) override { lastProgress = p; }
+    void elapsedTimePaused(bool paused) override { elapsedPaused = paused; }
+    void elapsedTimeStopped() override { ++elapsedTimeStops; }
+    void listingLine(qint32 n) override { lineShown = n; }
+    void countersHidden() override { ++countersHiddenCalls; }
+    void inputSizeShown(InputSizeKind kind, const QString& text) override
+    {
+        inputSizes[int(kind)] = text;
+    }
+    void settingsNeedAttention() override { ++settingsAttention; }
 
     std::function<void()> onProcessEvents;
-    RunSummary summary; // the last summary reported
+    // What the run reported, as it reported it.
+    RunSummary summary; // the last summary
     int summaries = 0;
+    RunState runState = RunState::Idle;
+    QList<RunState> states;
+    RunProgress lastProgress;
+    bool elapsedPaused = false;
+    int elapsedTimeStops = 0;
+    qint32 lineShown = -1; // the listing line shown beside the list; -1 before any
+    int countersHiddenCalls = 0;
+    QString inputSizes[3]; // by InputSizeKind
+    int settingsAttention = 0;
     qint64 processEventsCalls = 0;
     QString clipboard;
 

@@ -8,11 +8,12 @@
 // Prompter). The window, the command line and the tests each implement it.
 
 enum class RunState {
-    Idle,     // no run: the count button counts
-    Reading,  // the input is read; the count button stops
-    Closing,  // the table is sorted, marked, tallied and linked
-    Listing,  // the words are written to the output file and the box
-    Stopping, // a stop was asked for and is being handled
+    Idle,      // no run: the count button counts
+    Preparing, // the settings and the input are checked; questions may be asked
+    Reading,   // the input is read; the count button stops
+    Closing,   // the table is sorted, marked, tallied and linked
+    Listing,   // the words are written to the output file and the box
+    Stopping,  // a stop was asked for and is being handled
 };
 
 // What a running count has done so far; the window draws its progress bar and counters from it.
@@ -65,6 +66,8 @@ public:
     virtual void progress(const RunProgress& progress) { (void)progress; }
     // The elapsed-time count stops for a while (a question about the input) and goes on.
     virtual void elapsedTimePaused(bool paused) { (void)paused; }
+    // The elapsed-time count ends early (the run failed).
+    virtual void elapsedTimeStopped() {}
     // The listing wrote line n of the box (n >= 1), or is not writing (0).
     virtual void listingLine(qint32 n) { (void)n; }
 

@@ -23,13 +23,20 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QTextCursor>
+#include <QUrl>
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
+
+bool openWithDesktop(const QString& address)
+{
+    return QDesktopServices::openUrl(QUrl::fromUserInput(address));
+}
 
 bool isActivationKey(QEvent* event)
 {
@@ -221,11 +228,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         return watched == ui.txbIntro; // keys are eaten, clicks still place the caret
     }
     if (watched == ui.lblOnlineDocumentation && click) {
-        OpenLink(context(), ResolveProgramAddress(GetProgramText(15)));
+        OpenLink(*m_prompter, openWithDesktop, ResolveProgramAddress(GetProgramText(15)));
         return true;
     }
     if (watched == ui.lblVantrelSystems && click) {
-        OpenLink(context(), ResolveProgramAddress(GetProgramText(14)));
+        OpenLink(*m_prompter, openWithDesktop, ResolveProgramAddress(GetProgramText(14)));
         return true;
     }
     if (event->type() == QEvent::FocusOut && (watched == ui.txbFile_0 || watched == ui.txbFile_1)) {

@@ -1,7 +1,9 @@
 #include "ui/widget_host.h"
 
 #include "engine/progress.h"
+#include "results/line_format.h"
 #include "results/run_summary.h"
+#include "settings/program_text.h"
 #include "ui/main_window.h"
 
 #include <QAbstractButton>
@@ -372,4 +374,102 @@ void WidgetHost::summaryReady(const RunSummary& summary)
     setVisible(QStringLiteral("lblTotalNumOccurrences"), false);
     stopElapsedTime();
     repaint(QStringLiteral("Frame2"));
+}
+
+void WidgetHost::stateChanged(RunState state)
+{
+    const QString countButton = QStringLiteral("cmdListWords");
+    CountingState& st = m_window.state();
+    switch (state) {
+    case RunState::Preparing:
+        // Without an output file the output file's button waits until the run has ended.
+        if (m_window.settings().OutputFile.isEmpty())
+            setEnabled(QStringLiteral("cmdFile_1"), false);
+        setVisible(QStringLiteral("lblTimeElapsed"), true);
+        setCaption(QStringLiteral("lblTimeElapsed"), QStringLiteral("Time elapsed: 0s"));
+        st.blnElapsedTimeRunning = true;
+        st.lngSecondsElapsed = 0;
+        m_progress = RunProgress{};
+        m_barShown = false;
+        m_window.startElapsedTime();
+        break;
+    case RunState::Reading:
+        setCaption(countButton, GetProgramText(74));
+        m_window.EnableDisableButtons(false);
+        break;
+    case RunState::Closing:
+        setCaption(countButton, GetProgramText(74));
+        setEnabled(countButton, false);
+        break;
+    case RunState::Listing:
+        setEnabled(countButton, true);
+        break;
+    case RunState::Stopping:
+        break;
+    case RunState::Idle:
+        m_window.EnableDisableButtons(true);
+        setCaption(countButton, GetProgramText(73));
+        setCaption(QStringLiteral("lblTwirler"), QStringLiteral(" "));
+        m_window.SetTheFocus();
+        m_window.stopElapsedTime();
+        if (st.lngSecondsElapsed < 4)
+            setCaption(QStringLiteral("lblTimeElapsed"), QString());
+        st.blnElapsedTimeRunning = false;
+        if (m_barShown)
+            m_window.eraseProgressBar();
+        m_barShown = false;
+        break;
+    }
+}
+
+void WidgetHost::progress(const RunProgress& progress)
+{
+    m_progress = progress;
+    if (progress.totalBytes > 0 && !m_barShown) {
+        m_barShown = true;
+        m_window.setTotalNumOccurrencesForFileProgressBar();
+    }
+}
+
+void WidgetHost::elapsedTimePaused(bool paused)
+{
+    m_window.state().blnElapsedTimeRunning = !paused;
+    setVisible(QStringLiteral("lblTimeElapsed"), !paused);
+}
+
+void WidgetHost::elapsedTimeStopped()
+{
+    m_window.stopElapsedTime();
+    m_window.state().blnElapsedTimeRunning = false;
+}
+
+void WidgetHost::listingLine(qint32 n)
+{
+    setCaption(QStringLiteral("lblTwirler"), n > 0 ? QString(TwirlerChar(n)) : QStringLiteral(" "));
+    repaint(QStringLiteral("lblTwirler"));
+}
+
+void WidgetHost::countersHidden()
+{
+    ConcealNumWords(*this, false);
+}
+
+void WidgetHost::inputSizeShown(InputSizeKind kind, const QString& text)
+{
+    switch (kind) {
+    case InputSizeKind::File:
+        setCaption(QStringLiteral("lblFilesize"), text);
+        break;
+    case InputSizeKind::DocumentText:
+        setCaption(QStringLiteral("lblXMLsize"), text);
+        break;
+    case InputSizeKind::Clipboard:
+        setCaption(QStringLiteral("lblSizeOfClipboardContents"), text);
+        break;
+    }
+}
+
+void WidgetHost::settingsNeedAttention()
+{
+    m_window.openSettingsWindow();
 }

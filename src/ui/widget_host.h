@@ -61,7 +61,18 @@ public:
     void setElapsedTimeRunning(bool running) override;
     qint32 secondsElapsed() const override;
 
+    void stateChanged(RunState state) override;
+    void progress(const RunProgress& progress) override;
+    void elapsedTimePaused(bool paused) override;
+    void elapsedTimeStopped() override;
+    void listingLine(qint32 n) override;
+    void countersHidden() override;
     void summaryReady(const RunSummary& summary) override;
+    void inputSizeShown(InputSizeKind kind, const QString& text) override;
+    void settingsNeedAttention() override;
+
+    // What the running count reported last.
+    const RunProgress& lastProgress() const { return m_progress; }
 
     // The user typed into the output box: the kept text is read back from the widget.
     void outputEditedByUser();
@@ -77,6 +88,8 @@ private:
     void syncOutput() const;
 
     MainWindow& m_window;
+    RunProgress m_progress;
+    bool m_barShown = false;
     QPlainTextEdit* m_output;
     mutable QHash<QString, QPointer<QWidget>> m_controls;
     mutable QString m_text;

@@ -60,7 +60,7 @@ TEST_F(ClipboardCounting, CountsTheWholeTextAsOneLine)
     EXPECT_EQ(t.state.intNumCommentMarkers, 0);
     // Case does not matter: the kept text itself is lower-cased.
     EXPECT_EQ(t.state.strClipboardContent, "the cat\r\nthe dog\tand\fthe cat /* not a comment */");
-    EXPECT_EQ(t.host.caption("cmdListWords"), "Stop");
+    EXPECT_EQ(t.host.runState, RunState::Reading);
     EXPECT_FALSE(t.host.suppressWords());
 }
 

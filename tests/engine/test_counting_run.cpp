@@ -27,7 +27,6 @@ protected:
     {
         t.state.intEventPumpIntervalMs = 0;
         t.state.blnStartUpCompleted = true;
-        t.host.setCaption("cmdListWords", GetProgramText(73));
     }
     void clipboardRun(const QString& text)
     {
@@ -77,7 +76,6 @@ TEST_F(CountingRun, TheCountButtonRefusesToStart)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestContext u;
-        u.host.setCaption("cmdListWords", GetProgramText(73));
         AddWordToList(u.ctx, "kept");
         c.set(u);
         cmdListWords_Click(u.ctx);
@@ -89,8 +87,7 @@ TEST_F(CountingRun, TheCountButtonRefusesToStart)
         EXPECT_EQ(m.buttons, Buttons::Ok);
         EXPECT_EQ(u.state.table.lngNumWords, 1);
         EXPECT_FALSE(u.state.blnElapsedTimeRunning);
-        EXPECT_EQ(u.host.caption("cmdListWords"), GetProgramText(73));
-        EXPECT_TRUE(u.host.isEnabled("cmdFile_1"));
+        EXPECT_EQ(u.host.runState, RunState::Idle);
     }
 }
 
@@ -101,7 +98,7 @@ TEST_F(CountingRun, SpacesOnlyInputIsEmptiedAndNothingElseHappens)
     cmdListWords_Click(t.ctx);
     EXPECT_EQ(t.settings.InputFile, "");
     EXPECT_EQ(t.host.outputText(), "");
-    EXPECT_EQ(t.host.caption("lblTimeElapsed"), ""); // a run of under 4 seconds leaves no time
+    EXPECT_EQ(t.host.states, (QList<RunState>{RunState::Preparing, RunState::Idle}));
 }
 
 TEST_F(CountingRun, EmptyClipboardSwitchesToTheFileSource)
@@ -117,7 +114,7 @@ TEST_F(CountingRun, ClickDuringARunOnlyAsksToStop)
     for (Answer answer : {Answer::No, Answer::Yes}) {
         SCOPED_TRACE(answer == Answer::Yes ? "Yes" : "No");
         TestContext u;
-        u.host.setCaption("cmdListWords", GetProgramText(74));
+        u.state.runState = RunState::Reading;
         // Even a vanished output folder does not keep the run from being stopped.
         u.settings.OutputFile = "/no/such/folder/out.txt";
         u.prompter.answers.push_back(answer);
@@ -144,14 +141,16 @@ TEST_F(CountingRun, ClipboardRunListsTheWords)
     EXPECT_FALSE(t.state.blnIncompleteList);
     EXPECT_EQ(t.host.outputText(), ListingText(t.ctx));
     EXPECT_TRUE(t.host.outputText().contains("bird"));
-    EXPECT_EQ(t.host.caption("cmdListWords"), GetProgramText(73));
-    EXPECT_EQ(t.host.caption("lblTwirler"), " ");
+    EXPECT_EQ(t.host.runState, RunState::Idle);
+    EXPECT_EQ(t.host.lineShown, 0);
     EXPECT_EQ(t.host.summaries, 1);
     EXPECT_EQ(t.host.summary.wordsListed, 5);
     EXPECT_EQ(t.host.summary.occurrences, 8);
     EXPECT_TRUE(t.host.summary.complete);
     EXPECT_FALSE(t.state.blnElapsedTimeRunning);
-    EXPECT_EQ(t.host.caption("lblTimeElapsed"), "");
+    EXPECT_EQ(t.host.states,
+              (QList<RunState>{RunState::Preparing, RunState::Reading, RunState::Closing,
+                               RunState::Listing, RunState::Idle}));
 }
 
 TEST_F(CountingRun, StoppedRunNotListed)
@@ -170,7 +169,6 @@ TEST_F(CountingRun, StoppedRunNotListed)
         TestContext u;
         u.state.intEventPumpIntervalMs = 0;
         u.state.blnStartUpCompleted = true;
-        u.host.setCaption("cmdListWords", GetProgramText(73));
         u.host.onProcessEvents = [&u, &c, pressed = false]() mutable {
             if (!pressed && u.state.table.lngNumWords >= c.stopAt)
                 u.state.blnStop = pressed = true;
@@ -190,8 +188,8 @@ TEST_F(CountingRun, StoppedRunNotListed)
         EXPECT_FALSE(u.state.blnStop);
         EXPECT_FALSE(u.state.blnWordsGot);
         EXPECT_FALSE(u.state.blnResultsDisplayed);
-        EXPECT_EQ(u.host.caption("cmdListWords"), GetProgramText(73));
-        EXPECT_FALSE(u.host.isVisible("lblNumberOfWords"));
+        EXPECT_EQ(u.host.runState, RunState::Idle);
+        EXPECT_GE(u.host.countersHiddenCalls, 1);
         // The words found stay in the table, sorted.
         for (qint32 i = 2; i <= u.state.table.lngNumWords; ++i)
             EXPECT_LE(u.state.table.entries[size_t(i - 1)].strSortKey,
@@ -213,7 +211,7 @@ TEST_F(CountingRun, StoppedRunListedAnyway)
     EXPECT_EQ(t.host.summaries, 1);
     EXPECT_FALSE(t.host.summary.complete);
     EXPECT_EQ(FormatCounters(t.host.summary).occurrences, "");
-    EXPECT_EQ(t.host.caption("cmdListWords"), GetProgramText(73));
+    EXPECT_EQ(t.host.runState, RunState::Idle);
 }
 
 TEST_F(CountingRun, ClosingTheWindowStopsWithoutAsking)
@@ -223,7 +221,7 @@ TEST_F(CountingRun, ClosingTheWindowStopsWithoutAsking)
     clipboardRun("cat dog bird");
     EXPECT_TRUE(t.prompter.messages.isEmpty());
     EXPECT_FALSE(t.state.blnResultsDisplayed);
-    EXPECT_EQ(t.host.caption("cmdListWords"), GetProgramText(73));
+    EXPECT_EQ(t.host.runState, RunState::Idle);
 }
 
 TEST_F(CountingRun, OutputFileHeldOpenLeavesTheWindowUsable)
@@ -238,7 +236,7 @@ TEST_F(CountingRun, OutputFileHeldOpenLeavesTheWindowUsable)
     EXPECT_TRUE(t.prompter.messages[0].prompt.startsWith("At ListWords error #70.\r\n"));
     EXPECT_TRUE(t.host.outputText().startsWith("Error: Permission denied\r\n\r\n"));
     EXPECT_EQ(ReadBytes(out), "previous list\r\n");
-    EXPECT_EQ(t.host.caption("cmdListWords"), GetProgramText(73));
+    EXPECT_EQ(t.host.runState, RunState::Idle);
     EXPECT_FALSE(t.state.blnElapsedTimeRunning);
 }
 

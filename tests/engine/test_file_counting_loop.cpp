@@ -26,24 +26,32 @@ const QString kCrLf = QStringLiteral("\r\n");
 // A host that lets a test act at the window's procedures the loop calls.
 class LoopHost : public MemoryHost {
 public:
-    void selectOutputFile() override
+    void textReplaced(const QString& text) override
     {
-        if (onSelectOutputFile)
-            onSelectOutputFile();
-    }
-    void clearOutput() override
-    {
-        MemoryHost::clearOutput();
-        if (onClearOutput)
+        MemoryHost::textReplaced(text);
+        if (text.isEmpty() && onClearOutput)
             onClearOutput();
     }
-    void setTotalNumOccurrencesForFileProgressBar() override { ++progressBars; }
+    void stateChanged(RunState s) override
+    {
+        barSeen = false;
+        MemoryHost::stateChanged(s);
+    }
+    // Runs that drew a progress bar.
+    void progress(const RunProgress& p) override
+    {
+        if (p.totalBytes > 0 && !barSeen) {
+            barSeen = true;
+            ++progressBars;
+        }
+        MemoryHost::progress(p);
+    }
+    bool barSeen = false;
     void setSuppressWords(bool checked) override
     {
         ++suppressWordsChanges;
         MemoryHost::setSuppressWords(checked);
     }
-    std::function<void()> onSelectOutputFile;
     std::function<void()> onClearOutput;
     int progressBars = 0;
     int suppressWordsChanges = 0;
@@ -135,8 +143,8 @@ TEST_F(LoopTest, EveryLineEndGivesEveryLine)
         EXPECT_EQ(state.lngBytesRead, c.bytes.size());
         EXPECT_EQ(host.caption(QStringLiteral("lblFilesize")),
                   QStringLiteral("Filesize: %1 bytes").arg(c.bytes.size()));
-        EXPECT_EQ(host.caption(QStringLiteral("lblTwirler")), QStringLiteral(" "));
-        EXPECT_EQ(host.caption(QStringLiteral("cmdListWords")), GetProgramText(74));
+        EXPECT_EQ(host.runState, RunState::Reading);
+        EXPECT_EQ(host.lastProgress.bytesRead, c.bytes.size());
     }
     // Only the Mac-style advice is ever shown here, and only once.
     ASSERT_EQ(prompter.messages.size(), 1);
@@ -287,20 +295,20 @@ TEST_F(LoopTest, LargeInputFileQuestion)
     EXPECT_EQ(prompter.messages[0].prompt, prompt);
     EXPECT_EQ(prompter.messages[0].buttons, Buttons::YesNoCancel);
     EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Large input file"));
-    EXPECT_TRUE(host.isVisible(QStringLiteral("lblTimeElapsed")));
+    EXPECT_FALSE(host.elapsedPaused);
     EXPECT_EQ(words().value(QStringLiteral("lorem")), 204800 / line.size() + 1);
 
     seedPreviousTable();
     prompter.messages.clear();
     prompter.answers = {Answer::Cancel};
     expectRefused(run(larger));
-    EXPECT_FALSE(host.isVisible(QStringLiteral("lblTimeElapsed")));
+    EXPECT_TRUE(host.elapsedPaused);
 
     // Yes: the output file is chosen, and must not be the input.
     seedPreviousTable();
     prompter.messages.clear();
     prompter.answers = {Answer::Yes};
-    host.onSelectOutputFile = [&] { settings.OutputFile = larger; };
+    prompter.files = {larger};
     expectRefused(run(larger));
     ASSERT_EQ(prompter.messages.size(), 2);
     EXPECT_EQ(prompter.messages[1].prompt,
@@ -308,8 +316,11 @@ TEST_F(LoopTest, LargeInputFileQuestion)
 
     settings.OutputFile.clear();
     prompter.answers = {Answer::Yes};
-    host.onSelectOutputFile = [&] { settings.OutputFile = dir.path() + QStringLiteral("/o.txt"); };
+    prompter.files = {dir.path() + QStringLiteral("/o.txt")};
     EXPECT_TRUE(run(larger));
+    EXPECT_EQ(settings.OutputFile, dir.path() + QStringLiteral("/o.txt"));
+    ASSERT_FALSE(prompter.fileRequests.isEmpty());
+    EXPECT_EQ(prompter.fileRequests.back().title, QStringLiteral("Specify output file"));
 }
 
 TEST_F(LoopTest, ProgressBarAboveTenKilobytes)
@@ -456,9 +467,9 @@ TEST_F(LoopTest, DocxDocumentsAreCountedThroughTheirText)
         EXPECT_TRUE(found.contains(QString::fromUtf8(w))) << w;
     for (const char* w : {"quot", "apos", "gardenerholloway", "barnpears"})
         EXPECT_FALSE(found.contains(QString::fromUtf8(w))) << w;
-    EXPECT_TRUE(host.caption(QStringLiteral("lblXMLsize")).startsWith(QStringLiteral("Text: ")));
+    EXPECT_TRUE(
+        host.inputSizes[int(InputSizeKind::DocumentText)].startsWith(QStringLiteral("Text: ")));
     EXPECT_EQ(state.lngBytesRead, state.lngFilesize);
-    EXPECT_TRUE(host.isVisible(QStringLiteral("chkSuppressWords")));
 
     EXPECT_TRUE(run(FixturePath("id_apa_lo.docx")));
     EXPECT_FALSE(words().contains(QStringLiteral("quot")));
@@ -522,14 +533,13 @@ TEST_F(LoopTest, DocxRefusals)
         EXPECT_EQ(titles, c.titles);
     }
 
-    // Declined at the second question the run ends quietly, with the window at rest again.
+    // Declined at the second question the run ends quietly.
     prompter.messages.clear();
     prompter.answers = {Answer::Yes, Answer::No};
     settings.OutputFile = dir.path() + QStringLiteral("/out.txt");
     EXPECT_FALSE(run(big));
     EXPECT_EQ(prompter.messages.size(), 3);
     EXPECT_EQ(host.outputText(), QString());
-    EXPECT_EQ(host.caption(QStringLiteral("cmdListWords")), GetProgramText(73));
 }
 
 TEST_F(LoopTest, NoTemporaryFolderForADocx)
@@ -576,7 +586,6 @@ TEST_F(LoopTest, InputGoneBetweenCheckAndReadIsReportedAsAnError)
             "Description: "))
             << prompter.messages[0].prompt.toStdString();
         EXPECT_EQ(state.table.lngNumWords, 0);
-        EXPECT_EQ(host.caption(QStringLiteral("lblTwirler")), QStringLiteral(" "));
         QDir(p).removeRecursively();
     }
 }

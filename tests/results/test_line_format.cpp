@@ -100,8 +100,7 @@ TEST(LineFormat, AllFormatsInBothLayouts)
             const Lines lines = BoxLines(f, "apple");
             EXPECT_EQ(lines.header, header.isEmpty() ? QString() : header + crlf);
             EXPECT_EQ(lines.word, Dots(c.spaceWord) + (c.format == 9 ? ", " : crlf));
-            EXPECT_EQ(f.host.caption("lblTwirler"),
-                      QString(TwirlerChar(IndexOf(f.state.table, "apple"))));
+            EXPECT_EQ(f.host.lineShown, IndexOf(f.state.table, "apple"));
         }
         for (int commas : {0, 1}) {
             SCOPED_TRACE(commas ? "comma file" : "space file");

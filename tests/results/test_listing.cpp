@@ -41,7 +41,7 @@ TEST(Listing, BothOrdersShowTheFrequencyRank)
     EXPECT_EQ(RankedWords(f.host.outputText()), byFrequency);
     EXPECT_TRUE(
         f.host.outputText().startsWith("   Rank    Freq  Word (longest has 3 characters)\r\n"));
-    EXPECT_EQ(f.host.caption("lblTwirler"), " ");
+    EXPECT_EQ(f.host.lineShown, 0);
 
     // A change of order lists the same counts again, from the table alone.
     f.settings.WordOrder = 1;
@@ -151,8 +151,8 @@ TEST(Listing, AFullBoxKeepsTheBatchesThatFitAndReportsOnce)
         ASSERT_EQ(f.prompter.messages.size(), 1);
         EXPECT_EQ(f.prompter.messages[0].prompt, GetProgramText(27) + "  " + GetProgramText(31));
         EXPECT_EQ(f.prompter.messages[0].icon, Icon::Exclamation);
-        EXPECT_EQ(f.host.stopElapsedTimeCalls, 1);
-        EXPECT_EQ(f.host.caption("lblTwirler"), " ");
+        EXPECT_EQ(f.host.elapsedTimeStops, 1);
+        EXPECT_EQ(f.host.lineShown, 0);
 
         // The command line's listing has no such limit.
         const QString whole = ListingText(f.ctx);
@@ -208,5 +208,5 @@ TEST(Listing, ABrokenFrequencyChainIsReportedNotFollowed)
     ASSERT_EQ(f.prompter.messages.size(), 1);
     EXPECT_EQ(f.prompter.messages[0].prompt,
               "At ListWordsByFrequency C error #9.\r\nDescription: Subscript out of range");
-    EXPECT_EQ(f.host.caption("lblTwirler"), " ");
+    EXPECT_EQ(f.host.lineShown, 0);
 }

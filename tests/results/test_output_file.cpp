@@ -291,7 +291,7 @@ TEST_F(OutputFileTest, AReadOnlyFileIsNotWritten)
               "or a different file should be specified as the output file.");
     EXPECT_FALSE(f.state.blnOutputFileWritten);
     EXPECT_FALSE(f.state.blnOutputToFile);
-    EXPECT_EQ(f.host.stopElapsedTimeCalls, 1);
+    EXPECT_EQ(f.host.elapsedTimeStops, 1);
 }
 
 TEST_F(OutputFileTest, AFullDiskAtTheHeadEndsTheListing)

@@ -53,6 +53,6 @@ TEST(ErrorReport, Wording)
         ASSERT_EQ(f.prompter.messages.size(), 1);
         EXPECT_EQ(f.prompter.messages[0].prompt, c.prompt);
         EXPECT_EQ(f.prompter.messages[0].title, c.title);
-        EXPECT_EQ(f.host.stopElapsedTimeCalls, 1);
+        EXPECT_EQ(f.host.elapsedTimeStops, 1);
     }
 }

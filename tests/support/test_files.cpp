@@ -226,33 +226,24 @@ TEST(ProgramFolder, WithoutTheDataFileBesideTheProgramIsTheInstalledFolder)
     EXPECT_EQ(ProgramFolder(), QStringLiteral(KVT_INSTALL_DATA_DIR));
 }
 
-class LinkHost : public MemoryHost {
-public:
-    bool openUrl(const QString& address) override
-    {
-        opened.append(address);
-        return succeed;
-    }
-    QStringList opened;
-    bool succeed = true;
-};
-
 TEST(OpenLink, UsesHttpsAndReportsAFailure)
 {
-    Settings settings;
-    CountingState state;
-    LinkHost host;
+    QStringList opened;
+    bool succeed = true;
+    const auto open = [&](const QString& address) {
+        opened << address;
+        return succeed;
+    };
     ScriptedPrompter prompter;
-    const Context ctx{settings, state, host, prompter};
 
-    OpenLink(ctx, QStringLiteral("HTTP://example.org/manual"));
-    OpenLink(ctx, QStringLiteral("https://example.org/"));
-    EXPECT_EQ(host.opened, (QStringList{QStringLiteral("https://example.org/manual"),
-                                        QStringLiteral("https://example.org/")}));
+    OpenLink(prompter, open, QStringLiteral("HTTP://example.org/manual"));
+    OpenLink(prompter, open, QStringLiteral("https://example.org/"));
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("https://example.org/manual"),
+                                   QStringLiteral("https://example.org/")}));
     EXPECT_TRUE(prompter.messages.isEmpty());
 
-    host.succeed = false;
-    OpenLink(ctx, QStringLiteral("/tmp/x.pdf"));
+    succeed = false;
+    OpenLink(prompter, open, QStringLiteral("/tmp/x.pdf"));
     ASSERT_EQ(prompter.messages.size(), 1);
     EXPECT_EQ(prompter.messages[0].prompt,
               QStringLiteral("Error launching web browser, error code = 0."));

@@ -37,10 +37,8 @@ public:
     {
         changedSettings << QString::fromLatin1(field);
     }
-    void stopElapsedTime() override { ++stopElapsedTimeCalls; }
 
     int appendCalls = 0;
-    int stopElapsedTimeCalls = 0;
     QStringList changedSettings;
 };
 
