@@ -1,70 +1,13 @@
 #include "cli_options.h"
 
-#include <map>
-
-namespace {
-
-struct Field {
-    int Settings::*number = nullptr;
-    QString Settings::*text = nullptr;
-    int low = 0;
-    int high = 1;
-    QString* (*textAt)(Settings&) = nullptr; // for the comment-marker pairs
-};
-
-const std::map<QString, Field>& fields()
-{
-    static const std::map<QString, Field> table = {
-        {"CaseSignificant", {&Settings::CaseSignificant}},
-        {"AllowWordsWithHyphens", {&Settings::AllowWordsWithHyphens}},
-        {"AllowWordsWithApostrophes", {&Settings::AllowWordsWithApostrophes}},
-        {"AllowWordsWithNumerals", {&Settings::AllowWordsWithNumerals}},
-        {"DropFinalS", {&Settings::DropFinalS}},
-        {"Only7bitASCII", {&Settings::Only7bitASCII}},
-        {"IgnoreNoVowel", {&Settings::IgnoreNoVowel}},
-        {"IgnoreShortWords", {&Settings::IgnoreShortWords}},
-        {"ShortWordSize", {&Settings::ShortWordSize, nullptr, 2, 9}},
-        {"IgnoreInfrequentWords", {&Settings::IgnoreInfrequentWords}},
-        {"ThresholdFrequency", {&Settings::ThresholdFrequency, nullptr, 2, 9}},
-        {"IgnoreCommonWords", {&Settings::IgnoreCommonWords}},
-        {"CommonWordsFile", {nullptr, &Settings::CommonWordsFile}},
-        {"WordsToIgnore", {nullptr, &Settings::WordsToIgnore}},
-        {"AllowCommentMarkers", {&Settings::AllowCommentMarkers}},
-        {"StartComment0", {nullptr, nullptr, 0, 0, [](Settings& s) { return &s.StartComment[0]; }}},
-        {"EndComment0", {nullptr, nullptr, 0, 0, [](Settings& s) { return &s.EndComment[0]; }}},
-        {"StartComment1", {nullptr, nullptr, 0, 0, [](Settings& s) { return &s.StartComment[1]; }}},
-        {"EndComment1", {nullptr, nullptr, 0, 0, [](Settings& s) { return &s.EndComment[1]; }}},
-        {"OutputWithCommas", {&Settings::OutputWithCommas}},
-        {"ShowPerCent", {&Settings::ShowPerCent}},
-        {"WordOrder", {&Settings::WordOrder, nullptr, 0, 1}},
-        {"DisplayFormat", {&Settings::DisplayFormat, nullptr, 0, 9}},
-    };
-    return table;
-}
-
-} // namespace
+#include "settings/settings_fields.h"
 
 QString SetFieldByName(Settings& settings, const QString& name, const QString& value)
 {
-    const auto it = fields().find(name);
-    if (it == fields().end())
+    const SettingsField* field = findSettingsField(name);
+    if (!field || !field->onCommandLine)
         return QStringLiteral("unknown settings field '%1'").arg(name);
-    const Field& f = it->second;
-    if (f.number) {
-        bool ok = false;
-        const int n = value.trimmed().toInt(&ok);
-        if (!ok || n < f.low || n > f.high)
-            return QStringLiteral("invalid value '%1' for %2 (expected %3..%4)")
-                .arg(value, name)
-                .arg(f.low)
-                .arg(f.high);
-        settings.*f.number = n;
-    } else if (f.text) {
-        settings.*f.text = value;
-    } else {
-        *f.textAt(settings) = value;
-    }
-    return QString();
+    return setFieldFromText(settings, *field, value);
 }
 
 QString CliUsage()

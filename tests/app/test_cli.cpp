@@ -206,12 +206,12 @@ TEST_F(Cli, StartsFromASettingsFileAndIgnoresItsPaths)
     // A settings file saved by the program: by-frequency order, "the" to ignore, and input and
     // output paths that the command line must not use.
     TestContext t;
-    t.settings.WordOrder = 0;
+    t.settings.WordOrder = WordOrder::ByFrequency;
     t.settings.WordsToIgnore = QStringLiteral("the");
     t.settings.InputFile = dir.filePath(QStringLiteral("other.txt"));
     t.settings.OutputFile = dir.filePath(QStringLiteral("other.csv"));
     const QString settingsFile = dir.filePath(QStringLiteral("mine.kvt"));
-    ASSERT_EQ(SaveState(t.ctx, settingsFile), QString());
+    ASSERT_EQ(writeSettingsFile(settingsFile, t.settings), QString());
 
     const Result r = run({QStringLiteral("-q"), QStringLiteral("--settings"), settingsFile});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -234,3 +234,18 @@ TEST_F(Cli, StartsFromASettingsFileAndIgnoresItsPaths)
 }
 
 } // namespace
+
+TEST_F(Cli, WordsToIgnoreThatNoWordCanHoldAreRefused)
+{
+    // Numerals are not allowed by default: "mp3" can never be met, and the run says so.
+    Result r = run({QStringLiteral("--set"), QStringLiteral("WordsToIgnore=mp3")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Character not allowed")));
+    EXPECT_TRUE(r.err.contains(QStringLiteral("The character 3 occurs in some word to ignore")))
+        << r.err.toStdString();
+
+    r = run({QStringLiteral("-q"), QStringLiteral("--set"), QStringLiteral("WordsToIgnore=mp3"),
+             QStringLiteral("--set"), QStringLiteral("AllowWordsWithNumerals=1")});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+}

@@ -1,5 +1,7 @@
 #include "ui/settings_window.h"
 
+#include "settings/settings_fields.h"
+
 #include "scripted_prompter.h"
 #include "support/memory_host.h"
 #include "ui/language_chooser.h"
@@ -88,7 +90,7 @@ TEST_F(SettingsWindowTest, WordRuleChangeWithCountedWordsAsksToReread)
 {
     struct Case {
         const char* box;
-        int Settings::*field;
+        bool Settings::*field;
         Answer answer;
     } const cases[] = {
         {"chkAllowWordsWithNumerals", &Settings::AllowWordsWithNumerals, Answer::No},
@@ -197,18 +199,18 @@ TEST_F(SettingsWindowTest, ClearCheckboxesUnticksTwelveBoxesSilently)
 
     // One question for the first rule; no report about the words to ignore.
     EXPECT_EQ(prompter.prompts(), QStringList{kReread});
-    const int Settings::*cleared[] = {&Settings::AllowWordsWithHyphens,
-                                      &Settings::AllowWordsWithApostrophes,
-                                      &Settings::AllowWordsWithNumerals,
-                                      &Settings::CaseSignificant,
-                                      &Settings::DropFinalS,
-                                      &Settings::IgnoreInfrequentWords,
-                                      &Settings::IgnoreShortWords,
-                                      &Settings::OutputWithCommas,
-                                      &Settings::WarnOnOverwrite,
-                                      &Settings::SaveStateOnQuit,
-                                      &Settings::Only7bitASCII,
-                                      &Settings::IgnoreNoVowel};
+    const bool Settings::*cleared[] = {&Settings::AllowWordsWithHyphens,
+                                       &Settings::AllowWordsWithApostrophes,
+                                       &Settings::AllowWordsWithNumerals,
+                                       &Settings::CaseSignificant,
+                                       &Settings::DropFinalS,
+                                       &Settings::IgnoreInfrequentWords,
+                                       &Settings::IgnoreShortWords,
+                                       &Settings::OutputWithCommas,
+                                       &Settings::WarnOnOverwrite,
+                                       &Settings::SaveStateOnQuit,
+                                       &Settings::Only7bitASCII,
+                                       &Settings::IgnoreNoVowel};
     for (auto field : cleared)
         EXPECT_EQ(settings.*field, 0);
     EXPECT_EQ(settings.AllowCommentMarkers, 1);
@@ -223,7 +225,7 @@ TEST_F(SettingsWindowTest, ReinitializeLeavesTheDefaults)
 {
     settings.InputFile = QStringLiteral("/texts/a.txt");
     settings.OutputFile = QStringLiteral("/texts/a.csv");
-    settings.WordOrder = 1;
+    settings.WordOrder = WordOrder::Alphabetical;
     settings.DisplayFormat = 7;
     settings.ShowPerCent = 1;
     settings.IgnoreCommonWords = 1;
@@ -241,7 +243,7 @@ TEST_F(SettingsWindowTest, ReinitializeLeavesTheDefaults)
     EXPECT_TRUE(prompter.messages.isEmpty());
     EXPECT_EQ(settings.InputFile, QString());
     EXPECT_EQ(settings.OutputFile, QString());
-    EXPECT_EQ(settings.WordOrder, 0);
+    EXPECT_EQ(settings.WordOrder, WordOrder::ByFrequency);
     EXPECT_EQ(settings.DisplayFormat, 0);
     EXPECT_EQ(settings.ShowPerCent, 0);
     EXPECT_EQ(settings.SuppressWords, 1);
@@ -315,7 +317,7 @@ TEST_F(SettingsWindowTest, SavedSettingsComeBackWhenLoaded)
     typeAndLeave("txbStartComment_1", QStringLiteral("#"));
     settings.InputFile = QStringLiteral("/texts/a.txt");
     settings.OutputFile = QStringLiteral("/texts/a.csv");
-    settings.WordOrder = 0;
+    settings.WordOrder = WordOrder::ByFrequency;
     settings.DisplayFormat = 9;
     settings.ShowPerCent = 1;
     settings.SuppressWords = 1;
@@ -356,29 +358,9 @@ TEST_F(SettingsWindowTest, SavedSettingsComeBackWhenLoaded)
     EXPECT_TRUE(state.blnWordsGot);
     EXPECT_FALSE(state.blnSettingByCode);
 
-    const int Settings::*checks[] = {&Settings::CaseSignificant,
-                                     &Settings::AllowWordsWithHyphens,
-                                     &Settings::AllowWordsWithApostrophes,
-                                     &Settings::AllowWordsWithNumerals,
-                                     &Settings::DropFinalS,
-                                     &Settings::Only7bitASCII,
-                                     &Settings::IgnoreNoVowel,
-                                     &Settings::IgnoreShortWords,
-                                     &Settings::ShortWordSize,
-                                     &Settings::IgnoreInfrequentWords,
-                                     &Settings::ThresholdFrequency,
-                                     &Settings::IgnoreCommonWords,
-                                     &Settings::AllowCommentMarkers,
-                                     &Settings::OutputWithCommas,
-                                     &Settings::WarnOnOverwrite,
-                                     &Settings::SaveStateOnQuit,
-                                     &Settings::ShowPerCent,
-                                     &Settings::SuppressWords,
-                                     &Settings::WordOrder,
-                                     &Settings::DisplayFormat,
-                                     &Settings::DisableOutputToFile};
-    for (auto field : checks)
-        EXPECT_EQ(settings.*field, saved.*field);
+    for (const SettingsField& field : settingsFields())
+        if (field.fileLine > 0 && field.type != FieldType::Text)
+            EXPECT_EQ(field.value(settings), field.value(saved)) << field.name;
     EXPECT_EQ(settings.WordsToIgnore, QStringLiteral("a and the"));
     EXPECT_EQ(state.strWordsToIgnore, QStringLiteral(" a and the "));
     EXPECT_EQ(settings.StartComment[0], QStringLiteral("<!--"));

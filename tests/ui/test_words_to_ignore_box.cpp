@@ -1,4 +1,5 @@
-#include "settings/words_to_ignore.h"
+#include "engine/word_lists.h"
+#include "ui/settings_changes.h"
 
 #include "test_context.h"
 
@@ -57,12 +58,12 @@ TEST(QuickSortOfWords, SortsAscendingFromTheStartPositionAndOnlyTheRangeGiven)
 {
     QStringList a = {QStringLiteral("pear"),   QStringLiteral("apple"),  QStringLiteral("fig"),
                      QStringLiteral("banana"), QStringLiteral("cherry"), QStringLiteral("date")};
-    QuickSort(a, 0, 5, 1);
+    sortByCharacterCode(a, 0, 5, 1);
     EXPECT_EQ(a, QStringList({"apple", "banana", "cherry", "date", "fig", "pear"}));
 
     QStringList b = {QStringLiteral("z9"), QStringLiteral("xb"), QStringLiteral("ya"),
                      QStringLiteral("wc")};
-    QuickSort(b, 1, 3, 2); // by the second letter, leaving the first item alone
+    sortByCharacterCode(b, 1, 3, 2); // by the second letter, leaving the first item alone
     EXPECT_EQ(b, QStringList({"z9", "ya", "xb", "wc"}));
 
     QStringList many;
@@ -70,11 +71,11 @@ TEST(QuickSortOfWords, SortsAscendingFromTheStartPositionAndOnlyTheRangeGiven)
         many << QStringLiteral("w%1").arg(i, 4, 10, QLatin1Char('0'));
     QStringList sorted = many;
     std::sort(sorted.begin(), sorted.end());
-    QuickSort(many, 0, qint32(many.size()) - 1, 1);
+    sortByCharacterCode(many, 0, qint32(many.size()) - 1, 1);
     EXPECT_EQ(many, sorted);
 
     QStringList one = {QStringLiteral("only")};
-    QuickSort(one, 0, 0, 1);
+    sortByCharacterCode(one, 0, 0, 1);
     EXPECT_EQ(one, QStringList({"only"}));
 }
 

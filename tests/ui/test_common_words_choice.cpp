@@ -1,4 +1,5 @@
-#include "settings/common_words.h"
+#include "engine/word_lists.h"
+#include "ui/common_words_choice.h"
 
 #include "file_helpers.h"
 #include "settings/program_text.h"
@@ -68,7 +69,8 @@ TEST_F(CommonWords, ReadsWordsByTheWordRulesSkippingCommentsAndShortWords)
     EXPECT_FALSE(t.state.blnReadingWords);
     EXPECT_FALSE(t.state.blnWordsGot);
     EXPECT_FALSE(t.host.suppressWords());
-    EXPECT_EQ(t.host.caption(QStringLiteral("cmdListWords")), QStringLiteral("Count words"));
+    // The reading cannot be stopped: the count button keeps its caption.
+    EXPECT_EQ(t.host.caption(QStringLiteral("cmdListWords")), QString());
     EXPECT_EQ(t.host.outputText(), QString());
 }
 
@@ -159,24 +161,20 @@ TEST_F(CommonWords, UnreadableFilesAreRefusedAndTheBoxUnticked)
     EXPECT_EQ(t.settings.IgnoreCommonWords, 0);
 }
 
-TEST_F(CommonWords, StoppingTheReadingKeepsThePreviousList)
+TEST_F(CommonWords, ReadingIsOneStepThatRunsNoEvents)
 {
+    // The files are small: they are read whole, with no event pump and no way to stop midway.
     t.state.strCommonWords = QStringList({"old"});
     QString text;
     for (int i = 0; i < 50; ++i)
         text += QStringLiteral("word%1 line\r\n").arg(QChar(u'a' + i % 26));
     const QString file = write(QStringLiteral("long.txt"), lines(text));
     t.state.intEventPumpIntervalMs = 0;
-    t.host.onProcessEvents = [&] {
-        if (t.state.table.lngNumWords >= 3)
-            t.state.blnStop = true;
-    };
-    EXPECT_FALSE(LoadCommonWordsFile(t.ctx, file));
-    EXPECT_EQ(t.state.strCommonWords, QStringList({"old"}));
-    EXPECT_FALSE(t.state.blnStop);
-    EXPECT_FALSE(t.state.blnCommonWordsLoaded);
-    EXPECT_EQ(t.settings.IgnoreCommonWords, 0);
-    EXPECT_TRUE(t.prompter.messages.isEmpty());
+    EXPECT_TRUE(LoadCommonWordsFile(t.ctx, file));
+    EXPECT_EQ(t.host.processEventsCalls, 0);
+    EXPECT_EQ(t.state.strCommonWords.size(), 27);
+    EXPECT_TRUE(t.state.blnCommonWordsLoaded);
+    EXPECT_EQ(t.settings.IgnoreCommonWords, 1);
 }
 
 TEST_F(CommonWords, LanguageIsGuessedFromAttributesThenFromLetters)

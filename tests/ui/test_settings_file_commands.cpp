@@ -1,4 +1,5 @@
 #include "settings/settings_file.h"
+#include "ui/settings_changes.h"
 
 #include "file_helpers.h"
 #include "settings/program_text.h"
@@ -84,7 +85,7 @@ void fillEveryField(Settings& s, CountingState& state)
     s.SaveStateOnQuit = 1;
     s.SuppressWords = 1;
     s.DisableOutputToFile = 1;
-    s.WordOrder = 1;
+    s.WordOrder = WordOrder::Alphabetical;
     s.DisplayFormat = 9;
     state.strCommonWordsFile = QStringLiteral("/usr/share/kvtcount/cwds_de.txt");
     s.Only7bitASCII = 1;
@@ -149,16 +150,16 @@ TEST_F(SettingsFile, EveryValueComesBackExceptThatCommentMarkersAreAlwaysAllowed
         if (variant == 1) {
             // The other value of every check and the first item of every list.
             Settings& s = saved.settings;
-            for (int* check :
+            for (bool* check :
                  {&s.IgnoreInfrequentWords, &s.IgnoreCommonWords, &s.IgnoreShortWords,
                   &s.CaseSignificant, &s.DropFinalS, &s.AllowWordsWithHyphens,
                   &s.AllowWordsWithApostrophes, &s.AllowWordsWithNumerals, &s.OutputWithCommas,
                   &s.WarnOnOverwrite, &s.SaveStateOnQuit, &s.SuppressWords, &s.DisableOutputToFile,
                   &s.Only7bitASCII, &s.IgnoreNoVowel, &s.ShowPerCent})
-                *check = 0;
+                *check = false;
             s.ShortWordSize = 2;
             s.ThresholdFrequency = 2;
-            s.WordOrder = 0;
+            s.WordOrder = WordOrder::ByFrequency;
             s.DisplayFormat = 0;
             s.InputFile = QStringLiteral("/tmp/\u044F\u0431\u043B\u043E\u043A\u043E.txt");
         }
