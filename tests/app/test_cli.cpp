@@ -60,6 +60,7 @@ TEST_F(Cli, UsageErrorsNameTheBadOptionOrValue)
         {{"--set", "ShortWordSize=10"}, "ShortWordSize"},
         {{"--set", "CaseSignificant=2"}, "CaseSignificant"},
         {{"--set", "NoSuchField=1"}, "NoSuchField"},
+        {{"--set", "SaveStateOnQuit=1"}, "SaveStateOnQuit"}, // a field of the window only
         {{"--set", "CaseSignificant"}, "NAME=VALUE"},
         {{"--format", "10"}, "10"},
         {{"--order", "random"}, "random"},

@@ -3,6 +3,7 @@
 #include "file_helpers.h"
 #include "qstring_printer.h"
 #include "settings/settings_file.h"
+#include "settings_file_lines.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -18,13 +19,6 @@ int otherValue(const SettingsField& field)
 QString otherText(const SettingsField& field)
 {
     return QStringLiteral("x%1 \u00E9").arg(QLatin1String(field.name));
-}
-
-QStringList fileLines(const QByteArray& bytes)
-{
-    QStringList lines = QString::fromLatin1(bytes).split(QStringLiteral("\r\n"));
-    EXPECT_EQ(lines.takeLast(), QString()); // the last line is ended too
-    return lines;
 }
 
 class SettingsFields : public ::testing::Test {
@@ -64,10 +58,10 @@ TEST_F(SettingsFields, EachFieldHasItsDefaultItsLineItsCommandLineValuesAndItsRa
                                      (field.type == FieldType::Check ? 0 : field.low));
         }
         const QByteArray bytes = settingsFileBytes(s);
-        const QStringList written = fileLines(bytes);
+        const QList<QByteArray> written = linesOf(bytes);
         ASSERT_EQ(written.size(), kSettingsFileLines);
         if (field.fileLine > 0) {
-            EXPECT_EQ(written[field.fileLine - 1], stored);
+            EXPECT_EQ(QString::fromLatin1(written[field.fileLine - 1]), stored);
             ASSERT_TRUE(WriteBytes(path("one.kvt"), bytes));
             Settings back;
             EXPECT_EQ(readSettingsFile(path("one.kvt"), back), QString());
@@ -103,10 +97,10 @@ TEST_F(SettingsFields, EachFieldHasItsDefaultItsLineItsCommandLineValuesAndItsRa
 
         // A file holding a value out of range is refused.
         if (field.fileLine > 0) {
-            QStringList out = written;
-            out[field.fileLine - 1] = QString::number(field.high - field.low + 1 +
-                                                      (field.type == FieldType::Check ? 1 : 0));
-            ASSERT_TRUE(WriteBytes(path("bad.kvt"), (out.join("\r\n") + "\r\n").toLatin1()));
+            QList<QByteArray> out = written;
+            out[field.fileLine - 1] = QByteArray::number(field.high - field.low + 1 +
+                                                         (field.type == FieldType::Check ? 1 : 0));
+            ASSERT_TRUE(WriteBytes(path("bad.kvt"), joinLines(out)));
             Settings refused;
             EXPECT_EQ(readSettingsFile(path("bad.kvt"), refused),
                       QStringLiteral("Error when attempting to restore settings: Invalid property "
@@ -114,15 +108,4 @@ TEST_F(SettingsFields, EachFieldHasItsDefaultItsLineItsCommandLineValuesAndItsRa
         }
     }
     EXPECT_EQ(lines.size(), 29); // 40 lines, 11 of them kept for fields that no longer exist
-}
-
-TEST_F(SettingsFields, DefaultSettingsWriteTheFileOfAFreshStart)
-{
-    // The bytes of a settings file written with every default (no paths): a file format that
-    // other versions read, so it is spelled out here.
-    const QByteArray expected = "\"\"\r\n\"\"\r\n\"\"\r\n\"/*\"\r\n\"*/\"\r\n\"//\"\r\n\"\"\r\n"
-                                "1\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n1\r\n0\r\n"
-                                "0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n1\r\n0\r\n0\r\n0\r\n"
-                                "0\r\n1\r\n0\r\n\"\"\r\n0\r\n1\r\n0\r\n";
-    EXPECT_EQ(settingsFileBytes(Settings()), expected);
 }

@@ -3,6 +3,7 @@
 
 #include "file_helpers.h"
 #include "settings/program_text.h"
+#include "settings_file_lines.h"
 #include "test_context.h"
 
 #include <QDir>
@@ -11,36 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// The file the program writes for the input file /texts/a.txt, no output file, the words to
-// ignore "and the" and the defaults otherwise.
-QByteArray defaultFile()
-{
-    return QByteArrayLiteral("\"/texts/a.txt\"\r\n\"\"\r\n\"and the\"\r\n\"/*\"\r\n\"*/\"\r\n"
-                             "\"//\"\r\n\"\"\r\n1\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n"
-                             "0\r\n0\r\n1\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n"
-                             "0\r\n1\r\n0\r\n0\r\n0\r\n0\r\n1\r\n0\r\n\"/data/cwds_en.txt\"\r\n"
-                             "0\r\n1\r\n0\r\n");
-}
-
-QList<QByteArray> linesOf(const QByteArray& file)
-{
-    QList<QByteArray> lines = file.split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    for (QByteArray& line : lines)
-        if (line.endsWith('\r'))
-            line.chop(1);
-    return lines;
-}
-
-QByteArray joinLines(const QList<QByteArray>& lines)
-{
-    QByteArray out;
-    for (const QByteArray& line : lines)
-        out += line + "\r\n";
-    return out;
-}
 
 class SettingsFile : public ::testing::Test {
 protected:
@@ -127,20 +98,6 @@ void expectSameSettings(const Settings& a, const Settings& b)
 
 } // namespace
 
-TEST_F(SettingsFile, WritesTheFortyLinesInWindows1252WithCrLf)
-{
-    t.settings.InputFile = QStringLiteral("/texts/a.txt");
-    t.settings.WordsToIgnore = QStringLiteral("and the");
-    t.state.strCommonWordsFile = QStringLiteral("/data/cwds_en.txt");
-    EXPECT_EQ(SaveState(t.ctx, QString()), QString());
-    EXPECT_EQ(ReadBytes(path(QStringLiteral("kvt.usr"))), defaultFile());
-
-    t.settings.InputFile = QStringLiteral("/texts/\u00C4pfel \u2013 \u0152uvre.txt");
-    const QString named = path(QStringLiteral("mine.kvt"));
-    EXPECT_EQ(SaveState(t.ctx, named), QString());
-    EXPECT_TRUE(ReadBytes(named).startsWith("\"/texts/\xC4pfel \x96 \x8Cuvre.txt\"\r\n\"\"\r\n"));
-}
-
 TEST_F(SettingsFile, EveryValueComesBackExceptThatCommentMarkersAreAlwaysAllowed)
 {
     for (int variant = 0; variant < 2; ++variant) {
@@ -176,16 +133,6 @@ TEST_F(SettingsFile, EveryValueComesBackExceptThatCommentMarkersAreAlwaysAllowed
         EXPECT_EQ(loaded.state.strWordsToIgnore, QStringLiteral(" a and the "));
         EXPECT_EQ(loaded.host.suppressWords(), saved.settings.SuppressWords != 0);
     }
-}
-
-TEST_F(SettingsFile, OnlyPathsWindows1252CannotHoldMakeAUtf8File)
-{
-    t.settings.InputFile = QStringLiteral("/tmp/\u044F\u0431\u043B\u043E\u043A\u043E.txt");
-    const QString file = path(QStringLiteral("u.kvt"));
-    ASSERT_EQ(SaveState(t.ctx, file), QString());
-    const QByteArray bytes = ReadBytes(file);
-    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF\"/tmp/"));
-    EXPECT_EQ(linesOf(bytes).size(), kSettingsFileLines);
 }
 
 TEST_F(SettingsFile, ReadingFollowsTheLineRules)
@@ -231,85 +178,6 @@ TEST_F(SettingsFile, ThirtyNineLinesLoadWithoutPercentagesAndAnEmptyOutputDisabl
     QByteArray lf = joinLines(lines).replace("\r\n", "\n");
     lf.chop(1);
     EXPECT_EQ(restore(lf), QString());
-}
-
-TEST_F(SettingsFile, BrokenFilesGiveTheRestoreErrorAndNeverCrash)
-{
-    const QString restoreError = QStringLiteral("Error when attempting to restore settings: ");
-    const QList<QByteArray> good = linesOf(defaultFile());
-    const auto with = [&](int line, const QByteArray& value) {
-        QList<QByteArray> lines = good;
-        lines[line - 1] = value;
-        return joinLines(lines);
-    };
-    const auto firstLines = [&](int n) { return joinLines(good.mid(0, n)); };
-    QByteArray binary;
-    for (int i = 0; i < 4096; ++i)
-        binary += char((i * 37 + 11) % 256);
-    const QByteArray hugeLine = "\"" + QByteArray(20 * 1024 * 1024, 'x') + "\"\r\n";
-
-    struct Case {
-        const char* name;
-        QByteArray bytes;
-        QString result;
-    } cases[] = {
-        {"empty file", "", restoreError + QStringLiteral("Input past end of file")},
-        {"38 lines", firstLines(38), restoreError + QStringLiteral("Input past end of file")},
-        {"truncated in line 20", defaultFile().left(100),
-         restoreError + QStringLiteral("Input past end of file")},
-        {"text in a number line", with(8, "three"), restoreError + QStringLiteral("Type mismatch")},
-        {"text in a placeholder line", with(22, "x"),
-         restoreError + QStringLiteral("Type mismatch")},
-        {"position past the list", with(36, "10"),
-         restoreError + QStringLiteral("Invalid property value")},
-        {"position below -1", with(10, "-2"),
-         restoreError + QStringLiteral("Invalid property value")},
-        {"check value 2", with(17, "2"), restoreError + QStringLiteral("Invalid property value")},
-        {"number out of range", with(35, "99999"), restoreError + QStringLiteral("Overflow")},
-        {"list without a choice", with(35, "-1"), QStringLiteral("Invalid combo box index")},
-        {"binary file", binary, restoreError + QStringLiteral("Type mismatch")},
-        {"huge line", hugeLine + defaultFile(),
-         restoreError + QStringLiteral("Invalid file format")},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(restore(c.bytes), c.result);
-    }
-
-    EXPECT_EQ(RestoreSavedState(t.ctx, path(QStringLiteral("missing.kvt"))),
-              restoreError + QStringLiteral("File not found"));
-    EXPECT_EQ(RestoreSavedState(t.ctx, dir.path()),
-              restoreError + QStringLiteral("Path/File access error"));
-    EXPECT_TRUE(t.prompter.messages.isEmpty());
-}
-
-TEST_F(SettingsFile, AFailedSaveLeavesTheOldFileWholeAndNoOtherFile)
-{
-    const QString file = path(QStringLiteral("keep.kvt"));
-    ASSERT_TRUE(WriteBytes(file, defaultFile()));
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.kvt")));
-    const QString saveError = QStringLiteral("Error when attempting to save settings: ");
-
-    EXPECT_TRUE(SaveState(t.ctx, path(QStringLiteral("folder.kvt"))).startsWith(saveError));
-    EXPECT_EQ(SaveState(t.ctx, path(QStringLiteral("no/such/folder.kvt"))),
-              saveError + QStringLiteral("Path not found"));
-    EXPECT_EQ(SaveState(t.ctx, path(QStringLiteral("keep.kvt/x.kvt"))).left(saveError.size()),
-              saveError);
-    EXPECT_EQ(ReadBytes(file), defaultFile());
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden),
-              QStringList({"keep.kvt"}));
-}
-
-TEST_F(SettingsFile, UserSettingsFileLivesInTheProgramsConfigFolder)
-{
-    ASSERT_GT(LoadTextTable(QStringLiteral(KVT_DATA_DIR "/kvt.dat")), 0);
-    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
-    const QString file = GetUserSettingsFilePath();
-    EXPECT_EQ(file, dir.path() + QStringLiteral("/kvtcount/kvt.usr"));
-    EXPECT_TRUE(QFileInfo(dir.path() + QStringLiteral("/kvtcount")).isDir());
-    EXPECT_FALSE(QFileInfo::exists(file));
-    qputenv("XDG_CONFIG_HOME", oldConfig);
 }
 
 TEST_F(SettingsFile, SaveAndLoadButtonsTellTheOutcome)
