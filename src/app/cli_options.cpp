@@ -10,23 +10,57 @@ QString SetFieldByName(Settings& settings, const QString& name, const QString& v
     return setFieldFromText(settings, *field, value);
 }
 
+namespace {
+
+// The fields --set takes and their values, a few to a line under the option.
+QString settableFields()
+{
+    const QString indent(22, QLatin1Char(' '));
+    constexpr qsizetype kWidth = 96;
+    QString text;
+    QString line;
+    for (const SettingsField& field : settingsFields()) {
+        if (!field.onCommandLine)
+            continue;
+        QString item = QLatin1String(field.name);
+        if (field.type == FieldType::Check)
+            item += QStringLiteral("=0|1");
+        else if (field.type == FieldType::Text)
+            item += QStringLiteral("=TEXT");
+        else
+            item += QStringLiteral("=%1..%2").arg(field.low).arg(field.high);
+        if (!line.isEmpty() && indent.size() + line.size() + 1 + item.size() > kWidth) {
+            text += indent + line + QLatin1Char('\n');
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + item;
+    }
+    return text + indent + line + QLatin1Char('\n');
+}
+
+} // namespace
+
 QString CliUsage()
 {
     return QStringLiteral(
-        "Usage: kvtcount-cli [options] INPUT\n"
-        "Counts how often each distinct word occurs in INPUT and lists the words.\n"
-        "\n"
-        "  -o, --output FILE   write the listing to FILE (txt or csv) as the desktop program does\n"
-        "  --settings FILE     start from a settings file (kvt.usr, *.kvt)\n"
-        "  --set NAME=VALUE    set one settings field (repeatable; applied after --settings)\n"
-        "  --order frequency|alphabetical\n"
-        "  --format N          display format 0..9\n"
-        "  --percent           show frequencies also as percent\n"
-        "  --commas            comma-separated layout\n"
-        "  --encoding auto|ansi|utf8   how to decode a text file (default auto)\n"
-        "  --common-words FILE ignore the words of a common-words file\n"
-        "  -q, --quiet         no counters on standard error\n"
-        "  -h, --help          show this help\n");
+               "Usage: kvtcount-cli [options] INPUT\n"
+               "Counts how often each distinct word occurs in INPUT and lists the words.\n"
+               "\n"
+               "  -o, --output FILE   write the listing to FILE (txt or csv) as the desktop "
+               "program does\n"
+               "  --settings FILE     start from a settings file (kvt.usr, *.kvt)\n"
+               "  --set NAME=VALUE    set one settings field (repeatable; applied after "
+               "--settings):\n") +
+           settableFields() +
+           QStringLiteral("                      WordOrder: 0 by frequency, 1 alphabetical\n"
+                          "  --order frequency|alphabetical\n"
+                          "  --format N          display format 0..9\n"
+                          "  --percent           show frequencies also as percent\n"
+                          "  --commas            comma-separated layout\n"
+                          "  --encoding auto|ansi|utf8   how to decode a text file (default auto)\n"
+                          "  --common-words FILE ignore the words of a common-words file\n"
+                          "  -q, --quiet         no counters on standard error\n"
+                          "  -h, --help          show this help\n");
 }
 
 QString ParseCliArguments(const QStringList& arguments, CliOptions& options)

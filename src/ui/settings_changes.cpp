@@ -11,7 +11,6 @@
 
 #include <cstring>
 #include <utility>
-#include <vector>
 
 namespace {
 

@@ -653,3 +653,53 @@ TEST_F(SettingsWindowTest, EveryControlIsNamedAndReachableByKeyboard)
 }
 
 } // namespace
+
+// --- the controls and the field table ---
+
+TEST_F(SettingsWindowTest, EachFieldOfTheWindowHasOneControlThatShowsAndSetsIt)
+{
+    QHash<QString, QWidget*> shown;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        const QVariant name = w->property("settingsField");
+        if (!name.isValid())
+            continue;
+        EXPECT_NE(findSettingsField(name.toString()), nullptr) << w->objectName().toStdString();
+        EXPECT_FALSE(shown.contains(name.toString())) << name.toString().toStdString();
+        shown.insert(name.toString(), w);
+    }
+    for (const SettingsField& field : settingsFields()) {
+        SCOPED_TRACE(field.name);
+        QWidget* w = shown.value(QLatin1String(field.name));
+        ASSERT_EQ(w != nullptr, field.window == FieldWindow::Settings);
+        if (!w)
+            continue;
+        // A value set by program is shown; one set in the control reaches the field.
+        if (auto* b = qobject_cast<QCheckBox*>(w)) {
+            ASSERT_EQ(field.type, FieldType::Check);
+            field.setValue(settings, 1 - field.defaultValue);
+            window->showValues();
+            EXPECT_EQ(b->isChecked(), field.defaultValue == 0);
+            state.blnStartUpCompleted = false; // no questions or reports here
+            b->setChecked(field.defaultValue != 0);
+            state.blnStartUpCompleted = true;
+            EXPECT_EQ(field.value(settings), field.defaultValue);
+        } else if (auto* list = qobject_cast<QComboBox*>(w)) {
+            ASSERT_EQ(field.type, FieldType::Number);
+            EXPECT_EQ(list->count(), field.high - field.low + 1);
+            field.setValue(settings, field.high);
+            window->showValues();
+            EXPECT_EQ(list->currentText(), QString::number(field.high));
+            list->setCurrentIndex(0);
+            EXPECT_EQ(field.value(settings), field.low);
+        } else {
+            auto* edit = qobject_cast<QLineEdit*>(w);
+            ASSERT_NE(edit, nullptr);
+            ASSERT_EQ(field.type, FieldType::Text);
+            field.text(settings) = QStringLiteral("shown");
+            window->showValues();
+            EXPECT_EQ(edit->text(), QStringLiteral("shown"));
+            edit->setText(QStringLiteral("typed"));
+            EXPECT_EQ(field.textIn(settings), QStringLiteral("typed"));
+        }
+    }
+}
