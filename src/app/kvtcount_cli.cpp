@@ -87,7 +87,7 @@ int run(const CliOptions& options)
         prompter.tell(commonWordsLoadedText(reading.words.size(), state.strCommonWordsFile),
                       Icon::Information, QStringLiteral("Common words loaded"));
     }
-    settings.WordsToIgnore = NormalizeWordsToIgnore(settings.WordsToIgnore);
+    settings.WordsToIgnore = normalizeWordsToIgnore(settings.WordsToIgnore);
     state.strWordsToIgnore =
         settings.WordsToIgnore.isEmpty()
             ? QString()

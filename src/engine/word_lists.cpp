@@ -188,7 +188,7 @@ QString commonWordsLoadedText(qsizetype count, const QString& path)
     return words + QStringLiteral(" loaded from ") + path;
 }
 
-QString GuessLanguage(const QString& path, const QString& codes, const QString& defaultCode)
+QString guessLanguage(const QString& path, const QString& codes, const QString& defaultCode)
 {
     const QString t = LowerCaseExt(firstLines(path, 10));
     const QString c = LowerCaseExt(codes);
@@ -220,7 +220,7 @@ QString GuessLanguage(const QString& path, const QString& codes, const QString& 
     return g;
 }
 
-QString NormalizePathCase(const QString& path)
+QString normalizePathCase(const QString& path)
 {
 #ifdef Q_OS_WIN
     QString rest = path;
@@ -244,7 +244,7 @@ void sortByCharacterCode(QStringList& a, qint32 lo, qint32 hi, qint32 p)
         a.swapItemsAt(i, j);
 }
 
-QString NormalizeWordsToIgnore(const QString& text)
+QString normalizeWordsToIgnore(const QString& text)
 {
     QString s = TrimSpaces(text).toString();
     if (s.isEmpty())

@@ -36,17 +36,17 @@ QString commonWordsLoadedText(qsizetype count, const QString& path);
 // of its first ten lines, else from the accented letters of its first forty lines, else
 // defaultCode. A code found in an attribute but missing from codes is kept unless the letters
 // point to German.
-QString GuessLanguage(const QString& path, const QString& codes, const QString& defaultCode);
+QString guessLanguage(const QString& path, const QString& codes, const QString& defaultCode);
 
 // On a file system that ignores letter case: the path with an upper-case drive letter and the
 // rest in lower case. Elsewhere the path itself, since its letter case names the file.
-QString NormalizePathCase(const QString& path);
+QString normalizePathCase(const QString& path);
 
 // --- words to ignore ---
 
 // The text the box shows after it has been left: lower case, commas and runs of spaces turned
 // into single spaces, repeated words dropped, sorted by character code. "" for a blank text.
-QString NormalizeWordsToIgnore(const QString& text);
+QString normalizeWordsToIgnore(const QString& text);
 
 // The list the count looks words up in, from a normalised text: " word word word ", or "" when
 // there is no word.

@@ -117,7 +117,7 @@ void OfferCommonWordsForInputFile(const Context& ctx)
     }
 
     if (!input.isEmpty()) {
-        const QString g = GuessLanguage(input, kLanguageCodes, QStringLiteral("en"));
+        const QString g = guessLanguage(input, kLanguageCodes, QStringLiteral("en"));
         const qsizetype k = kLanguageCodes.indexOf(g);
         if (k >= 0)
             state.strCommonWordsFile = inProgramFolder(CommonWordsFileNames().at(k / 3));
@@ -211,7 +211,7 @@ void SelectOtherCommonWordsFile(const Context& ctx)
     request.fileMustExist = true;
     const std::optional<QString> chosen = ctx.prompter.chooseFile(request);
     if (chosen && !chosen->isEmpty()) {
-        setCommonWordsFile(ctx, NormalizePathCase(*chosen));
+        setCommonWordsFile(ctx, normalizePathCase(*chosen));
         AttemptToReadCommonWords(ctx);
         ctx.host.concealNumWords(true);
         if (ctx.state.blnCommonWordsLoaded)

@@ -176,7 +176,7 @@ void txbWordsToIgnore_LostFocus(const Context& ctx)
         ctx.state.strWordsToIgnore.clear();
         return;
     }
-    settings.WordsToIgnore = NormalizeWordsToIgnore(settings.WordsToIgnore);
+    settings.WordsToIgnore = normalizeWordsToIgnore(settings.WordsToIgnore);
     ctx.host.settingChanged("WordsToIgnore");
     ctx.state.strWordsToIgnore = wordsToIgnoreList(settings.WordsToIgnore);
     CheckAllowedExtraChars(ctx);

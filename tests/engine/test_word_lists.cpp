@@ -1,6 +1,9 @@
 #include "engine/word_lists.h"
 
+#include "file_helpers.h"
 #include "qstring_printer.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -89,4 +92,79 @@ TEST(WordsToIgnoreCharacters, TheFirstCharacterNoWordCanHoldIsRefused)
         EXPECT_EQ(problem->buttons, Buttons::Ok);
         EXPECT_EQ(problem->title, QStringLiteral("Character not allowed"));
     }
+}
+
+TEST(LanguageGuess, FromAttributesThenFromLetters)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        const QString file = dir.filePath(name);
+        EXPECT_TRUE(WriteBytes(file, bytes));
+        return file;
+    };
+    const QString codes = QStringLiteral("en_de_es_pt_it_fr");
+    struct Case {
+        const char* name;
+        const char* file;
+        QByteArray bytes;
+        QString guess;
+    } cases[] = {
+        {"lang in double quotes", "de.html", "<html lang=\"de\">\n<body>Hallo</body></html>\n",
+         QStringLiteral("de")},
+        {"lang in single quotes", "pt.html", "<html lang='pt'>\n<body>Ol\xE1</body></html>\n",
+         QStringLiteral("pt")},
+        {"xml:lang upper case", "fr.xhtml", "<HTML XML:LANG=\"FR\">\n", QStringLiteral("fr")},
+        {"content attribute", "it.html", "<meta http-equiv=\"content-language\" content=\"it\">\n",
+         QStringLiteral("it")},
+        {"German letters in plain text", "de.txt",
+         "Die M\xFC"
+         "cke \xFC"
+         "ber der Stra\xDF"
+         "e.\r\n",
+         QStringLiteral("de")},
+        {"German letters in UTF-8", "de8.txt",
+         "charset utf-8\nDie M\xC3\xBC"
+         "cke \xC3\xBC"
+         "ber der Stra\xC3\x9F"
+         "e.\n",
+         QStringLiteral("de")},
+        {"French letters", "fr.txt",
+         "Voil\xE0"
+         " la for\xEAt, o\xF9 l'on va.\r\n",
+         QStringLiteral("fr")},
+        {"Spanish letters", "es.txt",
+         "El ni\xF1o y la ni\xF1"
+         "a, ma\xF1"
+         "ana.\r\n",
+         QStringLiteral("es")},
+        {"no hint", "en.txt", "Plain words only.\r\n", QStringLiteral("en")},
+        {"an unknown code stays", "id.html", "<html lang=\"id\">\nkata\n", QStringLiteral("id")},
+        {"an unknown code gives way to German letters", "x.html",
+         "<html lang=\"id\">\n\xE4\xF6\xFC\n", QStringLiteral("de")},
+        {"entities in a web page", "ent.html", "<p>&auml;rger &uuml;ber &szlig;</p>\n",
+         QStringLiteral("de")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(
+            guessLanguage(write(QString::fromLatin1(c.file), c.bytes), codes, QStringLiteral("en")),
+            c.guess);
+    }
+    EXPECT_EQ(guessLanguage(FixturePath("id_pr01.html"), codes, QStringLiteral("en")),
+              QStringLiteral("en"));
+    // Portuguese has no attribute and shares c-cedilla and circumflexes with French.
+    EXPECT_EQ(guessLanguage(FixturePath("pt_apa_cp1252.txt"), codes, QStringLiteral("xx")),
+              QStringLiteral("fr"));
+}
+
+TEST(PathCase, NoLetterCaseChangesWhereCaseNamesTheFile)
+{
+#ifdef Q_OS_WIN
+    EXPECT_EQ(normalizePathCase(QStringLiteral("c:\\Texts\\\u00C4pfel.TXT")),
+              QStringLiteral("C:\\texts\\\u00E4pfel.txt"));
+#else
+    EXPECT_EQ(normalizePathCase(QStringLiteral("/home/Ana/Words.TXT")),
+              QStringLiteral("/home/Ana/Words.TXT"));
+#endif
 }
