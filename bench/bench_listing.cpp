@@ -78,7 +78,7 @@ int main()
         {"alphabetical, word (+ commas)", 1, 9, 0, 0},
     };
     for (const Run& r : runs) {
-        settings.WordOrder = r.order;
+        settings.WordOrder = WordOrder(r.order);
         settings.DisplayFormat = r.format;
         settings.ShowPerCent = r.percent;
         settings.OutputWithCommas = r.commas;
@@ -90,7 +90,7 @@ int main()
                     static_cast<long long>(QFile(path).size()), ok ? "" : "  (failed)");
     }
     for (int order : {0, 1}) {
-        settings.WordOrder = order;
+        settings.WordOrder = WordOrder(order);
         settings.DisplayFormat = 0;
         settings.ShowPerCent = 0;
         QElapsedTimer timer;

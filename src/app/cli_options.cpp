@@ -1,89 +1,66 @@
 #include "cli_options.h"
 
-#include <map>
+#include "settings/settings_fields.h"
+
+QString SetFieldByName(Settings& settings, const QString& name, const QString& value)
+{
+    const SettingsField* field = findSettingsField(name);
+    if (!field || !field->onCommandLine)
+        return QStringLiteral("unknown settings field '%1'").arg(name);
+    return setFieldFromText(settings, *field, value);
+}
 
 namespace {
 
-struct Field {
-    int Settings::*number = nullptr;
-    QString Settings::*text = nullptr;
-    int low = 0;
-    int high = 1;
-    QString* (*textAt)(Settings&) = nullptr; // for the comment-marker pairs
-};
-
-const std::map<QString, Field>& fields()
+// The fields --set takes and their values, a few to a line under the option.
+QString settableFields()
 {
-    static const std::map<QString, Field> table = {
-        {"CaseSignificant", {&Settings::CaseSignificant}},
-        {"AllowWordsWithHyphens", {&Settings::AllowWordsWithHyphens}},
-        {"AllowWordsWithApostrophes", {&Settings::AllowWordsWithApostrophes}},
-        {"AllowWordsWithNumerals", {&Settings::AllowWordsWithNumerals}},
-        {"DropFinalS", {&Settings::DropFinalS}},
-        {"Only7bitASCII", {&Settings::Only7bitASCII}},
-        {"IgnoreNoVowel", {&Settings::IgnoreNoVowel}},
-        {"IgnoreShortWords", {&Settings::IgnoreShortWords}},
-        {"ShortWordSize", {&Settings::ShortWordSize, nullptr, 2, 9}},
-        {"IgnoreInfrequentWords", {&Settings::IgnoreInfrequentWords}},
-        {"ThresholdFrequency", {&Settings::ThresholdFrequency, nullptr, 2, 9}},
-        {"IgnoreCommonWords", {&Settings::IgnoreCommonWords}},
-        {"CommonWordsFile", {nullptr, &Settings::CommonWordsFile}},
-        {"WordsToIgnore", {nullptr, &Settings::WordsToIgnore}},
-        {"AllowCommentMarkers", {&Settings::AllowCommentMarkers}},
-        {"StartComment0", {nullptr, nullptr, 0, 0, [](Settings& s) { return &s.StartComment[0]; }}},
-        {"EndComment0", {nullptr, nullptr, 0, 0, [](Settings& s) { return &s.EndComment[0]; }}},
-        {"StartComment1", {nullptr, nullptr, 0, 0, [](Settings& s) { return &s.StartComment[1]; }}},
-        {"EndComment1", {nullptr, nullptr, 0, 0, [](Settings& s) { return &s.EndComment[1]; }}},
-        {"OutputWithCommas", {&Settings::OutputWithCommas}},
-        {"ShowPerCent", {&Settings::ShowPerCent}},
-        {"WordOrder", {&Settings::WordOrder, nullptr, 0, 1}},
-        {"DisplayFormat", {&Settings::DisplayFormat, nullptr, 0, 9}},
-    };
-    return table;
+    const QString indent(22, QLatin1Char(' '));
+    constexpr qsizetype kWidth = 96;
+    QString text;
+    QString line;
+    for (const SettingsField& field : settingsFields()) {
+        if (!field.onCommandLine)
+            continue;
+        QString item = QLatin1String(field.name);
+        if (field.type == FieldType::Check)
+            item += QStringLiteral("=0|1");
+        else if (field.type == FieldType::Text)
+            item += QStringLiteral("=TEXT");
+        else
+            item += QStringLiteral("=%1..%2").arg(field.low).arg(field.high);
+        if (!line.isEmpty() && indent.size() + line.size() + 1 + item.size() > kWidth) {
+            text += indent + line + QLatin1Char('\n');
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + item;
+    }
+    return text + indent + line + QLatin1Char('\n');
 }
 
 } // namespace
 
-QString SetFieldByName(Settings& settings, const QString& name, const QString& value)
-{
-    const auto it = fields().find(name);
-    if (it == fields().end())
-        return QStringLiteral("unknown settings field '%1'").arg(name);
-    const Field& f = it->second;
-    if (f.number) {
-        bool ok = false;
-        const int n = value.trimmed().toInt(&ok);
-        if (!ok || n < f.low || n > f.high)
-            return QStringLiteral("invalid value '%1' for %2 (expected %3..%4)")
-                .arg(value, name)
-                .arg(f.low)
-                .arg(f.high);
-        settings.*f.number = n;
-    } else if (f.text) {
-        settings.*f.text = value;
-    } else {
-        *f.textAt(settings) = value;
-    }
-    return QString();
-}
-
 QString CliUsage()
 {
     return QStringLiteral(
-        "Usage: kvtcount-cli [options] INPUT\n"
-        "Counts how often each distinct word occurs in INPUT and lists the words.\n"
-        "\n"
-        "  -o, --output FILE   write the listing to FILE (txt or csv) as the desktop program does\n"
-        "  --settings FILE     start from a settings file (kvt.usr, *.kvt)\n"
-        "  --set NAME=VALUE    set one settings field (repeatable; applied after --settings)\n"
-        "  --order frequency|alphabetical\n"
-        "  --format N          display format 0..9\n"
-        "  --percent           show frequencies also as percent\n"
-        "  --commas            comma-separated layout\n"
-        "  --encoding auto|ansi|utf8   how to decode a text file (default auto)\n"
-        "  --common-words FILE ignore the words of a common-words file\n"
-        "  -q, --quiet         no counters on standard error\n"
-        "  -h, --help          show this help\n");
+               "Usage: kvtcount-cli [options] INPUT\n"
+               "Counts how often each distinct word occurs in INPUT and lists the words.\n"
+               "\n"
+               "  -o, --output FILE   write the listing to FILE (txt or csv) as the desktop "
+               "program does\n"
+               "  --settings FILE     start from a settings file (kvt.usr, *.kvt)\n"
+               "  --set NAME=VALUE    set one settings field (repeatable; applied after "
+               "--settings):\n") +
+           settableFields() +
+           QStringLiteral("                      WordOrder: 0 by frequency, 1 alphabetical\n"
+                          "  --order frequency|alphabetical\n"
+                          "  --format N          display format 0..9\n"
+                          "  --percent           show frequencies also as percent\n"
+                          "  --commas            comma-separated layout\n"
+                          "  --encoding auto|ansi|utf8   how to decode a text file (default auto)\n"
+                          "  --common-words FILE ignore the words of a common-words file\n"
+                          "  -q, --quiet         no counters on standard error\n"
+                          "  -h, --help          show this help\n");
 }
 
 QString ParseCliArguments(const QStringList& arguments, CliOptions& options)

@@ -23,7 +23,9 @@ struct CliOptions {
 // which names the bad option or value.
 QString ParseCliArguments(const QStringList& arguments, CliOptions& options);
 
-// Sets one field of the settings by its name. Returns "" on success, else the error text.
+// Sets one field of the settings by its name, as --set NAME=VALUE does (the fields of
+// settings/settings_fields.h that the command line may change). Returns "" on success, else
+// the error text.
 QString SetFieldByName(Settings& settings, const QString& name, const QString& value);
 
 QString CliUsage();

@@ -7,18 +7,18 @@
 #include "engine/counting_run.h"
 #include "engine/file_counting_loop.h"
 #include "engine/word_extraction.h"
+#include "engine/word_lists.h"
 #include "engine/word_table.h"
 #include "results/listing.h"
 #include "results/output_file.h"
 #include "results/run_summary.h"
-#include "settings/common_words.h"
 #include "settings/program_text.h"
 #include "settings/settings_file.h"
-#include "settings/words_to_ignore.h"
 #include "support/error_report.h"
 #include "support/files.h"
 #include "support/memory_host.h"
 #include "support/run_error.h"
+#include "support/strings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -59,13 +59,14 @@ int run(const CliOptions& options)
     // The texts of messages and captions; without them messages lose their numbered titles but
     // counting works the same.
     LoadProgramText(prompter, ProgramFolder(), QStringLiteral("kvt.dat"));
-    SetDefaultCommonWordsFile(ctx);
+    state.strCommonWordsFile = ProgramFilePath(ProgramFolder(), CommonWordsFileNames().at(0));
+    settings.CommonWordsFile = state.strCommonWordsFile;
 
     if (!options.settingsFile.isEmpty()) {
         if (!QFile::exists(options.settingsFile))
             return usageError(
                 QStringLiteral("settings file '%1' does not exist").arg(options.settingsFile));
-        const QString error = LoadSettingsFile(ctx, options.settingsFile);
+        const QString error = readSettingsFile(options.settingsFile, settings);
         if (!error.isEmpty())
             return usageError(
                 QStringLiteral("settings file '%1': %2").arg(options.settingsFile, error));
@@ -76,26 +77,40 @@ int run(const CliOptions& options)
         settings.CommonWordsFile = options.commonWordsFile;
         settings.IgnoreCommonWords = 1;
     }
-    if (settings.IgnoreCommonWords == 1 && settings.CommonWordsFile.trimmed().isEmpty()) {
+    if (settings.IgnoreCommonWords && TrimSpaces(settings.CommonWordsFile).isEmpty()) {
         prompter.tell(QStringLiteral("Please specify the file containing common words."),
                       Icon::None, QStringLiteral("Ignore common words in file:"));
         return Refused;
     }
-    if (settings.IgnoreCommonWords == 1 && !LoadCommonWordsFile(ctx, settings.CommonWordsFile))
-        return Refused;
-    settings.WordsToIgnore = NormalizeWordsToIgnore(settings.WordsToIgnore);
+    if (settings.IgnoreCommonWords) {
+        // Only spaces are trimmed: the letter case of a path names the file.
+        state.strCommonWordsFile = TrimSpaces(settings.CommonWordsFile).toString();
+        const CommonWordsReading reading =
+            readCommonWordsFile(state.strCommonWordsFile, settings, prompter);
+        if (reading.outcome != CommonWordsReading::Read)
+            return Refused;
+        state.strCommonWords = reading.words;
+        state.blnCommonWordsLoaded = true;
+        prompter.tell(commonWordsLoadedText(reading.words.size(), state.strCommonWordsFile),
+                      Icon::Information, QStringLiteral("Common words loaded"));
+    }
+    settings.WordsToIgnore = normalizeWordsToIgnore(settings.WordsToIgnore);
     state.strWordsToIgnore =
         settings.WordsToIgnore.isEmpty()
             ? QString()
             : QLatin1Char(' ') + settings.WordsToIgnore.trimmed() + QLatin1Char(' ');
-    if (!CheckAllowedExtraChars(ctx))
+    // Words to ignore that no word can match are refused, as the Count button refuses them.
+    if (const std::optional<Message> problem = wordsToIgnoreCharacterProblem(
+            settings.WordsToIgnore, settings, state.strNeverAllowedChars)) {
+        prompter.ask(*problem);
         return Refused;
+    }
 
     settings.InputFile = options.input;
     settings.OutputFile = options.output;
-    settings.DisableOutputToFile = 0;
-    settings.UTF8 = options.encoding == CliOptions::Encoding::Utf8 ? 1 : 0;
-    settings.SuppressWords = 1;
+    settings.DisableOutputToFile = false;
+    settings.UTF8 = options.encoding == CliOptions::Encoding::Utf8;
+    settings.SuppressWords = true;
     host.setSuppressWords(true);
     if (!CheckBeforeCounting(ctx))
         return Refused;

@@ -4,13 +4,13 @@
 #include "engine/context.h"
 #include "engine/file_counting_loop.h"
 #include "engine/word_extraction.h"
+#include "engine/word_lists.h"
 #include "engine/word_table.h"
 #include "input/clipboard_source.h"
 #include "input/docx_extraction.h"
 #include "results/listing.h"
 #include "results/run_summary.h"
 #include "settings/program_text.h"
-#include "settings/words_to_ignore.h"
 #include "support/error_report.h"
 #include "support/files.h"
 #include "support/run_error.h"
@@ -186,7 +186,9 @@ void cmdListWords_Click(const Context& ctx)
 void DoIt(const Context& ctx)
 {
     CountingState& st = ctx.state;
-    if (!CheckAllowedExtraChars(ctx)) {
+    if (const std::optional<Message> problem = wordsToIgnoreCharacterProblem(
+            ctx.settings.WordsToIgnore, ctx.settings, st.strNeverAllowedChars)) {
+        ctx.prompter.ask(*problem);
         ctx.host.settingsNeedAttention();
         return;
     }

@@ -114,7 +114,8 @@ bool RunListing(const Context& ctx, Order order, qint64 limit)
 
 Order ChosenOrder(const Context& ctx)
 {
-    return ctx.settings.WordOrder == 1 ? Order::Alphabetical : Order::ByFrequency;
+    return ctx.settings.WordOrder == WordOrder::Alphabetical ? Order::Alphabetical
+                                                             : Order::ByFrequency;
 }
 
 // Format 9 shows its words as one run: the run's last ", " gives way to a line end.

@@ -1,10 +1,7 @@
 #include "settings/settings_file.h"
 
-#include "engine/context.h"
-#include "input/line_reader.h"
 #include "settings/program_text.h"
-#include "settings/settings_defaults.h"
-#include "settings/words_to_ignore.h"
+#include "settings/settings_fields.h"
 #include "support/ansi.h"
 #include "support/files.h"
 #include "support/run_error.h"
@@ -13,9 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <array>
 #include <cmath>
 #include <optional>
-#include <utility>
 
 namespace {
 
@@ -146,19 +143,30 @@ QString quoted(const QString& s)
 // mark).
 class SettingsLines {
 public:
-    explicit SettingsLines(QFile& file) : m_reader(file) {}
+    explicit SettingsLines(QFile& file) : m_file(file) {}
 
-    // The next line, or nullopt at the end of the file.
+    // The next line, or nullopt at the end of the file. A line ends at CR, LF or CR LF.
     std::optional<QString> next()
     {
-        QByteArray bytes;
-        if (!m_reader.readLine(bytes)) {
-            if (m_reader.hasError())
-                throw RunError{ErrorNumber::PathFileAccessError, m_reader.errorString()};
+        char c = 0;
+        if (!getChar(c))
             return std::nullopt;
+        QByteArray bytes;
+        for (;;) {
+            if (c == '\n')
+                break;
+            if (c == '\r') {
+                char after = 0;
+                if (getChar(after) && after != '\n')
+                    m_file.ungetChar(after);
+                break;
+            }
+            if (bytes.size() == kMaxLineBytes)
+                raise(kInvalidFileFormat, "Invalid file format");
+            bytes.append(c);
+            if (!getChar(c))
+                break;
         }
-        if (bytes.size() > kMaxLineBytes)
-            raise(kInvalidFileFormat, "Invalid file format");
         if (m_first) {
             m_first = false;
             if (bytes.startsWith(kUtf8Bom)) {
@@ -169,7 +177,7 @@ public:
         return m_utf8 ? DecodeUtf8Lenient(bytes) : DecodeAnsi(bytes);
     }
 
-    // Line n (1-based) of a file that must have it.
+    // The next line of a file that must have it.
     QString line()
     {
         std::optional<QString> s = next();
@@ -179,7 +187,16 @@ public:
     }
 
 private:
-    LineReader m_reader;
+    bool getChar(char& c)
+    {
+        if (m_file.getChar(&c))
+            return true;
+        if (m_file.error() != QFileDevice::NoError)
+            throw RunError{ErrorNumber::PathFileAccessError, m_file.errorString()};
+        return false;
+    }
+
+    QFile& m_file;
     bool m_first = true;
     bool m_utf8 = false;
 };
@@ -199,70 +216,59 @@ QString openErrorDescription(const QString& path, const QFileDevice& file)
     return file.errorString();
 }
 
-void setText(const Context& ctx, QString Settings::*member, const char* field, QString value)
+// The field stored at each line of a settings file (index 0 is line 1), nullptr for the lines
+// of fields that no longer exist.
+std::array<const SettingsField*, kSettingsFileLines> fieldsByLine()
 {
-    ctx.settings.*member = std::move(value);
-    ctx.host.settingChanged(field);
+    std::array<const SettingsField*, kSettingsFileLines> lines{};
+    for (const SettingsField& field : settingsFields())
+        if (field.fileLine > 0)
+            lines[field.fileLine - 1] = &field;
+    return lines;
 }
 
-// A list position stored for a list of count items: -1 leaves the list without a choice.
-bool setListPosition(const Context& ctx, const char* field, int position, int count, int offset)
+QString storedValue(const SettingsField* field, const Settings& settings)
 {
+    if (!field)
+        return QStringLiteral("0");
+    switch (field->type) {
+    case FieldType::Text:
+        return quoted(field->textIn(settings));
+    case FieldType::Number:
+    case FieldType::Choice:
+        return QString::number(field->value(settings) - field->low);
+    case FieldType::Check:
+        break;
+    }
+    return QString::number(field->value(settings));
+}
+
+// Reads one line into its field. False when a list was stored without a choice.
+bool readLine(const QString& line, const SettingsField* field, Settings& settings)
+{
+    if (!field) {
+        wholeNumber(line);
+        return true;
+    }
+    switch (field->type) {
+    case FieldType::Text:
+        field->text(settings) = textValue(line);
+        return true;
+    case FieldType::Check:
+        field->setValue(settings, checkValue(line));
+        return true;
+    case FieldType::Number:
+    case FieldType::Choice:
+        break;
+    }
+    // A list position; -1 leaves the list without a choice.
+    const int position = wholeNumber(line);
     if (position == -1)
         return false;
-    if (position < -1 || position >= count)
+    if (!field->accepts(position + field->low))
         raise(kInvalidPropertyValue, "Invalid property value");
-    SetSettingsField(ctx, field, position + offset);
+    field->setValue(settings, position + field->low);
     return true;
-}
-
-void updateDisableOutputOption(const Context& ctx)
-{
-    if (!ctx.settings.OutputFile.isEmpty())
-        return;
-    SetSettingsField(ctx, "DisableOutputToFile", 0);
-    ctx.host.setEnabled(QStringLiteral("chkDisableOutputToFile"), false);
-}
-
-QString settingsFileText(const Context& ctx)
-{
-    const Settings& s = ctx.settings;
-    QStringList lines;
-    lines.reserve(kSettingsFileLines);
-    lines << quoted(s.InputFile) << quoted(s.OutputFile) << quoted(s.WordsToIgnore)
-          << quoted(s.StartComment[0]) << quoted(s.EndComment[0]) << quoted(s.StartComment[1])
-          << quoted(s.EndComment[1]);
-    const auto n = [&lines](int value) { lines << QString::number(value); };
-    n(s.ShortWordSize - 2);
-    n(0);
-    n(s.ThresholdFrequency - 2);
-    n(0);
-    n(s.IgnoreInfrequentWords);
-    n(s.IgnoreCommonWords);
-    n(s.IgnoreShortWords);
-    n(0);
-    n(0);
-    n(s.CaseSignificant);
-    n(s.DropFinalS);
-    n(s.AllowWordsWithHyphens);
-    n(s.AllowWordsWithApostrophes);
-    for (int i = 21; i <= 26; ++i)
-        n(0);
-    n(s.AllowWordsWithNumerals);
-    n(s.OutputWithCommas);
-    n(0);
-    n(s.AllowCommentMarkers);
-    n(s.WarnOnOverwrite);
-    n(s.SaveStateOnQuit);
-    n(s.SuppressWords);
-    n(s.DisableOutputToFile);
-    n(s.WordOrder);
-    n(s.DisplayFormat);
-    lines << quoted(ctx.state.strCommonWordsFile);
-    n(s.Only7bitASCII);
-    n(s.IgnoreNoVowel);
-    n(s.ShowPerCent);
-    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
 } // namespace
@@ -272,13 +278,19 @@ QString GetUserSettingsFilePath()
     return GetUserFilePath(QStringLiteral("kvt.usr"), GetProgramText(310));
 }
 
-QString SaveState(const Context& ctx, const QString& strParameterFile)
+QByteArray settingsFileBytes(const Settings& settings)
 {
-    const QString path =
-        strParameterFile.isEmpty() ? ctx.state.strUserSettingsFile : strParameterFile;
-    const QString text = settingsFileText(ctx);
-    const QByteArray bytes = HasAnsiForm(text) ? EncodeAnsi(text) : kUtf8Bom + text.toUtf8();
+    QStringList lines;
+    lines.reserve(kSettingsFileLines);
+    for (const SettingsField* field : fieldsByLine())
+        lines << storedValue(field, settings);
+    const QString text = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    return HasAnsiForm(text) ? EncodeAnsi(text) : kUtf8Bom + text.toUtf8();
+}
 
+QString writeSettingsFile(const QString& path, const Settings& settings)
+{
+    const QByteArray bytes = settingsFileBytes(settings);
     if (path.trimmed().isEmpty())
         return kSaveError + QStringLiteral("Bad file name or number");
     QSaveFile file(path);
@@ -294,11 +306,8 @@ QString SaveState(const Context& ctx, const QString& strParameterFile)
     return QString();
 }
 
-QString RestoreSavedState(const Context& ctx, const QString& strParameterFile)
+QString readSettingsFile(const QString& path, Settings& settings)
 {
-    const QString path =
-        strParameterFile.isEmpty() ? ctx.state.strUserSettingsFile : strParameterFile;
-    Settings& s = ctx.settings;
     bool listsChosen = true;
     try {
         if (path.trimmed().isEmpty())
@@ -309,115 +318,22 @@ QString RestoreSavedState(const Context& ctx, const QString& strParameterFile)
         if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
             throw RunError{ErrorNumber::PathFileAccessError, openErrorDescription(path, file)};
         SettingsLines in(file);
-
-        setText(ctx, &Settings::InputFile, "InputFile", textValue(in.line()));
-        setText(ctx, &Settings::OutputFile, "OutputFile", textValue(in.line()));
-        setText(ctx, &Settings::WordsToIgnore, "WordsToIgnore", textValue(in.line()));
-        txbWordsToIgnore_LostFocus(ctx);
-        s.StartComment[0] = textValue(in.line());
-        s.EndComment[0] = textValue(in.line());
-        s.StartComment[1] = textValue(in.line());
-        s.EndComment[1] = textValue(in.line());
-        ctx.host.settingChanged("StartComment");
-        ctx.host.settingChanged("EndComment");
-
-        listsChosen &= setListPosition(ctx, "ShortWordSize", wholeNumber(in.line()), 8, 2); // 8
-        wholeNumber(in.line());                                                             // 9
-        listsChosen &= setListPosition(ctx, "ThresholdFrequency", wholeNumber(in.line()), 8, 2);
-        wholeNumber(in.line()); // 11
-        SetSettingsField(ctx, "IgnoreInfrequentWords", checkValue(in.line()));
-        SetSettingsField(ctx, "IgnoreCommonWords", checkValue(in.line()));
-        SetSettingsField(ctx, "IgnoreShortWords", checkValue(in.line()));
-        wholeNumber(in.line()); // 15
-        wholeNumber(in.line()); // 16
-        SetSettingsField(ctx, "CaseSignificant", checkValue(in.line()));
-        SetSettingsField(ctx, "DropFinalS", checkValue(in.line()));
-        SetSettingsField(ctx, "AllowWordsWithHyphens", checkValue(in.line()));
-        SetSettingsField(ctx, "AllowWordsWithApostrophes", checkValue(in.line()));
-        for (int line = 21; line <= 26; ++line)
-            wholeNumber(in.line());
-        SetSettingsField(ctx, "AllowWordsWithNumerals", checkValue(in.line()));
-        SetSettingsField(ctx, "OutputWithCommas", checkValue(in.line()));
-        wholeNumber(in.line()); // 29
-        checkValue(in.line());  // 30: comment markers are always allowed after a load
-        SetSettingsField(ctx, "AllowCommentMarkers", 1);
-        SetSettingsField(ctx, "WarnOnOverwrite", checkValue(in.line()));
-        SetSettingsField(ctx, "SaveStateOnQuit", checkValue(in.line()));
-        SetSettingsField(ctx, "SuppressWords", checkValue(in.line()));
-        SetSettingsField(ctx, "DisableOutputToFile", checkValue(in.line()));
-        listsChosen &= setListPosition(ctx, "WordOrder", wholeNumber(in.line()), 2, 0); // 35
-        listsChosen &= setListPosition(ctx, "DisplayFormat", wholeNumber(in.line()), 10, 0);
-        ctx.state.strCommonWordsFile = textValue(in.line()); // 37
-        setText(ctx, &Settings::CommonWordsFile, "CommonWordsFile", ctx.state.strCommonWordsFile);
-        SetSettingsField(ctx, "Only7bitASCII", checkValue(in.line()));
-        SetSettingsField(ctx, "IgnoreNoVowel", checkValue(in.line()));
-        const std::optional<QString> line40 = in.next();
-        SetSettingsField(ctx, "ShowPerCent", line40 ? checkValue(*line40) : 0);
+        const auto fields = fieldsByLine();
+        for (int line = 1; line <= kSettingsFileLines; ++line) {
+            // Files of older versions end before the last line.
+            const std::optional<QString> text = line < kSettingsFileLines ? in.line() : in.next();
+            if (!text) {
+                fields[line - 1]->reset(settings);
+                break;
+            }
+            listsChosen &= readLine(*text, fields[line - 1], settings);
+        }
+        // Comment markers are always allowed after a load, whatever the file says.
+        settings.AllowCommentMarkers = true;
     } catch (const RunError& error) {
         return kRestoreError + error.description;
     }
-    updateDisableOutputOption(ctx);
     if (!listsChosen)
         return kInvalidComboIndex;
     return QString();
-}
-
-QString LoadSettingsFile(const Context& ctx, const QString& path)
-{
-    const bool settingByCode = std::exchange(ctx.state.blnSettingByCode, true);
-    const QString r = RestoreSavedState(ctx, path);
-    ctx.state.blnSettingByCode = settingByCode;
-    return r;
-}
-
-void cmdSaveState_Click(const Context& ctx)
-{
-    const QString r = SaveState(ctx, QString());
-    if (r.isEmpty()) {
-        // 2400 by 300 twips, 6500 from the top and 5200 from the left of the screen.
-        ctx.prompter.popUp(GetProgramText(50), 2400 / 15, 300 / 15, 2000, 6500 / 15, 5200 / 15);
-    } else {
-        ctx.prompter.tell(r, Icon::Exclamation, GetProgramText(34));
-    }
-    ctx.host.setTheFocus();
-}
-
-void cmdSaveLoadState_Click(const Context& ctx, int index)
-{
-    const bool save = index == 0;
-    FileRequest request;
-    request.kind = save ? FileRequest::Save : FileRequest::Open;
-    request.title = save ? QStringLiteral("Specify file to save settings to")
-                         : QStringLiteral("Specify file to load settings from.");
-    request.filter = QStringLiteral("Settings files (*.kvt)");
-    request.overwritePrompt = save;
-    request.fileMustExist = !save;
-    const std::optional<QString> chosen = ctx.prompter.chooseFile(request);
-    if (!chosen || chosen->isEmpty())
-        return;
-
-    const QString label = QStringLiteral("lblParameters");
-    ctx.host.setCaption(label, QString());
-    ctx.host.setCaption(QStringLiteral("txbParametersFile"), *chosen);
-    ctx.host.setVisible(QStringLiteral("txbParametersFile"), true);
-
-    if (save) {
-        const QString r = SaveState(ctx, *chosen);
-        if (r.isEmpty()) {
-            ctx.host.setCaption(label, QStringLiteral("Settings saved to"));
-            return;
-        }
-        ctx.prompter.tell(r, Icon::Exclamation, QStringLiteral("Save settings"));
-        ctx.host.setCaption(label, QStringLiteral("Error saving to"));
-        return;
-    }
-
-    const QString r = LoadSettingsFile(ctx, *chosen);
-    if (r.isEmpty()) {
-        ctx.host.setCaption(label, QStringLiteral("Settings loaded from"));
-        return;
-    }
-    ctx.prompter.tell(r, Icon::Exclamation, QStringLiteral("Load settings"));
-    ctx.host.setCaption(label, QStringLiteral("Error loading from"));
-    ctx.host.initializeVariables();
 }

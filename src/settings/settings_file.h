@@ -1,14 +1,15 @@
 #pragma once
 
-#include <QString>
+#include "settings/settings.h"
 
-struct Context;
+#include <QString>
 
 // Settings files: the user settings file kvt.usr, read at start-up and written on request, and
 // the *.kvt files the user saves and loads. Both hold 40 lines, one value a line, in
 // Windows-1252 with CR LF line ends: texts between double quotes, numbers in decimal, list
-// fields as their list positions. A file whose texts Windows-1252 cannot hold is written as
-// UTF-8 with a byte-order mark instead, and read back as such.
+// fields as their list positions (settings/settings_fields.h gives each field's line). A file
+// whose texts Windows-1252 cannot hold is written as UTF-8 with a byte-order mark instead, and
+// read back as such.
 
 constexpr int kSettingsFileLines = 40;
 
@@ -16,24 +17,16 @@ constexpr int kSettingsFileLines = 40;
 // configuration folder, which is created when missing. Raises RunError when it cannot be.
 QString GetUserSettingsFilePath();
 
-// Writes the settings to strParameterFile, or to state.strUserSettingsFile when it is empty.
-// "" on success, else "Error when attempting to save settings: " and the reason. The file is
-// replaced only once it is written whole.
-QString SaveState(const Context& ctx, const QString& strParameterFile);
+// The bytes of a settings file holding settings.
+QByteArray settingsFileBytes(const Settings& settings);
 
-// Reads the settings from strParameterFile, or from state.strUserSettingsFile when it is empty,
-// putting each value in place as it is read (the values read before an error stay). Shows
-// nothing. "" on success, "Invalid combo box index" when a list was stored without a choice,
-// else "Error when attempting to restore settings: " and the reason; the callers then reset
-// the program.
-QString RestoreSavedState(const Context& ctx, const QString& strParameterFile);
+// Writes settings to path. "" on success, else "Error when attempting to save settings: " and
+// the reason. The file is replaced only once it is written whole.
+QString writeSettingsFile(const QString& path, const Settings& settings);
 
-// Loads a settings file as "Load settings from file" does, without dialogs: the settings
-// window's boxes take the values without questions or checks. Result as RestoreSavedState's.
-QString LoadSettingsFile(const Context& ctx, const QString& path);
-
-// The main window's "Save settings": saves to the user settings file and confirms it with a
-// short pop-up, or reports the error.
-void cmdSaveState_Click(const Context& ctx);
-// The settings window's "Save settings to file" (index 0) and "Load settings from file" (1).
-void cmdSaveLoadState_Click(const Context& ctx, int index);
+// Reads the settings file at path into settings, putting each value in place as it is read
+// (the values read before an error stay). Comment markers are always allowed after a load; a
+// file without its last line (ShowPerCent) leaves that field off. "" on success, "Invalid
+// combo box index" when a list was stored without a choice (that field is left as it was),
+// else "Error when attempting to restore settings: " and the reason.
+QString readSettingsFile(const QString& path, Settings& settings);

@@ -10,12 +10,11 @@
 #include "results/line_format.h"
 #include "results/listing.h"
 #include "settings/program_text.h"
-#include "settings/settings_defaults.h"
-#include "settings/words_to_ignore.h"
 #include "support/error_report.h"
 #include "support/files.h"
 #include "ui/control_fonts.h"
 #include "ui/qt_prompter.h"
+#include "ui/settings_changes.h"
 #include "ui/widget_host.h"
 
 #include "ui_main_window.h"
@@ -188,7 +187,7 @@ void MainWindow::connectControls()
     connect(ui.cboWordOrder, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i < 0)
             return;
-        m_settings.WordOrder = i;
+        m_settings.WordOrder = WordOrder(i);
         cboList_Click();
     });
     connect(ui.cboDisplayFormat, &QComboBox::currentIndexChanged, this, [this](int i) {
@@ -255,9 +254,9 @@ void MainWindow::fillLists()
     m_ui->cboWordOrder->addItems(WordOrderItems());
     m_ui->cboDisplayFormat->clear();
     m_ui->cboDisplayFormat->addItems(DisplayFormatItems());
-    m_settings.WordOrder = 1;
+    m_settings.WordOrder = WordOrder::Alphabetical;
     m_settings.DisplayFormat = 0;
-    m_ui->cboWordOrder->setCurrentIndex(m_settings.WordOrder);
+    m_ui->cboWordOrder->setCurrentIndex(int(m_settings.WordOrder));
     m_ui->cboDisplayFormat->setCurrentIndex(m_settings.DisplayFormat);
 }
 
@@ -306,7 +305,7 @@ void MainWindow::showSettings()
     setCheckedIfDifferent(ui.chkDisableOutputToFile, m_settings.DisableOutputToFile != 0);
     setCheckedIfDifferent(ui.chkShowPerCent, m_settings.ShowPerCent != 0);
     setCheckedIfDifferent(ui.chkSuppressWords, m_settings.SuppressWords != 0);
-    setIndexIfDifferent(ui.cboWordOrder, m_settings.WordOrder);
+    setIndexIfDifferent(ui.cboWordOrder, int(m_settings.WordOrder));
     setIndexIfDifferent(ui.cboDisplayFormat, m_settings.DisplayFormat);
     m_showingSettings = false;
     showSettingsWindowValues();

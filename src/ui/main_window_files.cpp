@@ -4,9 +4,9 @@
 #include "input/docx_extraction.h"
 #include "input/input_file_check.h"
 #include "input/text_file_type.h"
-#include "settings/common_words.h"
 #include "settings/program_text.h"
 #include "support/files.h"
+#include "ui/common_words_choice.h"
 #include "ui/widget_host.h"
 
 #include "ui_main_window.h"

@@ -4,10 +4,11 @@
 #include "input/docx_extraction.h"
 #include "input/input_file_check.h"
 #include "input/text_file_type.h"
-#include "settings/common_words.h"
 #include "settings/program_text.h"
 #include "settings/settings_file.h"
 #include "support/run_error.h"
+#include "ui/common_words_choice.h"
+#include "ui/settings_changes.h"
 #include "ui/widget_host.h"
 
 #include "ui_main_window.h"

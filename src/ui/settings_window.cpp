@@ -1,19 +1,21 @@
 #include "ui/settings_window.h"
 
-#include "settings/common_words.h"
 #include "settings/program_text.h"
-#include "settings/settings_defaults.h"
-#include "settings/settings_file.h"
-#include "settings/words_to_ignore.h"
+#include "settings/settings_fields.h"
 #include "support/host.h"
+#include "ui/common_words_choice.h"
 #include "ui/language_chooser.h"
+#include "ui/settings_changes.h"
 #include "ui_settings_window.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPushButton>
+#include <cstring>
 #include <limits>
 
 // The host the settings window's logic runs with: the controls of this window by name, and
@@ -158,58 +160,26 @@ namespace {
 // The window's left edge keeps this gap to the main window's settings button (300 twips).
 constexpr int kLeftGap = 300 / 15;
 
-struct CheckBinding {
-    const char* box;
-    const char* field;
-    int Settings::*member;
-};
-
-const CheckBinding kChecks[] = {
-    {"chkCaseSignificant", "CaseSignificant", &Settings::CaseSignificant},
-    {"chkAllowWordsWithHyphens", "AllowWordsWithHyphens", &Settings::AllowWordsWithHyphens},
-    {"chkAllowWordsWithApostrophes", "AllowWordsWithApostrophes",
-     &Settings::AllowWordsWithApostrophes},
-    {"chkAllowWordsWithNumerals", "AllowWordsWithNumerals", &Settings::AllowWordsWithNumerals},
-    {"chkDropFinalS", "DropFinalS", &Settings::DropFinalS},
-    {"chkOnly7bitASCII", "Only7bitASCII", &Settings::Only7bitASCII},
-    {"chkIgnoreNoVowel", "IgnoreNoVowel", &Settings::IgnoreNoVowel},
-    {"chkIgnoreShortWords", "IgnoreShortWords", &Settings::IgnoreShortWords},
-    {"chkIgnoreInfrequentWords", "IgnoreInfrequentWords", &Settings::IgnoreInfrequentWords},
-    {"chkIgnoreCommonWords", "IgnoreCommonWords", &Settings::IgnoreCommonWords},
-    {"chkAllowCommentMarkers", "AllowCommentMarkers", &Settings::AllowCommentMarkers},
-    {"chkOutputWithCommas", "OutputWithCommas", &Settings::OutputWithCommas},
-    {"chkWarnOnOverwrite", "WarnOnOverwrite", &Settings::WarnOnOverwrite},
-    {"chkSaveStateOnQuit", "SaveStateOnQuit", &Settings::SaveStateOnQuit},
-};
-
-struct ListBinding {
-    const char* box;
-    const char* field;
-    int Settings::*member;
-};
-
-// The number of a list field is its item's position plus 2.
-const ListBinding kLists[] = {
-    {"cboShortWordSize", "ShortWordSize", &Settings::ShortWordSize},
-    {"cboThresholdFrequency", "ThresholdFrequency", &Settings::ThresholdFrequency},
-};
-
+// The comment-marker boxes, by field.
 struct MarkerBinding {
-    const char* box;
+    const char* field;
     bool start;
     int index;
 };
 
 const MarkerBinding kMarkers[] = {
-    {"txbStartComment_0", true, 0},
-    {"txbEndComment_0", false, 0},
-    {"txbStartComment_1", true, 1},
-    {"txbEndComment_1", false, 1},
+    {"StartComment0", true, 0},
+    {"EndComment0", false, 0},
+    {"StartComment1", true, 1},
+    {"EndComment1", false, 1},
 };
 
-QString& markerText(Settings& settings, const MarkerBinding& marker)
+const MarkerBinding* markerOf(const SettingsField& field)
 {
-    return marker.start ? settings.StartComment[marker.index] : settings.EndComment[marker.index];
+    for (const MarkerBinding& marker : kMarkers)
+        if (std::strcmp(marker.field, field.name) == 0)
+            return &marker;
+    return nullptr;
 }
 
 void setTextIfDifferent(QLineEdit* box, const QString& text)
@@ -236,9 +206,19 @@ SettingsWindow::SettingsWindow(const Context& ctx, QWidget* mainWindow)
     // A list of words to ignore may be long; the box's default limit would cut it.
     m_ui->txbWordsToIgnore->setMaxLength(std::numeric_limits<int>::max());
 
-    for (int n = 2; n <= 9; ++n) {
-        m_ui->cboShortWordSize->addItem(QString::number(n));
-        m_ui->cboThresholdFrequency->addItem(QString::number(n));
+    // Each control names the settings field it shows.
+    for (QWidget* control : findChildren<QWidget*>()) {
+        const QVariant name = control->property("settingsField");
+        if (!name.isValid())
+            continue;
+        const SettingsField* field = findSettingsField(name.toString());
+        Q_ASSERT(field);
+        if (!field)
+            continue;
+        m_bindings.push_back({control, field});
+        if (auto* list = qobject_cast<QComboBox*>(control))
+            for (int n = field->low; n <= field->high; ++n)
+                list->addItem(QString::number(n));
     }
 
     // Loading the window.
@@ -250,7 +230,7 @@ SettingsWindow::SettingsWindow(const Context& ctx, QWidget* mainWindow)
                 m_mainWidget->findChild<QAbstractButton*>(QStringLiteral("cmdSetParameters")))
             setWindowTitle(button->text().remove(QLatin1Char('&')));
     }
-    ctx.settings.AllowCommentMarkers = 1;
+    ctx.settings.AllowCommentMarkers = true;
 
     connectControls();
     showValues();
@@ -265,50 +245,36 @@ Context SettingsWindow::context() const
 
 void SettingsWindow::connectControls()
 {
-    for (const CheckBinding& check : kChecks) {
-        auto* box = findChild<QCheckBox*>(QLatin1String(check.box));
-        connect(box, &QCheckBox::toggled, this, [this, check](bool checked) {
-            if (m_showingValues)
-                return;
-            m_ctx.settings.*check.member = checked ? 1 : 0;
-            fieldChanged(check.field);
-        });
-    }
-    for (const ListBinding& list : kLists) {
-        auto* box = findChild<QComboBox*>(QLatin1String(list.box));
-        connect(box, &QComboBox::currentIndexChanged, this, [this, list](int index) {
-            if (m_showingValues || index < 0)
-                return;
-            m_ctx.settings.*list.member = index + 2;
-            fieldChanged(list.field);
-        });
-    }
-    for (const MarkerBinding& marker : kMarkers) {
-        auto* box = findChild<QLineEdit*>(QLatin1String(marker.box));
-        connect(box, &QLineEdit::textChanged, this, [this, marker](const QString& text) {
-            if (!m_showingValues)
-                markerText(m_ctx.settings, marker) = text;
-        });
-        box->installEventFilter(this);
+    for (const Binding& binding : m_bindings) {
+        const SettingsField* field = binding.field;
+        if (auto* box = qobject_cast<QCheckBox*>(binding.control)) {
+            connect(box, &QCheckBox::toggled, this, [this, field](bool checked) {
+                if (m_showingValues)
+                    return;
+                field->setValue(m_ctx.settings, checked ? 1 : 0);
+                fieldChanged(field->name);
+            });
+        } else if (auto* list = qobject_cast<QComboBox*>(binding.control)) {
+            connect(list, &QComboBox::currentIndexChanged, this, [this, field](int index) {
+                if (m_showingValues || index < 0)
+                    return;
+                field->setValue(m_ctx.settings, index + field->low);
+                fieldChanged(field->name);
+            });
+        } else if (auto* box = qobject_cast<QLineEdit*>(binding.control)) {
+            connect(box, &QLineEdit::textChanged, this, [this, field](const QString& text) {
+                if (!m_showingValues)
+                    field->text(m_ctx.settings) = text;
+                updateClearButtons();
+            });
+            box->installEventFilter(this);
+        }
     }
 
     auto& u = *m_ui;
-    connect(u.txbWordsToIgnore, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (!m_showingValues)
-            m_ctx.settings.WordsToIgnore = text;
-        updateClearButtons();
-    });
-    u.txbWordsToIgnore->installEventFilter(this);
-
-    connect(u.txbCommonWordsFile, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (!m_showingValues)
-            m_ctx.settings.CommonWordsFile = text;
-        updateClearButtons();
-    });
     // Enter in the box counts as leaving it.
     connect(u.txbCommonWordsFile, &QLineEdit::returnPressed, this,
             [this] { ::txbCommonWordsFile_LostFocus(m_ctx); });
-    u.txbCommonWordsFile->installEventFilter(this);
 
     connect(u.cmdClose, &QPushButton::clicked, this, &SettingsWindow::cmdClose_Click);
     connect(u.cmdSaveLoadState_0, &QPushButton::clicked, this,
@@ -339,15 +305,16 @@ void SettingsWindow::showValues()
     if (m_showingValues)
         return;
     m_showingValues = true;
-    Settings& s = m_ctx.settings;
-    for (const CheckBinding& check : kChecks)
-        findChild<QCheckBox*>(QLatin1String(check.box))->setChecked(s.*check.member != 0);
-    for (const ListBinding& list : kLists)
-        findChild<QComboBox*>(QLatin1String(list.box))->setCurrentIndex(s.*list.member - 2);
-    for (const MarkerBinding& marker : kMarkers)
-        setTextIfDifferent(findChild<QLineEdit*>(QLatin1String(marker.box)), markerText(s, marker));
-    setTextIfDifferent(m_ui->txbCommonWordsFile, s.CommonWordsFile);
-    setTextIfDifferent(m_ui->txbWordsToIgnore, s.WordsToIgnore);
+    const Settings& s = m_ctx.settings;
+    for (const Binding& binding : m_bindings) {
+        const SettingsField& field = *binding.field;
+        if (auto* box = qobject_cast<QCheckBox*>(binding.control))
+            box->setChecked(field.value(s) != 0);
+        else if (auto* list = qobject_cast<QComboBox*>(binding.control))
+            list->setCurrentIndex(field.value(s) - field.low);
+        else if (auto* box = qobject_cast<QLineEdit*>(binding.control))
+            setTextIfDifferent(box, field.textIn(s));
+    }
     m_showingValues = false;
     updateClearButtons();
 }
@@ -443,9 +410,10 @@ bool SettingsWindow::eventFilter(QObject* watched, QEvent* event)
             } else if (watched == m_ui->txbCommonWordsFile) {
                 ::txbCommonWordsFile_LostFocus(m_ctx);
             } else {
-                for (const MarkerBinding& marker : kMarkers)
-                    if (watched->objectName() == QLatin1String(marker.box))
-                        CommentMarker_LostFocus(m_ctx, marker.start, marker.index);
+                for (const Binding& binding : m_bindings)
+                    if (binding.control == watched)
+                        if (const MarkerBinding* marker = markerOf(*binding.field))
+                            CommentMarker_LostFocus(m_ctx, marker->start, marker->index);
             }
         }
     }

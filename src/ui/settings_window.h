@@ -6,21 +6,24 @@
 #include <QScopedPointer>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class LanguageChooser;
 class SettingsWindowHost;
+struct SettingsField;
 namespace Ui {
 class SettingsWindow;
 }
 
 // The settings window (frmParams). Every control shows one field of the Settings record and
 // writes a user's change straight back to it, then runs the field's change handling (the
-// logic in settings/); there is no OK or Cancel. The logic reaches this window's controls
-// (lblParameters, txbParametersFile, cmdClose, ...) through the window's own host, which hands
-// everything else on to the host it was given. Created once, only hidden afterwards.
+// logic in settings_changes.h and common_words_choice.h); there is no OK or Cancel. The logic
+// reaches this window's controls (lblParameters, txbParametersFile, cmdClose, ...) through the
+// window's own host, which hands everything else on to the host it was given. Created once, only
+// hidden afterwards.
 class SettingsWindow : public QDialog {
     Q_OBJECT
 public:
@@ -66,6 +69,12 @@ private:
     const Context m_ctx;
     QWidget* m_mainWidget;
     LanguageChooser* m_chooser = nullptr;
+    // The controls that show a settings field.
+    struct Binding {
+        QWidget* control;
+        const SettingsField* field;
+    };
+    std::vector<Binding> m_bindings;
     // True while showValues() puts values into the controls.
     bool m_showingValues = false;
 };

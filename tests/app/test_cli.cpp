@@ -60,6 +60,7 @@ TEST_F(Cli, UsageErrorsNameTheBadOptionOrValue)
         {{"--set", "ShortWordSize=10"}, "ShortWordSize"},
         {{"--set", "CaseSignificant=2"}, "CaseSignificant"},
         {{"--set", "NoSuchField=1"}, "NoSuchField"},
+        {{"--set", "SaveStateOnQuit=1"}, "SaveStateOnQuit"}, // a field of the window only
         {{"--set", "CaseSignificant"}, "NAME=VALUE"},
         {{"--format", "10"}, "10"},
         {{"--order", "random"}, "random"},
@@ -206,12 +207,12 @@ TEST_F(Cli, StartsFromASettingsFileAndIgnoresItsPaths)
     // A settings file saved by the program: by-frequency order, "the" to ignore, and input and
     // output paths that the command line must not use.
     TestContext t;
-    t.settings.WordOrder = 0;
+    t.settings.WordOrder = WordOrder::ByFrequency;
     t.settings.WordsToIgnore = QStringLiteral("the");
     t.settings.InputFile = dir.filePath(QStringLiteral("other.txt"));
     t.settings.OutputFile = dir.filePath(QStringLiteral("other.csv"));
     const QString settingsFile = dir.filePath(QStringLiteral("mine.kvt"));
-    ASSERT_EQ(SaveState(t.ctx, settingsFile), QString());
+    ASSERT_EQ(writeSettingsFile(settingsFile, t.settings), QString());
 
     const Result r = run({QStringLiteral("-q"), QStringLiteral("--settings"), settingsFile});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -287,4 +288,19 @@ TEST_F(Cli, RelativePathsAreTakenFromTheCurrentFolder)
     const Result same = RunCli({"-q", "-o", "./in.txt", "in.txt"}, dir.path());
     EXPECT_EQ(same.exitCode, 1);
     EXPECT_TRUE(same.err.contains(QLatin1String("Output file cannot be the same as the input")));
+}
+
+TEST_F(Cli, WordsToIgnoreThatNoWordCanHoldAreRefused)
+{
+    // Numerals are not allowed by default: "mp3" can never be met, and the run says so.
+    Result r = run({QStringLiteral("--set"), QStringLiteral("WordsToIgnore=mp3")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Character not allowed")));
+    EXPECT_TRUE(r.err.contains(QStringLiteral("The character 3 occurs in some word to ignore")))
+        << r.err.toStdString();
+
+    r = run({QStringLiteral("-q"), QStringLiteral("--set"), QStringLiteral("WordsToIgnore=mp3"),
+             QStringLiteral("--set"), QStringLiteral("AllowWordsWithNumerals=1")});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
 }

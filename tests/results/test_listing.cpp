@@ -35,7 +35,7 @@ TEST(Listing, BothOrdersShowTheFrequencyRank)
     ListingFixture f({{"the", 7}, {"cat", 3}, {"ant", 3}});
     const WordTable before = f.state.table;
 
-    f.settings.WordOrder = 0;
+    f.settings.WordOrder = WordOrder::ByFrequency;
     ListWords(f.ctx);
     const QList<QPair<int, QString>> byFrequency{{1, "the"}, {2, "ant"}, {3, "cat"}};
     EXPECT_EQ(RankedWords(f.host.outputText()), byFrequency);
@@ -44,7 +44,7 @@ TEST(Listing, BothOrdersShowTheFrequencyRank)
     EXPECT_EQ(f.host.lineShown, 0);
 
     // A change of order lists the same counts again, from the table alone.
-    f.settings.WordOrder = 1;
+    f.settings.WordOrder = WordOrder::Alphabetical;
     ListWords(f.ctx);
     const QList<QPair<int, QString>> alphabetical{{2, "ant"}, {3, "cat"}, {1, "the"}};
     EXPECT_EQ(RankedWords(f.host.outputText()), alphabetical);
@@ -124,7 +124,7 @@ TEST(Listing, LinesReachTheBoxInBatchesOfTwenty)
             SCOPED_TRACE(
                 QStringLiteral("%1 words, order %2").arg(c.words).arg(order).toStdString());
             ListingFixture f(ManyWords(c.words));
-            f.settings.WordOrder = order;
+            f.settings.WordOrder = WordOrder(order);
             ListWords(f.ctx);
             EXPECT_EQ(f.host.appendCalls, c.appends);
             EXPECT_EQ(f.host.outputText().count(kCrLf), c.words + 1);
@@ -139,7 +139,7 @@ TEST(Listing, AFullBoxKeepsTheBatchesThatFitAndReportsOnce)
     for (int order : {0, 1}) {
         SCOPED_TRACE(order);
         ListingFixture f(ManyWords(3000));
-        f.settings.WordOrder = order;
+        f.settings.WordOrder = WordOrder(order);
         f.settings.OutputFile = "";
         ListWords(f.ctx);
         const QString text = f.host.outputText();
@@ -185,17 +185,17 @@ TEST(Listing, CommaRunInTheBox)
 {
     ListingFixture f({{"gamma", 1}, {"alpha", 3}, {"beta", 2}});
     f.settings.DisplayFormat = 9;
-    f.settings.WordOrder = 1;
+    f.settings.WordOrder = WordOrder::Alphabetical;
     ListWords(f.ctx);
     EXPECT_EQ(f.host.outputText(), "alpha, beta, gamma\r\n");
     EXPECT_EQ(ListingText(f.ctx), "alpha, beta, gamma\r\n");
-    f.settings.WordOrder = 0;
+    f.settings.WordOrder = WordOrder::ByFrequency;
     ListWords(f.ctx);
     EXPECT_EQ(f.host.outputText(), "alpha, beta, gamma\r\n");
 
     ListingFixture g({{"ox", 2}, {"yak", 1}, {"elk", 1, false}});
     g.settings.DisplayFormat = 9;
-    g.settings.WordOrder = 1;
+    g.settings.WordOrder = WordOrder::Alphabetical;
     ListWords(g.ctx);
     EXPECT_EQ(g.host.outputText(), "ox, yak\r\n");
 }

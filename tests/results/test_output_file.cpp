@@ -86,7 +86,7 @@ TEST_F(OutputFileTest, HeadAndLinesInBothLayouts)
     for (int commas : {0, 1}) {
         SCOPED_TRACE(commas);
         ListingFixture f(Fruit());
-        f.settings.WordOrder = 0;
+        f.settings.WordOrder = WordOrder::ByFrequency;
         f.settings.OutputWithCommas = commas;
         f.settings.OutputFile = path("list.txt");
         ListWords(f.ctx);
@@ -112,7 +112,7 @@ TEST_F(OutputFileTest, CommaRunHasNoHeaderAndNoFinalLineEnd)
 {
     ListingFixture f({{"gamma", 1}, {"alpha", 3}, {"beta", 2}});
     f.settings.DisplayFormat = 9;
-    f.settings.WordOrder = 1;
+    f.settings.WordOrder = WordOrder::Alphabetical;
     f.settings.OutputFile = path("run.csv");
     ListWords(f.ctx);
     EXPECT_EQ(ReadAll(path("run.csv")), kSpacesHead + "alpha, beta, gamma");
@@ -217,7 +217,7 @@ TEST_F(OutputFileTest, OverwriteQuestion)
         if (c.fileExists)
             WriteFile(existing, "old");
         ListingFixture f(Fruit());
-        f.settings.WordOrder = 0;
+        f.settings.WordOrder = WordOrder::ByFrequency;
         f.settings.WarnOnOverwrite = 1;
         f.settings.OutputFile = existing;
         f.prompter.inputs.push_back(c.answer);
@@ -311,7 +311,7 @@ TEST_F(OutputFileTest, AWriteErrorMidListIsReportedAndTheFileIsNotCalledComplete
     for (int order : {0, 1}) {
         SCOPED_TRACE(order);
         ListingFixture f(NumberedWords(20000, "word", 5));
-        f.settings.WordOrder = order;
+        f.settings.WordOrder = WordOrder(order);
         FullDevice device(200000);
         EXPECT_FALSE(WriteListingToDevice(f.ctx, device));
         EXPECT_TRUE(device.written.startsWith(kSpacesHead));
@@ -326,7 +326,7 @@ TEST_F(OutputFileTest, AFileTooBigForItsLimitStillShowsTheList)
 {
     // The process may write files of at most 4096 bytes: the file fills up mid-list.
     ListingFixture f(NumberedWords(3000, "word", 5));
-    f.settings.WordOrder = 1;
+    f.settings.WordOrder = WordOrder::Alphabetical;
     f.settings.OutputFile = path("limited.txt");
 
     struct rlimit saved;
@@ -357,7 +357,7 @@ TEST_F(OutputFileTest, AFileTooBigForItsLimitStillShowsTheList)
 TEST_F(OutputFileTest, StopDuringTheFilePass)
 {
     ListingFixture f(NumberedWords(100, "word", 3));
-    f.settings.WordOrder = 1;
+    f.settings.WordOrder = WordOrder::Alphabetical;
     f.settings.OutputFile = path("stopped.txt");
     f.host.onProcessEvents = [&f] {
         if (f.host.processEventsCalls == 10)

@@ -53,7 +53,7 @@ struct ListingFixture {
     explicit ListingFixture(std::vector<HandWord> words = {})
     {
         state.table = HandTable(std::move(words));
-        settings.WordOrder = 0;
+        settings.WordOrder = WordOrder::ByFrequency;
         settings.DisplayFormat = 0;
     }
 };

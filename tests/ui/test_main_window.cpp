@@ -5,6 +5,7 @@
 #include "results/listing.h"
 #include "settings/program_text.h"
 #include "settings/settings_file.h"
+#include "ui/settings_changes.h"
 #include "ui/widget_host.h"
 
 #include <QClipboard>

@@ -1,5 +1,7 @@
 #include "ui/settings_window.h"
 
+#include "settings/settings_fields.h"
+
 #include "scripted_prompter.h"
 #include "support/memory_host.h"
 #include "ui/language_chooser.h"
@@ -88,7 +90,7 @@ TEST_F(SettingsWindowTest, WordRuleChangeWithCountedWordsAsksToReread)
 {
     struct Case {
         const char* box;
-        int Settings::*field;
+        bool Settings::*field;
         Answer answer;
     } const cases[] = {
         {"chkAllowWordsWithNumerals", &Settings::AllowWordsWithNumerals, Answer::No},
@@ -197,18 +199,18 @@ TEST_F(SettingsWindowTest, ClearCheckboxesUnticksTwelveBoxesSilently)
 
     // One question for the first rule; no report about the words to ignore.
     EXPECT_EQ(prompter.prompts(), QStringList{kReread});
-    const int Settings::*cleared[] = {&Settings::AllowWordsWithHyphens,
-                                      &Settings::AllowWordsWithApostrophes,
-                                      &Settings::AllowWordsWithNumerals,
-                                      &Settings::CaseSignificant,
-                                      &Settings::DropFinalS,
-                                      &Settings::IgnoreInfrequentWords,
-                                      &Settings::IgnoreShortWords,
-                                      &Settings::OutputWithCommas,
-                                      &Settings::WarnOnOverwrite,
-                                      &Settings::SaveStateOnQuit,
-                                      &Settings::Only7bitASCII,
-                                      &Settings::IgnoreNoVowel};
+    const bool Settings::*cleared[] = {&Settings::AllowWordsWithHyphens,
+                                       &Settings::AllowWordsWithApostrophes,
+                                       &Settings::AllowWordsWithNumerals,
+                                       &Settings::CaseSignificant,
+                                       &Settings::DropFinalS,
+                                       &Settings::IgnoreInfrequentWords,
+                                       &Settings::IgnoreShortWords,
+                                       &Settings::OutputWithCommas,
+                                       &Settings::WarnOnOverwrite,
+                                       &Settings::SaveStateOnQuit,
+                                       &Settings::Only7bitASCII,
+                                       &Settings::IgnoreNoVowel};
     for (auto field : cleared)
         EXPECT_EQ(settings.*field, 0);
     EXPECT_EQ(settings.AllowCommentMarkers, 1);
@@ -223,7 +225,7 @@ TEST_F(SettingsWindowTest, ReinitializeLeavesTheDefaults)
 {
     settings.InputFile = QStringLiteral("/texts/a.txt");
     settings.OutputFile = QStringLiteral("/texts/a.csv");
-    settings.WordOrder = 1;
+    settings.WordOrder = WordOrder::Alphabetical;
     settings.DisplayFormat = 7;
     settings.ShowPerCent = 1;
     settings.IgnoreCommonWords = 1;
@@ -241,7 +243,7 @@ TEST_F(SettingsWindowTest, ReinitializeLeavesTheDefaults)
     EXPECT_TRUE(prompter.messages.isEmpty());
     EXPECT_EQ(settings.InputFile, QString());
     EXPECT_EQ(settings.OutputFile, QString());
-    EXPECT_EQ(settings.WordOrder, 0);
+    EXPECT_EQ(settings.WordOrder, WordOrder::ByFrequency);
     EXPECT_EQ(settings.DisplayFormat, 0);
     EXPECT_EQ(settings.ShowPerCent, 0);
     EXPECT_EQ(settings.SuppressWords, 1);
@@ -315,7 +317,7 @@ TEST_F(SettingsWindowTest, SavedSettingsComeBackWhenLoaded)
     typeAndLeave("txbStartComment_1", QStringLiteral("#"));
     settings.InputFile = QStringLiteral("/texts/a.txt");
     settings.OutputFile = QStringLiteral("/texts/a.csv");
-    settings.WordOrder = 0;
+    settings.WordOrder = WordOrder::ByFrequency;
     settings.DisplayFormat = 9;
     settings.ShowPerCent = 1;
     settings.SuppressWords = 1;
@@ -356,29 +358,9 @@ TEST_F(SettingsWindowTest, SavedSettingsComeBackWhenLoaded)
     EXPECT_TRUE(state.blnWordsGot);
     EXPECT_FALSE(state.blnSettingByCode);
 
-    const int Settings::*checks[] = {&Settings::CaseSignificant,
-                                     &Settings::AllowWordsWithHyphens,
-                                     &Settings::AllowWordsWithApostrophes,
-                                     &Settings::AllowWordsWithNumerals,
-                                     &Settings::DropFinalS,
-                                     &Settings::Only7bitASCII,
-                                     &Settings::IgnoreNoVowel,
-                                     &Settings::IgnoreShortWords,
-                                     &Settings::ShortWordSize,
-                                     &Settings::IgnoreInfrequentWords,
-                                     &Settings::ThresholdFrequency,
-                                     &Settings::IgnoreCommonWords,
-                                     &Settings::AllowCommentMarkers,
-                                     &Settings::OutputWithCommas,
-                                     &Settings::WarnOnOverwrite,
-                                     &Settings::SaveStateOnQuit,
-                                     &Settings::ShowPerCent,
-                                     &Settings::SuppressWords,
-                                     &Settings::WordOrder,
-                                     &Settings::DisplayFormat,
-                                     &Settings::DisableOutputToFile};
-    for (auto field : checks)
-        EXPECT_EQ(settings.*field, saved.*field);
+    for (const SettingsField& field : settingsFields())
+        if (field.fileLine > 0 && field.type != FieldType::Text)
+            EXPECT_EQ(field.value(settings), field.value(saved)) << field.name;
     EXPECT_EQ(settings.WordsToIgnore, QStringLiteral("a and the"));
     EXPECT_EQ(state.strWordsToIgnore, QStringLiteral(" a and the "));
     EXPECT_EQ(settings.StartComment[0], QStringLiteral("<!--"));
@@ -671,3 +653,53 @@ TEST_F(SettingsWindowTest, EveryControlIsNamedAndReachableByKeyboard)
 }
 
 } // namespace
+
+// --- the controls and the field table ---
+
+TEST_F(SettingsWindowTest, EachFieldOfTheWindowHasOneControlThatShowsAndSetsIt)
+{
+    QHash<QString, QWidget*> shown;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        const QVariant name = w->property("settingsField");
+        if (!name.isValid())
+            continue;
+        EXPECT_NE(findSettingsField(name.toString()), nullptr) << w->objectName().toStdString();
+        EXPECT_FALSE(shown.contains(name.toString())) << name.toString().toStdString();
+        shown.insert(name.toString(), w);
+    }
+    for (const SettingsField& field : settingsFields()) {
+        SCOPED_TRACE(field.name);
+        QWidget* w = shown.value(QLatin1String(field.name));
+        ASSERT_EQ(w != nullptr, field.window == FieldWindow::Settings);
+        if (!w)
+            continue;
+        // A value set by program is shown; one set in the control reaches the field.
+        if (auto* b = qobject_cast<QCheckBox*>(w)) {
+            ASSERT_EQ(field.type, FieldType::Check);
+            field.setValue(settings, 1 - field.defaultValue);
+            window->showValues();
+            EXPECT_EQ(b->isChecked(), field.defaultValue == 0);
+            state.blnStartUpCompleted = false; // no questions or reports here
+            b->setChecked(field.defaultValue != 0);
+            state.blnStartUpCompleted = true;
+            EXPECT_EQ(field.value(settings), field.defaultValue);
+        } else if (auto* list = qobject_cast<QComboBox*>(w)) {
+            ASSERT_EQ(field.type, FieldType::Number);
+            EXPECT_EQ(list->count(), field.high - field.low + 1);
+            field.setValue(settings, field.high);
+            window->showValues();
+            EXPECT_EQ(list->currentText(), QString::number(field.high));
+            list->setCurrentIndex(0);
+            EXPECT_EQ(field.value(settings), field.low);
+        } else {
+            auto* edit = qobject_cast<QLineEdit*>(w);
+            ASSERT_NE(edit, nullptr);
+            ASSERT_EQ(field.type, FieldType::Text);
+            field.text(settings) = QStringLiteral("shown");
+            window->showValues();
+            EXPECT_EQ(edit->text(), QStringLiteral("shown"));
+            edit->setText(QStringLiteral("typed"));
+            EXPECT_EQ(field.textIn(settings), QStringLiteral("typed"));
+        }
+    }
+}

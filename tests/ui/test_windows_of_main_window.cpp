@@ -72,7 +72,7 @@ TEST_F(WindowsOfMainWindowTest, ReinitializeResetsBothWindows)
     Settings& s = main->settings();
     s.InputFile = home->filePath(QStringLiteral("a.txt"));
     s.OutputFile = home->filePath(QStringLiteral("a.csv"));
-    s.WordOrder = 1;
+    s.WordOrder = WordOrder::Alphabetical;
     s.DisplayFormat = 4;
     s.ShowPerCent = 1;
     main->showSettings();
@@ -96,7 +96,7 @@ TEST_F(WindowsOfMainWindowTest, ReinitializeResetsBothWindows)
     EXPECT_EQ(in<QLabel>(settings, "lblParameters")->text(),
               QStringLiteral("Program reinitialized."));
     EXPECT_TRUE(settings->isVisible());
-    EXPECT_EQ(s.WordOrder, 0);
+    EXPECT_EQ(s.WordOrder, WordOrder::ByFrequency);
     EXPECT_EQ(s.SuppressWords, 1);
 }
 

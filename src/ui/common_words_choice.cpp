@@ -1,24 +1,12 @@
-#include "settings/common_words.h"
+#include "ui/common_words_choice.h"
 
 #include "engine/context.h"
-#include "engine/event_pump.h"
-#include "engine/word_extraction.h"
-#include "engine/word_normalization.h"
-#include "engine/word_table.h"
-#include "input/line_reader.h"
-#include "input/markup.h"
-#include "input/text_file_type.h"
+#include "engine/word_lists.h"
 #include "settings/program_text.h"
-#include "settings/settings_defaults.h"
-#include "support/ansi.h"
 #include "support/files.h"
-#include "support/run_error.h"
 #include "support/strings.h"
-#include "support/utf8_repair.h"
+#include "ui/settings_changes.h"
 
-#include <QDir>
-#include <QFile>
-#include <new>
 #include <utility>
 
 namespace {
@@ -48,69 +36,12 @@ void setIgnoreCommonWordsByCode(const Context& ctx, int value)
     ctx.state.blnSettingByCode = settingByCode;
 }
 
-// The first lines of a file for the language guess; a file that says it is UTF-8 is decoded
-// as such.
-QString firstLines(const QString& path, int limit)
-{
-    QString description;
-    int number = 0;
-    int count = 0;
-    QString t = ReadFirstLines(path, limit, description, number, count);
-    if (t.contains(QLatin1String("utf-8")))
-        t = Utf8ToLatin(DecodeUtf8Lenient(EncodeAnsi(t)));
-    return t;
-}
-
-// The two characters after the first occurrence of marker, when a double quote follows them.
-QString quotedCode(const QString& t, const QString& marker)
-{
-    const qsizetype at = t.indexOf(marker);
-    if (at < 0)
-        return QString();
-    const qsizetype from = at + marker.size();
-    if (from + 2 < t.size() && t[from + 2] == u'"')
-        return t.mid(from, 2);
-    return QString();
-}
-
-// Reads the lines of the open file into the word table in reading mode; false when stopped.
-bool readWords(const Context& ctx, QFile& file, bool utf8)
-{
-    CountingState& state = ctx.state;
-    LineReader reader(file);
-    QByteArray bytes;
-    QString line;
-    while (reader.readLine(bytes)) {
-        if (utf8) {
-            DecodeUtf8LenientInto(bytes, line);
-            Utf8ToLatinInPlace(line);
-        } else {
-            DecodeAnsiInto(bytes, line);
-        }
-        line = TrimSpaces(line).toString();
-        if (!line.isEmpty()) {
-            LowerCaseExtInPlace(line);
-            line += QLatin1Char(' ');
-            state.strLine = line;
-            ExtractWordsFromLine(ctx);
-        }
-        if (state.blnStartUpCompleted)
-            ProcessPendingEvents(ctx);
-        if (state.blnStop)
-            return false;
-    }
-    if (reader.hasError())
-        throw RunError{ErrorNumber::PathFileAccessError, reader.errorString()};
-    return true;
-}
-
 } // namespace
 
 bool ReadCommonWords(const Context& ctx)
 {
     CountingState& state = ctx.state;
     Host& host = ctx.host;
-    state.blnStop = false;
     // Only spaces are trimmed: the letter case of a path names the file here.
     state.strCommonWordsFile = TrimSpaces(state.strCommonWordsFile).toString();
     const QString path = state.strCommonWordsFile;
@@ -126,49 +57,18 @@ bool ReadCommonWords(const Context& ctx)
         }
         return false;
     }
-    bool utf8 = false;
-    int textFileType = 0;
-    if (!CheckTextFile(ctx, path, true, utf8, textFileType, false))
-        return false;
-
+    // Set until AttemptToReadCommonWords is done: the box it ticks runs no handling meanwhile.
     state.blnReadingWords = true;
-    const bool suppressWords = host.suppressWords();
-    host.setSuppressWords(true);
-    SetCommentMarkers(state, QStringLiteral("C"));
-    state.strAllowedExtraChars = state.strAllPossibleExtraChars;
-    RecreateWordTable(state.table);
+    // The files are small: read at once, with a word while it lasts.
     host.concealNumWords(true);
     host.setOutputText(QStringLiteral("Now reading common words ..."));
     host.repaintOutput();
-    host.setCaption(QStringLiteral("cmdListWords"), QStringLiteral("Stop"));
-    state.intWithinComment = -1;
-
-    bool ok = false;
-    try {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            throw RunError{ErrorNumber::PathFileAccessError, file.errorString()};
-        ok = readWords(ctx, file, utf8);
-        if (ok) {
-            state.strCommonWords = WordsInWordOrder(state.table);
-        }
-    } catch (const RunError& error) {
-        ctx.prompter.tell(QStringLiteral("Error when reading the common words file:\r\n") + path +
-                              QStringLiteral("\r\n") + error.description,
-                          Icon::Exclamation, GetProgramText(34));
-        ok = false;
-    } catch (const std::bad_alloc&) {
-        ctx.prompter.tell(QStringLiteral("Error when reading the common words file:\r\n") + path +
-                              QStringLiteral("\r\nOut of memory"),
-                          Icon::Exclamation, GetProgramText(34));
-        ok = false;
-    }
-
-    host.setSuppressWords(suppressWords);
-    host.setCaption(QStringLiteral("cmdListWords"), GetProgramText(73));
+    const CommonWordsReading reading = readCommonWordsFile(path, ctx.settings, ctx.prompter);
     host.clearOutput();
-    state.blnStop = false;
-    return ok;
+    if (reading.outcome != CommonWordsReading::Read)
+        return false;
+    state.strCommonWords = reading.words;
+    return true;
 }
 
 void AttemptToReadCommonWords(const Context& ctx)
@@ -179,12 +79,10 @@ void AttemptToReadCommonWords(const Context& ctx)
     state.blnCommonWordsLoaded = ok;
     ctx.host.enableDisableButtons(true);
     if (ok) {
-        const qint32 n = qint32(state.strCommonWords.size());
-        const QString count = n == 1 ? QStringLiteral("One common word")
-                                     : NumberToWords(n) + QStringLiteral(" common words");
         ctx.host.setCaption(QStringLiteral("lblNumberOfWords"), QString());
-        ctx.prompter.tell(count + QStringLiteral(" loaded from ") + state.strCommonWordsFile,
-                          Icon::Information, kCommonWordsLoaded);
+        ctx.prompter.tell(
+            commonWordsLoadedText(state.strCommonWords.size(), state.strCommonWordsFile),
+            Icon::Information, kCommonWordsLoaded);
         ctx.settings.CommonWordsFile = state.strCommonWordsFile;
         ctx.host.settingChanged("CommonWordsFile");
         SetSettingsField(ctx, "IgnoreCommonWords", 1);
@@ -207,53 +105,6 @@ void SetDefaultCommonWordsFile(const Context& ctx)
     setCommonWordsFile(ctx, inProgramFolder(CommonWordsFileNames().at(0)));
 }
 
-QString GuessLanguage(const QString& path, const QString& codes, const QString& defaultCode)
-{
-    const QString t = LowerCaseExt(firstLines(path, 10));
-    const QString c = LowerCaseExt(codes);
-
-    QString g = quotedCode(t, QStringLiteral("lang=\""));
-    if (g.isEmpty()) {
-        const qsizetype at = t.indexOf(QLatin1String("lang="));
-        if (at >= 0)
-            g = t.mid(at + 6, 2);
-    }
-    if (g.isEmpty())
-        g = quotedCode(t, QStringLiteral("content=\""));
-
-    if (g.isEmpty() || !c.contains(g)) {
-        QString text = firstLines(path, 40);
-        if (GetFileExtension(path).contains(QLatin1String("htm")))
-            text = ReplaceCharacterEntities(text);
-        if (CountCharsInSet(text, u"\u00E4\u00F6\u00FC\u00DF") >= 3)
-            g = QStringLiteral("de");
-        else if (g.isEmpty() &&
-                 CountCharsInSet(
-                     text, u"\u00E0\u00E7\u00E8\u00EA\u00EC\u00EE\u00F2\u00F4\u00F9\u00FB") >= 3)
-            g = QStringLiteral("fr");
-        else if (g.isEmpty() && CountCharsInSet(text, u"\u00E4\u00EB\u00EF\u00FC\u00F1") >= 3)
-            g = QStringLiteral("es");
-        if (g.isEmpty())
-            g = defaultCode;
-    }
-    return g;
-}
-
-QString NormalizePathCase(const QString& path)
-{
-#ifdef Q_OS_WIN
-    QString rest = path;
-    QString drive;
-    if (path.size() >= 2 && path[1] == u':') {
-        drive = path.left(2).toUpper();
-        rest = path.mid(2);
-    }
-    return drive + LowerCaseExt(rest);
-#else
-    return path;
-#endif
-}
-
 void OfferCommonWordsForInputFile(const Context& ctx)
 {
     CountingState& state = ctx.state;
@@ -266,7 +117,7 @@ void OfferCommonWordsForInputFile(const Context& ctx)
     }
 
     if (!input.isEmpty()) {
-        const QString g = GuessLanguage(input, kLanguageCodes, QStringLiteral("en"));
+        const QString g = guessLanguage(input, kLanguageCodes, QStringLiteral("en"));
         const qsizetype k = kLanguageCodes.indexOf(g);
         if (k >= 0)
             state.strCommonWordsFile = inProgramFolder(CommonWordsFileNames().at(k / 3));
@@ -360,7 +211,7 @@ void SelectOtherCommonWordsFile(const Context& ctx)
     request.fileMustExist = true;
     const std::optional<QString> chosen = ctx.prompter.chooseFile(request);
     if (chosen && !chosen->isEmpty()) {
-        setCommonWordsFile(ctx, NormalizePathCase(*chosen));
+        setCommonWordsFile(ctx, normalizePathCase(*chosen));
         AttemptToReadCommonWords(ctx);
         ctx.host.concealNumWords(true);
         if (ctx.state.blnCommonWordsLoaded)

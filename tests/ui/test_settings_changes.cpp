@@ -1,4 +1,4 @@
-#include "settings/settings_defaults.h"
+#include "ui/settings_changes.h"
 
 #include "test_context.h"
 
@@ -28,7 +28,7 @@ TEST_F(SettingsWindowLogic, DefaultsAskNothingAndLeaveTheOtherFieldsAlone)
     s.ThresholdFrequency = 5;
     s.IgnoreCommonWords = 1;
     s.WordsToIgnore = QStringLiteral("c++");
-    s.WordOrder = 0;
+    s.WordOrder = WordOrder::ByFrequency;
     s.StartComment[0] = QStringLiteral("{");
     t.state.blnWordsGot = true;
 
@@ -46,7 +46,7 @@ TEST_F(SettingsWindowLogic, DefaultsAskNothingAndLeaveTheOtherFieldsAlone)
     EXPECT_EQ(s.ShortWordSize, 3);
     EXPECT_EQ(s.ThresholdFrequency, 2);
     EXPECT_EQ(s.IgnoreCommonWords, 1);
-    EXPECT_EQ(s.WordOrder, 0);
+    EXPECT_EQ(s.WordOrder, WordOrder::ByFrequency);
     EXPECT_EQ(s.StartComment[0], QStringLiteral("{"));
     EXPECT_FALSE(t.state.blnWordsGot);
     EXPECT_EQ(t.state.strStartMarkers[0], QStringLiteral("/*"));
@@ -102,13 +102,13 @@ TEST_F(SettingsWindowLogic, ClearCheckboxesUnticksTwelveBoxesWithoutReports)
 
 TEST_F(SettingsWindowLogic, ReinitializeAndCommentMarkerBoxes)
 {
-    t.settings.WordOrder = 1;
+    t.settings.WordOrder = WordOrder::Alphabetical;
     t.settings.DisplayFormat = 4;
     t.settings.ShowPerCent = 1;
     t.settings.IgnoreCommonWords = 1;
     t.settings.IgnoreNoVowel = 0;
     cmdInitialize_Click(t.ctx);
-    EXPECT_EQ(t.settings.WordOrder, 0);
+    EXPECT_EQ(t.settings.WordOrder, WordOrder::ByFrequency);
     EXPECT_EQ(t.settings.DisplayFormat, 0);
     EXPECT_EQ(t.settings.ShowPerCent, 0);
     EXPECT_EQ(t.settings.SuppressWords, 1);

@@ -1,4 +1,4 @@
-#include "settings/common_words.h"
+#include "ui/common_words_choice.h"
 
 #include "file_helpers.h"
 #include "settings/program_text.h"
@@ -68,7 +68,8 @@ TEST_F(CommonWords, ReadsWordsByTheWordRulesSkippingCommentsAndShortWords)
     EXPECT_FALSE(t.state.blnReadingWords);
     EXPECT_FALSE(t.state.blnWordsGot);
     EXPECT_FALSE(t.host.suppressWords());
-    EXPECT_EQ(t.host.caption(QStringLiteral("cmdListWords")), QStringLiteral("Count words"));
+    // The reading cannot be stopped: the count button keeps its caption.
+    EXPECT_EQ(t.host.caption(QStringLiteral("cmdListWords")), QString());
     EXPECT_EQ(t.host.outputText(), QString());
 }
 
@@ -159,81 +160,20 @@ TEST_F(CommonWords, UnreadableFilesAreRefusedAndTheBoxUnticked)
     EXPECT_EQ(t.settings.IgnoreCommonWords, 0);
 }
 
-TEST_F(CommonWords, StoppingTheReadingKeepsThePreviousList)
+TEST_F(CommonWords, ReadingIsOneStepThatRunsNoEvents)
 {
+    // The files are small: they are read whole, with no event pump and no way to stop midway.
     t.state.strCommonWords = QStringList({"old"});
     QString text;
     for (int i = 0; i < 50; ++i)
         text += QStringLiteral("word%1 line\r\n").arg(QChar(u'a' + i % 26));
     const QString file = write(QStringLiteral("long.txt"), lines(text));
     t.state.intEventPumpIntervalMs = 0;
-    t.host.onProcessEvents = [&] {
-        if (t.state.table.lngNumWords >= 3)
-            t.state.blnStop = true;
-    };
-    EXPECT_FALSE(LoadCommonWordsFile(t.ctx, file));
-    EXPECT_EQ(t.state.strCommonWords, QStringList({"old"}));
-    EXPECT_FALSE(t.state.blnStop);
-    EXPECT_FALSE(t.state.blnCommonWordsLoaded);
-    EXPECT_EQ(t.settings.IgnoreCommonWords, 0);
-    EXPECT_TRUE(t.prompter.messages.isEmpty());
-}
-
-TEST_F(CommonWords, LanguageIsGuessedFromAttributesThenFromLetters)
-{
-    const QString codes = QStringLiteral("en_de_es_pt_it_fr");
-    struct Case {
-        const char* name;
-        const char* file;
-        QByteArray bytes;
-        QString guess;
-    } cases[] = {
-        {"lang in double quotes", "de.html", "<html lang=\"de\">\n<body>Hallo</body></html>\n",
-         QStringLiteral("de")},
-        {"lang in single quotes", "pt.html", "<html lang='pt'>\n<body>Ol\xE1</body></html>\n",
-         QStringLiteral("pt")},
-        {"xml:lang upper case", "fr.xhtml", "<HTML XML:LANG=\"FR\">\n", QStringLiteral("fr")},
-        {"content attribute", "it.html", "<meta http-equiv=\"content-language\" content=\"it\">\n",
-         QStringLiteral("it")},
-        {"German letters in plain text", "de.txt",
-         "Die M\xFC"
-         "cke \xFC"
-         "ber der Stra\xDF"
-         "e.\r\n",
-         QStringLiteral("de")},
-        {"German letters in UTF-8", "de8.txt",
-         "charset utf-8\nDie M\xC3\xBC"
-         "cke \xC3\xBC"
-         "ber der Stra\xC3\x9F"
-         "e.\n",
-         QStringLiteral("de")},
-        {"French letters", "fr.txt",
-         "Voil\xE0"
-         " la for\xEAt, o\xF9 l'on va.\r\n",
-         QStringLiteral("fr")},
-        {"Spanish letters", "es.txt",
-         "El ni\xF1o y la ni\xF1"
-         "a, ma\xF1"
-         "ana.\r\n",
-         QStringLiteral("es")},
-        {"no hint", "en.txt", "Plain words only.\r\n", QStringLiteral("en")},
-        {"an unknown code stays", "id.html", "<html lang=\"id\">\nkata\n", QStringLiteral("id")},
-        {"an unknown code gives way to German letters", "x.html",
-         "<html lang=\"id\">\n\xE4\xF6\xFC\n", QStringLiteral("de")},
-        {"entities in a web page", "ent.html", "<p>&auml;rger &uuml;ber &szlig;</p>\n",
-         QStringLiteral("de")},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(
-            GuessLanguage(write(QString::fromLatin1(c.file), c.bytes), codes, QStringLiteral("en")),
-            c.guess);
-    }
-    EXPECT_EQ(GuessLanguage(FixturePath("id_pr01.html"), codes, QStringLiteral("en")),
-              QStringLiteral("en"));
-    // Portuguese has no attribute and shares c-cedilla and circumflexes with French.
-    EXPECT_EQ(GuessLanguage(FixturePath("pt_apa_cp1252.txt"), codes, QStringLiteral("xx")),
-              QStringLiteral("fr"));
+    EXPECT_TRUE(LoadCommonWordsFile(t.ctx, file));
+    EXPECT_EQ(t.host.processEventsCalls, 0);
+    EXPECT_EQ(t.state.strCommonWords.size(), 27);
+    EXPECT_TRUE(t.state.blnCommonWordsLoaded);
+    EXPECT_EQ(t.settings.IgnoreCommonWords, 1);
 }
 
 TEST_F(CommonWords, AnInputFileOffersItsLanguagesWords)
@@ -311,15 +251,4 @@ TEST_F(CommonWords, TheCheckBoxAndClearButton)
     EXPECT_EQ(t.settings.IgnoreCommonWords, 0);
     EXPECT_FALSE(t.state.blnCommonWordsLoaded);
     EXPECT_FALSE(t.state.strCommonWords.isEmpty());
-}
-
-TEST(PathCase, NoLetterCaseChangesWhereCaseNamesTheFile)
-{
-#ifdef Q_OS_WIN
-    EXPECT_EQ(NormalizePathCase(QStringLiteral("c:\\Texts\\\u00C4pfel.TXT")),
-              QStringLiteral("C:\\texts\\\u00E4pfel.txt"));
-#else
-    EXPECT_EQ(NormalizePathCase(QStringLiteral("/home/Ana/Words.TXT")),
-              QStringLiteral("/home/Ana/Words.TXT"));
-#endif
 }

@@ -1,0 +1,306 @@
+#include "engine/word_lists.h"
+
+#include "engine/context.h"
+#include "engine/word_extraction.h"
+#include "engine/word_normalization.h"
+#include "engine/word_table.h"
+#include "input/line_reader.h"
+#include "input/markup.h"
+#include "input/text_file_type.h"
+#include "settings/program_text.h"
+#include "support/ansi.h"
+#include "support/files.h"
+#include "support/memory_host.h"
+#include "support/run_error.h"
+#include "support/strings.h"
+#include "support/utf8_repair.h"
+
+#include <QFile>
+#include <QSet>
+#include <new>
+#include <utility>
+
+namespace {
+
+// The first lines of a file for the language guess; a file that says it is UTF-8 is decoded
+// as such.
+QString firstLines(const QString& path, int limit)
+{
+    QString description;
+    int number = 0;
+    int count = 0;
+    QString t = ReadFirstLines(path, limit, description, number, count);
+    if (t.contains(QLatin1String("utf-8")))
+        t = Utf8ToLatin(DecodeUtf8Lenient(EncodeAnsi(t)));
+    return t;
+}
+
+// The two characters after the first occurrence of marker, when a double quote follows them.
+QString quotedCode(const QString& t, const QString& marker)
+{
+    const qsizetype at = t.indexOf(marker);
+    if (at < 0)
+        return QString();
+    const qsizetype from = at + marker.size();
+    if (from + 2 < t.size() && t[from + 2] == u'"')
+        return t.mid(from, 2);
+    return QString();
+}
+
+// Reads the lines of the open file into the word table of ctx in reading mode.
+void readWords(const Context& ctx, QFile& file, bool utf8)
+{
+    CountingState& state = ctx.state;
+    LineReader reader(file);
+    QByteArray bytes;
+    QString line;
+    while (reader.readLine(bytes)) {
+        if (utf8) {
+            DecodeUtf8LenientInto(bytes, line);
+            Utf8ToLatinInPlace(line);
+        } else {
+            DecodeAnsiInto(bytes, line);
+        }
+        line = TrimSpaces(line).toString();
+        if (line.isEmpty())
+            continue;
+        LowerCaseExtInPlace(line);
+        line += QLatin1Char(' ');
+        state.strLine = line;
+        ExtractWordsFromLine(ctx);
+    }
+    if (reader.hasError())
+        throw RunError{ErrorNumber::PathFileAccessError, reader.errorString()};
+}
+
+void tellReadingError(Prompter& prompter, const QString& path, const QString& reason)
+{
+    prompter.tell(QStringLiteral("Error when reading the common words file:\r\n") + path +
+                      QStringLiteral("\r\n") + reason,
+                  Icon::Exclamation, GetProgramText(34));
+}
+
+// The letters that may always stand in a word to ignore, as far as Latin-1 and Windows-1252 go.
+const QString kLetters = QStringLiteral(
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZ\u0160\u0152\u0178\u00C0\u00C1\u00C2\u00C3\u00C4\u00C5\u00C6"
+    "\u00C7\u00C8\u00C9\u00CA\u00CB\u00CC\u00CD\u00CE\u00CF\u00D0\u00D1\u00D2\u00D3\u00D4\u00D5"
+    "\u00D6\u00D8\u00D9\u00DA\u00DB\u00DC\u00DD\u00DE"
+    "abcdefghijklmnopqrstuvwxyz\u0161\u0153\u00FF\u00E0\u00E1\u00E2\u00E3\u00E4\u00E5\u00E6"
+    "\u00E7\u00E8\u00E9\u00EA\u00EB\u00EC\u00ED\u00EE\u00EF\u00F0\u00F1\u00F2\u00F3\u00F4\u00F5"
+    "\u00F6\u00F8\u00F9\u00FA\u00FB\u00FC\u00FD\u00FE\u00DF");
+
+// Sorts a[lo..hi] in descending order of the parts from position p (0-based offset).
+void sortDescending(QStringList& a, qint32 lo, qint32 hi, qsizetype p)
+{
+    const auto part = [&](qint32 i) { return QStringView(a[i]).mid(p); };
+    // The smaller side is sorted by recursion and the larger one by the loop, so the depth
+    // stays logarithmic whatever the input.
+    while (lo < hi) {
+        const QString pivot = part(lo + (hi - lo) / 2).toString();
+        qint32 i = lo;
+        qint32 j = hi;
+        while (i <= j) {
+            while (i < hi && part(i).compare(pivot) > 0)
+                ++i;
+            while (j > lo && QStringView(pivot).compare(part(j)) > 0)
+                --j;
+            if (i <= j) {
+                a.swapItemsAt(i, j);
+                ++i;
+                --j;
+            }
+        }
+        if (j - lo < hi - i) {
+            if (lo < j)
+                sortDescending(a, lo, j, p);
+            lo = i;
+        } else {
+            if (i < hi)
+                sortDescending(a, i, hi, p);
+            hi = j;
+        }
+    }
+}
+
+// Whether c may occur in a word to ignore. Letters beyond Latin-1 count as letters, as they do
+// in words.
+bool isAcceptable(char32_t c, QStringView extraChars)
+{
+    if (c == U' ')
+        return true;
+    if (c <= 0xFFFF) {
+        const QChar ch{char16_t(c)};
+        if (kLetters.contains(ch) || extraChars.contains(ch))
+            return true;
+        return c > 0xFF && ch.isLetter();
+    }
+    return QChar::isLetter(c);
+}
+
+} // namespace
+
+CommonWordsReading readCommonWordsFile(const QString& path, const Settings& settings,
+                                       Prompter& prompter)
+{
+    CommonWordsReading result;
+    if (path.isEmpty())
+        return result;
+    if (!FileExists(path)) {
+        result.outcome = CommonWordsReading::NotFound;
+        return result;
+    }
+    result.outcome = CommonWordsReading::Refused;
+
+    // The scanner reads the file into a word table of its own, with no window to show words.
+    Settings rules = settings;
+    CountingState state;
+    MemoryHost host;
+    host.setSuppressWords(true);
+    const Context ctx{rules, state, host, prompter};
+    bool utf8 = false;
+    int textFileType = 0;
+    if (!CheckTextFile(ctx, path, true, utf8, textFileType, false))
+        return result;
+    state.blnReadingWords = true;
+    SetCommentMarkers(state, QStringLiteral("C"));
+    state.strAllowedExtraChars = state.strAllPossibleExtraChars;
+    state.intWithinComment = -1;
+    try {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw RunError{ErrorNumber::PathFileAccessError, file.errorString()};
+        readWords(ctx, file, utf8);
+        result.words = WordsInWordOrder(state.table);
+        result.outcome = CommonWordsReading::Read;
+    } catch (const RunError& error) {
+        tellReadingError(prompter, path, error.description);
+    } catch (const std::bad_alloc&) {
+        tellReadingError(prompter, path, QStringLiteral("Out of memory"));
+    }
+    return result;
+}
+
+QString commonWordsLoadedText(qsizetype count, const QString& path)
+{
+    const qint32 n = qint32(count);
+    const QString words = n == 1 ? QStringLiteral("One common word")
+                                 : NumberToWords(n) + QStringLiteral(" common words");
+    return words + QStringLiteral(" loaded from ") + path;
+}
+
+QString guessLanguage(const QString& path, const QString& codes, const QString& defaultCode)
+{
+    const QString t = LowerCaseExt(firstLines(path, 10));
+    const QString c = LowerCaseExt(codes);
+
+    QString g = quotedCode(t, QStringLiteral("lang=\""));
+    if (g.isEmpty()) {
+        const qsizetype at = t.indexOf(QLatin1String("lang="));
+        if (at >= 0)
+            g = t.mid(at + 6, 2);
+    }
+    if (g.isEmpty())
+        g = quotedCode(t, QStringLiteral("content=\""));
+
+    if (g.isEmpty() || !c.contains(g)) {
+        QString text = firstLines(path, 40);
+        if (GetFileExtension(path).contains(QLatin1String("htm")))
+            text = ReplaceCharacterEntities(text);
+        if (CountCharsInSet(text, u"\u00E4\u00F6\u00FC\u00DF") >= 3)
+            g = QStringLiteral("de");
+        else if (g.isEmpty() &&
+                 CountCharsInSet(
+                     text, u"\u00E0\u00E7\u00E8\u00EA\u00EC\u00EE\u00F2\u00F4\u00F9\u00FB") >= 3)
+            g = QStringLiteral("fr");
+        else if (g.isEmpty() && CountCharsInSet(text, u"\u00E4\u00EB\u00EF\u00FC\u00F1") >= 3)
+            g = QStringLiteral("es");
+        if (g.isEmpty())
+            g = defaultCode;
+    }
+    return g;
+}
+
+QString normalizePathCase(const QString& path)
+{
+#ifdef Q_OS_WIN
+    QString rest = path;
+    QString drive;
+    if (path.size() >= 2 && path[1] == u':') {
+        drive = path.left(2).toUpper();
+        rest = path.mid(2);
+    }
+    return drive + LowerCaseExt(rest);
+#else
+    return path;
+#endif
+}
+
+void sortByCharacterCode(QStringList& a, qint32 lo, qint32 hi, qint32 p)
+{
+    if (lo >= hi)
+        return;
+    sortDescending(a, lo, hi, qMax<qsizetype>(0, qsizetype(p) - 1));
+    for (qint32 i = lo, j = hi; i < j; ++i, --j)
+        a.swapItemsAt(i, j);
+}
+
+QString normalizeWordsToIgnore(const QString& text)
+{
+    QString s = TrimSpaces(text).toString();
+    if (s.isEmpty())
+        return s;
+    LowerCaseExtInPlace(s);
+    s.replace(QLatin1Char(','), QLatin1Char(' '));
+    QStringList words;
+    QSet<QString> seen;
+    for (QStringView word : QStringView(s).split(u' ', Qt::SkipEmptyParts)) {
+        QString w = word.toString();
+        if (!seen.contains(w)) {
+            seen.insert(w);
+            words.append(std::move(w));
+        }
+    }
+    if (words.size() > 1)
+        sortByCharacterCode(words, 0, qint32(words.size()) - 1, 1);
+    return words.join(QLatin1Char(' '));
+}
+
+QString wordsToIgnoreList(const QString& normalized)
+{
+    // A box of commas only holds no word: the list is empty rather than one empty word.
+    return normalized.isEmpty() ? QString() : QLatin1Char(' ') + normalized + QLatin1Char(' ');
+}
+
+std::optional<Message> wordsToIgnoreCharacterProblem(const QString& wordsToIgnore,
+                                                     const Settings& settings,
+                                                     const QString& neverAllowedChars)
+{
+    CountingState rules;
+    BuildAllowedExtraChars(settings, rules);
+    const QString& extraChars = rules.strAllowedExtraChars;
+    const QString& text = wordsToIgnore;
+    for (qsizetype at = 0; at < text.size();) {
+        char32_t c = text[at].unicode();
+        qsizetype width = 1;
+        if (text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[at], text[at + 1]);
+            width = 2;
+        }
+        if (isAcceptable(c, extraChars)) {
+            at += width;
+            continue;
+        }
+        const QString character = text.mid(at, width);
+        QString prompt = QStringLiteral("The character ") + character +
+                         QStringLiteral(" occurs in some word to ignore\r\nbut is not ");
+        if (!neverAllowedChars.contains(character))
+            prompt += QStringLiteral("currently set as ");
+        prompt += QStringLiteral("a character allowed in a word.");
+        if (character == QLatin1String(","))
+            prompt += QStringLiteral(
+                "\r\n\r\nWords-to-ignore must be separated by a space, not by a comma.");
+        return Message{prompt, Buttons::Ok, Icon::Exclamation,
+                       QStringLiteral("Character not allowed"), std::nullopt};
+    }
+    return std::nullopt;
+}

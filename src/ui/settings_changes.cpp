@@ -1,0 +1,314 @@
+#include "ui/settings_changes.h"
+
+#include "engine/context.h"
+#include "engine/word_extraction.h"
+#include "engine/word_lists.h"
+#include "settings/program_text.h"
+#include "settings/settings_fields.h"
+#include "settings/settings_file.h"
+#include "support/strings.h"
+#include "ui/common_words_choice.h"
+
+#include <cstring>
+#include <utility>
+
+namespace {
+
+enum class Handling { None, WordRule, WordRuleChecked, Exclusion, CommonWords, SuppressWords };
+
+// What a change of a field sets off in the windows; fields not named here set off nothing.
+Handling handlingOf(const char* field)
+{
+    static const std::pair<const char*, Handling> kHandling[] = {
+        {"CaseSignificant", Handling::WordRule},
+        {"AllowWordsWithHyphens", Handling::WordRuleChecked},
+        {"AllowWordsWithApostrophes", Handling::WordRuleChecked},
+        {"AllowWordsWithNumerals", Handling::WordRuleChecked},
+        {"DropFinalS", Handling::WordRule},
+        {"IgnoreShortWords", Handling::Exclusion},
+        {"ShortWordSize", Handling::Exclusion},
+        {"IgnoreInfrequentWords", Handling::Exclusion},
+        {"ThresholdFrequency", Handling::Exclusion},
+        {"IgnoreCommonWords", Handling::CommonWords},
+        {"SuppressWords", Handling::SuppressWords},
+    };
+    for (const auto& [name, handling] : kHandling)
+        if (std::strcmp(name, field) == 0)
+            return handling;
+    return Handling::None;
+}
+
+// A field that holds a number (tick boxes, lists and choices), or nullptr.
+const SettingsField* valueField(const char* name)
+{
+    const SettingsField* field = findSettingsField(name);
+    return field && field->type != FieldType::Text ? field : nullptr;
+}
+
+const QString kHideSettings = QStringLiteral("cmdClose");
+
+void wordRuleChanged(const Context& ctx, const SettingsField& field, Handling handling)
+{
+    CountingState& state = ctx.state;
+    if (!state.blnStartUpCompleted || state.blnSettingByCode)
+        return;
+    if (state.blnWordsGot && !ConfirmReread(ctx)) {
+        state.blnSettingByCode = true;
+        field.setValue(ctx.settings, field.value(ctx.settings) == 1 ? 0 : 1);
+        ctx.host.settingChanged(field.name);
+        state.blnSettingByCode = false;
+    }
+    if (handling == Handling::WordRuleChecked)
+        CheckAllowedExtraChars(ctx);
+}
+
+} // namespace
+
+void SetSettingsField(const Context& ctx, const char* field, int value)
+{
+    const SettingsField* f = valueField(field);
+    if (!f || f->value(ctx.settings) == value)
+        return;
+    f->setValue(ctx.settings, value);
+    ctx.host.settingChanged(f->name);
+    SettingsFieldChanged(ctx, f->name);
+}
+
+void SettingsFieldChanged(const Context& ctx, const char* field)
+{
+    const SettingsField* f = valueField(field);
+    if (!f)
+        return;
+    const Handling handling = handlingOf(f->name);
+    switch (handling) {
+    case Handling::WordRule:
+    case Handling::WordRuleChecked:
+        wordRuleChanged(ctx, *f, handling);
+        break;
+    case Handling::Exclusion:
+        if (ctx.state.blnStartUpCompleted)
+            ctx.host.setFocusTo(kHideSettings);
+        break;
+    case Handling::CommonWords:
+        chkIgnoreCommonWords_Click(ctx);
+        break;
+    case Handling::SuppressWords:
+        if (ctx.host.suppressWords() != ctx.settings.SuppressWords)
+            ctx.host.setSuppressWords(ctx.settings.SuppressWords);
+        break;
+    case Handling::None:
+        break;
+    }
+}
+
+bool ConfirmReread(const Context& ctx)
+{
+    const Answer answer = ctx.prompter.ask(
+        Message{QStringLiteral("Changing this entails reading the file anew.  Is this OK?"),
+                Buttons::YesNo, Icon::None, QString(), std::nullopt});
+    if (answer != Answer::Yes)
+        return false;
+    ctx.state.blnWordsGot = false;
+    return true;
+}
+
+void SetDefaultValues(const Context& ctx)
+{
+    ctx.state.blnWordsGot = false;
+    for (const SettingsField& field : settingsFields()) {
+        if (field.window == FieldWindow::Settings && field.type != FieldType::Text &&
+            std::strcmp(field.name, "IgnoreCommonWords") != 0)
+            SetSettingsField(ctx, field.name, field.defaultValue);
+    }
+    SetCommentMarkers(ctx.state, QStringLiteral("C"));
+}
+
+void ClearCheckboxes(const Context& ctx)
+{
+    ctx.state.blnClearingCheckboxes = true;
+    for (const SettingsField& field : settingsFields()) {
+        if (field.window == FieldWindow::Settings && field.type == FieldType::Check &&
+            std::strcmp(field.name, "IgnoreCommonWords") != 0 &&
+            std::strcmp(field.name, "AllowCommentMarkers") != 0)
+            SetSettingsField(ctx, field.name, 0);
+    }
+    ctx.state.blnClearingCheckboxes = false;
+    ctx.host.setCaption(QStringLiteral("lblParameters"), QString());
+}
+
+void cmdInitialize_Click(const Context& ctx)
+{
+    ctx.host.initialize();
+    // Reinitialize lists by frequency and hides the words as found, unlike a first start.
+    SetSettingsField(ctx, "WordOrder", 0);
+    SetSettingsField(ctx, "DisplayFormat", 0);
+    SetSettingsField(ctx, "ShowPerCent", 0);
+    SetSettingsField(ctx, "SuppressWords", 1);
+    SetDefaultValues(ctx);
+    SetSettingsField(ctx, "IgnoreCommonWords", 0);
+    ctx.host.setCaption(QStringLiteral("lblParameters"), QStringLiteral("Program reinitialized."));
+    ctx.host.setVisible(QStringLiteral("txbParametersFile"), false);
+    ctx.host.showSettingsWindow();
+}
+
+void CommentMarker_LostFocus(const Context& ctx, bool startMarker, int index)
+{
+    if (index < 0 || index > 1)
+        return;
+    QString& text = startMarker ? ctx.settings.StartComment[index] : ctx.settings.EndComment[index];
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && text[from] == u' ')
+        ++from;
+    while (to > from && text[to - 1] == u' ')
+        --to;
+    text = text.sliced(from, to - from);
+    ctx.host.settingChanged(startMarker ? "StartComment" : "EndComment");
+    ctx.state.blnWordsGot = false;
+}
+
+// --- the words to ignore ---
+
+void txbWordsToIgnore_LostFocus(const Context& ctx)
+{
+    Settings& settings = ctx.settings;
+    if (TrimSpaces(settings.WordsToIgnore).isEmpty()) {
+        ctx.state.strWordsToIgnore.clear();
+        return;
+    }
+    settings.WordsToIgnore = normalizeWordsToIgnore(settings.WordsToIgnore);
+    ctx.host.settingChanged("WordsToIgnore");
+    ctx.state.strWordsToIgnore = wordsToIgnoreList(settings.WordsToIgnore);
+    CheckAllowedExtraChars(ctx);
+}
+
+bool CheckAllowedExtraChars(const Context& ctx)
+{
+    const CountingState& state = ctx.state;
+    if (!state.blnStartUpCompleted || state.blnSettingByCode || state.blnClearingCheckboxes)
+        return true;
+    const std::optional<Message> problem = wordsToIgnoreCharacterProblem(
+        ctx.settings.WordsToIgnore, ctx.settings, state.strNeverAllowedChars);
+    if (!problem)
+        return true;
+    ctx.prompter.ask(*problem);
+    return false;
+}
+
+void cmdClearWordsToIgnore_Click(const Context& ctx)
+{
+    ctx.settings.WordsToIgnore.clear();
+    ctx.host.settingChanged("WordsToIgnore");
+    ctx.state.strWordsToIgnore.clear();
+    ctx.host.setFocusTo(QStringLiteral("cmdClose"));
+}
+
+// --- settings files ---
+
+namespace {
+
+QString settingsFilePath(const Context& ctx, const QString& path)
+{
+    return path.isEmpty() ? ctx.state.strUserSettingsFile : path;
+}
+
+// A list's value may stay as it was; every other field the file holds is read.
+void showLoadedSettings(const Context& ctx, const Settings& before, bool readWhole)
+{
+    Settings& settings = ctx.settings;
+    for (const SettingsField& field : settingsFields()) {
+        if (field.type == FieldType::Text) {
+            if (field.textIn(settings) != field.textIn(before))
+                ctx.host.settingChanged(field.name);
+        } else if (field.value(settings) != field.value(before)) {
+            ctx.host.settingChanged(field.name);
+            SettingsFieldChanged(ctx, field.name);
+        }
+    }
+    txbWordsToIgnore_LostFocus(ctx);
+    if (!readWhole)
+        return;
+    ctx.state.strCommonWordsFile = settings.CommonWordsFile;
+    if (settings.OutputFile.isEmpty()) {
+        SetSettingsField(ctx, "DisableOutputToFile", 0);
+        ctx.host.setEnabled(QStringLiteral("chkDisableOutputToFile"), false);
+    }
+}
+
+} // namespace
+
+QString SaveState(const Context& ctx, const QString& strParameterFile)
+{
+    // The file names the common-words file in use, which the box may not show yet.
+    Settings saved = ctx.settings;
+    saved.CommonWordsFile = ctx.state.strCommonWordsFile;
+    return writeSettingsFile(settingsFilePath(ctx, strParameterFile), saved);
+}
+
+QString RestoreSavedState(const Context& ctx, const QString& strParameterFile)
+{
+    const Settings before = ctx.settings;
+    const QString r = readSettingsFile(settingsFilePath(ctx, strParameterFile), ctx.settings);
+    showLoadedSettings(ctx, before, r.isEmpty() || !r.startsWith(QLatin1String("Error")));
+    return r;
+}
+
+QString LoadSettingsFile(const Context& ctx, const QString& path)
+{
+    const bool settingByCode = std::exchange(ctx.state.blnSettingByCode, true);
+    const QString r = RestoreSavedState(ctx, path);
+    ctx.state.blnSettingByCode = settingByCode;
+    return r;
+}
+
+void cmdSaveState_Click(const Context& ctx)
+{
+    const QString r = SaveState(ctx, QString());
+    if (r.isEmpty()) {
+        // 2400 by 300 twips, 6500 from the top and 5200 from the left of the screen.
+        ctx.prompter.popUp(GetProgramText(50), 2400 / 15, 300 / 15, 2000, 6500 / 15, 5200 / 15);
+    } else {
+        ctx.prompter.tell(r, Icon::Exclamation, GetProgramText(34));
+    }
+    ctx.host.setTheFocus();
+}
+
+void cmdSaveLoadState_Click(const Context& ctx, int index)
+{
+    const bool save = index == 0;
+    FileRequest request;
+    request.kind = save ? FileRequest::Save : FileRequest::Open;
+    request.title = save ? QStringLiteral("Specify file to save settings to")
+                         : QStringLiteral("Specify file to load settings from.");
+    request.filter = QStringLiteral("Settings files (*.kvt)");
+    request.overwritePrompt = save;
+    request.fileMustExist = !save;
+    const std::optional<QString> chosen = ctx.prompter.chooseFile(request);
+    if (!chosen || chosen->isEmpty())
+        return;
+
+    const QString label = QStringLiteral("lblParameters");
+    ctx.host.setCaption(label, QString());
+    ctx.host.setCaption(QStringLiteral("txbParametersFile"), *chosen);
+    ctx.host.setVisible(QStringLiteral("txbParametersFile"), true);
+
+    if (save) {
+        const QString r = SaveState(ctx, *chosen);
+        if (r.isEmpty()) {
+            ctx.host.setCaption(label, QStringLiteral("Settings saved to"));
+            return;
+        }
+        ctx.prompter.tell(r, Icon::Exclamation, QStringLiteral("Save settings"));
+        ctx.host.setCaption(label, QStringLiteral("Error saving to"));
+        return;
+    }
+
+    const QString r = LoadSettingsFile(ctx, *chosen);
+    if (r.isEmpty()) {
+        ctx.host.setCaption(label, QStringLiteral("Settings loaded from"));
+        return;
+    }
+    ctx.prompter.tell(r, Icon::Exclamation, QStringLiteral("Load settings"));
+    ctx.host.setCaption(label, QStringLiteral("Error loading from"));
+    ctx.host.initializeVariables();
+}

@@ -1,0 +1,170 @@
+#include "engine/word_lists.h"
+
+#include "file_helpers.h"
+#include "qstring_printer.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The characters no word rule allows.
+const QString kNeverAllowed = QStringLiteral("+;<>\"");
+
+} // namespace
+
+TEST(QuickSortOfWords, SortsAscendingFromTheStartPositionAndOnlyTheRangeGiven)
+{
+    QStringList a = {QStringLiteral("pear"),   QStringLiteral("apple"),  QStringLiteral("fig"),
+                     QStringLiteral("banana"), QStringLiteral("cherry"), QStringLiteral("date")};
+    sortByCharacterCode(a, 0, 5, 1);
+    EXPECT_EQ(a, QStringList({"apple", "banana", "cherry", "date", "fig", "pear"}));
+
+    QStringList b = {QStringLiteral("z9"), QStringLiteral("xb"), QStringLiteral("ya"),
+                     QStringLiteral("wc")};
+    sortByCharacterCode(b, 1, 3, 2); // by the second letter, leaving the first item alone
+    EXPECT_EQ(b, QStringList({"z9", "ya", "xb", "wc"}));
+
+    QStringList many;
+    for (int i = 999; i >= 0; --i)
+        many << QStringLiteral("w%1").arg(i, 4, 10, QLatin1Char('0'));
+    QStringList sorted = many;
+    std::sort(sorted.begin(), sorted.end());
+    sortByCharacterCode(many, 0, qint32(many.size()) - 1, 1);
+    EXPECT_EQ(many, sorted);
+
+    QStringList one = {QStringLiteral("only")};
+    sortByCharacterCode(one, 0, 0, 1);
+    EXPECT_EQ(one, QStringList({"only"}));
+}
+
+TEST(WordsToIgnoreCharacters, TheFirstCharacterNoWordCanHoldIsRefused)
+{
+    struct Case {
+        const char* name;
+        QString text;
+        int hyphens, apostrophes, numerals;
+        QString prompt; // "" when the text passes
+    } cases[] = {
+        {"digit without numerals", QStringLiteral("mp3"), 1, 0, 0,
+         QStringLiteral("The character 3 occurs in some word to ignore\r\n"
+                        "but is not currently set as a character allowed in a word.")},
+        {"digit with numerals", QStringLiteral("mp3"), 1, 0, 1, QString()},
+        {"plus is never allowed", QStringLiteral("c++"), 1, 1, 1,
+         QStringLiteral("The character + occurs in some word to ignore\r\n"
+                        "but is not a character allowed in a word.")},
+        {"double quote is never allowed", QStringLiteral("say \"hi\""), 1, 1, 1,
+         QStringLiteral("The character \" occurs in some word to ignore\r\n"
+                        "but is not a character allowed in a word.")},
+        {"comma gets the advice", QStringLiteral("the,and"), 1, 0, 0,
+         QStringLiteral("The character , occurs in some word to ignore\r\n"
+                        "but is not currently set as a character allowed in a word.\r\n\r\n"
+                        "Words-to-ignore must be separated by a space, not by a comma.")},
+        {"hyphen allowed", QStringLiteral("well-known"), 1, 0, 0, QString()},
+        {"hyphen not allowed", QStringLiteral("well-known"), 0, 0, 0,
+         QStringLiteral("The character - occurs in some word to ignore\r\n"
+                        "but is not currently set as a character allowed in a word.")},
+        {"apostrophe and left quotation mark", QStringLiteral("don't \u2018tis"), 1, 1, 0,
+         QString()},
+        {"accented, Greek and Cyrillic letters",
+         QStringLiteral("\u00C4pfel \u03BC\u03AE\u03BB\u03BF \u044F\u0431\u043B\u043E\u043A\u043E"),
+         1, 0, 0, QString()},
+        {"euro sign", QStringLiteral("5\u20AC"), 1, 0, 1,
+         QStringLiteral("The character \u20AC occurs in some word to ignore\r\n"
+                        "but is not currently set as a character allowed in a word.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings settings;
+        settings.AllowWordsWithHyphens = c.hyphens;
+        settings.AllowWordsWithApostrophes = c.apostrophes;
+        settings.AllowWordsWithNumerals = c.numerals;
+        const std::optional<Message> problem =
+            wordsToIgnoreCharacterProblem(c.text, settings, kNeverAllowed);
+        if (c.prompt.isEmpty()) {
+            EXPECT_FALSE(problem.has_value());
+            continue;
+        }
+        ASSERT_TRUE(problem.has_value());
+        EXPECT_EQ(problem->prompt, c.prompt);
+        EXPECT_EQ(problem->icon, Icon::Exclamation);
+        EXPECT_EQ(problem->buttons, Buttons::Ok);
+        EXPECT_EQ(problem->title, QStringLiteral("Character not allowed"));
+    }
+}
+
+TEST(LanguageGuess, FromAttributesThenFromLetters)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        const QString file = dir.filePath(name);
+        EXPECT_TRUE(WriteBytes(file, bytes));
+        return file;
+    };
+    const QString codes = QStringLiteral("en_de_es_pt_it_fr");
+    struct Case {
+        const char* name;
+        const char* file;
+        QByteArray bytes;
+        QString guess;
+    } cases[] = {
+        {"lang in double quotes", "de.html", "<html lang=\"de\">\n<body>Hallo</body></html>\n",
+         QStringLiteral("de")},
+        {"lang in single quotes", "pt.html", "<html lang='pt'>\n<body>Ol\xE1</body></html>\n",
+         QStringLiteral("pt")},
+        {"xml:lang upper case", "fr.xhtml", "<HTML XML:LANG=\"FR\">\n", QStringLiteral("fr")},
+        {"content attribute", "it.html", "<meta http-equiv=\"content-language\" content=\"it\">\n",
+         QStringLiteral("it")},
+        {"German letters in plain text", "de.txt",
+         "Die M\xFC"
+         "cke \xFC"
+         "ber der Stra\xDF"
+         "e.\r\n",
+         QStringLiteral("de")},
+        {"German letters in UTF-8", "de8.txt",
+         "charset utf-8\nDie M\xC3\xBC"
+         "cke \xC3\xBC"
+         "ber der Stra\xC3\x9F"
+         "e.\n",
+         QStringLiteral("de")},
+        {"French letters", "fr.txt",
+         "Voil\xE0"
+         " la for\xEAt, o\xF9 l'on va.\r\n",
+         QStringLiteral("fr")},
+        {"Spanish letters", "es.txt",
+         "El ni\xF1o y la ni\xF1"
+         "a, ma\xF1"
+         "ana.\r\n",
+         QStringLiteral("es")},
+        {"no hint", "en.txt", "Plain words only.\r\n", QStringLiteral("en")},
+        {"an unknown code stays", "id.html", "<html lang=\"id\">\nkata\n", QStringLiteral("id")},
+        {"an unknown code gives way to German letters", "x.html",
+         "<html lang=\"id\">\n\xE4\xF6\xFC\n", QStringLiteral("de")},
+        {"entities in a web page", "ent.html", "<p>&auml;rger &uuml;ber &szlig;</p>\n",
+         QStringLiteral("de")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(
+            guessLanguage(write(QString::fromLatin1(c.file), c.bytes), codes, QStringLiteral("en")),
+            c.guess);
+    }
+    EXPECT_EQ(guessLanguage(FixturePath("id_pr01.html"), codes, QStringLiteral("en")),
+              QStringLiteral("en"));
+    // Portuguese has no attribute and shares c-cedilla and circumflexes with French.
+    EXPECT_EQ(guessLanguage(FixturePath("pt_apa_cp1252.txt"), codes, QStringLiteral("xx")),
+              QStringLiteral("fr"));
+}
+
+TEST(PathCase, NoLetterCaseChangesWhereCaseNamesTheFile)
+{
+#ifdef Q_OS_WIN
+    EXPECT_EQ(normalizePathCase(QStringLiteral("c:\\Texts\\\u00C4pfel.TXT")),
+              QStringLiteral("C:\\texts\\\u00E4pfel.txt"));
+#else
+    EXPECT_EQ(normalizePathCase(QStringLiteral("/home/Ana/Words.TXT")),
+              QStringLiteral("/home/Ana/Words.TXT"));
+#endif
+}

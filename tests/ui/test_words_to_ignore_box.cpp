@@ -1,0 +1,84 @@
+#include "ui/settings_changes.h"
+
+#include "test_context.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class WordsToIgnore : public ::testing::Test {
+protected:
+    WordsToIgnore() { t.state.blnStartUpCompleted = true; }
+
+    // Types text into the box and leaves it.
+    void leaveBox(const QString& text)
+    {
+        t.settings.WordsToIgnore = text;
+        txbWordsToIgnore_LostFocus(t.ctx);
+    }
+
+    TestContext t;
+};
+
+} // namespace
+
+TEST_F(WordsToIgnore, LeavingTheBoxNormalisesAndStoresTheList)
+{
+    struct Case {
+        const char* name;
+        QString typed;
+        QString shown;
+        QString stored;
+    } cases[] = {
+        {"commas, capitals and double spaces", QStringLiteral("The, AND  the"),
+         QStringLiteral("and the"), QStringLiteral(" and the ")},
+        {"ordered by character code", QStringLiteral("Zebra \u00C4pfel apple"),
+         QStringLiteral("apple zebra \u00E4pfel"), QStringLiteral(" apple zebra \u00E4pfel ")},
+        {"settings-file example", QStringLiteral("the, and  a"), QStringLiteral("a and the"),
+         QStringLiteral(" a and the ")},
+        {"repeats keep one", QStringLiteral("of of OF the of"), QStringLiteral("of the"),
+         QStringLiteral(" of the ")},
+        {"only spaces: box kept, list empty", QStringLiteral("   "), QStringLiteral("   "),
+         QString()},
+        {"only commas: no empty word", QStringLiteral(" , ,, "), QString(), QString()},
+        {"one word", QStringLiteral("  Word "), QStringLiteral("word"), QStringLiteral(" word ")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.state.strWordsToIgnore = QStringLiteral(" stale ");
+        leaveBox(c.typed);
+        EXPECT_EQ(t.settings.WordsToIgnore, c.shown);
+        EXPECT_EQ(t.state.strWordsToIgnore, c.stored);
+    }
+    EXPECT_TRUE(t.prompter.messages.isEmpty());
+}
+
+TEST_F(WordsToIgnore, TheCheckIsHeldBackDuringStartUpAndWhileTheWindowSetsItsBoxes)
+{
+    t.settings.WordsToIgnore = QStringLiteral("c++");
+    t.state.blnStartUpCompleted = false;
+    EXPECT_TRUE(CheckAllowedExtraChars(t.ctx));
+    t.state.blnStartUpCompleted = true;
+    t.state.blnSettingByCode = true;
+    EXPECT_TRUE(CheckAllowedExtraChars(t.ctx));
+    t.state.blnSettingByCode = false;
+    t.state.blnClearingCheckboxes = true;
+    EXPECT_TRUE(CheckAllowedExtraChars(t.ctx));
+    t.state.blnClearingCheckboxes = false;
+    EXPECT_TRUE(t.prompter.messages.isEmpty());
+    EXPECT_FALSE(CheckAllowedExtraChars(t.ctx));
+}
+
+TEST_F(WordsToIgnore, LeavingTheBoxReportsButKeepsTheListAndClearEmptiesIt)
+{
+    leaveBox(QStringLiteral("MP3 the"));
+    EXPECT_EQ(t.state.strWordsToIgnore, QStringLiteral(" mp3 the "));
+    ASSERT_EQ(t.prompter.messages.size(), 1);
+    EXPECT_TRUE(t.prompter.messages[0].prompt.startsWith(QStringLiteral("The character 3 ")));
+
+    t.state.blnWordsGot = true;
+    cmdClearWordsToIgnore_Click(t.ctx);
+    EXPECT_EQ(t.settings.WordsToIgnore, QString());
+    EXPECT_EQ(t.state.strWordsToIgnore, QString());
+    EXPECT_TRUE(t.state.blnWordsGot);
+}
