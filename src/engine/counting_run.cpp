@@ -137,11 +137,16 @@ bool IsRunInProgress(const Context& ctx)
     return ctx.state.runState != RunState::Idle;
 }
 
+bool ConfirmStop(Prompter& prompter)
+{
+    const Answer a = prompter.ask(
+        {GetProgramText(75), Buttons::YesNo, Icon::None, GetProgramText(74), Answer::No});
+    return a != Answer::No;
+}
+
 void RequestStop(const Context& ctx)
 {
-    const Answer a = ctx.prompter.ask(
-        {GetProgramText(75), Buttons::YesNo, Icon::None, GetProgramText(74), Answer::No});
-    if (a != Answer::No)
+    if (ConfirmStop(ctx.prompter))
         ctx.state.blnStop = true;
 }
 

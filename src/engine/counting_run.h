@@ -1,6 +1,7 @@
 #pragma once
 
 struct Context;
+class Prompter;
 
 // The count button and the run it starts: the checks before a run, the reading phase of the
 // chosen source, the handling of a stop, the closing passes over the table, the counters and the
@@ -18,3 +19,5 @@ bool IsRunInProgress(const Context& ctx);
 // Asks whether to stop the run in progress (UI text 75) and raises the stop request unless the
 // answer is No. The count button's click and closing the window during a run use it.
 void RequestStop(const Context& ctx);
+// The question of RequestStop alone: true unless the user answered No.
+bool ConfirmStop(Prompter& prompter);

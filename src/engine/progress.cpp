@@ -1,7 +1,5 @@
 #include "engine/progress.h"
 
-#include "engine/context.h"
-
 #include <QFileInfo>
 #include <QLocale>
 #include <cmath>
@@ -53,39 +51,16 @@ QString EmptyProgressBarText(int width)
     return QLatin1Char('[') + QString(width, QLatin1Char(' ')) + QLatin1Char(']');
 }
 
-void Timer2_Timer(const Context& ctx)
+ProgressTexts ProgressTickTexts(const RunProgress& progress, qint32 seconds, bool fromClipboard,
+                                int barWidth)
 {
-    CountingState& st = ctx.state;
-    if (!st.blnElapsedTimeRunning)
-        return;
-    if (st.lngSecondsElapsed < std::numeric_limits<qint32>::max())
-        ++st.lngSecondsElapsed;
-    const bool fromClipboard = ctx.settings.source == Source::Clipboard;
+    ProgressTexts texts;
     if (!fromClipboard)
-        ctx.host.setCaption(QStringLiteral("lblTimeElapsed"),
-                            QStringLiteral("Time elapsed: ") + TimeText(st.lngSecondsElapsed));
-    ctx.host.setCaption(QStringLiteral("lblNumberOfWords"),
-                        QStringLiteral("Number of different words found so far: ") +
-                            QLocale::system().toString(st.table.lngNumWords));
-
-    // No bar for clipboard runs, nor before any file has been measured.
-    if (fromClipboard || st.lngFilesize <= 0)
-        return;
-    const QFileInfo input(ctx.settings.InputFile);
-    if (ctx.settings.InputFile.isEmpty() || !input.isFile() ||
-        input.size() <= kProgressBarMinFileSize)
-        return;
-    const qint64 p = ProgressPosition(st.lngBytesRead, st.lngFilesize, st.intProgressBarWidth);
-    ctx.host.setCaption(QStringLiteral("lblTotalNumOccurrences"),
-                        ProgressBarText(p, st.intProgressBarWidth));
-    ctx.host.repaint(QStringLiteral("lblTotalNumOccurrences"));
-}
-
-void ConcealNumWords(Host& host, bool blnConcealTimeElapsed)
-{
-    for (const char* name :
-         {"lblNumberOfWords", "lblNumWordsExcluded", "lblNumOccurrences", "lblTotalNumOccurrences"})
-        host.setVisible(QLatin1String(name), false);
-    if (blnConcealTimeElapsed)
-        host.setCaption(QStringLiteral("lblTimeElapsed"), QString());
+        texts.timeElapsed = QStringLiteral("Time elapsed: ") + TimeText(seconds);
+    texts.wordsFoundSoFar = QStringLiteral("Number of different words found so far: ") +
+                            QLocale::system().toString(progress.distinctWords);
+    if (!fromClipboard && progress.totalBytes > 0)
+        texts.bar = ProgressBarText(
+            ProgressPosition(progress.bytesRead, progress.totalBytes, barWidth), barWidth);
+    return texts;
 }

@@ -2,8 +2,7 @@
 
 #include <QString>
 
-struct Context;
-class Host;
+#include "support/run_observer.h"
 
 // The elapsed time, the text progress bar and the progress sign shown while a run reads its
 // input.
@@ -23,8 +22,11 @@ QString EmptyProgressBarText(int width);
 // Files up to this many bytes show no progress bar.
 constexpr qint64 kProgressBarMinFileSize = 10240;
 
-// The once-a-second tick of a run: elapsed time, words found so far, progress bar.
-void Timer2_Timer(const Context& ctx);
-
-// Hides the four counter labels; with blnConcealTimeElapsed also empties the elapsed time.
-void ConcealNumWords(Host& host, bool blnConcealTimeElapsed);
+// What the once-a-second tick of a running count shows.
+struct ProgressTexts {
+    QString timeElapsed; // empty for the clipboard, which shows no time while it counts
+    QString wordsFoundSoFar;
+    QString bar; // empty when there is no bar to draw
+};
+ProgressTexts ProgressTickTexts(const RunProgress& progress, qint32 seconds, bool fromClipboard,
+                                int barWidth);

@@ -1,7 +1,5 @@
 #include "support/memory_host.h"
 
-#include "engine/progress.h"
-
 void MemoryHost::setVisible(const QString& control, bool visible)
 {
     if (visible)
@@ -20,5 +18,9 @@ void MemoryHost::setEnabled(const QString& control, bool enabled)
 
 void MemoryHost::concealNumWords(bool conceal)
 {
-    ConcealNumWords(*this, conceal);
+    for (const char* name :
+         {"lblNumberOfWords", "lblNumWordsExcluded", "lblNumOccurrences", "lblTotalNumOccurrences"})
+        setVisible(QLatin1String(name), false);
+    if (conceal)
+        setCaption(QStringLiteral("lblTimeElapsed"), QString());
 }

@@ -9,6 +9,9 @@
 #include "input/text_file_type.h"
 #include "results/line_format.h"
 #include "results/listing.h"
+#include "run/run_relay.h"
+#include "run/run_state_copy.h"
+#include "run/thread_prompter.h"
 #include "settings/program_text.h"
 #include "support/error_report.h"
 #include "support/files.h"
@@ -28,6 +31,7 @@
 #include <QKeyEvent>
 #include <QTextCursor>
 #include <QUrl>
+#include <limits>
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
@@ -90,7 +94,7 @@ MainWindow::MainWindow(Prompter* prompter, QWidget* parent)
     m_timer1.setInterval(1000);
     m_timer2.setInterval(1000);
     connect(&m_timer1, &QTimer::timeout, this, &MainWindow::Timer1_Timer);
-    connect(&m_timer2, &QTimer::timeout, this, [this] { Timer2_Timer(context()); });
+    connect(&m_timer2, &QTimer::timeout, this, &MainWindow::showProgressTick);
     applyFonts();
     connectControls();
 }
@@ -504,19 +508,99 @@ void MainWindow::reListWords()
     finishPendingClose();
 }
 
+// A count in progress: its settings and state are copies, so the window can be used (and its
+// settings changed for the next count) while it runs.
+struct MainWindow::Count {
+    Count(MainWindow& window)
+        : settings(window.m_settings), state(CopyStateForRun(window.m_state)),
+          prompter(*window.m_prompter, &window),
+          relay(
+              *window.m_host, &window, control, state, settings,
+              [&window](const Settings& run) { window.adoptRunSettings(run); },
+              window.m_settings.source == Source::Clipboard ? window.m_host->clipboardText()
+                                                            : QString())
+    {
+    }
+    Settings settings;
+    CountingState state;
+    RunControl control;
+    ThreadPrompter prompter;
+    RunRelay relay;
+};
+
 void MainWindow::cmdListWords_Click()
 {
-    const Context ctx = context();
-    if (IsRunInProgress(ctx)) {
-        ::cmdListWords_Click(ctx);
+    if (m_run) {
+        // The button stops a count while it reads or lists; otherwise it waits.
+        if (m_runState == RunState::Reading || m_runState == RunState::Listing)
+            askToStopCount();
         return;
     }
     if (isBusy())
         return;
     ++m_busy;
-    ::cmdListWords_Click(ctx);
+    m_state.blnStop = false;
+    m_run = std::make_unique<Count>(*this);
+    Count* run = m_run.get();
+    m_worker.start(
+        [run] {
+            const Context ctx{run->settings, run->state, run->relay, run->prompter};
+            ::cmdListWords_Click(ctx);
+            run->relay.flush();
+        },
+        [this] { finishCount(); });
+}
+
+bool MainWindow::askToStopCount()
+{
+    if (!m_run || !ConfirmStop(*m_prompter))
+        return false;
+    if (m_run)
+        m_run->control.stop = true;
+    return true;
+}
+
+void MainWindow::finishCount()
+{
+    AdoptRunResults(m_state, m_run->state);
+    m_run.reset();
+    m_runState = RunState::Idle;
     --m_busy;
     finishPendingClose();
+}
+
+void MainWindow::waitForCountThread()
+{
+    m_worker.wait();
+}
+
+void MainWindow::adoptRunSettings(const Settings& run)
+{
+    m_settings.UTF8 = run.UTF8;
+    m_settings.Only7bitASCII = run.Only7bitASCII;
+    m_settings.OutputFile = run.OutputFile;
+    m_settings.DisableOutputToFile = run.DisableOutputToFile;
+    m_settings.InputFile = run.InputFile;
+    m_settings.source = run.source;
+}
+
+void MainWindow::showProgressTick()
+{
+    CountingState& st = m_state;
+    if (!st.blnElapsedTimeRunning)
+        return;
+    if (st.lngSecondsElapsed < std::numeric_limits<qint32>::max())
+        ++st.lngSecondsElapsed;
+    const ProgressTexts texts =
+        ProgressTickTexts(m_host->lastProgress(), st.lngSecondsElapsed,
+                          m_settings.source == Source::Clipboard, st.intProgressBarWidth);
+    if (!texts.timeElapsed.isEmpty())
+        m_ui->lblTimeElapsed->setText(texts.timeElapsed);
+    m_ui->lblNumberOfWords->setText(texts.wordsFoundSoFar);
+    if (!texts.bar.isEmpty()) {
+        m_ui->lblTotalNumOccurrences->setText(texts.bar);
+        m_ui->lblTotalNumOccurrences->update();
+    }
 }
 
 void MainWindow::startElapsedTime()
@@ -566,6 +650,13 @@ void MainWindow::cmdQuit_Click()
 {
     if (isBusy()) {
         // Quitting during a run is a request to stop it; the window closes when it has ended.
+        if (m_run) {
+            if (askToStopCount()) {
+                m_run->control.closeRequested = true;
+                m_state.blnCloseRequested = true;
+            }
+            return;
+        }
         const Context ctx = context();
         RequestStop(ctx);
         if (m_state.blnStop)

@@ -2,6 +2,7 @@
 
 #include "engine/context.h"
 #include "engine/counting_state.h"
+#include "run/run_worker.h"
 #include "settings/settings.h"
 
 #include <QMainWindow>
@@ -87,6 +88,18 @@ public:
     void cmdListWords_Click();
     // True while a run or a listing is going on.
     bool isBusy() const { return m_busy > 0; }
+    // True while a count runs on its worker thread.
+    bool isCounting() const { return m_run != nullptr; }
+    // Blocks until the count's worker has ended (what it reported still waits for the event
+    // loop).
+    void waitForCountThread();
+    // Asks whether to stop the running count (as its stop button does); true when it was asked
+    // to stop.
+    bool askToStopCount();
+    // The state a running count reported last.
+    void runStateChanged(RunState state) { m_runState = state; }
+    // The once-a-second tick of a running count: elapsed time, words so far, progress bar.
+    void showProgressTick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -109,6 +122,10 @@ private:
     QAbstractButton* clearFileButton(int i) const;
     // Closes the window once a run that was asked to stop for closing has ended.
     void finishPendingClose();
+    // Takes over what the count produced, once its worker has ended.
+    void finishCount();
+    // Takes the settings a running count decided on (the encoding, the output file, …).
+    void adoptRunSettings(const Settings& run);
 
     const QScopedPointer<Ui::MainWindow> m_ui;
     Settings m_settings;
@@ -119,6 +136,10 @@ private:
     QTimer m_timer1;
     QTimer m_timer2;
     int m_busy = 0;
+    struct Count;
+    std::unique_ptr<Count> m_run;
+    RunWorker m_worker;
+    RunState m_runState = RunState::Idle;
     bool m_showingSettings = false;
     bool m_quitting = false;
     QPointer<QWidget> m_settingsWindow;

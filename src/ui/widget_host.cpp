@@ -378,6 +378,7 @@ void WidgetHost::summaryReady(const RunSummary& summary)
 
 void WidgetHost::stateChanged(RunState state)
 {
+    m_window.runStateChanged(state);
     const QString countButton = QStringLiteral("cmdListWords");
     CountingState& st = m_window.state();
     switch (state) {
@@ -472,4 +473,13 @@ void WidgetHost::inputSizeShown(InputSizeKind kind, const QString& text)
 void WidgetHost::settingsNeedAttention()
 {
     m_window.openSettingsWindow();
+}
+
+void ConcealNumWords(Host& host, bool concealTime)
+{
+    for (const char* name :
+         {"lblNumberOfWords", "lblNumWordsExcluded", "lblNumOccurrences", "lblTotalNumOccurrences"})
+        host.setVisible(QLatin1String(name), false);
+    if (concealTime)
+        host.setCaption(QStringLiteral("lblTimeElapsed"), QString());
 }

@@ -99,3 +99,7 @@ private:
     int m_callsSinceClockRead = 0;
     qint64 m_pumps = 0;
 };
+
+// Hides the four counter labels of a host's window; with concealTime also empties the elapsed
+// time.
+void ConcealNumWords(Host& host, bool concealTime);

@@ -70,85 +70,45 @@ TEST(ProgressBar, PositionRoundsHalfToEvenAndDrawsTheBar)
     EXPECT_EQ(EmptyProgressBarText(37).size(), 39);
 }
 
-class ElapsedTick : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        t.state.blnElapsedTimeRunning = true;
-        t.state.table.lngNumWords = 1234;
-    }
-    QString fileOf(qint64 size)
-    {
-        const QString path = dir.filePath(QString::number(size) + ".txt");
-        EXPECT_TRUE(WriteBytes(path, QByteArray(size, 'a')));
-        return path;
-    }
-    QTemporaryDir dir;
-    TestContext t;
-};
-
-TEST_F(ElapsedTick, ShowsTimeWordsAndBarForLargerFiles)
-{
-    t.settings.InputFile = fileOf(10241);
-    t.state.lngFilesize = 4000;
-    t.state.lngBytesRead = 1000;
-    t.state.lngSecondsElapsed = 64;
-    Timer2_Timer(t.ctx);
-    EXPECT_EQ(t.state.lngSecondsElapsed, 65);
-    EXPECT_EQ(t.host.caption("lblTimeElapsed"), "Time elapsed: 1m 5s");
-    EXPECT_EQ(t.host.caption("lblNumberOfWords"), "Number of different words found so far: 1,234");
-    EXPECT_EQ(t.host.caption("lblTotalNumOccurrences"), bar(8, true, 28));
-}
-
-TEST_F(ElapsedTick, NoBarForSmallFilesClipboardOrUnmeasuredInput)
+TEST(ProgressTick, TimeWordsAndBar)
 {
     struct Case {
         const char* name;
-        qint64 fileSize;
-        qint64 lngFilesize;
-        Source source;
-        bool timeShown;
+        RunProgress progress;
+        qint32 seconds;
+        bool clipboard;
+        const char* time;
+        const char* words;
+        QString bar;
     } cases[] = {
-        {"file of exactly 10240 bytes", 10240, 4000, Source::File, true},
-        {"nothing measured yet", 20000, 0, Source::File, true},
-        {"clipboard run", 20000, 4000, Source::Clipboard, false},
+        {"file with a bar",
+         {1000, 4000, 1234},
+         65,
+         false,
+         "Time elapsed: 1m 5s",
+         "Number of different words found so far: 1,234",
+         bar(8, true, 28)},
+        {"no bar to draw",
+         {100, 0, 0},
+         1,
+         false,
+         "Time elapsed: 1s",
+         "Number of different words found so far: 0",
+         QString()},
+        {"clipboard: no time, no bar",
+         {100, 4000, 3},
+         1,
+         true,
+         "",
+         "Number of different words found so far: 3",
+         QString()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestContext u;
-        u.state.blnElapsedTimeRunning = true;
-        u.settings.InputFile = fileOf(c.fileSize);
-        u.settings.source = c.source;
-        u.state.lngFilesize = c.lngFilesize;
-        u.state.lngBytesRead = 100;
-        Timer2_Timer(u.ctx);
-        EXPECT_EQ(u.host.caption("lblTotalNumOccurrences"), "");
-        EXPECT_EQ(u.host.caption("lblTimeElapsed"), c.timeShown ? "Time elapsed: 1s" : "");
-        EXPECT_EQ(u.host.caption("lblNumberOfWords"), "Number of different words found so far: 0");
-    }
-}
-
-TEST_F(ElapsedTick, DoesNothingWhileStopped)
-{
-    t.state.blnElapsedTimeRunning = false;
-    Timer2_Timer(t.ctx);
-    EXPECT_EQ(t.state.lngSecondsElapsed, 0);
-    EXPECT_EQ(t.host.caption("lblTimeElapsed"), "");
-}
-
-TEST(ConcealNumWords, HidesTheCountersAndOptionallyTheTime)
-{
-    for (bool conceal : {false, true}) {
-        SCOPED_TRACE(conceal);
-        MemoryHost host;
-        host.setCaption("lblTimeElapsed", "Time elapsed: 9s");
-        ConcealNumWords(host, conceal);
-        for (const char* label : {"lblNumberOfWords", "lblNumWordsExcluded", "lblNumOccurrences",
-                                  "lblTotalNumOccurrences"})
-            EXPECT_FALSE(host.isVisible(label)) << label;
-        EXPECT_TRUE(host.isVisible("lblTimeElapsed"));
-        EXPECT_EQ(host.caption("lblTimeElapsed"), conceal ? "" : "Time elapsed: 9s");
+        const ProgressTexts texts = ProgressTickTexts(c.progress, c.seconds, c.clipboard, 37);
+        EXPECT_EQ(texts.timeElapsed, c.time);
+        EXPECT_EQ(texts.wordsFoundSoFar, c.words);
+        EXPECT_EQ(texts.bar, c.bar);
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QTextCursor>
 #include <QTimer>
@@ -59,6 +60,22 @@ protected:
 
     QString shownOutput(TestWindow& t) { return t.c<QPlainTextEdit>("txbOutput")->toPlainText(); }
 
+    // Lets the window's events run until its count has ended.
+    static void waitForCount(TestWindow& t)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (t.w().isCounting() && clock.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        ASSERT_FALSE(t.w().isCounting());
+    }
+    // Clicks the count button and waits for the count to end.
+    static void count(TestWindow& t)
+    {
+        t.c<QPushButton>("cmdListWords")->click();
+        waitForCount(t);
+    }
+
     QTemporaryDir dir;
 };
 
@@ -107,7 +124,7 @@ TEST_F(MainWindowTest, FileRunListsTheWordsAndShowsTheCounters)
     typePath(t, 1, output);
     EXPECT_EQ(t.c<QLabel>("lblFilesize")->text(), "Filesize: 43 bytes");
 
-    t.c<QPushButton>("cmdListWords")->click();
+    count(t);
     EXPECT_TRUE(t.prompter.messages.isEmpty()) << t.prompter.prompts().join('|').toStdString();
     const Context ctx = t.ctx();
     EXPECT_EQ(ctx.host.outputText(), ListingText(ctx));
@@ -135,7 +152,7 @@ TEST_F(MainWindowTest, ChangingOrderOrFormatRelistsWithoutReadingAgain)
     const QString input = writeFile("text.txt", "zebra apple apple mango mango mango\r\n");
     TestWindow t;
     typePath(t, 0, input);
-    t.c<QPushButton>("cmdListWords")->click();
+    count(t);
     ASSERT_TRUE(t.ctx().state.blnWordsGot);
     ASSERT_TRUE(QFile::remove(input)); // a new reading would fail now
 
@@ -161,8 +178,9 @@ TEST_F(MainWindowTest, StopQuestionAnsweredNoLetsTheRunFinish)
     typePath(t, 0, input);
     typePath(t, 1, dir.filePath("out.txt"));
     t.prompter.answers.push_back(Answer::No); // do you want to stop?
-    QTimer::singleShot(0, &t.w(), [&] { t.c<QPushButton>("cmdListWords")->click(); });
     t.c<QPushButton>("cmdListWords")->click();
+    EXPECT_FALSE(t.w().askToStopCount());
+    waitForCount(t);
     ASSERT_EQ(t.prompter.messages.size(), 1);
     EXPECT_EQ(t.prompter.messages[0].prompt, GetProgramText(75));
     EXPECT_EQ(t.prompter.messages[0].title, GetProgramText(74));
@@ -179,8 +197,9 @@ TEST_F(MainWindowTest, StopQuestionAnsweredYesStopsTheRun)
     typePath(t, 0, input);
     typePath(t, 1, dir.filePath("out.txt"));
     t.prompter.answers = {Answer::Yes, Answer::No}; // stop? yes; list what was found? no
-    QTimer::singleShot(0, &t.w(), [&] { t.c<QPushButton>("cmdListWords")->click(); });
     t.c<QPushButton>("cmdListWords")->click();
+    EXPECT_TRUE(t.w().askToStopCount());
+    waitForCount(t);
     ASSERT_EQ(t.prompter.messages.size(), 2);
     EXPECT_EQ(t.prompter.messages[1].title, "Counting interrupted");
     const Context ctx = t.ctx();
@@ -202,7 +221,7 @@ TEST_F(MainWindowTest, ClipboardRun)
     QGuiApplication::clipboard()->setText("Red fish, blue fish.\nOne fish, two fish.");
     t.c<QRadioButton>("optOnClipboard")->click();
     EXPECT_EQ(t.c<QLabel>("lblSizeOfClipboardContents")->text(), "40 bytes on the clipboard.");
-    t.c<QPushButton>("cmdListWords")->click();
+    count(t);
     EXPECT_TRUE(t.prompter.messages.isEmpty()) << t.prompter.prompts().join('|').toStdString();
     const Context ctx = t.ctx();
     EXPECT_EQ(ctx.host.outputText(), ListingText(ctx));
@@ -242,7 +261,7 @@ TEST_F(MainWindowTest, ClipboardWithoutUsableText)
         t.c<QPlainTextEdit>("txbOutput")->setPlainText("kept?");
         c.fill();
         t.c<QRadioButton>("optOnClipboard")->click();
-        t.c<QPushButton>("cmdListWords")->click();
+        count(t);
         EXPECT_EQ(t.prompter.prompts(), QStringList{QString::fromUtf8(c.prompt)});
         EXPECT_EQ(t.ctx().host.caption("cmdListWords"), GetProgramText(73));
         EXPECT_TRUE(t.c<QPushButton>("cmdFile_1")->isEnabled());
@@ -254,13 +273,13 @@ TEST_F(MainWindowTest, CountButtonRefusals)
     TestWindow t;
     typePath(t, 1, "/no/such/folder/list.txt");
     t.prompter.messages.clear();
-    t.c<QPushButton>("cmdListWords")->click();
+    count(t);
     EXPECT_EQ(t.prompter.prompts(), QStringList{"Output folder does not exist."});
 
     t.c<QPushButton>("cmdClearFile_1")->click();
     t.prompter.messages.clear();
     t.c<QLineEdit>("txbFile_0")->setText("   ");
-    t.c<QPushButton>("cmdListWords")->click();
+    count(t);
     EXPECT_EQ(t.prompter.prompts(), QStringList{"Input file not specified."});
     EXPECT_EQ(t.c<QLineEdit>("txbFile_0")->text(), "");
     EXPECT_TRUE(t.c<QPushButton>("cmdFile_1")->isEnabled());
@@ -278,7 +297,7 @@ TEST_F(MainWindowTest, InputFileDeletedAfterItWasChosen)
     EXPECT_EQ(t.c<QLineEdit>("txbFile_0")->text(), input);
     ASSERT_TRUE(QFile::remove(input));
     t.prompter.messages.clear();
-    t.c<QPushButton>("cmdListWords")->click();
+    count(t);
     EXPECT_EQ(t.prompter.prompts(), QStringList{"Input file does not exist."});
     EXPECT_EQ(t.c<QLineEdit>("txbFile_0")->text(), input); // the path is kept
     EXPECT_EQ(t.ctx().host.caption("cmdListWords"), GetProgramText(73));
@@ -313,8 +332,9 @@ TEST_F(MainWindowTest, ClosingTheWindowDuringARunStopsItSafely)
     typePath(t, 0, input);
     typePath(t, 1, dir.filePath("out.txt"));
     t.prompter.answers = {Answer::Yes}; // stop?
-    QTimer::singleShot(0, &t.w(), [&] { t.w().close(); });
     t.c<QPushButton>("cmdListWords")->click();
+    t.w().close();
+    waitForCount(t);
     EXPECT_EQ(t.prompter.prompts(), QStringList{GetProgramText(75)});
     EXPECT_FALSE(t.w().isVisible());
     EXPECT_LT(t.ctx().state.table.lngNumOccurrences, 4000 * 500);
@@ -409,12 +429,12 @@ TEST_F(MainWindowTest, EveryButtonInEveryState)
         }
     };
     clickAll();
-    t.c<QPushButton>("cmdListWords")->click();
+    count(t);
     clickAll();
     typePath(t, 0, input);
-    QTimer::singleShot(0, &t.w(), clickAll);
     t.c<QPushButton>("cmdListWords")->click();
-    QCoreApplication::processEvents();
+    clickAll();
+    waitForCount(t);
     EXPECT_EQ(t.ctx().host.caption("cmdListWords"), GetProgramText(73));
     EXPECT_FALSE(t.w().isBusy());
     t.c<QPushButton>("cmdQuit")->click();

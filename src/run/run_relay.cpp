@@ -1,0 +1,238 @@
+#include "run/run_relay.h"
+
+#include "engine/counting_state.h"
+
+#include <QMetaObject>
+#include <QMutexLocker>
+#include <QObject>
+
+namespace {
+// The window is told of progress at most this often.
+constexpr qint64 kProgressIntervalMs = 50;
+} // namespace
+
+RunRelay::RunRelay(Host& target, QObject* owner, RunControl& control, CountingState& state,
+                   const Settings& settings, std::function<void(const Settings&)> adoptSettings,
+                   const QString& clipboard)
+    : m_target(target), m_owner(owner), m_control(control), m_state(state), m_settings(settings),
+      m_adoptSettings(std::move(adoptSettings)), m_suppressWords(settings.SuppressWords != 0),
+      m_clipboard(clipboard)
+{
+    m_clock.start();
+    m_sinceProgress.start();
+}
+
+void RunRelay::processEvents()
+{
+    // A click is seen once: a stop the run declines to make must not come back by itself.
+    if (m_control.stop.exchange(false))
+        m_state.blnStop = true;
+    if (m_control.closeRequested.load()) {
+        m_state.blnCloseRequested = true;
+        m_state.blnStop = true;
+    }
+}
+
+void RunRelay::post(std::function<void(Host&)> event)
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_appended.isEmpty()) {
+        m_events.push_back([text = std::move(m_appended)](Host& h) { h.appendOutput(text); });
+        m_appended.clear();
+    }
+    if (event)
+        m_events.push_back(std::move(event));
+    if (m_deliveryPosted)
+        return;
+    m_deliveryPosted = true;
+    QMetaObject::invokeMethod(
+        m_owner, [this] { deliver(); }, Qt::QueuedConnection);
+}
+
+void RunRelay::deliver()
+{
+    std::deque<std::function<void(Host&)>> events;
+    QString appended;
+    RunProgress progress;
+    bool progressPending = false;
+    qint32 line = 0;
+    bool linePending = false;
+    {
+        QMutexLocker lock(&m_mutex);
+        events.swap(m_events);
+        appended.swap(m_appended);
+        progress = m_progress;
+        progressPending = m_progressPending;
+        m_progressPending = false;
+        line = m_line;
+        linePending = m_linePending;
+        m_linePending = false;
+        m_deliveryPosted = false;
+    }
+    for (auto& event : events)
+        event(m_target);
+    if (!appended.isEmpty())
+        m_target.appendOutput(appended);
+    if (progressPending)
+        m_target.progress(progress);
+    if (linePending)
+        m_target.listingLine(line);
+}
+
+void RunRelay::flush()
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_events.empty() && m_appended.isEmpty() && !m_progressPending && !m_linePending)
+        return;
+    if (!m_deliveryPosted) {
+        m_deliveryPosted = true;
+        QMetaObject::invokeMethod(
+            m_owner, [this] { deliver(); }, Qt::QueuedConnection);
+    }
+}
+
+void RunRelay::setOutputText(const QString& text)
+{
+    m_text = text;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_appended.clear(); // replaced before the window saw it
+    }
+    post([text](Host& h) { h.setOutputText(text); });
+}
+
+void RunRelay::appendOutput(const QString& text)
+{
+    m_text += text;
+    QMutexLocker lock(&m_mutex);
+    m_appended += text;
+    if (!m_deliveryPosted) {
+        m_deliveryPosted = true;
+        QMetaObject::invokeMethod(
+            m_owner, [this] { deliver(); }, Qt::QueuedConnection);
+    }
+}
+
+void RunRelay::setOutputCaret(qsizetype position)
+{
+    post([position](Host& h) { h.setOutputCaret(position); });
+}
+
+void RunRelay::setCaption(const QString& control, const QString& text)
+{
+    post([control, text](Host& h) { h.setCaption(control, text); });
+}
+
+QString RunRelay::caption(const QString& control) const
+{
+    (void)control;
+    return QString();
+}
+
+void RunRelay::setVisible(const QString& control, bool visible)
+{
+    post([control, visible](Host& h) { h.setVisible(control, visible); });
+}
+
+bool RunRelay::isVisible(const QString& control) const
+{
+    (void)control;
+    return true;
+}
+
+void RunRelay::setEnabled(const QString& control, bool enabled)
+{
+    post([control, enabled](Host& h) { h.setEnabled(control, enabled); });
+}
+
+bool RunRelay::isEnabled(const QString& control) const
+{
+    (void)control;
+    return true;
+}
+
+void RunRelay::settingChanged(const char* field)
+{
+    post([this, field, settings = m_settings](Host& h) {
+        if (m_adoptSettings)
+            m_adoptSettings(settings);
+        h.settingChanged(field);
+    });
+}
+
+void RunRelay::concealNumWords(bool conceal)
+{
+    post([conceal](Host& h) { h.concealNumWords(conceal); });
+}
+
+void RunRelay::setFocusTo(const QString& control)
+{
+    post([control](Host& h) { h.setFocusTo(control); });
+}
+
+void RunRelay::showSettingsWindow()
+{
+    post([](Host& h) { h.showSettingsWindow(); });
+}
+
+void RunRelay::stateChanged(RunState state)
+{
+    post([state](Host& h) { h.stateChanged(state); });
+}
+
+void RunRelay::progress(const RunProgress& progress)
+{
+    QMutexLocker lock(&m_mutex);
+    m_progress = progress;
+    m_progressPending = true;
+    if (m_deliveryPosted || m_sinceProgress.elapsed() < kProgressIntervalMs)
+        return;
+    m_sinceProgress.restart();
+    m_deliveryPosted = true;
+    QMetaObject::invokeMethod(
+        m_owner, [this] { deliver(); }, Qt::QueuedConnection);
+}
+
+void RunRelay::elapsedTimePaused(bool paused)
+{
+    post([paused](Host& h) { h.elapsedTimePaused(paused); });
+}
+
+void RunRelay::elapsedTimeStopped()
+{
+    post([](Host& h) { h.elapsedTimeStopped(); });
+}
+
+void RunRelay::listingLine(qint32 n)
+{
+    // One line after another: only the last one matters to the window.
+    QMutexLocker lock(&m_mutex);
+    m_line = n;
+    m_linePending = true;
+    if (m_deliveryPosted || (n != 0 && m_sinceProgress.elapsed() < kProgressIntervalMs))
+        return;
+    m_sinceProgress.restart();
+    m_deliveryPosted = true;
+    QMetaObject::invokeMethod(
+        m_owner, [this] { deliver(); }, Qt::QueuedConnection);
+}
+
+void RunRelay::countersHidden()
+{
+    post([](Host& h) { h.countersHidden(); });
+}
+
+void RunRelay::summaryReady(const RunSummary& summary)
+{
+    post([summary](Host& h) { h.summaryReady(summary); });
+}
+
+void RunRelay::inputSizeShown(InputSizeKind kind, const QString& text)
+{
+    post([kind, text](Host& h) { h.inputSizeShown(kind, text); });
+}
+
+void RunRelay::settingsNeedAttention()
+{
+    post([](Host& h) { h.settingsNeedAttention(); });
+}
