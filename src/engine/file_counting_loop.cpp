@@ -1,5 +1,6 @@
 #include "engine/file_counting_loop.h"
 
+#include "engine/comment_markers.h"
 #include "engine/context.h"
 #include "engine/line_decoding.h"
 #include "engine/word_extraction.h"
@@ -121,6 +122,22 @@ bool settleEncoding(const Context& ctx, bool& decode)
         decode = false;
     }
     return true;
+}
+
+// The first check of the input file, its outcome shown in the window.
+bool inputFileOk(const Context& ctx, const QString& input)
+{
+    const bool startUpCompleted = ctx.state.blnStartUpCompleted;
+    const InputFileCheck check = CheckInputFile(ctx.prompter, input, startUpCompleted);
+    if (check.missing && startUpCompleted) {
+        ctx.settings.UTF8 = 0;
+        ctx.host.settingChanged("UTF8");
+    }
+    if (check.sizeCaption)
+        ctx.host.setCaption(QStringLiteral("lblFilesize"), *check.sizeCaption);
+    if (!check.folder.isEmpty())
+        ctx.state.strCurrentFolder = check.folder;
+    return check.ok;
 }
 
 RunError openError(const QFile& f)
@@ -299,12 +316,15 @@ bool DoItFromFile(const Context& ctx)
             tellSameFile(ctx);
             return refuse(ctx);
         }
-        if (!InputFileOK(ctx, input))
+        if (!inputFileOk(ctx, input))
             return refuse(ctx);
-        int type = 0;
-        if (!CheckTextFile(ctx, input, false, decode, type, true))
+        setOutput(ctx, QString());
+        const TextFileCheck check =
+            CheckTextFile(ctx.prompter, input, false, true, st.MacWarningShown);
+        decode = check.utf8;
+        if (!check.accepted)
             return refuse(ctx);
-        st.intTextFileType = type;
+        st.intTextFileType = check.type;
         if (!settleEncoding(ctx, decode))
             return refuse(ctx);
         st.lngFilesize = QFileInfo(input).size();

@@ -126,10 +126,13 @@ bool ReadCommonWords(const Context& ctx)
         }
         return false;
     }
-    bool utf8 = false;
-    int textFileType = 0;
-    if (!CheckTextFile(ctx, path, true, utf8, textFileType, false))
+    host.setOutputText(QString());
+    host.repaintOutput();
+    const TextFileCheck check =
+        CheckTextFile(ctx.prompter, path, true, false, state.MacWarningShown);
+    if (!check.accepted)
         return false;
+    const bool utf8 = check.utf8;
 
     state.blnReadingWords = true;
     const bool suppressWords = host.suppressWords();

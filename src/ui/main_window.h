@@ -109,6 +109,10 @@ private:
     QAbstractButton* clearFileButton(int i) const;
     // Closes the window once a run that was asked to stop for closing has ended.
     void finishPendingClose();
+    // The first check of an input file, its size shown and its folder made the current one.
+    bool checkInputFile(const QString& path);
+    // Empties the output box and checks that path is a text file; true when it looks UTF-8.
+    bool checkTextFileIsUtf8(const QString& path);
 
     const QScopedPointer<Ui::MainWindow> m_ui;
     Settings m_settings;

@@ -258,6 +258,38 @@ TEST_F(LoopTest, RefusalsBeforeReadingLeaveThePreviousTable)
     EXPECT_TRUE(run(text));
 }
 
+TEST_F(LoopTest, TheInputFileCheckIsShownInTheWindow)
+{
+    const QString missing = dir.path() + QStringLiteral("/missing.txt");
+    const QString text = file(QStringLiteral("in.txt"), "some words here\r\n");
+    const QString folder = dir.path() + u'/';
+
+    // A missing file after start-up unticks the UTF-8 box and empties the size label.
+    settings.UTF8 = 1;
+    host.setCaption(QStringLiteral("lblFilesize"), QStringLiteral("old"));
+    EXPECT_FALSE(run(missing));
+    EXPECT_EQ(settings.UTF8, 0);
+    EXPECT_EQ(host.caption(QStringLiteral("lblFilesize")), QString());
+    EXPECT_EQ(state.strCurrentFolder, QString());
+    EXPECT_EQ(prompter.prompts(), QStringList{"Input file does not exist."});
+
+    // Before start-up is complete it is refused without a word, and its folder becomes current.
+    prompter.messages.clear();
+    state.blnStartUpCompleted = false;
+    settings.UTF8 = 1;
+    EXPECT_FALSE(run(missing));
+    EXPECT_EQ(settings.UTF8, 1);
+    EXPECT_EQ(state.strCurrentFolder, folder);
+    EXPECT_TRUE(prompter.messages.isEmpty());
+
+    state.blnStartUpCompleted = true;
+    settings.UTF8 = 0;
+    state.strCurrentFolder.clear();
+    EXPECT_TRUE(run(text));
+    EXPECT_EQ(host.caption(QStringLiteral("lblFilesize")), QStringLiteral("Filesize: 17 bytes"));
+    EXPECT_EQ(state.strCurrentFolder, folder);
+}
+
 TEST_F(LoopTest, LargeInputFileQuestion)
 {
     const QByteArray line = "lorem ipsum dolor\r\n";
