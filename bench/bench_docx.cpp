@@ -1,13 +1,10 @@
-// Times ExtractWordText (the text runs of a docx document) on a generated document.xml of about
-// 20 MB: paragraphs of several runs, some with attributes, tabs, breaks, escapes and UTF-8
-// letters, as word processors write them.
+// Times the text of a docx document taken from a generated document.xml of about 20 MB:
+// paragraphs of several runs, some with attributes, tabs, breaks, escapes and UTF-8 letters, as
+// word processors write them. The runs become the lines the scanner reads.
 //
 // Usage: bench_docx [megabytes]
 
-#include "bench_prompter.h"
-#include "engine/context.h"
 #include "input/docx_extraction.h"
-#include "support/memory_host.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -46,23 +43,23 @@ int main(int argc, char** argv)
     const double mb = argc > 1 ? std::atof(argv[1]) : 20.0;
     const QByteArray xml = makeDocumentXml(qsizetype(mb * 1048576));
 
-    Settings settings;
-    CountingState state;
-    MemoryHost host;
-    BenchPrompter prompter;
-    const Context ctx{settings, state, host, prompter};
-
-    QStringList lines;
     double best = 1e9;
-    qint32 runs = 0;
+    qsizetype lines = 0;
+    qint64 textSize = 0;
     for (int pass = 0; pass < 3; ++pass) {
         QElapsedTimer timer;
         timer.start();
-        runs = ExtractWordText(ctx, xml, 1, lines);
+        const std::atomic_bool stop = false;
+        DocxTextExtractor extractor(xml);
+        extractor.extract(stop, [](qsizetype) {});
+        const DocxText text = extractor.take();
         best = std::min(best, timer.nsecsElapsed() / 1e9);
+        lines = text.lines.size();
+        textSize = text.size();
     }
     const double size = xml.size() / 1048576.0;
-    std::printf("document.xml: %.1f MB, %d text runs\n", size, runs);
-    std::printf("ExtractWordText: best of 3 %.3f s, %.1f MB/s\n", best, size / best);
+    std::printf("document.xml: %.1f MB, %lld lines, %lld bytes of text\n", size,
+                static_cast<long long>(lines), static_cast<long long>(textSize));
+    std::printf("docx text: best of 3 %.3f s, %.1f MB/s\n", best, size / best);
     return 0;
 }

@@ -6,6 +6,7 @@
 // Usage: bench_extraction [megabytes] [file to write the generated text to, e.g. for wc -w]
 
 #include "bench_prompter.h"
+#include "engine/comment_markers.h"
 #include "engine/context.h"
 #include "engine/counting_state.h"
 #include "engine/line_decoding.h"

@@ -5,6 +5,7 @@
 #include "engine/word_normalization.h"
 #include "engine/word_table.h"
 #include "input/clipboard_source.h"
+#include "settings/program_text.h"
 #include "support/error_report.h"
 #include "support/run_error.h"
 
@@ -28,6 +29,53 @@ template <typename Step> void resumeNext(const Context& ctx, Step&& step)
     }
 }
 } // namespace
+
+void ShowClipboardSize(const Context& ctx)
+{
+    ctx.host.inputSizeShown(InputSizeKind::Clipboard,
+                            ClipboardSizeCaption(ctx.host.clipboardText().size()));
+}
+
+bool GetClipboardContent(const Context& ctx, bool paste)
+{
+    Host& host = ctx.host;
+    CountingState& st = ctx.state;
+    host.textReplaced(QString());
+
+    bool result = false;
+    qsizetype n = 0;
+    try {
+        const QString s = host.clipboardText();
+        n = s.size();
+        host.inputSizeShown(InputSizeKind::Clipboard,
+                            s.isEmpty() ? QString() : ClipboardSizeCaption(n));
+        if (!AcceptClipboardText(ctx.prompter, s, st.lngMaxClipboardLength))
+            return false;
+        st.strClipboardContent = s;
+        if (paste) {
+            host.textReplaced(s);
+            st.blnResultsDisplayed = false;
+        }
+        result = true;
+    } catch (const std::bad_alloc&) {
+        QString prompt =
+            QStringLiteral("There is too much text on the clipboard to paste into the textbox.");
+        if (n < st.lngMaxClipboardLength)
+            prompt +=
+                QStringLiteral("\r\n") +
+                QStringLiteral("It may, however, still be possible to count word frequencies.");
+        ctx.prompter.tell(prompt, Icon::Exclamation, GetProgramText(34));
+    } catch (const RunError& e) {
+        const QString number = e.number >= 0 ? QLatin1Char(' ') + QString::number(e.number)
+                                             : QString::number(e.number);
+        ctx.prompter.tell(GetProgramText(34) + number + QStringLiteral(": ") + e.description,
+                          Icon::Exclamation, GetProgramText(34));
+    }
+    host.countersHidden();
+    st.blnWordsGot = false;
+    st.blnResultsDisplayed = false;
+    return result;
+}
 
 bool DoItFromClipboard(const Context& ctx)
 {

@@ -82,11 +82,6 @@ struct CountingState {
     bool MacWarningShown = false;
     // The folder the program keeps as current: file dialogs open there.
     QString strCurrentFolder;
-    // The temporary folder of a docx extraction (ends with a separator), the extracted member
-    // in it, and one element per text run of the document.
-    QString DocxTempFolder;
-    QString DocumentXmlPath;
-    QStringList DocxTextLines;
 
     // --- listing ---
     int intMinWidth = 6;

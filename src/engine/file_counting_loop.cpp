@@ -1,5 +1,6 @@
 #include "engine/file_counting_loop.h"
 
+#include "engine/comment_markers.h"
 #include "engine/context.h"
 #include "engine/line_decoding.h"
 #include "engine/word_extraction.h"
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
 #include <new>
 
 namespace {
@@ -49,19 +51,16 @@ void tellSameFile(const Context& ctx)
                       Icon::Exclamation, GetProgramText(34));
 }
 
-// The probe of a docx found no text to count; says why, as far as the user needs to know.
-void reportDocxFailure(const Context& ctx, qint64 code, const QString& input)
+// A docx whose text cannot be counted; says why, as far as the user needs to know.
+void reportDocxFailure(const Context& ctx, DocxFailure failure, const QString& input)
 {
-    if (code == DocxError::NoTempFolder) {
-        ctx.prompter.tell(QStringLiteral("Unable to create temporary folder."), Icon::Exclamation,
-                          GetProgramText(34));
-    } else if (code == DocxError::TooBig) {
+    if (failure == DocxFailure::TooBig) {
         ctx.prompter.tell(input + kCrLf + QStringLiteral("is too large to be scanned directly.") +
                               kCrLf + kCrLf +
                               QStringLiteral("Recommend saving it as a text file and") + kCrLf +
                               QStringLiteral("applying this program to that file."),
                           Icon::Information, QStringLiteral("File too big"));
-    } else if (code == DocxError::BadMember) {
+    } else if (failure == DocxFailure::BadMember) {
         ctx.prompter.tell(
             QStringLiteral("Cannot extract the text from MS Word file") + kCrLf + input + kCrLf +
                 kCrLf +
@@ -122,6 +121,22 @@ bool settleEncoding(const Context& ctx, bool& decode)
     return true;
 }
 
+// The first check of the input file, its outcome shown in the window.
+bool inputFileOk(const Context& ctx, const QString& input)
+{
+    const bool startUpCompleted = ctx.state.blnStartUpCompleted;
+    const InputFileCheck check = CheckInputFile(ctx.prompter, input, startUpCompleted);
+    if (check.missing && startUpCompleted) {
+        ctx.settings.UTF8 = false;
+        ctx.host.settingChanged(RunSetting::Utf8);
+    }
+    if (check.sizeCaption)
+        ctx.host.inputSizeShown(InputSizeKind::File, *check.sizeCaption);
+    if (!check.folder.isEmpty())
+        ctx.state.strCurrentFolder = check.folder;
+    return check.ok;
+}
+
 RunError openError(const QFile& f)
 {
     const QFileInfo fi(f.fileName());
@@ -132,15 +147,81 @@ RunError openError(const QFile& f)
     return RunError{ErrorNumber::PathFileAccessError, f.errorString()};
 }
 
-// Removes the docx run's temporary folder however the run ends.
-struct TempFolderGuard {
-    const Context& ctx;
-    ~TempFolderGuard()
-    {
-        if (ctx.state.blnDocxInput)
-            DeleteTempFolder(ctx);
+// Asked when Stop was pressed during reading: false when the run goes on after all.
+bool stopConfirmed(const Context& ctx)
+{
+    CountingState& st = ctx.state;
+    if (st.table.lngNumWords < kAskBeforeStopping)
+        return true;
+    const Answer a =
+        ctx.prompter.ask(Message{QStringLiteral(" ") + QString::number(st.table.lngNumWords) +
+                                     QStringLiteral(" different words have been found.") + kCrLf +
+                                     QStringLiteral("Do you really wish to stop?"),
+                                 Buttons::YesNo, Icon::None, GetProgramText(74), Answer::No});
+    if (a == Answer::Yes)
+        return true;
+    st.blnStop = false;
+    return false;
+}
+
+// The text of a docx document, its runs taken while the window stays alive (and shows the
+// progress through the XML of a big one); false when the user stopped.
+bool extractDocxText(const Context& ctx, QByteArrayView xml, DocxText& text)
+{
+    CountingState& st = ctx.state;
+    const bool showProgress = xml.size() > 1000000;
+    DocxTextExtractor extractor(xml);
+    std::atomic_bool stop = st.blnStop;
+    const auto afterRun = [&](qsizetype position) {
+        if (showProgress)
+            st.lngBytesRead = position;
+        ctx.host.processEvents();
+        stop = st.blnStop;
+    };
+    while (!extractor.extract(stop, afterRun)) {
+        // A young run stops at once; an older one is asked first.
+        if (ctx.host.secondsElapsed() < 10)
+            return false;
+        const Answer a =
+            ctx.prompter.ask(Message{GetProgramText(362) + kCrLf + GetProgramText(363),
+                                     Buttons::YesNo, Icon::None, GetProgramText(25), Answer::No});
+        if (a == Answer::Yes)
+            return false;
+        st.blnStop = false;
+        stop = false;
+        ctx.host.elapsedTimePaused(false);
     }
-};
+    text = extractor.take();
+    return true;
+}
+
+// Step 11 for a docx: the lines of its text into word extraction, as readLines takes the
+// lines of a file.
+void countDocxLines(const Context& ctx, const DocxText& text, qint64 barTotal)
+{
+    CountingState& st = ctx.state;
+    const bool caseSignificant = ctx.settings.CaseSignificant != 0;
+    for (qsizetype i = 0;; ++i) {
+        ctx.host.progress(RunProgress{st.lngBytesRead, barTotal, st.table.lngNumWords});
+        ctx.host.processEvents();
+        if (i == text.lines.size())
+            break;
+        st.lngBytesRead = text.bytesThrough[i];
+        const QString& line = text.lines[i];
+        if (line.isEmpty())
+            continue;
+        // Room after the line lets the extractor read a few units past a word in one step.
+        st.strLine.resize(0);
+        st.strLine.reserve(line.size() + 16);
+        st.strLine.append(line);
+        if (!caseSignificant)
+            LowerCaseExtInPlace(st.strLine);
+        st.strLine += u' ';
+        ExtractWordsFromLine(ctx);
+        if (st.blnStop && stopConfirmed(ctx))
+            break;
+    }
+}
 
 // Steps 10 and 11: reads the open text line by line into word extraction.
 void readLines(const Context& ctx, QFile& file, bool& decode, const QString& extension,
@@ -148,7 +229,6 @@ void readLines(const Context& ctx, QFile& file, bool& decode, const QString& ext
 {
     CountingState& st = ctx.state;
     Host& host = ctx.host;
-    const bool docx = st.blnDocxInput;
     const bool caseSignificant = ctx.settings.CaseSignificant != 0;
     const bool mayHaveHtmlHead = extension.contains(u"htm");
     bool headChecked = false;
@@ -176,14 +256,11 @@ void readLines(const Context& ctx, QFile& file, bool& decode, const QString& ext
 
         // Room after the line lets the extractor read a few units past a word in one step.
         st.strLine.reserve(raw.size() + 16);
-        // The text of a docx run was written as UTF-8 and repaired already. A line of ASCII
-        // alone decodes the same either way, and takes the one-pass route.
-        if ((docx || decode) && !IsAsciiLine(raw)) {
+        // A line of ASCII alone decodes the same either way, and takes the one-pass route.
+        if (decode && !IsAsciiLine(raw)) {
             DecodeUtf8LenientInto(raw, st.strLine);
-            if (!docx) {
-                Utf8ToLatinInPlace(st.strLine);
-                Utf8PunctuationInPlace(st.strLine);
-            }
+            Utf8ToLatinInPlace(st.strLine);
+            Utf8PunctuationInPlace(st.strLine);
             if (!caseSignificant)
                 LowerCaseExtInPlace(st.strLine);
         } else {
@@ -192,18 +269,8 @@ void readLines(const Context& ctx, QFile& file, bool& decode, const QString& ext
         st.strLine += u' ';
         ExtractWordsFromLine(ctx);
 
-        if (st.blnStop) {
-            if (st.table.lngNumWords < kAskBeforeStopping)
-                break;
-            const Answer a = ctx.prompter.ask(
-                Message{QStringLiteral(" ") + QString::number(st.table.lngNumWords) +
-                            QStringLiteral(" different words have been found.") + kCrLf +
-                            QStringLiteral("Do you really wish to stop?"),
-                        Buttons::YesNo, Icon::None, GetProgramText(74), Answer::No});
-            if (a == Answer::Yes)
-                break;
-            st.blnStop = false;
-        }
+        if (st.blnStop && stopConfirmed(ctx))
+            break;
     }
     if (reader.hasError())
         throw RunError{ErrorNumber::PathFileAccessError, reader.errorString()};
@@ -221,23 +288,26 @@ bool DoItFromFile(const Context& ctx)
     st.blnDocxInput = false;
     setOutput(ctx, kProcessing);
     st.blnDocxInput = IsDocxFile(input);
-    const TempFolderGuard guard{ctx};
     const QString extension = GetFileExtension(input);
     bool decode = false;
+    DocxMember document;
 
     if (st.blnDocxInput) {
-        // First pass: does the document hold any text we can take?
-        st.lngFilesize = ExtractDocumentXml(ctx, input, QStringLiteral("KVT"), true);
-        DeleteTempFolder(ctx);
-        if (st.lngFilesize == 0)
+        // The document is inflated once: its size decides the questions, its text is counted.
+        document = ReadDocumentXml(ctx.prompter, input, true);
+        if (document.failure == DocxFailure::None && document.xml.isEmpty()) {
+            st.lngFilesize = 0;
             return refuse(ctx);
-        if (st.lngFilesize < 0) {
-            reportDocxFailure(ctx, st.lngFilesize, input);
+        }
+        if (document.failure != DocxFailure::None) {
+            st.lngFilesize = -1;
+            reportDocxFailure(ctx, document.failure, input);
             host.inputSizeShown(InputSizeKind::DocumentText, QString());
             host.inputSizeShown(InputSizeKind::File, QString());
             host.elapsedTimeStopped();
             return refuse(ctx);
         }
+        st.lngFilesize = document.xml.size();
     } else {
         host.inputSizeShown(InputSizeKind::DocumentText, QString());
         st.intTextFileType = 0;
@@ -245,12 +315,15 @@ bool DoItFromFile(const Context& ctx)
             tellSameFile(ctx);
             return refuse(ctx);
         }
-        if (!InputFileOK(ctx, input))
+        if (!inputFileOk(ctx, input))
             return refuse(ctx);
-        int type = 0;
-        if (!CheckTextFile(ctx, input, false, decode, type, true))
+        setOutput(ctx, QString());
+        const TextFileCheck check =
+            CheckTextFile(ctx.prompter, input, false, true, st.MacWarningShown);
+        decode = check.utf8;
+        if (!check.accepted)
             return refuse(ctx);
-        st.intTextFileType = type;
+        st.intTextFileType = check.type;
         if (!settleEncoding(ctx, decode))
             return refuse(ctx);
         st.lngFilesize = QFileInfo(input).size();
@@ -303,48 +376,35 @@ bool DoItFromFile(const Context& ctx)
         host.progress(RunProgress{0, qMax<qint64>(st.lngFilesize, 0), 0});
     st.intWithinComment = -1;
 
-    QString textPath = input;
     try {
         if (st.blnDocxInput) {
-            // Second pass: the document's text into a text file of the temporary folder.
             setOutput(ctx, QStringLiteral("Processing input file ...") + kCrLf + kCrLf);
-            st.lngFilesize = ExtractDocumentXml(ctx, input, QStringLiteral("KVT"), true);
-            if (st.lngFilesize < 0)
-                return endDocxRun(ctx);
             if (drawBar)
                 host.progress(RunProgress{0, qMax<qint64>(st.lngFilesize, 0), 0});
-            QString unused;
-            const QString error = ReadDocumentXmlText(ctx, true, unused, true, true);
-            if (!error.isEmpty()) {
-                tellDocxError(ctx, error, input);
+            DocxText text;
+            bool extracted = false;
+            try {
+                extracted = extractDocxText(ctx, document.xml, text);
+            } catch (const std::bad_alloc&) {
+                tellDocxError(ctx, QStringLiteral("Out of memory"), input);
                 st.blnStop = true;
             }
-            if (st.blnStop)
+            document = DocxMember();
+            if (!extracted || st.blnStop)
                 return endDocxRun(ctx);
             setOutput(ctx, QString());
-            QString name = GetFileName(input);
-            if (name.isEmpty())
-                name = LowerCaseExt(input);
-            textPath = st.DocxTempFolder + ChangeExtension(name, QStringLiteral("txt"));
-            const QString writeError =
-                WriteLinesToFile(textPath, st.DocxTextLines, 0, st.DocxTextLines.size() - 1, true);
-            st.DocxTextLines.clear();
-            if (!writeError.isEmpty()) {
-                tellDocxError(ctx, writeError, input);
-                return endDocxRun(ctx);
-            }
-            st.lngFilesize = QFileInfo(textPath).size();
+            // The counters measure the text as the lines that are counted, in UTF-8.
+            st.lngFilesize = text.size();
             host.inputSizeShown(InputSizeKind::DocumentText,
                                 QStringLiteral("Text: ") + FormatFileSize(st.lngFilesize));
-            double percent = 0;
-            st.intTextFileType = IsTextFile(textPath, kTextScanBytes, 1, percent, decode, true);
             st.lngBytesRead = 0;
+            countDocxLines(ctx, text, drawBar ? qMax<qint64>(st.lngFilesize, 0) : 0);
+        } else {
+            QFile file(input);
+            if (!file.open(QIODevice::ReadOnly))
+                throw openError(file);
+            readLines(ctx, file, decode, extension, drawBar ? qMax<qint64>(st.lngFilesize, 0) : 0);
         }
-
-        QFile file(textPath);
-        if (!file.open(QIODevice::ReadOnly))
-            throw openError(file);
-        readLines(ctx, file, decode, extension, drawBar ? qMax<qint64>(st.lngFilesize, 0) : 0);
     } catch (const RunError& e) {
         DisplayErrorMessageKVT(ctx, e, QStringLiteral("DoItFromFile at HandleError:"));
     } catch (const std::bad_alloc&) {
@@ -352,8 +412,6 @@ bool DoItFromFile(const Context& ctx)
                                QStringLiteral("DoItFromFile at HandleError:"));
     }
 
-    if (st.blnDocxInput)
-        DeleteTempFolder(ctx);
     if (host.suppressWords() != suppressWordsOnEntry)
         host.setSuppressWords(suppressWordsOnEntry);
     return true;

@@ -1,6 +1,7 @@
 #include "engine/word_extraction.h"
 
 #include "engine/candidate_cache.h"
+#include "engine/comment_markers.h"
 #include "engine/context.h"
 #include "engine/event_pump.h"
 #include "engine/word_acceptance.h"
@@ -117,7 +118,7 @@ int findCommentStartAt(const CountingState& state, QStringView text, qsizetype p
         if (start == u"&" && state.strEndMarkers[i] == u";" && state.blnCharacterEntitiesPossible)
             return EntityLength(text.sliced(pos)) > 0 ? i : -1;
         // Only the XML set knows CDATA sections; elsewhere the opener is an ordinary tag.
-        if (IsXmlMarkerSet(state) && isCdataOpener(text, pos))
+        if (IsXmlMarkerSet(state.strStartMarkers[0]) && isCdataOpener(text, pos))
             return kCdataCode;
         return i;
     }
@@ -128,7 +129,7 @@ int findCommentStartAt(const CountingState& state, QStringView text, qsizetype p
 void skipCommentAt(CountingState& state, QStringView text, qsizetype& pos, bool regionStartsHere)
 {
     const int i = state.intWithinComment;
-    if (i == kCdataCode && IsXmlMarkerSet(state) && !state.blnReadingWords) {
+    if (i == kCdataCode && IsXmlMarkerSet(state.strStartMarkers[0]) && !state.blnReadingWords) {
         // The section's content is read as text; its closing "]]>" cannot start a word.
         pos += 9;
         state.intWithinComment = -1;
@@ -500,8 +501,10 @@ void SetCommentMarkers(CountingState& state, const QString& kind)
         state.intNumCommentMarkers = 2;
         return;
     }
-    if (SetMarkupCommentMarkers(state, kind))
+    if (const std::optional<CommentMarkers> markers = MarkupCommentMarkers(kind)) {
+        UseCommentMarkers(state, *markers);
         return;
+    }
     for (int i = 0; i < 2; ++i) {
         state.strStartMarkers[i] = QString();
         state.strEndMarkers[i] = QString();

@@ -157,10 +157,10 @@ CommonWordsReading readCommonWordsFile(const QString& path, const Settings& sett
     MemoryHost host;
     host.setSuppressWords(true);
     const Context ctx{rules, state, host, prompter};
-    bool utf8 = false;
-    int textFileType = 0;
-    if (!CheckTextFile(ctx, path, true, utf8, textFileType, false))
+    const TextFileCheck check = CheckTextFile(prompter, path, true, false, state.MacWarningShown);
+    if (!check.accepted)
         return result;
+    const bool utf8 = check.utf8;
     state.blnReadingWords = true;
     SetCommentMarkers(state, QStringLiteral("C"));
     state.strAllowedExtraChars = state.strAllPossibleExtraChars;

@@ -3,22 +3,21 @@
 #include <QString>
 #include <QStringView>
 
-struct Context;
+class Prompter;
 
-// The text on the clipboard as the source of a run: taking it within the size limit, showing its
-// size, and the check that it is plain text.
+// The text on the clipboard as the source of a run: its size, the size limit and the check
+// that it is plain text.
 
 // "12,345 bytes" (digits grouped by the user's locale); "Bytes" when capitalise is set; "" for a
 // negative count. The unit says bytes although the count is of characters.
 QString FormatCharacterCount(double count, bool capitalise);
 
-// lblSizeOfClipboardContents becomes the size of the clipboard text, "… on the clipboard.".
-void ShowClipboardSize(const Context& ctx);
+// The caption that shows how much text the clipboard holds: "… on the clipboard.".
+QString ClipboardSizeCaption(qsizetype characters);
 
-// Takes the clipboard text into strClipboardContent; with paste also shows it in the output box.
-// False, after telling the user, when the clipboard holds no text or more than
-// lngMaxClipboardLength characters.
-bool GetClipboardContent(const Context& ctx, bool paste);
+// Whether text may be counted: false, after telling the user, when it is empty or longer than
+// maxLength characters.
+bool AcceptClipboardText(Prompter& prompter, const QString& text, qint32 maxLength);
 
 // True when none of the first n characters of s (all of them when n < 1) is a control character;
 // with lineBreaksAllowed TAB, LF, FF and CR pass.

@@ -1,19 +1,15 @@
 #include "input/docx_extraction.h"
 
-#include "engine/context.h"
 #include "input/zip_library.h"
-#include "settings/program_text.h"
 #include "support/ansi.h"
 #include "support/files.h"
-#include "support/run_error.h"
+#include "support/prompter.h"
 #include "support/utf8_repair.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <memory>
-#include <new>
 
 namespace {
 
@@ -28,41 +24,11 @@ struct ZipFileCloser {
     void operator()(zip_file_t* f) const { zip->fclose(f); }
 };
 
-// Finds a pattern at or after positions that only ever grow, so that a whole document is
-// searched once per pattern however often it is asked.
-class ForwardFinder {
-public:
-    ForwardFinder(QByteArrayView text, const char* pattern) : m_text(text), m_pattern(pattern) {}
-
-    qsizetype find(qsizetype from)
-    {
-        if (m_pos == -1 || (m_pos >= from && m_known))
-            return m_pos;
-        m_pos = m_text.indexOf(m_pattern, from);
-        m_known = true;
-        return m_pos;
-    }
-
-private:
-    QByteArrayView m_text;
-    QByteArrayView m_pattern;
-    qsizetype m_pos = 0;
-    bool m_known = false;
-};
-
 // "<w:t>" and "<w:t ..." open a text run; "<w:tab/>", "<w:tbl>", "<w:tc>" and the like do not.
 bool isTextRunOpener(QByteArrayView xml, qsizetype at)
 {
     const qsizetype next = at + 4;
     return next < xml.size() && (xml[next] == ' ' || xml[next] == '>');
-}
-
-qsizetype nextTextRun(QByteArrayView xml, ForwardFinder& openers, qsizetype from)
-{
-    qsizetype at = openers.find(from);
-    while (at >= 0 && !isTextRunOpener(xml, at))
-        at = openers.find(at + 4);
-    return at;
 }
 
 bool isSpaceOnly(QStringView s)
@@ -71,6 +37,15 @@ bool isSpaceOnly(QStringView s)
         if (c != u' ')
             return false;
     return true;
+}
+
+// A run that ends with "." (trailing spaces aside) ends its line.
+bool endsSentence(QStringView run)
+{
+    qsizetype end = run.size();
+    while (end > 0 && run[end - 1] == u' ')
+        --end;
+    return end > 0 && run[end - 1] == u'.';
 }
 
 // The character of a numeric reference's digits, or 0 when they name none.
@@ -109,128 +84,237 @@ int CheckZipSignature(const QString& path)
     return head.startsWith(QByteArrayView("PK\x03\x04", 4)) ? 1 : 0;
 }
 
-UnzipResult UnzipDocumentXml(const QString& zipPath, const QString& outputFolder, qint64 sizeLimit)
+DocxMember InflateDocumentXml(const QString& docxPath, qint64 sizeLimit)
 {
+    const auto failed = [](DocxFailure f) { return DocxMember{QByteArray(), f}; };
     const ZipLibrary* zip = LoadZipLibrary();
     if (!zip)
-        return UnzipResult::Failed;
+        return failed(DocxFailure::BadMember);
     int err = 0;
     std::unique_ptr<zip_t, ZipCloser> archive(
-        zip->open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &err), ZipCloser{zip});
+        zip->open(QFile::encodeName(docxPath).constData(), ZIP_RDONLY, &err), ZipCloser{zip});
     if (!archive)
-        return UnzipResult::Failed;
+        return failed(DocxFailure::BadMember);
     const zip_int64_t index = zip->nameLocate(archive.get(), "word/document.xml", ZIP_FL_NOCASE);
     if (index < 0)
-        return UnzipResult::Failed;
+        return failed(DocxFailure::BadMember);
     zip_stat_t st;
     zip->statInit(&st);
     if (zip->statIndex(archive.get(), index, 0, &st) != 0)
-        return UnzipResult::Failed;
+        return failed(DocxFailure::BadMember);
     // Refused from the directory, before anything is inflated.
     if ((st.valid & ZIP_STAT_SIZE) && st.size > static_cast<zip_uint64_t>(sizeLimit))
-        return UnzipResult::TooBig;
+        return failed(DocxFailure::TooBig);
 
     std::unique_ptr<zip_file_t, ZipFileCloser> member(zip->fopenIndex(archive.get(), index, 0),
                                                       ZipFileCloser{zip});
     if (!member)
-        return UnzipResult::Failed;
-    const QString wordFolder = outputFolder + QStringLiteral("word");
-    if (!QDir().mkdir(wordFolder,
-                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner) &&
-        !QFileInfo(wordFolder).isDir())
-        return UnzipResult::Failed;
-    QFile out(wordFolder + QDir::separator() + QStringLiteral("document.xml"));
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return UnzipResult::Failed;
-
-    std::unique_ptr<char[]> buffer(new char[1 << 16]);
-    qint64 total = 0;
+        return failed(DocxFailure::BadMember);
+    DocxMember result;
+    constexpr qsizetype kBlock = 1 << 16;
+    // The directory's size is only a hint (with room for the last, empty read): what is
+    // inflated decides.
+    if (st.valid & ZIP_STAT_SIZE)
+        result.xml.reserve(qsizetype(st.size) + kBlock);
     for (;;) {
-        const zip_int64_t n = zip->read(member.get(), buffer.get(), 1 << 16);
+        const qsizetype had = result.xml.size();
+        result.xml.resize(had + kBlock);
+        const zip_int64_t n = zip->read(member.get(), result.xml.data() + had, kBlock);
+        result.xml.resize(had + std::max<zip_int64_t>(n, 0));
         if (n < 0)
-            return UnzipResult::Failed;
+            return failed(DocxFailure::BadMember);
         if (n == 0)
             break;
-        total += n;
         // The directory may understate the size: the limit holds for what is inflated.
-        if (total > sizeLimit)
-            return UnzipResult::TooBig;
-        if (out.write(buffer.get(), n) != n)
-            return UnzipResult::Failed;
+        if (result.xml.size() > sizeLimit)
+            return failed(DocxFailure::TooBig);
     }
-    if (!out.flush())
-        return UnzipResult::Failed;
-    return UnzipResult::Ok;
+    return result;
 }
 
-qint64 ExtractDocumentXml(const Context& ctx, const QString& docxPath, const QString& baseName,
-                          bool askIfBig)
+DocxMember ReadDocumentXml(Prompter& prompter, const QString& docxPath, bool askIfBig)
 {
-    CountingState& st = ctx.state;
-    st.DocxTempFolder = CreateNumberedFolder(baseName, true);
-    if (st.DocxTempFolder.isEmpty()) {
-        ctx.prompter.tell(QStringLiteral("Cannot create temporary folder."), Icon::Critical,
-                          QStringLiteral("Error"));
-        return DocxError::NoTempFolder;
-    }
-    st.DocumentXmlPath = st.DocxTempFolder + QStringLiteral("word") + QDir::separator() +
-                         QStringLiteral("document.xml");
-    const UnzipResult r = UnzipDocumentXml(docxPath, st.DocxTempFolder);
-    if (r != UnzipResult::Ok) {
-        DeleteTempFolder(ctx);
-        return r == UnzipResult::TooBig ? DocxError::TooBig : DocxError::BadMember;
-    }
-    const qint64 L = QFileInfo(st.DocumentXmlPath).size();
-    if (L > kMaxDocumentXmlSize) {
-        DeleteTempFolder(ctx);
-        return DocxError::TooBig;
-    }
-    if (L > kBigDocumentXmlSize && askIfBig) {
-        const QString title = QStringLiteral("Big file");
-        const Answer a = ctx.prompter.ask(Message{
-            docxPath + kCrLf + QStringLiteral("is rather large.  It may take awhile to scan.") +
-                kCrLf + QStringLiteral("Do you wish to continue?"),
-            Buttons::YesNo, Icon::None, title, Answer::No});
-        if (a != Answer::Yes) {
-            ctx.prompter.tell(QStringLiteral("You could try saving it as a text file") + kCrLf +
-                                  QStringLiteral("and applying this program to that text file."),
-                              Icon::None, title);
-            DeleteTempFolder(ctx);
-            return DocxError::Declined;
-        }
-    }
-    return L;
+    DocxMember document = InflateDocumentXml(docxPath);
+    if (document.failure != DocxFailure::None || !askIfBig ||
+        document.xml.size() <= kBigDocumentXmlSize)
+        return document;
+    const QString title = QStringLiteral("Big file");
+    const Answer a = prompter.ask(
+        Message{docxPath + kCrLf + QStringLiteral("is rather large.  It may take awhile to scan.") +
+                    kCrLf + QStringLiteral("Do you wish to continue?"),
+                Buttons::YesNo, Icon::None, title, Answer::No});
+    if (a == Answer::Yes)
+        return document;
+    prompter.tell(QStringLiteral("You could try saving it as a text file") + kCrLf +
+                      QStringLiteral("and applying this program to that text file."),
+                  Icon::None, title);
+    return DocxMember{QByteArray(), DocxFailure::Declined};
 }
 
-QString ReadDocumentXmlText(const Context& ctx, bool showErrors, QString& text, bool keepTempFolder,
-                            bool returnListOnly)
+qsizetype DocxRunReader::Finder::find(qsizetype from)
 {
-    CountingState& st = ctx.state;
-    try {
-        QFile f(st.DocumentXmlPath);
-        if (!f.open(QIODevice::ReadOnly))
-            return f.errorString();
-        const QByteArray xml = f.readAll();
-        if (f.error() != QFileDevice::NoError)
-            return f.errorString();
-        f.close();
-        DeleteExtractedXml(ctx, showErrors, keepTempFolder);
-        ExtractWordText(ctx, xml, 1, st.DocxTextLines);
-        if (st.blnStop) {
-            st.DocxTextLines = QStringList{QString()};
-            return {};
+    if (m_pos == -1 || (m_pos >= from && m_known))
+        return m_pos;
+    m_pos = m_text.indexOf(m_pattern, from);
+    m_known = true;
+    return m_pos;
+}
+
+DocxRunReader::DocxRunReader(QByteArrayView xml)
+    : m_xml(xml), m_openers(xml, "<w:t"), m_closers(xml, "</w:t>"),
+      // What ends a stretch of text: a paragraph, a break, a tab, a carriage return.
+      m_separators{
+          {xml, "</w:p>"}, {xml, "<w:br/>"}, {xml, "<w:br "}, {xml, "<w:tab/>"}, {xml, "<w:cr/>"}}
+{
+}
+
+qsizetype DocxRunReader::nextOpener(qsizetype from)
+{
+    qsizetype at = m_openers.find(from);
+    while (at >= 0 && !isTextRunOpener(m_xml, at))
+        at = m_openers.find(at + 4);
+    return at;
+}
+
+bool DocxRunReader::next(QString& run)
+{
+    const QByteArrayView xml = m_xml;
+    while (m_pos < xml.size()) {
+        const qsizetype a = nextOpener(m_pos);
+        const qsizetype b = m_closers.find(m_pos);
+        if (a < 0 || b < 0 || b < a) {
+            m_pos = xml.size();
+            return false;
         }
-        if (returnListOnly) {
-            text.clear();
-            return {};
+        const qsizetype tagEnd = xml.indexOf('>', a + 4);
+        if (tagEnd < 0 || tagEnd > b) {
+            m_pos = b + 6;
+            continue;
         }
-        text = st.DocxTextLines.join(QString());
-        st.DocxTextLines.clear();
-        return {};
-    } catch (const RunError& e) {
-        return e.description;
-    } catch (const std::bad_alloc&) {
-        return QStringLiteral("Out of memory");
+        if (xml[tagEnd - 1] == '/') {
+            // An empty run written as one element (<w:t ... />).
+            m_pos = tagEnd + 1;
+            continue;
+        }
+        DecodeUtf8LenientInto(xml.sliced(tagEnd + 1, b - tagEnd - 1), m_raw);
+
+        const qsizetype after = b + 6;
+        const qsizetype nextRun = nextOpener(after);
+        if (nextRun >= 0) {
+            for (Finder& sep : m_separators) {
+                const qsizetype at = sep.find(after);
+                if (at >= 0 && at < nextRun) {
+                    m_raw += u' ';
+                    break;
+                }
+            }
+        }
+        if (isSpaceOnly(m_raw)) {
+            run = QStringLiteral(" ");
+        } else {
+            run = DecodeXmlEscapes(m_raw);
+            Utf8ToLatinInPlace(run);
+            Utf8PunctuationInPlace(run);
+        }
+        m_pos = after;
+        return true;
+    }
+    return false;
+}
+
+void DocxLineBuilder::add(QStringView run)
+{
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < run.size(); ++i) {
+        const QChar c = run[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        appendPiece(run.sliced(from, i - from));
+        if (c == u'\r') {
+            endLine(1);
+            m_afterCr = true;
+        } else if (m_afterCr) {
+            // The LF of a CR LF: part of the line end already taken.
+            ++m_bytes;
+            ++m_text.bytesThrough.last();
+            m_afterCr = false;
+        } else {
+            endLine(1);
+        }
+        from = i + 1;
+    }
+    appendPiece(run.sliced(from));
+    if (endsSentence(run)) {
+        endLine(2);
+        m_afterCr = false;
+    }
+}
+
+void DocxLineBuilder::appendPiece(QStringView piece)
+{
+    if (piece.isEmpty())
+        return;
+    m_afterCr = false;
+    // The bytes the piece has as UTF-8. A lone surrogate has no UTF-8 form: written as UTF-8 it
+    // became "?", and so it does here.
+    const qsizetype start = m_line.size();
+    m_line.append(piece);
+    char16_t* units = reinterpret_cast<char16_t*>(m_line.data()) + start;
+    const qsizetype n = piece.size();
+    qint64 bytes = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = units[i];
+        if (u < 0x80) {
+            ++bytes;
+        } else if (u < 0x800) {
+            bytes += 2;
+        } else if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(units[i + 1])) {
+            bytes += 4;
+            ++i;
+        } else if (QChar::isSurrogate(u)) {
+            units[i] = u'?';
+            ++bytes;
+        } else {
+            bytes += 3;
+        }
+    }
+    m_bytes += bytes;
+}
+
+void DocxLineBuilder::endLine(qint64 lineEndBytes)
+{
+    m_bytes += lineEndBytes;
+    m_text.lines.append(m_line);
+    m_text.bytesThrough.append(m_bytes);
+    m_line.clear();
+}
+
+DocxText DocxLineBuilder::take()
+{
+    // The text ends without a line end: its last line, unless it is empty.
+    if (!m_line.isEmpty()) {
+        m_text.lines.append(m_line);
+        m_text.bytesThrough.append(m_bytes);
+        m_line.clear();
+    }
+    DocxText text = std::move(m_text);
+    m_text = DocxText();
+    m_bytes = 0;
+    m_afterCr = false;
+    return text;
+}
+
+bool DocxTextExtractor::extract(const std::atomic_bool& stop,
+                                const std::function<void(qsizetype)>& afterRun)
+{
+    for (;;) {
+        if (stop.load(std::memory_order_relaxed))
+            return false;
+        if (!m_reader.next(m_run))
+            return true;
+        m_builder.add(m_run);
+        if (afterRun)
+            afterRun(m_reader.position());
     }
 }
 
@@ -273,152 +357,4 @@ QString DecodeXmlEscapes(QStringView s)
     }
     out += s.mid(from);
     return out;
-}
-
-qint32 ExtractWordText(const Context& ctx, QByteArrayView xml, qsizetype start, QStringList& lines)
-{
-    CountingState& st = ctx.state;
-    lines = QStringList{QString()};
-    qint32 count = 0;
-    const qsizetype length = xml.size();
-    const bool showProgress = length > 1000000;
-
-    ForwardFinder openers(xml, "<w:t");
-    ForwardFinder closers(xml, "</w:t>");
-    // What ends a stretch of text: a paragraph, a break, a tab, a carriage return.
-    ForwardFinder separators[] = {
-        {xml, "</w:p>"}, {xml, "<w:br/>"}, {xml, "<w:br "}, {xml, "<w:tab/>"}, {xml, "<w:cr/>"}};
-
-    QString run;
-    qsizetype p = start - 1; // 0-based from here on
-    while (p < length) {
-        if (st.blnStop) {
-            if (ctx.host.secondsElapsed() < 10)
-                return 0;
-            const Answer a = ctx.prompter.ask(
-                Message{GetProgramText(362) + kCrLf + GetProgramText(363), Buttons::YesNo,
-                        Icon::None, GetProgramText(25), Answer::No});
-            if (a == Answer::Yes)
-                return 0;
-            st.blnStop = false;
-            ctx.host.setElapsedTimeRunning(true);
-        }
-        const qsizetype a = nextTextRun(xml, openers, p);
-        const qsizetype b = closers.find(p);
-        if (a < 0 || b < 0 || b < a)
-            break;
-        const qsizetype tagEnd = xml.indexOf('>', a + 4);
-        if (tagEnd < 0 || tagEnd > b) {
-            p = b + 6;
-            continue;
-        }
-        if (xml[tagEnd - 1] == '/') {
-            // An empty run written as one element (<w:t ... />).
-            p = tagEnd + 1;
-            continue;
-        }
-        DecodeUtf8LenientInto(xml.sliced(tagEnd + 1, b - tagEnd - 1), run);
-
-        const qsizetype after = b + 6;
-        const qsizetype nextRun = nextTextRun(xml, openers, after);
-        if (nextRun >= 0) {
-            for (ForwardFinder& sep : separators) {
-                const qsizetype at = sep.find(after);
-                if (at >= 0 && at < nextRun) {
-                    run += u' ';
-                    break;
-                }
-            }
-        }
-
-        QString r;
-        if (isSpaceOnly(run)) {
-            r = QStringLiteral(" ");
-        } else {
-            r = DecodeXmlEscapes(run);
-            Utf8ToLatinInPlace(r);
-            Utf8PunctuationInPlace(r);
-        }
-        if (count == 0)
-            lines[0] = std::move(r);
-        else
-            lines.append(std::move(r));
-        ++count;
-
-        if (showProgress)
-            st.lngBytesRead = after;
-        p = after;
-        ctx.host.processEvents();
-    }
-    return count;
-}
-
-QString WriteLinesToFile(const QString& path, const QStringList& lines, qsizetype first,
-                         qsizetype last, bool breakAfterPeriod)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return f.errorString();
-    QByteArray chunk;
-    constexpr qsizetype kChunk = 1 << 16;
-    for (qsizetype i = first; i <= last && i < lines.size(); ++i) {
-        const QString& element = lines.at(i);
-        chunk += element.toUtf8();
-        bool lineBreak = true;
-        if (breakAfterPeriod) {
-            qsizetype end = element.size();
-            while (end > 0 && element.at(end - 1) == u' ')
-                --end;
-            lineBreak = end > 0 && element.at(end - 1) == u'.';
-        }
-        if (lineBreak)
-            chunk += "\r\n";
-        if (chunk.size() >= kChunk) {
-            if (f.write(chunk) != chunk.size())
-                return f.errorString();
-            chunk.clear();
-        }
-    }
-    if (f.write(chunk) != chunk.size() || !f.flush())
-        return f.errorString();
-    f.close();
-    return {};
-}
-
-void DeleteExtractedXml(const Context& ctx, bool showErrors, bool keepTempFolder)
-{
-    const CountingState& st = ctx.state;
-    const QString title = QStringLiteral("Error");
-    if (!DeleteFileForce(st.DocumentXmlPath, true, true, true)) {
-        if (showErrors)
-            ctx.prompter.tell(QStringLiteral("Error when attempting to delete ") +
-                                  st.DocumentXmlPath,
-                              Icon::Exclamation, title);
-        return;
-    }
-    QString errDescription;
-    const QString wordFolder = st.DocxTempFolder + QStringLiteral("word");
-    if (!DeleteFolderTree(wordFolder, true, errDescription)) {
-        if (showErrors)
-            ctx.prompter.tell(errDescription +
-                                  QStringLiteral(" when attempting to delete folder ") + wordFolder,
-                              Icon::Exclamation, title);
-        return;
-    }
-    if (!keepTempFolder && !DeleteFolderTree(st.DocxTempFolder, true, errDescription) && showErrors)
-        ctx.prompter.tell(errDescription + QStringLiteral(" when attempting to delete folder ") +
-                              st.DocxTempFolder,
-                          Icon::Exclamation, title);
-}
-
-void DeleteTempFolder(const Context& ctx)
-{
-    CountingState& st = ctx.state;
-    if (FolderExists(st.DocxTempFolder)) {
-        QString ignored;
-        DeleteFolderTree(st.DocxTempFolder, true, ignored);
-    }
-    // A later run must never remove a folder that has been made anew under the same name.
-    st.DocxTempFolder.clear();
-    st.DocumentXmlPath.clear();
 }

@@ -1,7 +1,5 @@
 #include "input/markup.h"
 
-#include "engine/counting_state.h"
-#include "engine/word_extraction.h"
 #include "input/line_reader.h"
 #include "settings/settings.h"
 
@@ -43,13 +41,25 @@ constexpr MarkerPair kPhpPairs[] = {
     {u"//", u""},
 };
 
-template <size_t N> void fillPairs(CountingState& state, const MarkerPair (&pairs)[N])
+template <size_t N> CommentMarkers markersOf(const MarkerPair (&pairs)[N])
 {
+    CommentMarkers markers;
     for (size_t i = 0; i < N; ++i) {
-        state.strStartMarkers[i] = QString::fromUtf16(pairs[i].start);
-        state.strEndMarkers[i] = QString::fromUtf16(pairs[i].end);
+        markers.start[i] = QString::fromUtf16(pairs[i].start);
+        markers.end[i] = QString::fromUtf16(pairs[i].end);
     }
-    state.intNumCommentMarkers = int(N);
+    markers.count = int(N);
+    return markers;
+}
+
+// A letter as words know it: the Latin-1 letters, and any letter beyond.
+bool isLetter(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= 256)
+        return c.isLetter();
+    return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') ||
+           (u >= 0xC0 && u != 0xD7 && u != 0xF7);
 }
 
 struct Entity {
@@ -134,40 +144,43 @@ bool declaresUtf8(QByteArrayView line)
 
 } // namespace
 
-bool SetMarkupCommentMarkers(CountingState& state, const QString& kind)
+std::optional<CommentMarkers> MarkupCommentMarkers(QStringView kind)
 {
     if (kind == u"XML")
-        fillPairs(state, kXmlPairs);
-    else if (kind == u"HTML")
-        fillPairs(state, kHtmlPairs);
-    else if (kind == u"PHP")
-        fillPairs(state, kPhpPairs);
-    else
-        return false;
-    return true;
+        return markersOf(kXmlPairs);
+    if (kind == u"HTML")
+        return markersOf(kHtmlPairs);
+    if (kind == u"PHP")
+        return markersOf(kPhpPairs);
+    return std::nullopt;
 }
 
-bool IsXmlMarkerSet(const CountingState& state)
+bool IsXmlMarkerSet(QStringView firstStartMarker)
 {
-    return state.strStartMarkers[0] == u"<?xml";
+    return firstStartMarker == u"<?xml";
 }
 
-void SetMarkupKindFromExtension(const Settings& settings, CountingState& state,
-                                const QString& extension)
+MarkupOfFile MarkupForExtension(const Settings& settings, const QString& extension)
 {
-    state.blnCharacterEntitiesPossible = false;
+    MarkupOfFile markup;
+    markup.characterEntities = true;
     if (extension == u"php") {
-        SetCommentMarkers(state, QStringLiteral("PHP"));
-        state.blnCharacterEntitiesPossible = true;
+        markup.markers = *MarkupCommentMarkers(u"PHP");
     } else if (extension == u"xml") {
-        SetCommentMarkers(state, QStringLiteral("XML"));
-        state.blnCharacterEntitiesPossible = true;
+        markup.markers = *MarkupCommentMarkers(u"XML");
     } else if (extension.contains(u"htm")) {
-        SetCommentMarkers(state, QStringLiteral("HTML"));
-        state.blnCharacterEntitiesPossible = true;
+        markup.markers = *MarkupCommentMarkers(u"HTML");
     } else {
-        SetPlainTextCommentMarkers(settings, state);
+        markup.characterEntities = false;
+        if (settings.AllowCommentMarkers) {
+            for (int i = 0; i < 2; ++i) {
+                markup.markers.start[i] = settings.StartComment[i];
+                markup.markers.end[i] = settings.EndComment[i];
+            }
+            markup.markers.count = 2;
+        }
     }
+    return markup;
 }
 
 QString ReplaceCharacterEntities(const QString& s)
@@ -225,7 +238,7 @@ int EntityLength(QStringView s)
     }
     if (p < 0)
         return 0;
-    if (!IsWordChar(s[1], false, u"#"))
+    if (!isLetter(s[1]))
         return 0;
     return int(p + 1);
 }

@@ -5,7 +5,8 @@
 #include <QString>
 #include <QStringView>
 
-struct CountingState;
+#include <optional>
+
 struct Settings;
 class LineReader;
 
@@ -13,20 +14,31 @@ class LineReader;
 // gets the regions to skip (tags, comments, scripts, style sheets, entities), and character
 // entities are replaced before a line is scanned.
 
+// A table of regions to skip: pair i runs from start[i] to end[i] (an empty end: to the end of
+// the line). Pairs from count on are not in use.
+struct CommentMarkers {
+    QString start[10];
+    QString end[10];
+    int count = 0;
+};
+
 // The code in intWithinComment that stands for a "<![CDATA[" opener while the "XML" set is in
 // force.
 constexpr int kCdataCode = 3;
 
-// Fills the marker table for "XML", "HTML" or "PHP" and returns true; false (table untouched)
-// for any other kind.
-bool SetMarkupCommentMarkers(CountingState& state, const QString& kind);
-// Whether the "XML" set is in force (its first start marker is "<?xml").
-bool IsXmlMarkerSet(const CountingState& state);
+// The marker table of "XML", "HTML" or "PHP"; none for any other kind.
+std::optional<CommentMarkers> MarkupCommentMarkers(QStringView kind);
+// Whether a table whose first start marker is this is the "XML" set (it is "<?xml").
+bool IsXmlMarkerSet(QStringView firstStartMarker);
 
-// Chooses the marker set and the entity flag for an input file from its lower-case extension:
-// "php", "xml", anything containing "htm", and plain text (the settings' comment pairs).
-void SetMarkupKindFromExtension(const Settings& settings, CountingState& state,
-                                const QString& extension);
+// How an input file is read, from its lower-case extension: "php", "xml", anything containing
+// "htm", and plain text (the comment pairs of the settings, or none when comment markers are
+// not allowed).
+struct MarkupOfFile {
+    CommentMarkers markers;
+    bool characterEntities = false; // entities are replaced and skipped
+};
+MarkupOfFile MarkupForExtension(const Settings& settings, const QString& extension);
 
 // Replaces the character entities of the table and "&quot;". A replacement is never looked at
 // again; an "&" that does not begin an entity is passed over on its own.

@@ -1,7 +1,7 @@
 #include "input/text_file_type.h"
 
-#include "engine/context.h"
 #include "support/files.h"
+#include "support/prompter.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -177,23 +177,31 @@ int IsTextFile(const QString& path, qint32 maxBytes, double threshold, double& c
     return crSeen ? MacLineEnds : UnixLineEnds;
 }
 
-bool CheckTextFile(const Context& ctx, const QString& path, bool skipLineEndingAdvice,
-                   bool& utf8Detected, int& textFileType, bool askToContinue, bool unixAdviceShown)
+TextFileCheck CheckTextFile(Prompter& prompter, const QString& path, bool skipLineEndingAdvice,
+                            bool askToContinue, bool& macAdviceGiven, bool unixAdviceShown)
 {
-    ctx.host.setOutputText(QString());
-    ctx.host.repaintOutput();
     const QFileInfo fi(path);
     const qint64 L = path.isEmpty() ? 0 : fi.size();
 
+    TextFileCheck check;
     double p = 0;
-    const int code = IsTextFile(path, kTextScanBytes, 0, p, utf8Detected, true);
-    textFileType = code;
+    const int code = IsTextFile(path, kTextScanBytes, 0, p, check.utf8, true);
+    check.type = code;
+    const auto accepted = [&check] {
+        check.accepted = true;
+        return check;
+    };
+    const auto refused = [&check](bool notText) {
+        if (notText)
+            check.type = NotText;
+        return check;
+    };
 
     if (code < 0 || code == RtfFile || code == UnicodeNotUtf8) {
         if (code != NoFileName)
-            ctx.prompter.tell(TextFileRefusalPrompt(code, path), Icon::Information,
-                              QStringLiteral("Fatal error"));
-        return false;
+            prompter.tell(TextFileRefusalPrompt(code, path), Icon::Information,
+                          QStringLiteral("Fatal error"));
+        return refused(false);
     }
     if (code == NotText) {
         QString prompt =
@@ -206,26 +214,26 @@ bool CheckTextFile(const Context& ctx, const QString& path, bool skipLineEndingA
                                      "then copying the text and pasting it into the textbox (then "
                                      "copy it to the clipboard and select 'Clipboard' as the "
                                      "source).");
-        ctx.prompter.tell(prompt, Icon::Information, QStringLiteral("Not a text file"));
-        return false;
+        prompter.tell(prompt, Icon::Information, QStringLiteral("Not a text file"));
+        return refused(false);
     }
     if (skipLineEndingAdvice)
-        return true;
+        return accepted();
 
     if (code == MacLineEnds) {
-        if (!ctx.state.MacWarningShown) {
-            ctx.state.MacWarningShown = true;
-            ctx.prompter.tell(QStringLiteral("File ") + path + kCrLf +
-                                  QStringLiteral("has Macintosh-type line endings (CR).") + kCrLf +
-                                  kCrLf +
-                                  QStringLiteral("You might wish to use a program such as "
-                                                 "Notepad++") +
-                                  kCrLf +
-                                  QStringLiteral("to convert the line endings to Windows-type "
-                                                 "(CR+LF)."),
-                              Icon::Information, QStringLiteral("This is a Mac-style text file"));
+        if (!macAdviceGiven) {
+            macAdviceGiven = true;
+            prompter.tell(QStringLiteral("File ") + path + kCrLf +
+                              QStringLiteral("has Macintosh-type line endings (CR).") + kCrLf +
+                              kCrLf +
+                              QStringLiteral("You might wish to use a program such as "
+                                             "Notepad++") +
+                              kCrLf +
+                              QStringLiteral("to convert the line endings to Windows-type "
+                                             "(CR+LF)."),
+                          Icon::Information, QStringLiteral("This is a Mac-style text file"));
         }
-        return true;
+        return accepted();
     }
 
     if (code == UnixLineEnds && unixAdviceShown) {
@@ -233,15 +241,14 @@ bool CheckTextFile(const Context& ctx, const QString& path, bool skipLineEndingA
                           QStringLiteral("has Unix-type line endings (LF).") + kCrLf + kCrLf +
                           QStringLiteral("The size of this file is ") + GetFileSizeText(path);
         if (L > 512000) {
-            ctx.prompter.tell(
+            prompter.tell(
                 H + kCrLf + QStringLiteral("so processing of this file would take a long time.") +
                     kCrLf + kCrLf +
                     QStringLiteral("You can process this file by first using a program such as "
                                    "Notepad++") +
                     kCrLf + QStringLiteral("to convert the line endings to Windows-type (CR+LF)."),
                 Icon::Information, QStringLiteral("Cannot process this file"));
-            textFileType = NotText;
-            return false;
+            return refused(true);
         }
         if (L > 256000) {
             QString W =
@@ -254,19 +261,18 @@ bool CheckTextFile(const Context& ctx, const QString& path, bool skipLineEndingA
                 W +=
                     kCrLf + kCrLf + QStringLiteral("Do you wish to continue processing this file?");
                 const Answer a =
-                    ctx.prompter.ask(Message{W, Buttons::YesNo, Icon::None, title, Answer::No});
+                    prompter.ask(Message{W, Buttons::YesNo, Icon::None, title, Answer::No});
                 if (a != Answer::Yes) {
-                    ctx.prompter.tell(QStringLiteral("Operation canceled."), Icon::None, title);
-                    textFileType = NotText;
-                    return false;
+                    prompter.tell(QStringLiteral("Operation canceled."), Icon::None, title);
+                    return refused(true);
                 }
-                return true;
+                return accepted();
             }
-            ctx.prompter.tell(W, Icon::Information, QStringLiteral("This is a Unix-style file"));
-            return true;
+            prompter.tell(W, Icon::Information, QStringLiteral("This is a Unix-style file"));
+            return accepted();
         }
     }
-    return true;
+    return accepted();
 }
 
 QString FormatFileSize(qint64 n)

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-struct Context;
+class Prompter;
 
 // What the scan of an input file found (intTextFileType holds one of these).
 enum TextFileType : int {
@@ -30,11 +30,19 @@ constexpr bool kNativeLineEndIsCrLf = true;
 constexpr bool kNativeLineEndIsCrLf = false;
 #endif
 
+// What CheckTextFile found.
+struct TextFileCheck {
+    bool accepted = false;
+    int type = NotText; // a TextFileType
+    bool utf8 = false;  // the file looks UTF-8 encoded
+};
+
 // Decides whether path may be counted, telling the user why not (or giving line-end advice).
-// Empties the output box first. utf8Detected is only ever set to true.
-bool CheckTextFile(const Context& ctx, const QString& path, bool skipLineEndingAdvice,
-                   bool& utf8Detected, int& textFileType, bool askToContinue,
-                   bool unixAdviceShown = kNativeLineEndIsCrLf);
+// The Macintosh line-end advice is given once: macAdviceGiven says whether it was, and is set
+// when it is.
+TextFileCheck CheckTextFile(Prompter& prompter, const QString& path, bool skipLineEndingAdvice,
+                            bool askToContinue, bool& macAdviceGiven,
+                            bool unixAdviceShown = kNativeLineEndIsCrLf);
 
 // The "Fatal error" prompt of a refused file (negative codes, 6 and 7); "" for other codes.
 QString TextFileRefusalPrompt(int code, const QString& path);

@@ -28,6 +28,7 @@ void AdoptRunResults(CountingState& window, CountingState& run)
     window.lngTotalNumOccurrences = run.lngTotalNumOccurrences;
     window.intThresholdFrequency = run.intThresholdFrequency;
     window.MacWarningShown = run.MacWarningShown;
+    window.strCurrentFolder = run.strCurrentFolder;
     window.lngFilesize = run.lngFilesize;
     window.lngBytesRead = run.lngBytesRead;
     window.intTextFileType = run.intTextFileType;

@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include "engine/clipboard_counting.h"
 #include "engine/counting_run.h"
 #include "engine/progress.h"
 #include "engine/word_extraction.h"

@@ -126,6 +126,10 @@ private:
     void finishCount();
     // Takes the settings a running count decided on (the encoding, the output file, …).
     void adoptRunSettings(const Settings& run);
+    // The first check of an input file, its size shown and its folder made the current one.
+    bool checkInputFile(const QString& path);
+    // Empties the output box and checks that path is a text file; true when it looks UTF-8.
+    bool checkTextFileIsUtf8(const QString& path);
 
     const QScopedPointer<Ui::MainWindow> m_ui;
     Settings m_settings;

@@ -42,14 +42,12 @@ void MainWindow::cmdFile_Click(int i)
         } else {
             m_host->setOutputText(QString());
             m_host->repaintOutput();
-            if (InputFileOK(ctx, path)) {
+            if (checkInputFile(path)) {
                 cmdClearOutput_Click();
                 if (GetFileExtension(path) != QLatin1String("docx")) {
                     m_host->setOutputText(QStringLiteral("Now checking file ..."));
                     m_ui->chkUTF8->setChecked(false);
-                    bool utf8 = false;
-                    int type = 0;
-                    CheckTextFile(ctx, path, false, utf8, type, false);
+                    const bool utf8 = checkTextFileIsUtf8(path);
                     update();
                     if (utf8)
                         m_ui->chkUTF8->setChecked(true);
@@ -86,12 +84,9 @@ void MainWindow::txbFile_LostFocus(int i)
         CheckOutputFileExtension();
     if (i == 0) {
         if (!trimmed.isEmpty()) {
-            if (!InputFileOK(ctx, trimmed))
+            if (!checkInputFile(trimmed))
                 return;
-            bool utf8 = false;
-            int type = 0;
-            CheckTextFile(ctx, trimmed, false, utf8, type, false);
-            if (utf8)
+            if (checkTextFileIsUtf8(trimmed))
                 m_ui->chkUTF8->setChecked(true);
             OfferCommonWordsForInputFile(ctx);
         }
@@ -151,4 +146,25 @@ void MainWindow::cmdClearFile_Click(int i)
         m_ui->chkDisableOutputToFile->setChecked(false);
         m_ui->chkDisableOutputToFile->setEnabled(false);
     }
+}
+
+bool MainWindow::checkInputFile(const QString& path)
+{
+    const InputFileCheck check = CheckInputFile(*m_prompter, path, m_state.blnStartUpCompleted);
+    if (check.missing && m_state.blnStartUpCompleted) {
+        m_settings.UTF8 = 0;
+        m_host->settingChanged("UTF8");
+    }
+    if (check.sizeCaption)
+        m_host->setCaption(QStringLiteral("lblFilesize"), *check.sizeCaption);
+    if (!check.folder.isEmpty())
+        m_state.strCurrentFolder = check.folder;
+    return check.ok;
+}
+
+bool MainWindow::checkTextFileIsUtf8(const QString& path)
+{
+    m_host->setOutputText(QString());
+    m_host->repaintOutput();
+    return CheckTextFile(*m_prompter, path, false, false, m_state.MacWarningShown).utf8;
 }

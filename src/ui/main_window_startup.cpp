@@ -64,7 +64,7 @@ bool MainWindow::Form_Load()
 
     // The input file remembered from last time.
     const QString input = m_settings.InputFile;
-    if (!InputFileOK(ctx, input)) {
+    if (!checkInputFile(input)) {
         m_ui->txbFile_0->clear();
     } else if (IsDocxFile(input)) {
         if (!m_state.strCommonWordsFile.isEmpty()) {
@@ -76,10 +76,7 @@ bool MainWindow::Form_Load()
         }
         m_ui->chkUTF8->setChecked(true);
     } else {
-        bool utf8 = false;
-        int type = 0;
-        CheckTextFile(ctx, input, false, utf8, type, false);
-        if (utf8)
+        if (checkTextFileIsUtf8(input))
             m_ui->chkUTF8->setChecked(true);
         OfferCommonWordsForInputFile(ctx);
     }

@@ -26,16 +26,12 @@ const QString kCrLf = QStringLiteral("\r\n");
 // A host that lets a test act at the window's procedures the loop calls.
 class LoopHost : public MemoryHost {
 public:
-    void textReplaced(const QString& text) override
-    {
-        MemoryHost::textReplaced(text);
-        if (text.isEmpty() && onClearOutput)
-            onClearOutput();
-    }
     void stateChanged(RunState s) override
     {
         barSeen = false;
         MemoryHost::stateChanged(s);
+        if (s == RunState::Reading && onReadingStarts)
+            onReadingStarts();
     }
     // Runs that drew a progress bar.
     void progress(const RunProgress& p) override
@@ -52,7 +48,7 @@ public:
         ++suppressWordsChanges;
         MemoryHost::setSuppressWords(checked);
     }
-    std::function<void()> onClearOutput;
+    std::function<void()> onReadingStarts;
     int progressBars = 0;
     int suppressWordsChanges = 0;
 };
@@ -141,7 +137,7 @@ TEST_F(LoopTest, EveryLineEndGivesEveryLine)
         EXPECT_EQ(words(), expected);
         EXPECT_EQ(state.lngFilesize, c.bytes.size());
         EXPECT_EQ(state.lngBytesRead, c.bytes.size());
-        EXPECT_EQ(host.caption(QStringLiteral("lblFilesize")),
+        EXPECT_EQ(host.inputSizes[int(InputSizeKind::File)],
                   QStringLiteral("Filesize: %1 bytes").arg(c.bytes.size()));
         EXPECT_EQ(host.runState, RunState::Reading);
         EXPECT_EQ(host.lastProgress.bytesRead, c.bytes.size());
@@ -264,6 +260,38 @@ TEST_F(LoopTest, RefusalsBeforeReadingLeaveThePreviousTable)
     // A name that differs only in letter case is another file here.
     settings.OutputFile = dir.path() + QStringLiteral("/IN.txt");
     EXPECT_TRUE(run(text));
+}
+
+TEST_F(LoopTest, TheInputFileCheckIsShownInTheWindow)
+{
+    const QString missing = dir.path() + QStringLiteral("/missing.txt");
+    const QString text = file(QStringLiteral("in.txt"), "some words here\r\n");
+    const QString folder = dir.path() + u'/';
+
+    // A missing file after start-up unticks the UTF-8 box and empties the size label.
+    settings.UTF8 = 1;
+    host.inputSizes[int(InputSizeKind::File)] = QStringLiteral("old");
+    EXPECT_FALSE(run(missing));
+    EXPECT_EQ(settings.UTF8, 0);
+    EXPECT_EQ(host.inputSizes[int(InputSizeKind::File)], QString());
+    EXPECT_EQ(state.strCurrentFolder, QString());
+    EXPECT_EQ(prompter.prompts(), QStringList{"Input file does not exist."});
+
+    // Before start-up is complete it is refused without a word, and its folder becomes current.
+    prompter.messages.clear();
+    state.blnStartUpCompleted = false;
+    settings.UTF8 = 1;
+    EXPECT_FALSE(run(missing));
+    EXPECT_EQ(settings.UTF8, 1);
+    EXPECT_EQ(state.strCurrentFolder, folder);
+    EXPECT_TRUE(prompter.messages.isEmpty());
+
+    state.blnStartUpCompleted = true;
+    settings.UTF8 = 0;
+    state.strCurrentFolder.clear();
+    EXPECT_TRUE(run(text));
+    EXPECT_EQ(host.inputSizes[int(InputSizeKind::File)], QStringLiteral("Filesize: 17 bytes"));
+    EXPECT_EQ(state.strCurrentFolder, folder);
 }
 
 TEST_F(LoopTest, LargeInputFileQuestion)
@@ -533,28 +561,127 @@ TEST_F(LoopTest, DocxRefusals)
         EXPECT_EQ(titles, c.titles);
     }
 
-    // Declined at the second question the run ends quietly.
+    // The document is inflated once, so the question comes once; a Yes counts it.
     prompter.messages.clear();
-    prompter.answers = {Answer::Yes, Answer::No};
+    prompter.answers = {Answer::Yes};
     settings.OutputFile = dir.path() + QStringLiteral("/out.txt");
-    EXPECT_FALSE(run(big));
-    EXPECT_EQ(prompter.messages.size(), 3);
-    EXPECT_EQ(host.outputText(), QString());
+    EXPECT_TRUE(run(big));
+    EXPECT_EQ(prompter.prompts(),
+              QStringList{big + kCrLf + "is rather large.  It may take awhile to scan." + kCrLf +
+                          "Do you wish to continue?"});
 }
 
-TEST_F(LoopTest, NoTemporaryFolderForADocx)
+TEST_F(LoopTest, DocxTextNeedsNoTemporaryFile)
 {
+    // Even with every name of a temporary folder taken the document is counted, and nothing
+    // appears in the cache folder while it is.
     for (int i = 1; i <= 999; ++i)
         ASSERT_TRUE(
             QDir(TempFolderRoot()).mkdir(QStringLiteral("KVT%1").arg(i, 3, 10, QLatin1Char('0'))));
-    seedPreviousTable();
-    expectRefused(run(FixturePath("id_apa_lo.docx")));
-    EXPECT_EQ(prompter.prompts(),
-              (QStringList{QStringLiteral("Cannot create temporary folder."),
-                           QStringLiteral("Unable to create temporary folder.")}));
-    EXPECT_EQ(prompter.messages[1].title, GetProgramText(34));
-    EXPECT_EQ(prompter.messages[1].icon, Icon::Exclamation);
+    const auto cacheEntries = [] {
+        return QDir(TempFolderRoot())
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)
+            .size();
+    };
+    bool changed = false;
+    int events = 0;
+    host.onProcessEvents = [&] {
+        ++events;
+        changed = changed || cacheEntries() != 999;
+    };
+    EXPECT_TRUE(run(FixturePath("id_apa_lo.docx")));
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    EXPECT_GT(words().size(), 20);
+    EXPECT_GT(events, 0);
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(cacheEntries(), 999);
     QDir(TempFolderRoot()).removeRecursively();
+}
+
+TEST_F(LoopTest, DocxLinesReachTheScannerAsTheLinesOfItsText)
+{
+    // Lines break after a period and at line ends inside a run; case is folded per line.
+    const QString docx = dir.path() + QStringLiteral("/lines.docx");
+    ASSERT_TRUE(WriteDocx(docx, "<w:p><w:r><w:t>Alpha /* beta.</w:t></w:r></w:p>"
+                                "<w:p><w:r><w:t>Gamma */ delta&#13;&#10;Epsilon // zeta.</w:t>"
+                                "</w:r></w:p><w:p><w:r><w:t>\xC3\x89ta THETA</w:t></w:r></w:p>"));
+    settings.IgnoreNoVowel = 0;
+    QStringList lines;
+    host.onProcessEvents = [&] {
+        if (!state.strLine.isEmpty() && (lines.isEmpty() || lines.last() != state.strLine))
+            lines.append(state.strLine);
+    };
+    EXPECT_TRUE(run(docx));
+    EXPECT_EQ(lines, (QStringList{"alpha /* beta.  ", "gamma */ delta ", "epsilon // zeta.  ",
+                                  "\u00e9ta theta "}));
+    // The comment markers of plain text work across the document's lines as across a file's:
+    // "/*" on the first line is closed on the second, "//" ends with its line.
+    EXPECT_EQ(words().keys(), (QStringList{"alpha", "delta", "epsilon", "theta", "\u00e9ta"}));
+    // The size shown is that of the text as UTF-8 with CR LF after each line but the last.
+    const qint64 size = QByteArray("Alpha /* beta. \r\nGamma */ delta\r\nEpsilon // zeta. \r\n"
+                                   "\xC3\x89ta THETA")
+                            .size();
+    EXPECT_EQ(host.inputSizes[int(InputSizeKind::DocumentText)],
+              "Text: " + QString::number(size) + " bytes");
+    EXPECT_EQ(state.lngFilesize, size);
+    EXPECT_EQ(state.lngBytesRead, size);
+}
+
+class ClockHost : public LoopHost {
+public:
+    qint32 secondsElapsed() const override { return seconds; }
+    void elapsedTimePaused(bool paused) override { resumed = !paused; }
+    qint32 seconds = 0;
+    bool resumed = false;
+};
+
+TEST_F(LoopTest, StopDuringTheDocxText)
+{
+    QByteArray body;
+    for (int i = 0; i < 5; ++i)
+        body += "<w:p><w:r><w:t>word</w:t></w:r></w:p>";
+    const QString docx = dir.path() + QStringLiteral("/stop.docx");
+    ASSERT_TRUE(WriteDocx(docx, body));
+    ClockHost clock;
+    const Context c{settings, state, clock, prompter};
+    settings.InputFile = docx;
+    clock.setVisible(QStringLiteral("chkSuppressWords"), true);
+
+    // A young run stops at once, and the window goes back to rest.
+    int events = 0;
+    clock.onProcessEvents = [&] {
+        if (++events == 2)
+            state.blnStop = true;
+    };
+    EXPECT_FALSE(DoItFromFile(c));
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    EXPECT_FALSE(state.blnStop);
+    EXPECT_EQ(clock.outputText(), QString());
+
+    // An older one asks; No goes on (and is asked again at the next stop), Yes stops.
+    clock.seconds = 12;
+    events = 0;
+    clock.onProcessEvents = [&] {
+        ++events;
+        if (events == 2 || events == 4)
+            state.blnStop = true;
+    };
+    prompter.answers = {Answer::No, Answer::Yes};
+    EXPECT_FALSE(DoItFromFile(c));
+    ASSERT_EQ(prompter.messages.size(), 2);
+    EXPECT_EQ(prompter.messages[0].buttons, Buttons::YesNo);
+    EXPECT_EQ(prompter.messages[0].prompt, GetProgramText(362) + kCrLf + GetProgramText(363));
+    EXPECT_EQ(prompter.messages[0].title, GetProgramText(25));
+    EXPECT_TRUE(clock.resumed);
+
+    // Answered No every time, the run counts the whole text.
+    prompter.messages.clear();
+    events = 0;
+    prompter.answers = {Answer::No, Answer::No};
+    EXPECT_TRUE(DoItFromFile(c));
+    EXPECT_EQ(prompter.messages.size(), 2);
+    EXPECT_EQ(state.table.lngNumWords, 1);
+    EXPECT_EQ(state.table.entries[1].lngFreq, 5);
 }
 
 TEST_F(LoopTest, InputGoneBetweenCheckAndReadIsReportedAsAnError)
@@ -577,9 +704,9 @@ TEST_F(LoopTest, InputGoneBetweenCheckAndReadIsReportedAsAnError)
         SCOPED_TRACE(c.name);
         prompter.messages.clear();
         const QString p = file(QStringLiteral("gone.txt"), "words to count\r\n");
-        host.onClearOutput = [&] { c.spoil(p); };
+        host.onReadingStarts = [&] { c.spoil(p); };
         EXPECT_TRUE(run(p));
-        host.onClearOutput = nullptr;
+        host.onReadingStarts = nullptr;
         ASSERT_EQ(prompter.messages.size(), 1);
         EXPECT_TRUE(prompter.messages[0].prompt.startsWith(
             QStringLiteral("At DoItFromFile at HandleError: error #%1.").arg(c.number) + kCrLf +
@@ -613,7 +740,7 @@ TEST_F(LoopTest, SparseFileOverTwoGigabytesIsSizedAndRefusedWithoutReadingIt)
     f.close();
     seedPreviousTable();
     expectRefused(run(p));
-    EXPECT_EQ(host.caption(QStringLiteral("lblFilesize")), QStringLiteral("Filesize: 2,560.00 Mb"));
+    EXPECT_EQ(host.inputSizes[int(InputSizeKind::File)], QStringLiteral("Filesize: 2,560.00 Mb"));
     ASSERT_EQ(prompter.messages.size(), 1);
     EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Not a text file"));
 }

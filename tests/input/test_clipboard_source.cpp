@@ -1,7 +1,7 @@
 #include "input/clipboard_source.h"
 
-#include "settings/program_text.h"
-#include "test_context.h"
+#include "qstring_printer.h"
+#include "scripted_prompter.h"
 
 #include <gtest/gtest.h>
 
@@ -57,65 +57,47 @@ TEST(HasOnlyTextCharacters, ControlCharactersWithinTheExaminedPart)
     }
 }
 
-class ClipboardSource : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { ASSERT_GT(LoadTextTable(KVT_DATA_DIR "/kvt.dat"), 0); }
-    void SetUp() override { t.state.strClipboardContent = "earlier text"; }
-    TestContext t;
-};
-
-TEST_F(ClipboardSource, EmptyClipboardIsRefused)
+TEST(ClipboardText, SizeCaptionAndLimit)
 {
-    t.host.setCaption("lblSizeOfClipboardContents", "5 bytes on the clipboard.");
-    t.host.setOutputText("old");
-    EXPECT_FALSE(GetClipboardContent(t.ctx, false));
-    ASSERT_EQ(t.prompter.messages.size(), 1);
-    const Message& m = t.prompter.messages[0];
-    EXPECT_EQ(m.prompt, "Clipboard is empty.");
-    EXPECT_EQ(m.title, "Clipboard empty");
-    EXPECT_EQ(m.icon, Icon::None);
-    EXPECT_EQ(m.buttons, Buttons::Ok);
-    EXPECT_EQ(t.host.caption("lblSizeOfClipboardContents"), "");
-    EXPECT_EQ(t.host.outputText(), "");
-    EXPECT_EQ(t.state.strClipboardContent, "earlier text");
-}
+    EXPECT_EQ(ClipboardSizeCaption(100000), "100,000 bytes on the clipboard.");
+    EXPECT_EQ(ClipboardSizeCaption(1), "1 bytes on the clipboard.");
 
-TEST_F(ClipboardSource, TheLimitIsOneHundredThousandCharacters)
-{
-    t.host.clipboard = QString(100000, 'a');
-    EXPECT_TRUE(GetClipboardContent(t.ctx, false));
-    EXPECT_TRUE(t.prompter.messages.isEmpty());
-    EXPECT_EQ(t.state.strClipboardContent.size(), 100000);
-    EXPECT_EQ(t.host.caption("lblSizeOfClipboardContents"), "100,000 bytes on the clipboard.");
-    EXPECT_EQ(t.host.outputText(), ""); // not pasted
-
-    TestContext u;
-    u.state.strClipboardContent = "earlier text";
-    u.host.clipboard = QString(100001, 'a');
-    EXPECT_FALSE(GetClipboardContent(u.ctx, false));
-    ASSERT_EQ(u.prompter.messages.size(), 1);
-    const Message& m = u.prompter.messages[0];
-    EXPECT_EQ(m.prompt, "There are 100,001 characters in the text on the clipboard.\r\n"
-                        "The maximum permitted is 100,000.  If possible,\r\n"
-                        "count word frequencies for this text using an input file.");
-    EXPECT_EQ(m.title, "Too much clipboard text");
-    EXPECT_EQ(m.icon, Icon::None);
-    EXPECT_EQ(u.state.strClipboardContent, "earlier text");
-    EXPECT_EQ(u.host.caption("lblSizeOfClipboardContents"), "100,001 bytes on the clipboard.");
-}
-
-TEST_F(ClipboardSource, PastingShowsTheTextAndForgetsTheResults)
-{
-    t.host.clipboard = "one two\nthree";
-    t.state.blnWordsGot = true;
-    t.state.blnResultsDisplayed = true;
-    t.host.setVisible("lblNumberOfWords", true);
-    EXPECT_TRUE(GetClipboardContent(t.ctx, true));
-    EXPECT_EQ(t.host.outputText(), "one two\nthree");
-    EXPECT_EQ(t.state.strClipboardContent, "one two\nthree");
-    EXPECT_FALSE(t.state.blnWordsGot);
-    EXPECT_FALSE(t.state.blnResultsDisplayed);
-    EXPECT_FALSE(t.host.isVisible("lblNumberOfWords"));
+    struct Case {
+        const char* name;
+        QString text;
+        qint32 limit;
+        bool accepted;
+        QString prompt;
+        QString title;
+    };
+    const Case cases[] = {
+        {"empty", QString(), 100000, false, "Clipboard is empty.", "Clipboard empty"},
+        {"at the limit", QString(100000, 'a'), 100000, true, QString(), QString()},
+        {"past the limit", QString(100001, 'a'), 100000, false,
+         "There are 100,001 characters in the text on the clipboard.\r\n"
+         "The maximum permitted is 100,000.  If possible,\r\n"
+         "count word frequencies for this text using an input file.",
+         "Too much clipboard text"},
+        {"another limit", QStringLiteral("four"), 3, false,
+         "There are 4 characters in the text on the clipboard.\r\n"
+         "The maximum permitted is 3.  If possible,\r\n"
+         "count word frequencies for this text using an input file.",
+         "Too much clipboard text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPrompter prompter;
+        EXPECT_EQ(AcceptClipboardText(prompter, c.text, c.limit), c.accepted);
+        if (c.accepted) {
+            EXPECT_TRUE(prompter.messages.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(prompter.messages.size(), 1);
+        EXPECT_EQ(prompter.messages[0].prompt, c.prompt);
+        EXPECT_EQ(prompter.messages[0].title, c.title);
+        EXPECT_EQ(prompter.messages[0].icon, Icon::None);
+        EXPECT_EQ(prompter.messages[0].buttons, Buttons::Ok);
+    }
 }
 
 } // namespace

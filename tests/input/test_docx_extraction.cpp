@@ -1,53 +1,79 @@
 #include "input/docx_extraction.h"
 
 #include "file_helpers.h"
-#include "settings/program_text.h"
-#include "support/files.h"
-#include "test_context.h"
+#include "input/line_reader.h"
+#include "qstring_printer.h"
+#include "scripted_prompter.h"
 #include "zip_builder.h"
 
-#include <QCoreApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// Every test starts and must end with no temporary folder left.
+// The text runs of a document.xml with the given body.
+QStringList runsOf(const QByteArray& body)
+{
+    const QByteArray xml = DocumentXml(body);
+    DocxRunReader reader(xml);
+    QStringList runs;
+    QString run;
+    while (reader.next(run))
+        runs.append(run);
+    EXPECT_EQ(reader.position(), xml.size());
+    return runs;
+}
+
+DocxText linesOf(const QStringList& runs)
+{
+    DocxLineBuilder builder;
+    for (const QString& run : runs)
+        builder.add(run);
+    return builder.take();
+}
+
+// The lines a file reader gives for runs once they are written as a text file: each run as
+// UTF-8, CR LF after those that end with "." (trailing spaces aside). The lines a docx gives
+// the scanner must be these, and the byte counts the progress and size labels show.
+DocxText linesThroughAFile(const QStringList& runs)
+{
+    QByteArray bytes;
+    for (const QString& run : runs) {
+        bytes += run.toUtf8();
+        qsizetype end = run.size();
+        while (end > 0 && run[end - 1] == u' ')
+            --end;
+        if (end > 0 && run[end - 1] == u'.')
+            bytes += "\r\n";
+    }
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    LineReader reader(buffer, 7); // a small block: line ends fall across blocks too
+    DocxText text;
+    QByteArray line;
+    while (reader.readLine(line)) {
+        text.lines.append(QString::fromUtf8(line));
+        // A CR LF whose LF starts the next block is counted once the reader has looked there.
+        reader.atEnd();
+        text.bytesThrough.append(reader.bytesRead());
+    }
+    return text;
+}
+
 class DocxTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        // A cache folder of this test's own: test programs run side by side.
-        QCoreApplication::setApplicationName(QStringLiteral("kvtcount-test-docx"));
-        QDir(TempFolderRoot()).removeRecursively();
-        ASSERT_TRUE(dir.isValid());
-    }
-    void TearDown() override
-    {
-        EXPECT_TRUE(
-            QDir(TempFolderRoot())
-                .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
-            << "a temporary folder was left behind";
-        QDir(TempFolderRoot()).removeRecursively();
-    }
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
     QString path(const QString& name) const { return dir.path() + u'/' + name; }
 
-    QStringList runs(const QByteArray& body)
-    {
-        QStringList lines;
-        const QByteArray xml = DocumentXml(body);
-        ExtractWordText(t.ctx, xml, 1, lines);
-        return lines;
-    }
-
     QTemporaryDir dir;
-    TestContext t;
+    ScriptedPrompter prompter;
 };
 
 TEST_F(DocxTest, RecognisedByExtensionAndZipSignature)
@@ -76,7 +102,7 @@ TEST_F(DocxTest, RecognisedByExtensionAndZipSignature)
     EXPECT_TRUE(IsDocxFile(FixturePath("id_apa_lo.docx")));
 }
 
-TEST_F(DocxTest, TextRunsOneElementEach)
+TEST(DocxRuns, OneRunAtATime)
 {
     struct Case {
         const char* name;
@@ -111,29 +137,68 @@ TEST_F(DocxTest, TextRunsOneElementEach)
         {"empty and self-closing runs",
          "<w:p><w:r><w:t></w:t><w:t xml:space=\"preserve\"/><w:t>x</w:t></w:r></w:p>",
          {" ", "x"}},
-        {"no text run at all", "<w:p><w:pPr/></w:p>", {""}},
+        {"no text run at all", "<w:p><w:pPr/></w:p>", {}},
         {"no separator before the end of the document",
          "<w:p><w:r><w:t>last</w:t></w:r></w:p>",
          {"last"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(runs(c.body), c.expected);
+        EXPECT_EQ(runsOf(c.body), c.expected);
     }
 }
 
-TEST_F(DocxTest, LinesAreWrittenAsUtf8BrokenAfterPeriods)
+TEST(DocxLines, TheLinesAndSizesOfTheTextWrittenAsAFile)
 {
-    const QStringList lines = {QStringLiteral("Hello"), QStringLiteral(" world "),
-                               QStringLiteral("Next. "), QStringLiteral("caf\u00e9."),
-                               QStringLiteral("end")};
-    EXPECT_EQ(WriteLinesToFile(path("a.txt"), lines, 0, lines.size() - 1, true), QString());
-    EXPECT_EQ(ReadBytes(path("a.txt")), QByteArray("Hello world Next. \r\ncaf\xC3\xA9.\r\nend"));
-    EXPECT_EQ(WriteLinesToFile(path("b.txt"), lines, 1, 2, false), QString());
-    EXPECT_EQ(ReadBytes(path("b.txt")), QByteArray(" world \r\nNext. \r\n"));
-    EXPECT_EQ(WriteLinesToFile(path("b.txt"), QStringList{QString()}, 0, 0, true), QString());
-    EXPECT_EQ(ReadBytes(path("b.txt")), QByteArray());
-    EXPECT_FALSE(WriteLinesToFile(path("no/such/folder.txt"), lines, 0, 1, true).isEmpty());
+    struct Case {
+        const char* name;
+        QStringList runs;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"breaks after periods, trailing spaces aside",
+         {"Hello", " world ", "Next. ", "caf\u00e9.", "end"},
+         {"Hello world Next. ", "caf\u00e9.", "end"}},
+        {"no runs", {}, {}},
+        {"one empty-looking run", {" "}, {" "}},
+        {"the text ends with a period", {"One.", "Two."}, {"One.", "Two."}},
+        {"a period inside a run ends no line", {"a. b", "c"}, {"a. bc"}},
+        {"line ends inside runs",
+         {"one\rtwo\nthree\r\nfour", "\n", "five.\r", "\nsix"},
+         {"one", "two", "three", "four", "five.", "six"}},
+        {"a CR at a run's end and an LF at the next one's start are one line end",
+         {"left\r", "\nright"},
+         {"left", "right"}},
+        {"empty lines", {"a.", ".", "\r\r\n\n", "b"}, {"a.", ".", "", "", "", "b"}},
+        {"letters of two and three bytes, and a pair of surrogates",
+         {"\u00e9\u20ac", "\U0001F34E.", "\u0101"},
+         {"\u00e9\u20ac\U0001F34E.", "\u0101"}},
+        {"a lone surrogate has no UTF-8 form",
+         {QString(QChar(0xD83C)) + "x", QString(QChar(0xDF4E)) + "."},
+         {"?x?."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DocxText text = linesOf(c.runs);
+        EXPECT_EQ(text.lines, c.lines);
+        const DocxText file = linesThroughAFile(c.runs);
+        EXPECT_EQ(text.lines, file.lines);
+        EXPECT_EQ(text.bytesThrough, file.bytesThrough);
+        EXPECT_EQ(text.lines.size(), text.bytesThrough.size());
+    }
+
+    // The size of the text as the file it used to be written to.
+    const DocxText text = linesOf({"Hello", " world ", "Next. ", "caf\u00e9.", "end"});
+    EXPECT_EQ(text.size(), QByteArray("Hello world Next. \r\ncaf\xC3\xA9.\r\nend").size());
+    EXPECT_EQ(text.bytesThrough, (QList<qint64>{20, 28, 31}));
+    EXPECT_EQ(linesOf({}).size(), 0);
+
+    // A builder starts afresh after take().
+    DocxLineBuilder builder;
+    builder.add(u"a.\r");
+    builder.take();
+    builder.add(u"\nb");
+    EXPECT_EQ(builder.take().lines, (QStringList{"", "b"}));
 }
 
 TEST_F(DocxTest, FixturesGiveTheirText)
@@ -157,43 +222,32 @@ TEST_F(DocxTest, FixturesGiveTheirText)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const qint64 size =
-            ExtractDocumentXml(t.ctx, FixturePath(c.name), QStringLiteral("KVT"), true);
-        ASSERT_GT(size, 0);
-        EXPECT_TRUE(t.state.DocxTempFolder.startsWith(TempFolderRoot()));
-        EXPECT_TRUE(t.state.DocxTempFolder.endsWith(QStringLiteral("/KVT001/")));
-        EXPECT_EQ(QFileInfo(t.state.DocumentXmlPath).size(), size);
-        QString text = QStringLiteral("old");
-        EXPECT_EQ(ReadDocumentXmlText(t.ctx, true, text, true, true), QString());
-        EXPECT_EQ(text, QString());
-        EXPECT_FALSE(QFileInfo::exists(t.state.DocumentXmlPath));
-        EXPECT_TRUE(FolderExists(t.state.DocxTempFolder));
-        const QString joined = t.state.DocxTextLines.join(QString());
+        const DocxMember document = ReadDocumentXml(prompter, FixturePath(c.name), true);
+        ASSERT_EQ(document.failure, DocxFailure::None);
+        ASSERT_FALSE(document.xml.isEmpty());
+        QStringList runs;
+        DocxRunReader reader(document.xml);
+        for (QString run; reader.next(run);)
+            runs.append(run);
+
+        const std::atomic_bool stop = false;
+        DocxTextExtractor extractor(document.xml);
+        EXPECT_TRUE(extractor.extract(stop));
+        const DocxText text = extractor.take();
+        EXPECT_EQ(text.lines, linesThroughAFile(runs).lines);
+        EXPECT_EQ(text.bytesThrough, linesThroughAFile(runs).bytesThrough);
+        const QString joined = text.lines.join(QString());
+        EXPECT_EQ(joined, runs.join(QString()));
         for (const QString& part : c.contains)
             EXPECT_TRUE(joined.contains(part)) << part.toStdString() << "\n in \n"
                                                << joined.toStdString();
         EXPECT_FALSE(joined.contains(QStringLiteral("&quot;")));
         EXPECT_FALSE(joined.contains(QStringLiteral("&apos;")));
-        DeleteTempFolder(t.ctx);
     }
-    EXPECT_TRUE(t.prompter.messages.isEmpty());
+    EXPECT_TRUE(prompter.messages.isEmpty());
 }
 
-TEST_F(DocxTest, ReadingWithoutTheListJoinsTheRunsAndRemovesTheFolder)
-{
-    ASSERT_TRUE(
-        WriteDocx(path("a.docx"),
-                  "<w:p><w:r><w:t>one</w:t></w:r></w:p><w:p><w:r><w:t>two</w:t></w:r></w:p>"));
-    ASSERT_GT(ExtractDocumentXml(t.ctx, path("a.docx"), QStringLiteral("KVT"), true), 0);
-    const QString folder = t.state.DocxTempFolder;
-    QString text;
-    EXPECT_EQ(ReadDocumentXmlText(t.ctx, true, text, false, false), QString());
-    EXPECT_EQ(text, QStringLiteral("one two"));
-    EXPECT_TRUE(t.state.DocxTextLines.isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(folder));
-}
-
-TEST_F(DocxTest, BadArchivesAreRefusedAndLeaveNothingBehind)
+TEST_F(DocxTest, BadArchivesAreRefused)
 {
     QByteArray fixture = ReadBytes(FixturePath("id_apa_lo.docx"));
     ASSERT_TRUE(WriteZip(path("nodoc.docx"), {{"word/other.xml", "<x/>"}}));
@@ -211,36 +265,17 @@ TEST_F(DocxTest, BadArchivesAreRefusedAndLeaveNothingBehind)
 
     for (const char* name : {"nodoc.docx", "truncated.docx", "fake.docx", "corrupt.docx"}) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(
-            ExtractDocumentXml(t.ctx, path(QString::fromUtf8(name)), QStringLiteral("KVT"), true),
-            DocxError::BadMember);
-        EXPECT_EQ(t.state.DocxTempFolder, QString());
+        const DocxMember document = ReadDocumentXml(prompter, path(QString::fromUtf8(name)), true);
+        EXPECT_EQ(document.failure, DocxFailure::BadMember);
+        EXPECT_TRUE(document.xml.isEmpty());
     }
-    EXPECT_TRUE(t.prompter.messages.isEmpty());
+    EXPECT_TRUE(prompter.messages.isEmpty());
 }
 
-TEST_F(DocxTest, OversizedMemberIsRefusedFromTheDirectoryBeforeInflating)
+// Makes both the local header and the central directory of a one-member zip give size as the
+// member's inflated size.
+void patchInflatedSize(QByteArray& zip, quint32 size)
 {
-    const QByteArray huge(kMaxDocumentXmlSize + 1, 'a'); // compresses to a few kilobytes
-    ASSERT_TRUE(WriteZip(path("huge.docx"), {{"word/document.xml", huge}}));
-    ASSERT_LT(QFileInfo(path("huge.docx")).size(), 100000);
-
-    // Nothing is written: not even the member's folder is made.
-    QTemporaryDir out;
-    EXPECT_EQ(UnzipDocumentXml(path("huge.docx"), out.path() + u'/'), UnzipResult::TooBig);
-    EXPECT_FALSE(QFileInfo::exists(out.path() + QStringLiteral("/word")));
-
-    EXPECT_EQ(ExtractDocumentXml(t.ctx, path("huge.docx"), QStringLiteral("KVT"), true),
-              DocxError::TooBig);
-    EXPECT_TRUE(t.prompter.messages.isEmpty());
-}
-
-TEST_F(DocxTest, InflatingStopsAtTheLimitWhenTheDirectoryUnderstatesTheSize)
-{
-    const QByteArray content(300000, 'b');
-    ASSERT_TRUE(WriteZip(path("liar.docx"), {{"word/document.xml", content}}));
-    QByteArray zip = ReadBytes(path("liar.docx"));
-    // Both the local header and the central directory say 1000 bytes.
     const auto put32 = [&](qsizetype at, quint32 v) {
         for (int i = 0; i < 4; ++i)
             zip[at + i] = char((v >> (8 * i)) & 0xFF);
@@ -249,16 +284,70 @@ TEST_F(DocxTest, InflatingStopsAtTheLimitWhenTheDirectoryUnderstatesTheSize)
     const qsizetype central = zip.indexOf(QByteArray("PK\x01\x02", 4));
     ASSERT_GE(local, 0);
     ASSERT_GE(central, 0);
-    put32(local + 22, 1000);
-    put32(central + 24, 1000);
+    put32(local + 22, size);
+    put32(central + 24, size);
+}
+
+TEST_F(DocxTest, TheDirectorysSizeIsCheckedBeforeInflating)
+{
+    const QByteArray huge(kMaxDocumentXmlSize + 1, 'a'); // compresses to a few kilobytes
+    ASSERT_TRUE(WriteZip(path("huge.docx"), {{"word/document.xml", huge}}));
+    ASSERT_LT(QFileInfo(path("huge.docx")).size(), 100000);
+    const DocxMember document = ReadDocumentXml(prompter, path("huge.docx"), true);
+    EXPECT_EQ(document.failure, DocxFailure::TooBig);
+    EXPECT_TRUE(prompter.messages.isEmpty());
+
+    // A directory that claims more than the limit is believed without inflating anything: the
+    // small member behind it is never read.
+    ASSERT_TRUE(WriteZip(path("boast.docx"), {{"word/document.xml", QByteArray(1000, 'b')}}));
+    QByteArray zip = ReadBytes(path("boast.docx"));
+    patchInflatedSize(zip, 200000);
+    ASSERT_TRUE(WriteBytes(path("boast.docx"), zip));
+    EXPECT_EQ(InflateDocumentXml(path("boast.docx"), 100000).failure, DocxFailure::TooBig);
+}
+
+TEST_F(DocxTest, InflatingStopsAtTheLimitWhenTheDirectoryUnderstatesTheSize)
+{
+    const QByteArray content(300000, 'b');
+    ASSERT_TRUE(WriteZip(path("liar.docx"), {{"word/document.xml", content}}));
+    QByteArray zip = ReadBytes(path("liar.docx"));
+    patchInflatedSize(zip, 1000);
     ASSERT_TRUE(WriteBytes(path("liar.docx"), zip));
 
-    QTemporaryDir out;
-    EXPECT_EQ(UnzipDocumentXml(path("liar.docx"), out.path() + u'/', 100000), UnzipResult::TooBig);
-    EXPECT_LE(QFileInfo(out.path() + QStringLiteral("/word/document.xml")).size(), 100000);
+    const DocxMember limited = InflateDocumentXml(path("liar.docx"), 100000);
+    EXPECT_EQ(limited.failure, DocxFailure::TooBig);
+    EXPECT_TRUE(limited.xml.isEmpty());
     // Under the real limit the member is read whole, whatever the directory said.
-    EXPECT_EQ(UnzipDocumentXml(path("liar.docx"), out.path() + u'/'), UnzipResult::Ok);
-    EXPECT_EQ(ReadBytes(out.path() + QStringLiteral("/word/document.xml")), content);
+    const DocxMember whole = InflateDocumentXml(path("liar.docx"));
+    EXPECT_EQ(whole.failure, DocxFailure::None);
+    EXPECT_EQ(whole.xml, content);
+}
+
+TEST_F(DocxTest, SizeLimits)
+{
+    struct Case {
+        const char* name;
+        qint64 size;
+        bool asked;
+        DocxFailure failure;
+    };
+    const Case cases[] = {
+        {"empty member", 0, false, DocxFailure::None},
+        {"at the question's limit", kBigDocumentXmlSize, false, DocxFailure::None},
+        {"past the question's limit", kBigDocumentXmlSize + 1, true, DocxFailure::None},
+        {"at the limit", kMaxDocumentXmlSize, true, DocxFailure::None},
+        {"past the limit", kMaxDocumentXmlSize + 1, false, DocxFailure::TooBig},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteZip(path("s.docx"), {{"word/document.xml", QByteArray(c.size, 'c')}}));
+        prompter.messages.clear();
+        prompter.answers = {Answer::Yes};
+        const DocxMember document = ReadDocumentXml(prompter, path("s.docx"), true);
+        EXPECT_EQ(document.failure, c.failure);
+        EXPECT_EQ(document.xml.size(), c.failure == DocxFailure::None ? c.size : 0);
+        EXPECT_EQ(prompter.messages.size(), c.asked ? 1 : 0);
+    }
 }
 
 TEST_F(DocxTest, BigDocumentNeedsConsent)
@@ -267,89 +356,60 @@ TEST_F(DocxTest, BigDocumentNeedsConsent)
     ASSERT_TRUE(WriteZip(path("big.docx"), {{"word/document.xml", big}}));
     const QString p = path("big.docx");
 
-    t.prompter.answers = {Answer::No};
-    EXPECT_EQ(ExtractDocumentXml(t.ctx, p, QStringLiteral("KVT"), true), DocxError::Declined);
-    ASSERT_EQ(t.prompter.messages.size(), 2);
-    EXPECT_EQ(t.prompter.messages[0].prompt, p + kCrLf +
-                                                 "is rather large.  It may take awhile to scan." +
-                                                 kCrLf + "Do you wish to continue?");
-    EXPECT_EQ(t.prompter.messages[0].buttons, Buttons::YesNo);
-    EXPECT_EQ(t.prompter.messages[0].defaultAnswer, Answer::No);
-    EXPECT_EQ(t.prompter.messages[0].title, QStringLiteral("Big file"));
-    EXPECT_EQ(t.prompter.messages[1].prompt, "You could try saving it as a text file" + kCrLf +
-                                                 "and applying this program to that text file.");
-    EXPECT_EQ(t.prompter.messages[1].title, QStringLiteral("Big file"));
+    prompter.answers = {Answer::No};
+    const DocxMember declined = ReadDocumentXml(prompter, p, true);
+    EXPECT_EQ(declined.failure, DocxFailure::Declined);
+    EXPECT_TRUE(declined.xml.isEmpty());
+    ASSERT_EQ(prompter.messages.size(), 2);
+    EXPECT_EQ(prompter.messages[0].prompt, p + kCrLf +
+                                               "is rather large.  It may take awhile to scan." +
+                                               kCrLf + "Do you wish to continue?");
+    EXPECT_EQ(prompter.messages[0].buttons, Buttons::YesNo);
+    EXPECT_EQ(prompter.messages[0].defaultAnswer, Answer::No);
+    EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Big file"));
+    EXPECT_EQ(prompter.messages[1].prompt, "You could try saving it as a text file" + kCrLf +
+                                               "and applying this program to that text file.");
+    EXPECT_EQ(prompter.messages[1].title, QStringLiteral("Big file"));
 
-    t.prompter.messages.clear();
-    t.prompter.answers = {Answer::Yes};
-    EXPECT_EQ(ExtractDocumentXml(t.ctx, p, QStringLiteral("KVT"), true), big.size());
-    EXPECT_EQ(t.prompter.messages.size(), 1);
-    DeleteTempFolder(t.ctx);
+    prompter.messages.clear();
+    prompter.answers = {Answer::Yes};
+    EXPECT_EQ(ReadDocumentXml(prompter, p, true).xml, big);
+    EXPECT_EQ(prompter.messages.size(), 1);
 
-    t.prompter.messages.clear();
-    EXPECT_EQ(ExtractDocumentXml(t.ctx, p, QStringLiteral("KVT"), false), big.size());
-    EXPECT_TRUE(t.prompter.messages.isEmpty());
-    DeleteTempFolder(t.ctx);
+    prompter.messages.clear();
+    EXPECT_EQ(ReadDocumentXml(prompter, p, false).xml, big);
+    EXPECT_TRUE(prompter.messages.isEmpty());
 }
 
-TEST_F(DocxTest, NoTemporaryFolderCanBeMade)
-{
-    ASSERT_TRUE(WriteDocx(path("a.docx"), "<w:p/>"));
-    for (int i = 1; i <= 999; ++i)
-        ASSERT_TRUE(
-            QDir(TempFolderRoot()).mkdir(QStringLiteral("KVT%1").arg(i, 3, 10, QLatin1Char('0'))));
-    EXPECT_EQ(ExtractDocumentXml(t.ctx, path("a.docx"), QStringLiteral("KVT"), true),
-              DocxError::NoTempFolder);
-    ASSERT_EQ(t.prompter.messages.size(), 1);
-    EXPECT_EQ(t.prompter.messages[0].prompt, QStringLiteral("Cannot create temporary folder."));
-    EXPECT_EQ(t.prompter.messages[0].title, QStringLiteral("Error"));
-    EXPECT_EQ(t.prompter.messages[0].icon, Icon::Critical);
-    QDir(TempFolderRoot()).removeRecursively();
-    QDir().mkpath(TempFolderRoot());
-}
-
-class ClockHost : public MemoryHost {
-public:
-    qint32 secondsElapsed() const override { return seconds; }
-    void setElapsedTimeRunning(bool running) override { resumed = running; }
-    qint32 seconds = 0;
-    bool resumed = false;
-};
-
-TEST_F(DocxTest, StopDuringConversion)
+TEST(DocxExtractor, StopsBetweenRunsAndGoesOnWhereItStopped)
 {
     QByteArray body;
     for (int i = 0; i < 5; ++i)
-        body += "<w:p><w:r><w:t>word</w:t></w:r></w:p>";
+        body += "<w:p><w:r><w:t>word" + QByteArray::number(i) + ".</w:t></w:r></w:p>";
     const QByteArray xml = DocumentXml(body);
 
-    Settings settings;
-    CountingState state;
-    ClockHost host;
-    ScriptedPrompter prompter;
-    const Context ctx{settings, state, host, prompter};
-    host.onProcessEvents = [&] { state.blnStop = true; };
-    QStringList lines;
+    std::atomic_bool stop = true;
+    DocxTextExtractor extractor(xml);
+    // Set before the first run: nothing is taken.
+    EXPECT_FALSE(extractor.extract(stop));
+    EXPECT_TRUE(extractor.take().lines.isEmpty());
 
-    // A young run stops at once.
-    EXPECT_EQ(ExtractWordText(ctx, xml, 1, lines), 0);
-    EXPECT_TRUE(prompter.messages.isEmpty());
-
-    // An older one asks; No goes on (and is asked again after the next run), Yes stops.
-    host.seconds = 12;
-    state.blnStop = false;
-    prompter.answers = {Answer::No, Answer::Yes};
-    EXPECT_EQ(ExtractWordText(ctx, xml, 1, lines), 0);
-    ASSERT_EQ(prompter.messages.size(), 2);
-    EXPECT_EQ(prompter.messages[0].buttons, Buttons::YesNo);
-    EXPECT_EQ(prompter.messages[0].prompt, GetProgramText(362) + kCrLf + GetProgramText(363));
-    EXPECT_EQ(prompter.messages[0].title, GetProgramText(25));
-    EXPECT_TRUE(host.resumed);
-
-    host.onProcessEvents = nullptr;
-    state.blnStop = false;
-    EXPECT_EQ(ExtractWordText(ctx, xml, 1, lines), 5);
-    EXPECT_EQ(lines.size(), 5);
+    stop = false;
+    QList<qsizetype> positions;
+    const auto stopAfterTwo = [&](qsizetype position) {
+        positions.append(position);
+        if (positions.size() == 2)
+            stop = true;
+    };
+    EXPECT_FALSE(extractor.extract(stop, stopAfterTwo));
+    EXPECT_EQ(positions.size(), 2);
+    stop = false;
+    EXPECT_TRUE(extractor.extract(stop, stopAfterTwo));
+    ASSERT_EQ(positions.size(), 5);
+    EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
+    EXPECT_EQ(positions.last(), xml.indexOf("</w:t></w:r></w:p></w:body>") + 6);
+    EXPECT_EQ(extractor.take().lines,
+              (QStringList{"word0. ", "word1. ", "word2. ", "word3. ", "word4."}));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "input/markup.h"
 
+#include "engine/comment_markers.h"
 #include "extraction_harness.h"
 #include "input/line_reader.h"
 #include "support/ansi.h"
@@ -74,6 +75,9 @@ TEST(Entities, EntityLength)
         {"&1x; ", 0},
         {"&#x; ", 1},
         {QStringLiteral("&é; "), 3},
+        {QStringLiteral("&\u03b1; "), 3}, // a letter beyond Latin-1
+        {QStringLiteral("&\u00d7; "), 0}, // the multiplication sign is no letter
+        {QStringLiteral("&\u2014; "), 0},
         {"&abc", 0},
         {"abc; ", 0},
         {"&abcdefghijklmnopqr; ", 20},
@@ -141,6 +145,27 @@ TEST(MarkerSets, Tables)
         // Pairs beyond the set keep what was there.
         EXPECT_EQ(state.strStartMarkers[9], "old");
     }
+}
+
+TEST(MarkerSets, ValuesOfTheInputLayer)
+{
+    for (const char* kind : {"C", "clipboard", "", "xml"})
+        EXPECT_FALSE(MarkupCommentMarkers(QString::fromUtf8(kind)).has_value()) << kind;
+    EXPECT_TRUE(IsXmlMarkerSet(MarkupCommentMarkers(u"XML")->start[0]));
+    EXPECT_FALSE(IsXmlMarkerSet(MarkupCommentMarkers(u"HTML")->start[0]));
+    EXPECT_FALSE(IsXmlMarkerSet(u"<?XML"));
+
+    // Plain text without comment markers: no pairs at all, and the first two empty.
+    Settings settings;
+    settings.AllowCommentMarkers = 0;
+    const MarkupOfFile none = MarkupForExtension(settings, QStringLiteral("txt"));
+    EXPECT_EQ(none.markers.count, 0);
+    EXPECT_FALSE(none.characterEntities);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(none.markers.start[i].isEmpty() && none.markers.end[i].isEmpty());
+    const MarkupOfFile xml = MarkupForExtension(settings, QStringLiteral("xml"));
+    EXPECT_EQ(xml.markers.count, 3);
+    EXPECT_TRUE(xml.characterEntities);
 }
 
 TEST(MarkerSets, KindFromExtension)

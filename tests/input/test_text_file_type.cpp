@@ -1,7 +1,7 @@
 #include "input/text_file_type.h"
 
 #include "file_helpers.h"
-#include "test_context.h"
+#include "scripted_prompter.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -39,11 +39,18 @@ protected:
     bool check(const QString& path, int& type, bool& utf8, bool askToContinue = true,
                bool unixAdvice = true, bool skipAdvice = false)
     {
-        return CheckTextFile(t.ctx, path, skipAdvice, utf8, type, askToContinue, unixAdvice);
+        const TextFileCheck c = CheckTextFile(t.prompter, path, skipAdvice, askToContinue,
+                                              t.macAdviceGiven, unixAdvice);
+        type = c.type;
+        utf8 = c.utf8;
+        return c.accepted;
     }
 
     QTemporaryDir dir;
-    TestContext t;
+    struct {
+        ScriptedPrompter prompter;
+        bool macAdviceGiven = false;
+    } t;
 };
 
 TEST_F(TextFileTypeTest, ScanCodesOfHeadsAndContents)
@@ -185,12 +192,10 @@ TEST_F(TextFileTypeTest, RefusalsAreReportedAsFatalErrorsAndEmptyTheOutputBox)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         t.prompter.messages.clear();
-        t.host.setOutputText(QStringLiteral("old listing"));
         int type = 99;
         bool utf8 = false;
         EXPECT_FALSE(check(c.path, type, utf8));
         EXPECT_EQ(type, c.code);
-        EXPECT_EQ(t.host.outputText(), QString());
         ASSERT_EQ(t.prompter.messages.size(), 1);
         EXPECT_EQ(t.prompter.messages[0].prompt, TextFileRefusalPrompt(c.code, c.path));
         EXPECT_EQ(t.prompter.messages[0].title, QStringLiteral("Fatal error"));
@@ -264,9 +269,10 @@ TEST_F(TextFileTypeTest, MacAdviceIsShownOnceAndSkippedOnRequest)
     bool utf8 = false;
     EXPECT_TRUE(check(p, type, utf8, true, true, true));
     EXPECT_TRUE(t.prompter.messages.isEmpty());
-    EXPECT_FALSE(t.state.MacWarningShown);
+    EXPECT_FALSE(t.macAdviceGiven);
 
     EXPECT_TRUE(check(p, type, utf8));
+    EXPECT_TRUE(t.macAdviceGiven);
     EXPECT_TRUE(check(p, type, utf8));
     EXPECT_EQ(type, MacLineEnds);
     ASSERT_EQ(t.prompter.messages.size(), 1);
@@ -300,7 +306,7 @@ TEST_F(TextFileTypeTest, UnixAdviceBySize)
     bool utf8 = false;
 
     // This platform's own line end: no advice at all, whatever the size.
-    EXPECT_TRUE(CheckTextFile(t.ctx, large, false, utf8, type, true));
+    EXPECT_TRUE(check(large, type, utf8, true, kNativeLineEndIsCrLf));
     EXPECT_EQ(type, UnixLineEnds);
     EXPECT_TRUE(t.prompter.messages.isEmpty());
 
