@@ -1,17 +1,46 @@
 // Counts one file in the real main window, offscreen, as a user would: the input and output
 // files typed into their boxes, "Don't display words as found" ticked, the count button
-// clicked. Prints the seconds from the click to the end of the run and how often the run let
-// events run. Run by window_vs_cli.sh.
+// clicked. The count runs on its worker thread while the window asks for a repaint every 10 ms.
+// Prints the seconds from the click to the end of the run, the number of repaints and the
+// longest gap between two of them (the longest time the window could not paint). Run by
+// window_vs_cli.sh.
 #include "bench_prompter.h"
 #include "ui/main_window.h"
-#include "ui/widget_host.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
+#include <algorithm>
 #include <cstdio>
+
+namespace {
+// Notes the time of every paint of the window's widgets.
+class PaintClock : public QObject {
+public:
+    explicit PaintClock(QElapsedTimer& clock) : m_clock(clock) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            const qint64 now = m_clock.nsecsElapsed();
+            if (m_last >= 0)
+                longestGap = std::max(longestGap, now - m_last);
+            m_last = now;
+            ++paints;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+    qint64 longestGap = 0;
+    qint64 paints = 0;
+
+private:
+    QElapsedTimer& m_clock;
+    qint64 m_last = -1;
+};
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -33,11 +62,21 @@ int main(int argc, char** argv)
     auto* output = window.findChild<QLineEdit*>(QStringLiteral("txbFile_1"));
     output->setText(QString::fromLocal8Bit(argv[2]));
 
-    QElapsedTimer timer;
-    timer.start();
+    QElapsedTimer clock;
+    clock.start();
+    PaintClock paints(clock);
+    QWidget* box = window.findChild<QWidget*>(QStringLiteral("txbOutput"));
+    box->installEventFilter(&paints);
+    QTimer repaint;
+    QObject::connect(&repaint, &QTimer::timeout, box, [box] { box->update(); });
+    repaint.start(10);
+
     window.findChild<QPushButton*>(QStringLiteral("cmdListWords"))->click();
-    const double seconds = double(timer.nsecsElapsed()) / 1e9;
-    std::printf("%.3f %lld\n", seconds,
-                static_cast<long long>(static_cast<WidgetHost&>(window.host()).eventPumps()));
+    while (window.isCounting())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    repaint.stop();
+    std::printf("%.3f %lld %.1f\n", seconds, static_cast<long long>(paints.paints),
+                double(paints.longestGap) / 1e6);
     return 0;
 }

@@ -9,6 +9,7 @@
 namespace {
 // The window is told of progress at most this often.
 constexpr qint64 kProgressIntervalMs = 50;
+constexpr quint32 kProgressCallsPerLook = 64;
 } // namespace
 
 RunRelay::RunRelay(Host& target, QObject* owner, RunControl& control, CountingState& state,
@@ -182,6 +183,9 @@ void RunRelay::stateChanged(RunState state)
 
 void RunRelay::progress(const RunProgress& progress)
 {
+    // Reported after every line: most reports are dropped before they cost a lock.
+    if (++m_progressCalls % kProgressCallsPerLook != 0 && progress.bytesRead != 0)
+        return;
     QMutexLocker lock(&m_mutex);
     m_progress = progress;
     m_progressPending = true;

@@ -93,6 +93,7 @@ private:
     QElapsedTimer m_sinceProgress;
     RunProgress m_progress;
     bool m_progressPending = false;
+    quint32 m_progressCalls = 0; // touched by the run's thread alone
     qint32 m_line = 0;
     bool m_linePending = false;
 };
