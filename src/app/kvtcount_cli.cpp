@@ -11,12 +11,12 @@
 #include "engine/word_table.h"
 #include "results/listing.h"
 #include "results/output_file.h"
+#include "results/run_error_report.h"
 #include "results/run_summary.h"
-#include "settings/program_text.h"
 #include "settings/settings_file.h"
-#include "support/error_report.h"
 #include "support/files.h"
 #include "support/memory_host.h"
+#include "support/program_text.h"
 #include "support/run_error.h"
 #include "support/strings.h"
 
@@ -153,7 +153,7 @@ int run(const CliOptions& options)
             printOut(listing);
         }
     } catch (const RunError& e) {
-        DisplayErrorMessageKVT(ctx, e.number, e.description, QStringLiteral("kvtcount-cli"));
+        ReportRunError(ctx, e, RunActivity::Counting);
         return Refused;
     }
     return Success;

@@ -5,8 +5,8 @@
 #include "engine/word_normalization.h"
 #include "engine/word_table.h"
 #include "input/clipboard_source.h"
-#include "settings/program_text.h"
-#include "support/error_report.h"
+#include "results/run_error_report.h"
+#include "support/program_text.h"
 #include "support/run_error.h"
 
 #include <new>
@@ -18,7 +18,7 @@ template <typename Step> void resumeNext(const Context& ctx, Step&& step)
 {
     auto report = [&](int number, const QString& description) {
         ctx.host.listingLine(0);
-        DisplayErrorMessageKVT(ctx, number, description, QStringLiteral("DoItFromClipboard"));
+        ReportRunError(ctx, number, description, RunActivity::ReadingClipboard);
     };
     try {
         step();

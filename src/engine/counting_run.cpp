@@ -9,10 +9,10 @@
 #include "input/clipboard_source.h"
 #include "input/docx_extraction.h"
 #include "results/listing.h"
+#include "results/run_error_report.h"
 #include "results/run_summary.h"
-#include "settings/program_text.h"
-#include "support/error_report.h"
 #include "support/files.h"
+#include "support/program_text.h"
 #include "support/run_error.h"
 
 #include <new>
@@ -36,7 +36,7 @@ void enterState(const Context& ctx, RunState state)
 
 void handleDoItError(const Context& ctx, int number, const QString& description)
 {
-    DisplayErrorMessageKVT(ctx, number, description, QStringLiteral("DoIt"));
+    ReportRunError(ctx, number, description, RunActivity::Counting);
     if (number == ErrorNumber::PermissionDenied)
         ctx.host.textReplaced(OutputFileInUseAdvice(description));
     endRun(ctx);

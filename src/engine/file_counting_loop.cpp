@@ -12,10 +12,10 @@
 #include "input/markup.h"
 #include "input/text_file_type.h"
 #include "results/output_file.h"
-#include "settings/program_text.h"
+#include "results/run_error_report.h"
 #include "support/ansi.h"
-#include "support/error_report.h"
 #include "support/files.h"
+#include "support/program_text.h"
 #include "support/run_error.h"
 #include "support/utf8_repair.h"
 
@@ -406,10 +406,10 @@ bool DoItFromFile(const Context& ctx)
             readLines(ctx, file, decode, extension, drawBar ? qMax<qint64>(st.lngFilesize, 0) : 0);
         }
     } catch (const RunError& e) {
-        DisplayErrorMessageKVT(ctx, e, QStringLiteral("DoItFromFile at HandleError:"));
+        ReportRunError(ctx, e, RunActivity::ReadingInputFile);
     } catch (const std::bad_alloc&) {
-        DisplayErrorMessageKVT(ctx, ErrorNumber::OutOfMemory, QStringLiteral("Out of memory"),
-                               QStringLiteral("DoItFromFile at HandleError:"));
+        ReportRunError(ctx, ErrorNumber::OutOfMemory, QStringLiteral("Out of memory"),
+                       RunActivity::ReadingInputFile);
     }
 
     if (host.suppressWords() != suppressWordsOnEntry)

@@ -3,7 +3,7 @@
 #include "engine/context.h"
 #include "results/line_format.h"
 #include "results/output_file.h"
-#include "support/error_report.h"
+#include "results/run_error_report.h"
 #include "support/memory_host.h"
 #include "support/run_error.h"
 
@@ -21,11 +21,11 @@ enum class Order { Alphabetical, ByFrequency };
 
 // Adds the batch to the output box. False when it would take the box past its limit: that is
 // reported and the listing procedure ends, keeping the lines already shown.
-bool Flush(const Context& ctx, QString& strOutput, const QString& tag, qint64 limit)
+bool Flush(const Context& ctx, QString& strOutput, RunActivity activity, qint64 limit)
 {
     Host& host = ctx.host;
     if (qint64(host.outputLength()) + strOutput.size() > limit) {
-        DisplayErrorMessageKVT(ctx, OutputBoxFullError, QString(), tag);
+        ReportRunError(ctx, OutputBoxFullError, QString(), activity);
         host.listingLine(0);
         host.textScrolled(true);
         strOutput.clear();
@@ -48,12 +48,11 @@ qint32 CheckedEntry(const WordTable& t, qint32 i)
 }
 
 // One listing procedure. limit is the output box's size limit. False when an error (reported
-// with the tag ending in C) ended it.
+// to the user) ended it.
 bool RunListing(const Context& ctx, Order order, qint64 limit)
 {
-    const QString name = order == Order::Alphabetical ? QStringLiteral("ListWordsAlphabetically")
-                                                      : QStringLiteral("ListWordsByFrequency");
-    const auto tag = [&name](char16_t step) { return name + u' ' + QChar(step); };
+    const RunActivity activity = order == Order::Alphabetical ? RunActivity::ListingAlphabetically
+                                                              : RunActivity::ListingByFrequency;
     CountingState& st = ctx.state;
     Host& host = ctx.host;
     const WordTable& t = st.table;
@@ -67,7 +66,7 @@ bool RunListing(const Context& ctx, Order order, qint64 limit)
                 if (t.entries[i].blnInclude) {
                     DisplayNextLine(ctx, i, strOutput);
                     ++c;
-                    if (c % kBatchLines == 0 && !Flush(ctx, strOutput, tag(u'A'), limit)) {
+                    if (c % kBatchLines == 0 && !Flush(ctx, strOutput, activity, limit)) {
                         fits = false;
                         break;
                     }
@@ -80,7 +79,7 @@ bool RunListing(const Context& ctx, Order order, qint64 limit)
             qint32 i = t.lngFirstFreq;
             for (qint32 k = 1; k <= t.lngNumWordsIncluded; ++k) {
                 DisplayNextLine(ctx, CheckedEntry(t, i), strOutput);
-                if (k % kBatchLines == 0 && !Flush(ctx, strOutput, tag(u'A'), limit)) {
+                if (k % kBatchLines == 0 && !Flush(ctx, strOutput, activity, limit)) {
                     fits = false;
                     break;
                 }
@@ -92,7 +91,7 @@ bool RunListing(const Context& ctx, Order order, qint64 limit)
         }
         if (!fits)
             return true;
-        if (!strOutput.isEmpty() && !Flush(ctx, strOutput, tag(u'B'), limit))
+        if (!strOutput.isEmpty() && !Flush(ctx, strOutput, activity, limit))
             return true;
         if (st.blnOutputToFile && st.outputFile != nullptr)
             st.outputFile->flush();
@@ -102,11 +101,10 @@ bool RunListing(const Context& ctx, Order order, qint64 limit)
         return true;
     } catch (const RunError& e) {
         host.listingLine(0);
-        DisplayErrorMessageKVT(ctx, e, tag(u'C'));
+        ReportRunError(ctx, e, activity);
     } catch (const std::bad_alloc&) {
         host.listingLine(0);
-        DisplayErrorMessageKVT(ctx, ErrorNumber::OutOfMemory, QStringLiteral("Out of memory"),
-                               tag(u'C'));
+        ReportRunError(ctx, ErrorNumber::OutOfMemory, QStringLiteral("Out of memory"), activity);
     }
     host.textScrolled(true);
     return false;

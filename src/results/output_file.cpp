@@ -2,10 +2,10 @@
 
 #include "engine/context.h"
 #include "results/listing.h"
-#include "settings/program_text.h"
+#include "results/run_error_report.h"
 #include "support/ansi.h"
-#include "support/error_report.h"
 #include "support/files.h"
+#include "support/program_text.h"
 #include "support/run_error.h"
 
 #include <QFile>
@@ -221,7 +221,7 @@ bool OutputFilePass(const Context& ctx)
         st.blnOutputFileWritten = WriteOutputFile(ctx, path);
     } catch (const RunError& e) {
         st.blnOutputToFile = false;
-        DisplayErrorMessageKVT(ctx, e, QStringLiteral("ListWords"));
+        ReportRunError(ctx, e, RunActivity::WritingOutputFile);
         if (e.number == ErrorNumber::PermissionDenied) {
             host.textReplaced(OutputFileInUseAdvice(e.description));
         }

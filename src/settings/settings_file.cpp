@@ -1,9 +1,9 @@
 #include "settings/settings_file.h"
 
-#include "settings/program_text.h"
 #include "settings/settings_fields.h"
 #include "support/ansi.h"
 #include "support/files.h"
+#include "support/program_text.h"
 #include "support/run_error.h"
 
 #include <QDir>

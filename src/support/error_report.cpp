@@ -1,16 +1,35 @@
 #include "support/error_report.h"
 
-#include "engine/context.h"
-#include "settings/program_text.h"
+#include "support/program_text.h"
 
-Message ErrorReportMessage(qint32 lngErrNumber, const QString& strErrDescription,
-                           const QString& strCalledFrom, const QString& outputFile,
-                           bool outputDisabled, bool outputFileWritten)
+QString RunActivityText(RunActivity activity)
+{
+    switch (activity) {
+    case RunActivity::Counting:
+        return QStringLiteral("counting the words");
+    case RunActivity::ReadingInputFile:
+        return QStringLiteral("reading the input file");
+    case RunActivity::ReadingClipboard:
+        return QStringLiteral("counting the words on the clipboard");
+    case RunActivity::WritingOutputFile:
+        return QStringLiteral("writing the output file");
+    case RunActivity::Listing:
+        return QStringLiteral("listing the words");
+    case RunActivity::ListingAlphabetically:
+        return QStringLiteral("listing the words alphabetically");
+    case RunActivity::ListingByFrequency:
+        return QStringLiteral("listing the words by frequency");
+    }
+    return QString();
+}
+
+Message ErrorReportMessage(qint32 number, const QString& description, RunActivity activity,
+                           const QString& outputFile, bool outputDisabled, bool outputFileWritten)
 {
     Message m;
     m.buttons = Buttons::Ok;
     m.icon = Icon::Exclamation;
-    if (lngErrNumber == OutputBoxFullError) {
+    if (number == OutputBoxFullError) {
         m.prompt = GetProgramText(27) + QStringLiteral("  ");
         if (outputFile.isEmpty())
             m.prompt += GetProgramText(31);
@@ -21,27 +40,12 @@ Message ErrorReportMessage(qint32 lngErrNumber, const QString& strErrDescription
         m.title = GetProgramText(27);
         return m;
     }
-    m.prompt = QStringLiteral("At ") + strCalledFrom + QStringLiteral(" error #") +
-               QString::number(lngErrNumber) + QStringLiteral(".\r\nDescription: ") +
-               strErrDescription;
+    m.prompt = QStringLiteral("Error #") + QString::number(number) + QStringLiteral(" while ") +
+               RunActivityText(activity) + QStringLiteral(".\r\nDescription: ") + description;
     if (outputFileWritten)
         m.prompt += QStringLiteral("\r\n") + GetProgramText(33);
     m.title = GetProgramText(34);
     return m;
-}
-
-void DisplayErrorMessageKVT(const Context& ctx, qint32 lngErrNumber,
-                            const QString& strErrDescription, const QString& strCalledFrom)
-{
-    ctx.host.elapsedTimeStopped();
-    ctx.prompter.ask(
-        ErrorReportMessage(lngErrNumber, strErrDescription, strCalledFrom, ctx.settings.OutputFile,
-                           ctx.settings.DisableOutputToFile != 0, ctx.state.blnOutputFileWritten));
-}
-
-void DisplayErrorMessageKVT(const Context& ctx, const RunError& error, const QString& strCalledFrom)
-{
-    DisplayErrorMessageKVT(ctx, error.number, error.description, strCalledFrom);
 }
 
 QString OutputFileInUseAdvice(const QString& description)

@@ -5,25 +5,29 @@
 
 #include <QString>
 
-struct Context;
-
 // The report of a listing that did not fit into the output box.
 constexpr qint32 OutputBoxFullError = -6;
 
-// The message that reports an error: a listing that did not fit into the output box (number
-// OutputBoxFullError), or any other run-time error with its number, description and the place
-// that caught it. outputFile, outputDisabled and outputFileWritten describe the output file of the
-// current listing.
-Message ErrorReportMessage(qint32 lngErrNumber, const QString& strErrDescription,
-                           const QString& strCalledFrom, const QString& outputFile,
-                           bool outputDisabled, bool outputFileWritten);
+// What the program was doing when an error stopped it; the report names it.
+enum class RunActivity {
+    Counting,
+    ReadingInputFile,
+    ReadingClipboard,
+    WritingOutputFile,
+    Listing,
+    ListingAlphabetically,
+    ListingByFrequency,
+};
 
-// Stops the elapsed-time display and shows the report through ctx.prompter.
-void DisplayErrorMessageKVT(const Context& ctx, qint32 lngErrNumber,
-                            const QString& strErrDescription = QString(),
-                            const QString& strCalledFrom = QString());
-void DisplayErrorMessageKVT(const Context& ctx, const RunError& error,
-                            const QString& strCalledFrom);
+// "counting the words", "listing the words by frequency", …
+QString RunActivityText(RunActivity activity);
+
+// The message that reports an error: a listing that did not fit into the output box (number
+// OutputBoxFullError), or any other run-time error with its number, description and what the
+// program was doing. outputFile, outputDisabled and outputFileWritten describe the output file of
+// the current listing.
+Message ErrorReportMessage(qint32 number, const QString& description, RunActivity activity,
+                           const QString& outputFile, bool outputDisabled, bool outputFileWritten);
 
 // What the output box shows after error 70: the output file is held by another program (or may
 // not be written at all).

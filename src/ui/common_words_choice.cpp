@@ -2,8 +2,8 @@
 
 #include "engine/context.h"
 #include "engine/word_lists.h"
-#include "settings/program_text.h"
 #include "support/files.h"
+#include "support/program_text.h"
 #include "support/strings.h"
 #include "ui/settings_changes.h"
 

@@ -1,7 +1,7 @@
 #include "ui/help_window.h"
 
-#include "settings/program_text.h"
 #include "support/host.h"
+#include "support/program_text.h"
 #include "ui_help_window.h"
 
 #include <QFontDatabase>

@@ -10,12 +10,12 @@
 #include "input/text_file_type.h"
 #include "results/line_format.h"
 #include "results/listing.h"
+#include "results/run_error_report.h"
 #include "run/run_relay.h"
 #include "run/run_state_copy.h"
 #include "run/thread_prompter.h"
-#include "settings/program_text.h"
-#include "support/error_report.h"
 #include "support/files.h"
+#include "support/program_text.h"
 #include "ui/control_fonts.h"
 #include "ui/qt_prompter.h"
 #include "ui/settings_changes.h"
@@ -500,7 +500,7 @@ void MainWindow::reListWords()
     try {
         ListWords(ctx);
     } catch (const RunError& e) {
-        DisplayErrorMessageKVT(ctx, e, QStringLiteral("ListWords"));
+        ReportRunError(ctx, e, RunActivity::Listing);
     }
     m_state.blnStop = false;
     m_host->setCaption(QStringLiteral("cmdListWords"), GetProgramText(73));

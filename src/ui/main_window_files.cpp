@@ -4,8 +4,8 @@
 #include "input/docx_extraction.h"
 #include "input/input_file_check.h"
 #include "input/text_file_type.h"
-#include "settings/program_text.h"
 #include "support/files.h"
+#include "support/program_text.h"
 #include "ui/common_words_choice.h"
 #include "ui/widget_host.h"
 

@@ -3,9 +3,9 @@
 #include "engine/context.h"
 #include "engine/word_extraction.h"
 #include "engine/word_lists.h"
-#include "settings/program_text.h"
 #include "settings/settings_fields.h"
 #include "settings/settings_file.h"
+#include "support/program_text.h"
 #include "support/strings.h"
 #include "ui/common_words_choice.h"
 

@@ -1,8 +1,8 @@
 #include "ui/settings_window.h"
 
-#include "settings/program_text.h"
 #include "settings/settings_fields.h"
 #include "support/host.h"
+#include "support/program_text.h"
 #include "ui/common_words_choice.h"
 #include "ui/language_chooser.h"
 #include "ui/settings_changes.h"

@@ -3,7 +3,7 @@
 #include "engine/progress.h"
 #include "results/line_format.h"
 #include "results/run_summary.h"
-#include "settings/program_text.h"
+#include "support/program_text.h"
 #include "ui/main_window.h"
 
 #include <QAbstractButton>

@@ -1,7 +1,7 @@
 #include "engine/clipboard_counting.h"
 
 #include "engine/word_table.h"
-#include "settings/program_text.h"
+#include "support/program_text.h"
 #include "test_context.h"
 
 #include <gtest/gtest.h>

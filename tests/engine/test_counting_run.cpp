@@ -3,7 +3,7 @@
 #include "engine/word_table.h"
 #include "file_helpers.h"
 #include "results/listing.h"
-#include "settings/program_text.h"
+#include "support/program_text.h"
 #include "test_context.h"
 
 #include "results/run_summary.h"
@@ -233,7 +233,8 @@ TEST_F(CountingRun, OutputFileHeldOpenLeavesTheWindowUsable)
     t.settings.OutputFile = out;
     clipboardRun("cat dog cat");
     ASSERT_EQ(t.prompter.messages.size(), 1);
-    EXPECT_TRUE(t.prompter.messages[0].prompt.startsWith("At ListWords error #70.\r\n"));
+    EXPECT_TRUE(
+        t.prompter.messages[0].prompt.startsWith("Error #70 while writing the output file.\r\n"));
     EXPECT_TRUE(t.host.outputText().startsWith("Error: Permission denied\r\n\r\n"));
     EXPECT_EQ(ReadBytes(out), "previous list\r\n");
     EXPECT_EQ(t.host.runState, RunState::Idle);

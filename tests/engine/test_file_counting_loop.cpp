@@ -2,8 +2,8 @@
 
 #include "file_helpers.h"
 #include "input/docx_extraction.h"
-#include "settings/program_text.h"
 #include "support/files.h"
+#include "support/program_text.h"
 #include "test_context.h"
 #include "zip_builder.h"
 
@@ -709,7 +709,7 @@ TEST_F(LoopTest, InputGoneBetweenCheckAndReadIsReportedAsAnError)
         host.onReadingStarts = nullptr;
         ASSERT_EQ(prompter.messages.size(), 1);
         EXPECT_TRUE(prompter.messages[0].prompt.startsWith(
-            QStringLiteral("At DoItFromFile at HandleError: error #%1.").arg(c.number) + kCrLf +
+            QStringLiteral("Error #%1 while reading the input file.").arg(c.number) + kCrLf +
             "Description: "))
             << prompter.messages[0].prompt.toStdString();
         EXPECT_EQ(state.table.lngNumWords, 0);

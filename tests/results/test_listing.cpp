@@ -1,7 +1,7 @@
 #include "listing_fixture.h"
 #include "results/line_format.h"
 #include "results/listing.h"
-#include "settings/program_text.h"
+#include "support/program_text.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -207,6 +207,7 @@ TEST(Listing, ABrokenFrequencyChainIsReportedNotFollowed)
     ListWordsByFrequency(f.ctx);
     ASSERT_EQ(f.prompter.messages.size(), 1);
     EXPECT_EQ(f.prompter.messages[0].prompt,
-              "At ListWordsByFrequency C error #9.\r\nDescription: Subscript out of range");
+              "Error #9 while listing the words by frequency.\r\nDescription: Subscript out of "
+              "range");
     EXPECT_EQ(f.host.lineShown, 0);
 }

@@ -1,7 +1,7 @@
 #include "listing_fixture.h"
 #include "results/listing.h"
 #include "results/output_file.h"
-#include "settings/program_text.h"
+#include "support/program_text.h"
 #include "support/run_error.h"
 
 #include <QBuffer>
@@ -283,7 +283,7 @@ TEST_F(OutputFileTest, AReadOnlyFileIsNotWritten)
     EXPECT_EQ(ReadAll(path("held.txt")), "held");
     ASSERT_EQ(f.prompter.messages.size(), 1);
     EXPECT_EQ(f.prompter.messages[0].prompt,
-              "At ListWords error #70.\r\nDescription: Permission denied");
+              "Error #70 while writing the output file.\r\nDescription: Permission denied");
     EXPECT_EQ(f.prompter.messages[0].title, GetProgramText(34));
     EXPECT_EQ(f.host.outputText(),
               "Error: Permission denied\r\n\r\n"
@@ -300,7 +300,8 @@ TEST_F(OutputFileTest, AFullDiskAtTheHeadEndsTheListing)
     f.settings.OutputFile = "/dev/full";
     ListWords(f.ctx);
     ASSERT_EQ(f.prompter.messages.size(), 1);
-    EXPECT_EQ(f.prompter.messages[0].prompt, "At ListWords error #61.\r\nDescription: Disk full");
+    EXPECT_EQ(f.prompter.messages[0].prompt,
+              "Error #61 while writing the output file.\r\nDescription: Disk full");
     EXPECT_EQ(f.host.outputText(), kProcessing);
     EXPECT_FALSE(f.state.blnOutputFileWritten);
 }
@@ -316,9 +317,10 @@ TEST_F(OutputFileTest, AWriteErrorMidListIsReportedAndTheFileIsNotCalledComplete
         EXPECT_FALSE(WriteListingToDevice(f.ctx, device));
         EXPECT_TRUE(device.written.startsWith(kSpacesHead));
         EXPECT_FALSE(f.state.blnOutputToFile && f.state.outputFile != nullptr);
-        const QString place = order ? "ListWordsAlphabetically C" : "ListWordsByFrequency C";
+        const QString doing =
+            order ? "listing the words alphabetically" : "listing the words by frequency";
         EXPECT_EQ(f.prompter.prompts(),
-                  QStringList{"At " + place + " error #61.\r\nDescription: Disk full"});
+                  QStringList{"Error #61 while " + doing + ".\r\nDescription: Disk full"});
     }
 }
 
@@ -341,7 +343,7 @@ TEST_F(OutputFileTest, AFileTooBigForItsLimitStillShowsTheList)
 
     ASSERT_EQ(f.prompter.messages.size(), 2);
     EXPECT_EQ(f.prompter.messages[0].prompt,
-              "At ListWordsAlphabetically C error #61.\r\nDescription: Disk full");
+              "Error #61 while listing the words alphabetically.\r\nDescription: Disk full");
     // The box then shows as much of the list as it holds; its report does not call the file
     // complete.
     EXPECT_EQ(f.prompter.messages[1].prompt, GetProgramText(27) + "  ");

@@ -2,8 +2,8 @@
 
 #include "file_helpers.h"
 #include "qstring_printer.h"
-#include "settings/program_text.h"
 #include "settings_file_lines.h"
+#include "support/program_text.h"
 
 #include <QDir>
 #include <QFileInfo>

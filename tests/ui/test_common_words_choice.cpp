@@ -1,7 +1,7 @@
 #include "ui/common_words_choice.h"
 
 #include "file_helpers.h"
-#include "settings/program_text.h"
+#include "support/program_text.h"
 #include "test_context.h"
 
 #include <QCoreApplication>

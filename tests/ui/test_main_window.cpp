@@ -3,8 +3,8 @@
 #include "engine/word_table.h"
 #include "file_helpers.h"
 #include "results/listing.h"
-#include "settings/program_text.h"
 #include "settings/settings_file.h"
+#include "support/program_text.h"
 #include "ui/settings_changes.h"
 #include "ui/widget_host.h"
 

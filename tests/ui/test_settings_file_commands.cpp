@@ -2,8 +2,8 @@
 #include "ui/settings_changes.h"
 
 #include "file_helpers.h"
-#include "settings/program_text.h"
 #include "settings_file_lines.h"
+#include "support/program_text.h"
 #include "test_context.h"
 
 #include <QDir>

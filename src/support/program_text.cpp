@@ -1,4 +1,4 @@
-#include "settings/program_text.h"
+#include "support/program_text.h"
 
 #include "support/files.h"
 #include "support/prompter.h"
