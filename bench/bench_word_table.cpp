@@ -99,7 +99,7 @@ int main(int argc, char** argv)
             AddWordToList(run.ctx, words[size_t(i)]);
         const double s = seconds(timer);
         std::printf("AddWordToList: %zu occurrences, %d distinct: %.3f s (%.1f ns/occurrence)\n",
-                    occurrences, run.state.table.lngNumWords, s, s * 1e9 / double(occurrences));
+                    occurrences, run.state.table.wordCount(), s, s * 1e9 / double(occurrences));
         timer.start();
         CloseWordTable(run.ctx);
         std::printf("  closing that table: %.3f s\n", seconds(timer));
@@ -126,7 +126,7 @@ int main(int argc, char** argv)
         const double s = seconds(timer);
         std::printf("GetWords2 (500 common words, 200 to ignore): %.3f s (%.1f ns/occurrence), "
                     "%d distinct accepted\n",
-                    s, s * 1e9 / double(occurrences), run.state.table.lngNumWords);
+                    s, s * 1e9 / double(occurrences), run.state.table.wordCount());
     }
 
     {
@@ -143,16 +143,16 @@ int main(int argc, char** argv)
         std::printf("AddWordToList: %zu new words: %.3f s\n", toClose, seconds(timer));
         // Frequencies with a long tail.
         std::geometric_distribution<int> extra(0.3);
-        for (qint32 i = 1; i <= run.state.table.lngNumWords; ++i)
-            run.state.table.entries[size_t(i)].lngFreq = 1 + extra(rng);
-        run.state.table.entries[1].lngFreq = 5000000;
+        for (qint32 i = 1; i <= run.state.table.wordCount(); ++i)
+            run.state.table.entry(size_t(i)).frequency = 1 + extra(rng);
+        run.state.table.entry(1).frequency = 5000000;
 
         WordTable& table = run.state.table;
         timer.start();
         FinishReading(table);
         const double finish = seconds(timer);
         timer.start();
-        QuickSortWordTable(table, 1, table.lngNumWords, 1);
+        QuickSortWordTable(table, 1, table.wordCount(), 1);
         const double quick = seconds(timer);
         timer.start();
         MarkIncludedWords(run.ctx);
@@ -163,9 +163,9 @@ int main(int argc, char** argv)
         const double link = seconds(timer);
         std::printf("closing %d distinct words: word order %.3f s, sort key order %.3f s, "
                     "mark+tally %.3f s, link by frequency %.3f s, total %.3f s\n",
-                    table.lngNumWords, finish, quick, tally, link, finish + quick + tally + link);
+                    table.wordCount(), finish, quick, tally, link, finish + quick + tally + link);
         std::printf("  (%lld event-pump calls, max frequency %d)\n",
-                    static_cast<long long>(run.host.processEventsCalls), table.lngMaxFrequency);
+                    static_cast<long long>(run.host.processEventsCalls), table.maxFrequency());
     }
     return 0;
 }

@@ -101,6 +101,8 @@ int run(const CliOptions& options)
     // From here on the program behaves as the desktop program does once its window is up: the
     // checks of the input file report what they refuse.
     state.blnStartUpCompleted = true;
+    // No window: nothing to let run while a line is scanned.
+    state.eventsWhileScanning = false;
 
     try {
         if (!DoItFromFile(ctx))

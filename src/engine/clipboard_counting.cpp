@@ -52,7 +52,6 @@ bool DoItFromClipboard(const Context& ctx)
     resumeNext(ctx, [&] {
         RecreateWordTable(st.table);
         st.blnStop = false;
-        st.table.lngNumWords = 0;
     });
     resumeNext(ctx, [&] {
         host.setCaption(QStringLiteral("cmdListWords"), QStringLiteral("Stop"));

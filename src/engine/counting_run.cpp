@@ -91,11 +91,11 @@ void doItGuarded(const Context& ctx)
         return;
     }
 
-    QuickSortWordTable(st.table, 1, st.table.lngNumWords, 1);
+    QuickSortWordTable(st.table, 1, st.table.wordCount(), 1);
 
     if (st.blnStop) {
         st.blnStop = false;
-        const qint32 n = st.table.lngNumWords;
+        const qint32 n = st.table.wordCount();
         if (host.outputLength() > 0)
             host.appendOutput(kCrLf + kCrLf);
         host.appendOutput(QStringLiteral("Stopped with ") + QString::number(n) +

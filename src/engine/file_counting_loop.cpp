@@ -194,10 +194,10 @@ void readLines(const Context& ctx, QFile& file, bool& decode, const QString& ext
         ExtractWordsFromLine(ctx);
 
         if (st.blnStop) {
-            if (st.table.lngNumWords < kAskBeforeStopping)
+            if (st.table.wordCount() < kAskBeforeStopping)
                 break;
             const Answer a = ctx.prompter.ask(
-                Message{QStringLiteral(" ") + QString::number(st.table.lngNumWords) +
+                Message{QStringLiteral(" ") + QString::number(st.table.wordCount()) +
                             QStringLiteral(" different words have been found.") + kCrLf +
                             QStringLiteral("Do you really wish to stop?"),
                         Buttons::YesNo, Icon::None, GetProgramText(74), Answer::No});
@@ -298,7 +298,6 @@ bool DoItFromFile(const Context& ctx)
     RecreateWordTable(st.table);
     SetMarkupKindFromExtension(settings, st, extension);
     st.blnStop = false;
-    st.table.lngNumWords = 0;
     host.setCaption(QStringLiteral("cmdListWords"), GetProgramText(74));
     host.enableDisableButtons(false);
     if (QFileInfo(input).size() > kProgressBarFileSize)

@@ -66,7 +66,7 @@ void Timer2_Timer(const Context& ctx)
                             QStringLiteral("Time elapsed: ") + TimeText(st.lngSecondsElapsed));
     ctx.host.setCaption(QStringLiteral("lblNumberOfWords"),
                         QStringLiteral("Number of different words found so far: ") +
-                            QLocale::system().toString(st.table.lngNumWords));
+                            QLocale::system().toString(st.table.wordCount()));
 
     // No bar for clipboard runs, nor before any file has been measured.
     if (fromClipboard || st.lngFilesize <= 0)

@@ -1,7 +1,7 @@
 #include "engine/word_acceptance.h"
 
-#include "engine/context.h"
 #include "engine/word_normalization.h"
+#include "engine/word_rules.h"
 #include "engine/word_table.h"
 
 bool IsAll7bitAscii(QStringView s)
@@ -14,55 +14,22 @@ bool IsAll7bitAscii(QStringView s)
     return true;
 }
 
-namespace {
-
-bool noWordLists(const Settings& settings, const CountingState& state)
+bool PassesWordLists(const WordRules& rules, WordsToIgnoreLookup& lookup, QStringView word)
 {
-    return state.strWordsToIgnore.isEmpty() && settings.IgnoreCommonWords == 0;
-}
-
-} // namespace
-
-bool PassesEveryWord(const Settings& settings, const CountingState& state)
-{
-    return settings.Only7bitASCII == 0 && noWordLists(settings, state);
-}
-
-namespace {
-
-template <typename Word> void getWords2(const Context& ctx, const Word& strWord)
-{
-    if (ctx.settings.Only7bitASCII != 0 && !IsAll7bitAscii(strWord))
-        return;
-    CountingState& state = ctx.state;
+    if (rules.only7bitAscii && !IsAll7bitAscii(word))
+        return false;
     // Without lists to look in (the usual case) the word goes straight on.
-    if (noWordLists(ctx.settings, state)) {
-        if (!strWord.isEmpty())
-            AddWordToList(ctx, strWord);
-        return;
-    }
-    const QString lw = LowerCaseExt(strWord);
-    if (state.wordsToIgnoreLookup.contains(state.strWordsToIgnore, lw))
-        return;
-    if (ctx.settings.IgnoreCommonWords != 0) {
+    if (rules.wordsToIgnore.isEmpty() && !rules.ignoreCommonWords)
+        return !word.isEmpty();
+    const QString lw = LowerCaseExt(word);
+    if (lookup.contains(rules.wordsToIgnore, lw))
+        return false;
+    if (rules.ignoreCommonWords) {
         qint32 pos = 0;
-        if (BinarySearch(lw, state.strCommonWords, qint32(state.strCommonWords.size()), pos, 1))
-            return;
+        if (BinarySearch(lw, rules.commonWords, qint32(rules.commonWords.size()), pos, 1))
+            return false;
     }
-    if (!strWord.isEmpty())
-        AddWordToList(ctx, strWord);
-}
-
-} // namespace
-
-void GetWords2(const Context& ctx, const QString& strWord)
-{
-    getWords2(ctx, strWord);
-}
-
-void GetWords2(const Context& ctx, QStringView strWord)
-{
-    getWords2(ctx, strWord);
+    return !word.isEmpty();
 }
 
 bool WordsToIgnoreLookup::contains(const QString& strWordsToIgnore, QStringView lw)

@@ -21,7 +21,7 @@ void DisplayNumWords(const Context& ctx)
 
     host.setCaption(QStringLiteral("lblNumberOfWords"),
                     QStringLiteral("Number of words in this list:") +
-                        CounterField(t.lngNumWordsIncluded, w));
+                        CounterField(t.includedCount(), w));
     host.setVisible(QStringLiteral("lblNumberOfWords"), true);
 
     const QString excludedLabel =
@@ -29,19 +29,17 @@ void DisplayNumWords(const Context& ctx)
             ? QStringLiteral("No. of words ignored (other than common words):")
             : QStringLiteral("Number of words ignored:");
     if (!st.strWordsToIgnore.isEmpty())
-        t.lngNumWordsExcluded =
-            checkedAdd(t.lngNumWordsExcluded,
-                       CountOccurrences(st.strWordsToIgnore, QStringLiteral(" "), true) - 1);
+        t.addExcluded(CountOccurrences(st.strWordsToIgnore, QStringLiteral(" "), true) - 1);
     host.setCaption(QStringLiteral("lblNumWordsExcluded"),
-                    excludedLabel + CounterField(t.lngNumWordsExcluded, w));
+                    excludedLabel + CounterField(t.excludedCount(), w));
     host.setVisible(QStringLiteral("lblNumWordsExcluded"), true);
 
     host.setCaption(QStringLiteral("lblNumOccurrences"), QString());
     host.setCaption(QStringLiteral("lblTotalNumOccurrences"), QString());
-    if (!st.blnIncompleteList && t.lngNumOccurrences >= 1)
+    if (!st.blnIncompleteList && t.listedOccurrences() >= 1)
         host.setCaption(QStringLiteral("lblNumOccurrences"),
                         QStringLiteral("Number of instances of words in this list:") +
-                            CounterField(t.lngNumOccurrences, w));
+                            CounterField(t.listedOccurrences(), w));
     host.setVisible(QStringLiteral("lblNumOccurrences"), true);
     host.setVisible(QStringLiteral("lblTotalNumOccurrences"), false);
 

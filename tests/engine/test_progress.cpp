@@ -1,5 +1,7 @@
 #include "engine/progress.h"
 
+#include "engine/counting_feedback.h"
+
 #include "file_helpers.h"
 #include "test_context.h"
 
@@ -76,7 +78,9 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         t.state.blnElapsedTimeRunning = true;
-        t.state.table.lngNumWords = 1234;
+        CountingFeedback quiet;
+        for (int i = 0; i < 1234; ++i)
+            t.state.table.add(QStringLiteral("w%1").arg(i), quiet);
     }
     QString fileOf(qint64 size)
     {

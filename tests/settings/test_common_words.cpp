@@ -168,7 +168,7 @@ TEST_F(CommonWords, StoppingTheReadingKeepsThePreviousList)
     const QString file = write(QStringLiteral("long.txt"), lines(text));
     t.state.intEventPumpIntervalMs = 0;
     t.host.onProcessEvents = [&] {
-        if (t.state.table.lngNumWords >= 3)
+        if (t.state.table.wordCount() >= 3)
             t.state.blnStop = true;
     };
     EXPECT_FALSE(LoadCommonWordsFile(t.ctx, file));
