@@ -14,7 +14,9 @@ bool IsAll7bitAscii(QStringView s)
     return true;
 }
 
-bool PassesWordLists(const WordRules& rules, WordsToIgnoreLookup& lookup, QStringView word)
+namespace {
+template <typename Word>
+bool passesWordLists(const WordRules& rules, WordsToIgnoreLookup& lookup, const Word& word)
 {
     if (rules.only7bitAscii && !IsAll7bitAscii(word))
         return false;
@@ -30,6 +32,17 @@ bool PassesWordLists(const WordRules& rules, WordsToIgnoreLookup& lookup, QStrin
             return false;
     }
     return !word.isEmpty();
+}
+} // namespace
+
+bool PassesWordLists(const WordRules& rules, WordsToIgnoreLookup& lookup, QStringView word)
+{
+    return passesWordLists(rules, lookup, word);
+}
+
+bool PassesWordLists(const WordRules& rules, WordsToIgnoreLookup& lookup, const QString& word)
+{
+    return passesWordLists(rules, lookup, word);
 }
 
 bool WordsToIgnoreLookup::contains(const QString& strWordsToIgnore, QStringView lw)

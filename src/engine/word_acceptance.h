@@ -12,6 +12,8 @@ bool IsAll7bitAscii(QStringView s);
 // The last gate before the word table: whether a word the scan kept passes the 7-bit rule and
 // is on neither the words-to-ignore list nor (when they are ignored) the common words.
 bool PassesWordLists(const WordRules& rules, WordsToIgnoreLookup& lookup, QStringView word);
+// The same for a whole string, whose lower-case form shares its text when it already is.
+bool PassesWordLists(const WordRules& rules, WordsToIgnoreLookup& lookup, const QString& word);
 
 // Answers "does strWordsToIgnore contain ' ' + lw + ' '" for every occurrence without scanning
 // the whole list: the words between spaces are kept in a set, rebuilt when the list changes.
