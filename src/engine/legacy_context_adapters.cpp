@@ -171,7 +171,12 @@ void ExtractWordsFromLine(const Context& ctx)
     scanner.setOpenRegion(state.intWithinComment);
     scanner.setWordsMet(state.lngTotalNumOccurrences);
     ContextFeedback feedback(ctx, &scanner);
-    scanner.scanLine(state.strLine, state.table, feedback);
+    // The scan owns the line while it runs: an event handler may put another line in its place.
+    // Its storage goes back for the next line unless that happened.
+    QString line = std::move(state.strLine);
+    scanner.scanLine(line, state.table, feedback);
+    if (state.strLine.isNull())
+        state.strLine = std::move(line);
     state.intWithinComment = scanner.openRegion();
     state.lngTotalNumOccurrences = scanner.wordsMet();
 }
