@@ -45,25 +45,25 @@ bool PassesWordLists(const WordRules& rules, WordsToIgnoreLookup& lookup, const 
     return passesWordLists(rules, lookup, word);
 }
 
-bool WordsToIgnoreLookup::contains(const QString& strWordsToIgnore, QStringView lw)
+bool WordsToIgnoreLookup::contains(const QString& wordsToIgnore, QStringView lw)
 {
     // A word with a space, or none at all, is matched against the text itself.
     if (lw.isEmpty() || lw.contains(u' ')) {
         QString needle(1, QLatin1Char(' '));
         needle.append(lw).append(QLatin1Char(' '));
-        return strWordsToIgnore.contains(needle);
+        return wordsToIgnore.contains(needle);
     }
-    if (!m_built || strWordsToIgnore.constData() != m_source.constData() ||
-        strWordsToIgnore.size() != m_source.size())
-        rebuild(strWordsToIgnore);
+    if (!m_built || wordsToIgnore.constData() != m_source.constData() ||
+        wordsToIgnore.size() != m_source.size())
+        rebuild(wordsToIgnore);
     return m_words.count(std::u16string_view(reinterpret_cast<const char16_t*>(lw.utf16()),
                                              size_t(lw.size()))) != 0;
 }
 
-void WordsToIgnoreLookup::rebuild(const QString& strWordsToIgnore)
+void WordsToIgnoreLookup::rebuild(const QString& wordsToIgnore)
 {
     m_words.clear();
-    m_source = strWordsToIgnore;
+    m_source = wordsToIgnore;
     m_built = true;
     // A word without spaces is contained between two spaces exactly when it is one of the
     // runs that have a space on both sides.

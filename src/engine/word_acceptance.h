@@ -15,14 +15,14 @@ bool PassesWordLists(const WordRules& rules, WordsToIgnoreLookup& lookup, QStrin
 // The same for a whole string, whose lower-case form shares its text when it already is.
 bool PassesWordLists(const WordRules& rules, WordsToIgnoreLookup& lookup, const QString& word);
 
-// Answers "does strWordsToIgnore contain ' ' + lw + ' '" for every occurrence without scanning
+// Answers "does the list contain ' ' + lw + ' '" for every occurrence without scanning
 // the whole list: the words between spaces are kept in a set, rebuilt when the list changes.
 class WordsToIgnoreLookup {
 public:
-    bool contains(const QString& strWordsToIgnore, QStringView lw);
+    bool contains(const QString& wordsToIgnore, QStringView lw);
 
 private:
-    void rebuild(const QString& strWordsToIgnore);
+    void rebuild(const QString& wordsToIgnore);
 
     // A shared copy of the list the set was built from: while it is held, the list's text
     // cannot change without getting a new buffer, so the same buffer means the same text.
