@@ -1,23 +1,19 @@
 // Times the per-line counting path on about 40 MB of English-like prose held in memory:
 // read the line (LineReader over a buffer) -> decode as ANSI and LowerCaseExt in one pass ->
-// CleanLine -> ExtractWordsFromLine -> GetWords2 -> AddWordToList, with the default settings
-// and the "Don't display words as found" box ticked. A second pass decodes the same text as UTF-8.
+// WordScanner::scanLine (clean, split, word rules) -> WordTable, with the default settings and
+// no live display of words. A second pass decodes the same text as UTF-8.
 //
 // Usage: bench_extraction [megabytes] [file to write the generated text to, e.g. for wc -w]
 
-#include "bench_prompter.h"
-#include "engine/comment_markers.h"
-#include "engine/context.h"
-#include "engine/counting_state.h"
+#include "engine/counting_feedback.h"
 #include "engine/line_decoding.h"
-#include "engine/word_extraction.h"
 #include "engine/word_normalization.h"
+#include "engine/word_rules.h"
+#include "engine/word_scanner.h"
 #include "engine/word_table.h"
 #include "input/line_reader.h"
-#include "input/markup.h"
 #include "settings/settings.h"
 #include "support/ansi.h"
-#include "support/memory_host.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -147,27 +143,39 @@ struct Result {
     qint32 distinct = 0;
 };
 
+// Stop is a flag the scanner reads at every word, as a run on a worker thread has it.
+class FlagFeedback final : public CountingFeedback {
+public:
+    bool stopRequested() const override { return m_stop.load(); }
+    const std::atomic<bool>* stopFlag() const override { return &m_stop; }
+
+private:
+    std::atomic<bool> m_stop{false};
+};
+
 Result countText(const QByteArray& text, bool utf8)
 {
     Settings settings;
-    settings.SuppressWords = 1;
-    CountingState state;
-    MemoryHost host;
-    host.setSuppressWords(true);
-    BenchPrompter prompter;
-    const Context ctx{settings, state, host, prompter};
-
-    state.blnStartUpCompleted = true;
-    BuildAllowedExtraChars(settings, state);
-    SetMarkupKindFromExtension(settings, state, QStringLiteral("txt"));
-    RecreateWordTable(state.table);
-    state.intWithinComment = -1;
+    WordScanner scanner;
+    scanner.setRules(WordRules::forCounting(settings, QString(), QStringList(), true));
+    WordScanner::Regions regions; // plain text: the settings' comment pairs
+    if (settings.AllowCommentMarkers) {
+        regions.count = 2;
+        for (int i = 0; i < 2; ++i) {
+            regions.starts[i] = settings.StartComment[i];
+            regions.ends[i] = settings.EndComment[i];
+        }
+    }
+    scanner.setRegions(regions);
+    WordTable table;
+    FlagFeedback feedback;
 
     QBuffer device;
     device.setData(text);
     device.open(QIODevice::ReadOnly);
     LineReader reader(device);
     QByteArray raw;
+    QString line;
 
     QElapsedTimer timer;
     timer.start();
@@ -176,23 +184,24 @@ Result countText(const QByteArray& text, bool utf8)
         if (raw.isEmpty())
             continue;
         // As the file counting loop does it.
+        line.reserve(raw.size() + 16);
         if (utf8) {
-            DecodeUtf8LenientInto(raw, state.strLine);
+            DecodeUtf8LenientInto(raw, line);
             if (!settings.CaseSignificant)
-                LowerCaseExtInPlace(state.strLine);
+                LowerCaseExtInPlace(line);
         } else {
-            DecodeAnsiLineInto(raw, state.strLine, !settings.CaseSignificant);
+            DecodeAnsiLineInto(raw, line, !settings.CaseSignificant);
         }
-        state.strLine += u' ';
-        ExtractWordsFromLine(ctx);
-        if (state.blnStop)
+        line += u' ';
+        scanner.scanLine(line, table, feedback);
+        if (feedback.stopRequested())
             break;
     }
     Result result;
     result.seconds = double(timer.nsecsElapsed()) / 1e9;
     result.cpuSeconds = threadSeconds() - cpuStart;
-    result.occurrences = state.lngTotalNumOccurrences;
-    result.distinct = state.table.lngNumWords;
+    result.occurrences = scanner.wordsMet();
+    result.distinct = table.wordCount();
     return result;
 }
 

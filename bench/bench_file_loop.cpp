@@ -75,7 +75,7 @@ double timeRun(const QString& path)
     timer.start();
     DoItFromFile(ctx);
     const double s = timer.nsecsElapsed() / 1e9;
-    std::printf("  %d distinct words, %lld bytes read\n", state.table.lngNumWords,
+    std::printf("  %d distinct words, %lld bytes read\n", state.table.wordCount(),
                 static_cast<long long>(state.lngBytesRead));
     return s;
 }

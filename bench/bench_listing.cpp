@@ -20,7 +20,8 @@ namespace {
 // A closed table of n distinct words: alphabetical, ranked and chained by frequency.
 void FillTable(WordTable& t, qint32 n)
 {
-    t.entries.assign(std::size_t(n) + 1, WordEntry{});
+    std::vector<WordEntry> entries(std::size_t(n) + 1);
+    WordTable::Totals totals;
     const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
     std::uint32_t seed = 12345;
     for (qint32 i = 1; i <= n; ++i) {
@@ -30,27 +31,27 @@ void FillTable(WordTable& t, qint32 n)
             w.prepend(letters.at(v % 26));
         seed = seed * 1103515245u + 12345u;
         w += letters.left(int(seed >> 16) % 8);
-        WordEntry& e = t.entries[std::size_t(i)];
-        e.strWord = w;
-        e.strSortKey = w;
-        e.lngFreq = 1 + qint32((seed >> 8) % 5000);
-        e.blnInclude = true;
-        t.lngNumOccurrences += e.lngFreq;
-        t.lngMaxFrequency = std::max(t.lngMaxFrequency, e.lngFreq);
-        t.intMaxWordLengthFound = std::max(t.intMaxWordLengthFound, int(w.size()));
+        WordEntry& e = entries[std::size_t(i)];
+        e.word = w;
+        e.sortKey = w;
+        e.frequency = 1 + qint32((seed >> 8) % 5000);
+        e.included = true;
+        totals.occurrences += e.frequency;
+        totals.maxFrequency = std::max(totals.maxFrequency, e.frequency);
+        totals.longestWord = std::max(totals.longestWord, int(w.size()));
     }
     std::vector<qint32> order(static_cast<std::size_t>(n));
     std::iota(order.begin(), order.end(), 1);
-    std::stable_sort(order.begin(), order.end(), [&t](qint32 a, qint32 b) {
-        return t.entries[std::size_t(a)].lngFreq > t.entries[std::size_t(b)].lngFreq;
+    std::stable_sort(order.begin(), order.end(), [&entries](qint32 a, qint32 b) {
+        return entries[std::size_t(a)].frequency > entries[std::size_t(b)].frequency;
     });
     for (std::size_t r = 0; r < order.size(); ++r) {
-        t.entries[std::size_t(order[r])].lngFreqRank = qint32(r + 1);
-        t.entries[std::size_t(order[r])].lngNextByFreq = r + 1 < order.size() ? order[r + 1] : 0;
+        entries[std::size_t(order[r])].frequencyRank = qint32(r + 1);
+        entries[std::size_t(order[r])].nextByFrequency = r + 1 < order.size() ? order[r + 1] : 0;
     }
-    t.lngNumWords = n;
-    t.lngNumWordsIncluded = n;
-    t.lngFirstFreq = order.front();
+    totals.included = n;
+    totals.firstByFrequency = order.front();
+    t = WordTable::fromEntries(std::move(entries), totals);
 }
 
 } // namespace

@@ -3,11 +3,11 @@
 //
 //   bench_word_table [occurrences] [distinct words] [distinct words to close]
 
-#include "bench_prompter.h"
-#include "engine/context.h"
+#include "engine/counting_feedback.h"
 #include "engine/word_acceptance.h"
+#include "engine/word_rules.h"
 #include "engine/word_table.h"
-#include "support/memory_host.h"
+#include "settings/settings.h"
 
 #include <QElapsedTimer>
 #include <algorithm>
@@ -57,12 +57,10 @@ double seconds(const QElapsedTimer& t)
     return double(t.nsecsElapsed()) / 1e9;
 }
 
-struct Run {
-    Settings settings;
-    CountingState state;
-    MemoryHost host;
-    BenchPrompter prompter;
-    Context ctx{settings, state, host, prompter};
+// Counts the closing steps; no words are shown.
+struct Feedback final : CountingFeedback {
+    void closingStep() override { ++steps; }
+    qint64 steps = 0;
 };
 
 } // namespace
@@ -91,81 +89,80 @@ int main(int argc, char** argv)
     }
 
     {
-        Run run;
-        RecreateWordTable(run.state.table);
+        WordTable table;
+        Feedback feedback;
         QElapsedTimer timer;
         timer.start();
         for (qint32 i : seq)
-            AddWordToList(run.ctx, words[size_t(i)]);
+            table.add(words[size_t(i)], feedback);
         const double s = seconds(timer);
-        std::printf("AddWordToList: %zu occurrences, %d distinct: %.3f s (%.1f ns/occurrence)\n",
-                    occurrences, run.state.table.lngNumWords, s, s * 1e9 / double(occurrences));
+        std::printf("WordTable::add: %zu occurrences, %d distinct: %.3f s (%.1f ns/occurrence)\n",
+                    occurrences, table.wordCount(), s, s * 1e9 / double(occurrences));
         timer.start();
-        CloseWordTable(run.ctx);
+        CloseWordTable(table, InclusionRules{}, feedback);
         std::printf("  closing that table: %.3f s\n", seconds(timer));
     }
 
     {
-        Run run;
-        RecreateWordTable(run.state.table);
-        run.settings.IgnoreCommonWords = 1;
+        WordTable table;
+        Feedback feedback;
+        Settings settings;
+        settings.IgnoreCommonWords = 1;
         // A common-words list and a words-to-ignore list of typical size.
         QStringList common;
         for (size_t i = 0; i < std::min<size_t>(500, distinct); ++i)
             common << words[i];
         std::sort(common.begin(), common.end());
-        run.state.strCommonWords = common;
         QString ignore = " ";
         for (size_t i = std::min<size_t>(500, distinct); i < std::min<size_t>(700, distinct); ++i)
             ignore += words[i] + ' ';
-        run.state.strWordsToIgnore = ignore;
+        const WordRules rules = WordRules::forCounting(settings, ignore, common, true);
+        WordsToIgnoreLookup lookup;
         QElapsedTimer timer;
         timer.start();
         for (qint32 i : seq)
-            GetWords2(run.ctx, words[size_t(i)]);
+            if (PassesWordLists(rules, lookup, words[size_t(i)]))
+                table.add(words[size_t(i)], feedback);
         const double s = seconds(timer);
-        std::printf("GetWords2 (500 common words, 200 to ignore): %.3f s (%.1f ns/occurrence), "
-                    "%d distinct accepted\n",
-                    s, s * 1e9 / double(occurrences), run.state.table.lngNumWords);
+        std::printf("word lists, then the table (500 common words, 200 to ignore): %.3f s "
+                    "(%.1f ns/occurrence), %d distinct accepted\n",
+                    s, s * 1e9 / double(occurrences), table.wordCount());
     }
 
     {
         std::printf("preparing %zu distinct words to close…\n", toClose);
         const std::vector<QString> many = distinctWords(toClose, rng);
-        Run run;
-        RecreateWordTable(run.state.table);
-        run.host.setSuppressWords(true);
-        run.state.blnStartUpCompleted = true;
+        WordTable table;
+        Feedback feedback;
         QElapsedTimer timer;
         timer.start();
         for (const QString& w : many)
-            AddWordToList(run.ctx, w);
-        std::printf("AddWordToList: %zu new words: %.3f s\n", toClose, seconds(timer));
+            table.add(w, feedback);
+        std::printf("WordTable::add: %zu new words: %.3f s\n", toClose, seconds(timer));
         // Frequencies with a long tail.
         std::geometric_distribution<int> extra(0.3);
-        for (qint32 i = 1; i <= run.state.table.lngNumWords; ++i)
-            run.state.table.entries[size_t(i)].lngFreq = 1 + extra(rng);
-        run.state.table.entries[1].lngFreq = 5000000;
+        for (qint32 i = 1; i <= table.wordCount(); ++i)
+            table.entry(i).frequency = 1 + extra(rng);
+        table.entry(1).frequency = 5000000;
 
-        WordTable& table = run.state.table;
         timer.start();
-        FinishReading(table);
+        table.finishReading();
         const double finish = seconds(timer);
         timer.start();
-        QuickSortWordTable(table, 1, table.lngNumWords, 1);
+        table.sortBySortKey(1, table.wordCount(), 1);
         const double quick = seconds(timer);
         timer.start();
-        MarkIncludedWords(run.ctx);
-        TallyIncludedWords(run.ctx);
+        table.markIncludedWords(InclusionRules{});
+        table.tallyIncludedWords();
         const double tally = seconds(timer);
         timer.start();
-        LinkByFrequency(run.ctx);
+        table.linkByFrequency(feedback);
         const double link = seconds(timer);
         std::printf("closing %d distinct words: word order %.3f s, sort key order %.3f s, "
                     "mark+tally %.3f s, link by frequency %.3f s, total %.3f s\n",
-                    table.lngNumWords, finish, quick, tally, link, finish + quick + tally + link);
-        std::printf("  (%lld event-pump calls, max frequency %d)\n",
-                    static_cast<long long>(run.host.processEventsCalls), table.lngMaxFrequency);
+                    table.wordCount(), finish, quick, tally, link, finish + quick + tally + link);
+        std::printf("  (%lld closing steps, max frequency %d)\n",
+                    static_cast<long long>(feedback.steps), table.maxFrequency());
     }
     return 0;
 }

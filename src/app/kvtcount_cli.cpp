@@ -125,6 +125,8 @@ int run(const CliOptions& options)
     // From here on the program behaves as the desktop program does once its window is up: the
     // checks of the input file report what they refuse.
     state.blnStartUpCompleted = true;
+    // No window: nothing to let run while a line is scanned.
+    state.eventsWhileScanning = false;
 
     try {
         if (!DoItFromFile(ctx))
@@ -137,7 +139,7 @@ int run(const CliOptions& options)
                     printErr(text + QLatin1Char('\n'));
             }
         }
-        if (!options.output.isEmpty() && state.table.lngNumWordsIncluded == 0) {
+        if (!options.output.isEmpty() && state.table.includedCount() == 0) {
             // As in the window: no word to list touches no file, and says so.
             printErr(NoWordsMessage(ctx).replace(QLatin1String("\r\n"), QLatin1String("\n")) +
                      QLatin1Char('\n'));

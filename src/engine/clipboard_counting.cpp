@@ -100,7 +100,6 @@ bool DoItFromClipboard(const Context& ctx)
     resumeNext(ctx, [&] {
         RecreateWordTable(st.table);
         st.blnStop = false;
-        st.table.lngNumWords = 0;
     });
     resumeNext(ctx, [&] {
         st.runState = RunState::Reading;

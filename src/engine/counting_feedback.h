@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <atomic>
+
 // What the counting steps (the scanner, the word table and its closing passes) report while they
 // work, in their own words, and how they learn that the user asked to stop. The run hands one in
 // and forwards what it hears to its observer; the tests record it. Every call comes from the
@@ -12,6 +14,10 @@ public:
 
     // True once a stop was asked for; the steps look at it at their stopping points.
     virtual bool stopRequested() const { return false; }
+    // The flag that stopRequested() answers from, when it is one that may be read at every word
+    // without a call (the scanner reads it between two words); nullptr when stopRequested()
+    // must be asked each time.
+    virtual const std::atomic<bool>* stopFlag() const { return nullptr; }
 
     // Whether newWord is wanted: the words are shown as they are found.
     virtual bool wantsNewWords() const { return false; }

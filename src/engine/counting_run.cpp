@@ -83,11 +83,11 @@ void doItGuarded(const Context& ctx)
         return;
     }
 
-    QuickSortWordTable(st.table, 1, st.table.lngNumWords, 1);
+    QuickSortWordTable(st.table, 1, st.table.wordCount(), 1);
 
     if (st.blnStop) {
         st.blnStop = false;
-        const qint32 n = st.table.lngNumWords;
+        const qint32 n = st.table.wordCount();
         enterState(ctx, RunState::Stopping);
         if (host.outputLength() > 0)
             host.textAppended(kCrLf + kCrLf);

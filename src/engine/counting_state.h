@@ -1,17 +1,39 @@
 #pragma once
 
-#include "engine/candidate_cache.h"
+#include "engine/legacy_context_adapters.h"
 #include "engine/word_acceptance.h"
-#include "engine/word_char_classes.h"
-#include "engine/word_run_masks.h"
+#include "engine/word_scanner.h"
 #include "engine/word_table.h"
 #include "support/run_observer.h"
+
+#include <array>
+#include <atomic>
 
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 
 class OutputFileWriter;
+
+// A stop request that another thread may set; a copy takes its value.
+class StopFlag : public std::atomic<bool> {
+public:
+    using std::atomic<bool>::operator=;
+    StopFlag(bool value = false) : std::atomic<bool>(value) {}
+    StopFlag(const StopFlag& other) : std::atomic<bool>(other.load()) {}
+    StopFlag& operator=(const StopFlag& other)
+    {
+        store(other.load());
+        return *this;
+    }
+};
+
+// A scanner the adapters of legacy_context_adapters.h keep, with what it was last set up from
+// (its rules and regions are built again only when the settings or the state changed).
+struct LegacyScanner {
+    WordScanner scanner;
+    std::array<quintptr, 64> inputs{};
+};
 
 // The state of counting that the main window owns and every step of a run reads and writes.
 // Names follow the program's vocabulary. Add fields in the section of the step that owns them.
@@ -24,7 +46,8 @@ struct CountingState {
 
     // --- run flags ---
     RunState runState = RunState::Idle;
-    bool blnStop = false;
+    // Read by the scanner at every word (through its flag, while no events run).
+    StopFlag blnStop{false};
     bool blnStartUpCompleted = false;
     bool blnWordsGot = false;
     bool blnIncompleteList = false;
@@ -37,24 +60,24 @@ struct CountingState {
     // --- word table ---
     WordTable table;
 
-    // --- word extraction ---
-    QString strLine;
-    qint32 lngLP = 1;
-    int intWithinComment = -1;
+    // --- word extraction (through the adapters of legacy_context_adapters.h) ---
+    QString strLine;           // the line ExtractWordsFromLine scans
+    qint32 lngLP = 1;          // GetCandidateWord's and the marker functions' position
+    int intWithinComment = -1; // the region open at the end of the last line
     int intNumCommentMarkers = 0;
-    bool blnCommentsPossible = false;
     bool blnCharacterEntitiesPossible = false;
     QString strAllowedExtraChars;
     QString strStartMarkers[10];
     QString strEndMarkers[10];
-    WordCharClasses charClasses;     // tables of strAllowedExtraChars, rebuilt when it changes
-    CandidateCache candidateCache;   // what became of each distinct run (word_extraction.cpp)
-    quint64 candidateCacheStamp = 0; // what the cache's outcomes were found under
-    WordRunMasks wordRunMasks;       // the scan's masks of the current line, kept for their storage
+    // The scanners the adapters keep: the counting run's, and the one that reads word lists.
+    LegacyScanner countingScanner;
+    LegacyScanner wordListScanner;
 
     // --- event pump (ProcessPendingEvents) ---
     int intEventPumpIntervalMs = 10; // 0: every call lets events run
     int intEventPumpCountdown = 0;
+    // False where nothing handles events (the command line): a scan then runs without them.
+    bool eventsWhileScanning = true;
     QElapsedTimer eventPumpTimer;
 
     // --- words to ignore and common words ---

@@ -151,10 +151,10 @@ RunError openError(const QFile& f)
 bool stopConfirmed(const Context& ctx)
 {
     CountingState& st = ctx.state;
-    if (st.table.lngNumWords < kAskBeforeStopping)
+    if (st.table.wordCount() < kAskBeforeStopping)
         return true;
     const Answer a =
-        ctx.prompter.ask(Message{QStringLiteral(" ") + QString::number(st.table.lngNumWords) +
+        ctx.prompter.ask(Message{QStringLiteral(" ") + QString::number(st.table.wordCount()) +
                                      QStringLiteral(" different words have been found.") + kCrLf +
                                      QStringLiteral("Do you really wish to stop?"),
                                  Buttons::YesNo, Icon::None, GetProgramText(74), Answer::No});
@@ -171,12 +171,12 @@ bool extractDocxText(const Context& ctx, QByteArrayView xml, DocxText& text)
     CountingState& st = ctx.state;
     const bool showProgress = xml.size() > 1000000;
     DocxTextExtractor extractor(xml);
-    std::atomic_bool stop = st.blnStop;
+    std::atomic_bool stop = st.blnStop.load();
     const auto afterRun = [&](qsizetype position) {
         if (showProgress)
             st.lngBytesRead = position;
         ctx.host.processEvents();
-        stop = st.blnStop;
+        stop = st.blnStop.load();
     };
     while (!extractor.extract(stop, afterRun)) {
         // A young run stops at once; an older one is asked first.
@@ -202,7 +202,7 @@ void countDocxLines(const Context& ctx, const DocxText& text, qint64 barTotal)
     CountingState& st = ctx.state;
     const bool caseSignificant = ctx.settings.CaseSignificant != 0;
     for (qsizetype i = 0;; ++i) {
-        ctx.host.progress(RunProgress{st.lngBytesRead, barTotal, st.table.lngNumWords});
+        ctx.host.progress(RunProgress{st.lngBytesRead, barTotal, st.table.wordCount()});
         ctx.host.processEvents();
         if (i == text.lines.size())
             break;
@@ -237,7 +237,7 @@ void readLines(const Context& ctx, QFile& file, bool& decode, const QString& ext
     QByteArrayView raw;
     QByteArray head; // the first line after an HTML head
     for (;;) {
-        host.progress(RunProgress{st.lngBytesRead, barTotal, st.table.lngNumWords});
+        host.progress(RunProgress{st.lngBytesRead, barTotal, st.table.wordCount()});
         host.processEvents();
         if (!reader.readLine(raw)) {
             if (reader.hasError())
@@ -366,7 +366,6 @@ bool DoItFromFile(const Context& ctx)
     RecreateWordTable(st.table);
     SetMarkupKindFromExtension(settings, st, extension);
     st.blnStop = false;
-    st.table.lngNumWords = 0;
     st.runState = RunState::Reading;
     host.stateChanged(RunState::Reading);
     // Small files and the clipboard draw no progress bar.

@@ -1,7 +1,7 @@
 #include "engine/word_acceptance.h"
 
-#include "engine/context.h"
 #include "engine/word_normalization.h"
+#include "engine/word_rules.h"
 #include "engine/word_table.h"
 
 bool IsAll7bitAscii(QStringView s)
@@ -15,75 +15,55 @@ bool IsAll7bitAscii(QStringView s)
 }
 
 namespace {
-
-bool noWordLists(const Settings& settings, const CountingState& state)
+template <typename Word>
+bool passesWordLists(const WordRules& rules, WordsToIgnoreLookup& lookup, const Word& word)
 {
-    return state.strWordsToIgnore.isEmpty() && settings.IgnoreCommonWords == 0;
-}
-
-} // namespace
-
-bool PassesEveryWord(const Settings& settings, const CountingState& state)
-{
-    return settings.Only7bitASCII == 0 && noWordLists(settings, state);
-}
-
-namespace {
-
-template <typename Word> void getWords2(const Context& ctx, const Word& strWord)
-{
-    if (ctx.settings.Only7bitASCII != 0 && !IsAll7bitAscii(strWord))
-        return;
-    CountingState& state = ctx.state;
+    if (rules.only7bitAscii && !IsAll7bitAscii(word))
+        return false;
     // Without lists to look in (the usual case) the word goes straight on.
-    if (noWordLists(ctx.settings, state)) {
-        if (!strWord.isEmpty())
-            AddWordToList(ctx, strWord);
-        return;
-    }
-    const QString lw = LowerCaseExt(strWord);
-    if (state.wordsToIgnoreLookup.contains(state.strWordsToIgnore, lw))
-        return;
-    if (ctx.settings.IgnoreCommonWords != 0) {
+    if (rules.wordsToIgnore.isEmpty() && !rules.ignoreCommonWords)
+        return !word.isEmpty();
+    const QString lw = LowerCaseExt(word);
+    if (lookup.contains(rules.wordsToIgnore, lw))
+        return false;
+    if (rules.ignoreCommonWords) {
         qint32 pos = 0;
-        if (BinarySearch(lw, state.strCommonWords, qint32(state.strCommonWords.size()), pos, 1))
-            return;
+        if (BinarySearch(lw, rules.commonWords, qint32(rules.commonWords.size()), pos, 1))
+            return false;
     }
-    if (!strWord.isEmpty())
-        AddWordToList(ctx, strWord);
+    return !word.isEmpty();
 }
-
 } // namespace
 
-void GetWords2(const Context& ctx, const QString& strWord)
+bool PassesWordLists(const WordRules& rules, WordsToIgnoreLookup& lookup, QStringView word)
 {
-    getWords2(ctx, strWord);
+    return passesWordLists(rules, lookup, word);
 }
 
-void GetWords2(const Context& ctx, QStringView strWord)
+bool PassesWordLists(const WordRules& rules, WordsToIgnoreLookup& lookup, const QString& word)
 {
-    getWords2(ctx, strWord);
+    return passesWordLists(rules, lookup, word);
 }
 
-bool WordsToIgnoreLookup::contains(const QString& strWordsToIgnore, QStringView lw)
+bool WordsToIgnoreLookup::contains(const QString& wordsToIgnore, QStringView lw)
 {
     // A word with a space, or none at all, is matched against the text itself.
     if (lw.isEmpty() || lw.contains(u' ')) {
         QString needle(1, QLatin1Char(' '));
         needle.append(lw).append(QLatin1Char(' '));
-        return strWordsToIgnore.contains(needle);
+        return wordsToIgnore.contains(needle);
     }
-    if (!m_built || strWordsToIgnore.constData() != m_source.constData() ||
-        strWordsToIgnore.size() != m_source.size())
-        rebuild(strWordsToIgnore);
+    if (!m_built || wordsToIgnore.constData() != m_source.constData() ||
+        wordsToIgnore.size() != m_source.size())
+        rebuild(wordsToIgnore);
     return m_words.count(std::u16string_view(reinterpret_cast<const char16_t*>(lw.utf16()),
                                              size_t(lw.size()))) != 0;
 }
 
-void WordsToIgnoreLookup::rebuild(const QString& strWordsToIgnore)
+void WordsToIgnoreLookup::rebuild(const QString& wordsToIgnore)
 {
     m_words.clear();
-    m_source = strWordsToIgnore;
+    m_source = wordsToIgnore;
     m_built = true;
     // A word without spaces is contained between two spaces exactly when it is one of the
     // runs that have a space on both sides.

@@ -5,28 +5,24 @@
 #include <string_view>
 #include <unordered_set>
 
-struct Context;
-struct CountingState;
-struct Settings;
+struct WordRules;
+class WordsToIgnoreLookup;
 
-// The last gate before the word table: 7-bit, words-to-ignore and common-words rules.
-void GetWords2(const Context& ctx, const QString& strWord);
-// The same for a word that is part of a longer text (the extractor's hot path); the table copies
-// it only when it is new.
-void GetWords2(const Context& ctx, QStringView strWord);
 bool IsAll7bitAscii(QStringView s);
-// Whether GetWords2 passes every non-empty word straight to AddWordToList (no 7-bit rule, no
-// word lists), as it usually does.
-bool PassesEveryWord(const Settings& settings, const CountingState& state);
+// The last gate before the word table: whether a word the scan kept passes the 7-bit rule and
+// is on neither the words-to-ignore list nor (when they are ignored) the common words.
+bool PassesWordLists(const WordRules& rules, WordsToIgnoreLookup& lookup, QStringView word);
+// The same for a whole string, whose lower-case form shares its text when it already is.
+bool PassesWordLists(const WordRules& rules, WordsToIgnoreLookup& lookup, const QString& word);
 
-// Answers "does strWordsToIgnore contain ' ' + lw + ' '" for every occurrence without scanning
+// Answers "does the list contain ' ' + lw + ' '" for every occurrence without scanning
 // the whole list: the words between spaces are kept in a set, rebuilt when the list changes.
 class WordsToIgnoreLookup {
 public:
-    bool contains(const QString& strWordsToIgnore, QStringView lw);
+    bool contains(const QString& wordsToIgnore, QStringView lw);
 
 private:
-    void rebuild(const QString& strWordsToIgnore);
+    void rebuild(const QString& wordsToIgnore);
 
     // A shared copy of the list the set was built from: while it is held, the list's text
     // cannot change without getting a new buffer, so the same buffer means the same text.
@@ -34,3 +30,6 @@ private:
     bool m_built = false;
     std::unordered_set<std::u16string_view> m_words; // views into m_source
 };
+
+// The entry points of the counting steps that take a Context.
+#include "engine/legacy_context_adapters.h"

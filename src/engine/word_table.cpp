@@ -1,12 +1,13 @@
 #include "engine/word_table.h"
 
-#include "engine/context.h"
+#include "engine/counting_feedback.h"
 #include "engine/word_normalization.h"
 #include "support/run_error.h"
 
 #include <QHash>
 #include <QHashFunctions>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 #include <string_view>
@@ -14,7 +15,6 @@
 
 namespace {
 
-const QString kNumberOfWordsLabel = QStringLiteral("lblNumberOfWords");
 constexpr qint32 kCapacityStep = 500;
 
 std::u16string_view u16(QStringView s)
@@ -87,10 +87,10 @@ template <typename ItemAt> bool searchSorted(QStringView w, qint32 n, qint32& po
 
 void sortBySortKey(std::vector<WordEntry>& e, qint32 lo, qint32 hi, qint32 start)
 {
-    auto key = [&](qint32 i) { return fromPosition(e[size_t(i)].strSortKey, start); };
+    auto key = [&](qint32 i) { return fromPosition(e[size_t(i)].sortKey, start); };
     while (lo < hi) {
         qint32 i = lo, j = hi;
-        const QString pivotKey = e[size_t(lo + (hi - lo) / 2)].strSortKey;
+        const QString pivotKey = e[size_t(lo + (hi - lo) / 2)].sortKey;
         const QStringView pivot = fromPosition(pivotKey, start);
         while (i <= j) {
             while (i < hi && lessBinary(key(i), pivot))
@@ -118,108 +118,18 @@ void sortBySortKey(std::vector<WordEntry>& e, qint32 lo, qint32 hi, qint32 start
     }
 }
 
-// The entries vector always holds lngNumWords + 1 records (a table filled by hand, or one left
-// by an interrupted growth, is brought back to that).
-inline void fitEntries(WordTable& table)
-{
-    const size_t wanted = size_t(qMax(table.lngNumWords, 0)) + 1;
-    if (table.entries.size() != wanted) [[unlikely]]
-        table.entries.resize(wanted);
-}
-
-void storeNewEntry(WordTable& table, QStringView w, const QString* owner)
-{
-    WordEntry entry;
-    entry.strWord = owner ? *owner : w.toString();
-    entry.blnInclude = true;
-    entry.strSortKey = LowerCaseExt(SortKey(w));
-    entry.lngFreq = 1;
-    table.entries.push_back(std::move(entry));
-}
-
-void showNewWord(const Context& ctx, QStringView w, const QString* owner, bool first)
-{
-    Host& host = ctx.host;
-    if (host.suppressWords())
-        return;
-    const QString text = (owner ? *owner : w.toString()) + QLatin1Char(' ');
-    if (first) {
-        host.setOutputText(text);
-        return;
-    }
-    CountingState& state = ctx.state;
-    if (host.outputLength() <= qsizetype(state.lngMaxTextBoxLength) - 100) {
-        host.appendOutput(text);
-        return;
-    }
-    if (!state.blnSuppressionOfWordDisplayShown)
-        host.appendOutput(
-            QStringLiteral("\r\n\r\n[Suppressing display of words to avoid buffer overflow.]"));
-    state.blnSuppressionOfWordDisplayShown = true;
-    host.setSuppressWords(true);
-}
-
-void addOccurrence(const Context& ctx, QStringView w, const QString* owner)
-{
-    CountingState& state = ctx.state;
-    WordTable& table = state.table;
-    if (w.size() > state.intMaxPermittedWordLength)
-        return;
-
-    try {
-        if (table.lngNumWords <= 0) {
-            table.lngNumWords = 0;
-            fitEntries(table);
-            table.index.clear();
-            table.inArrivalOrder = false;
-            storeNewEntry(table, w, owner);
-            table.lngNumWords = 1;
-            table.index.insert(1, WordIndex::keyOf(w), w);
-            showNewWord(ctx, w, owner, true);
-            return;
-        }
-
-        fitEntries(table);
-        if (table.index.size() != table.lngNumWords) {
-            table.index.rebuild(table.entries, table.lngNumWords);
-        }
-        const WordIndex::Key key = WordIndex::keyOf(w);
-        if (const qint32 found = table.index.find(table.entries, w, key)) {
-            WordEntry& entry = table.entries[size_t(found)];
-            entry.lngFreq = checkedAdd(entry.lngFreq, 1);
-            return;
-        }
-
-        if (table.capacity <= table.lngNumWords)
-            table.capacity = checkedAdd(table.capacity, kCapacityStep);
-        const qint32 n = checkedAdd(table.lngNumWords, 1);
-        // A word that sorts after the last one keeps the table in strWord order.
-        if (!table.inArrivalOrder && lessBinary(w, table.entries.back().strWord))
-            table.inArrivalOrder = true;
-        storeNewEntry(table, w, owner);
-        table.lngNumWords = n;
-        table.index.insert(n, key, w);
-
-        if (n % 10 == 0) {
-            if (state.blnReadingWords)
-                ctx.host.setCaption(kNumberOfWordsLabel,
-                                    QStringLiteral("Number of common words read so far: ") +
-                                        QString::number(n));
-            ctx.host.setVisible(kNumberOfWordsLabel, true);
-            ctx.host.repaint(kNumberOfWordsLabel);
-        }
-        showNewWord(ctx, w, owner, false);
-    } catch (const std::bad_alloc&) {
-        raiseOutOfMemory();
-    }
-}
-
 } // namespace
 
 // --- WordIndex ---
 
 // A per-process seed, so that no input file can be built to make every word collide.
 const quint64 WordIndex::s_seed = mixBits(quint64(QHashSeed::globalSeed()) ^ 0x9E3779B97F4A7C15ULL);
+
+quint32 WordIndex::nextEpoch()
+{
+    static std::atomic<quint32> next{0};
+    return ++next;
+}
 
 void WordIndex::insert(qint32 entry, const Key& key, QStringView w)
 {
@@ -256,67 +166,161 @@ void WordIndex::rebuild(const std::vector<WordEntry>& entries, qint32 n)
         size *= 2;
     m_slots.assign(size, Slot{});
     for (qint32 i = 1; i <= n; ++i)
-        insert(i, keyOf(entries[size_t(i)].strWord), entries[size_t(i)].strWord);
+        insert(i, keyOf(entries[size_t(i)].word), entries[size_t(i)].word);
 }
 
 void WordIndex::clear()
 {
     std::vector<Slot>().swap(m_slots);
     m_count = 0;
-    ++m_epoch;
+    m_epoch = nextEpoch();
 }
 
 // --- the table ---
 
-void RecreateWordTable(WordTable& table)
+WordTable::WordTable() = default;
+
+// The entries vector always holds wordCount() + 1 records (a table left by an interrupted
+// growth is brought back to that).
+inline void WordTable::fitEntries()
 {
-    table.entries.assign(1, WordEntry{});
-    table.entries.shrink_to_fit();
-    table.capacity = kCapacityStep;
-    table.lngNumWords = 0;
-    table.index.clear();
-    table.inArrivalOrder = false;
+    const size_t wanted = size_t(qMax(m_count, 0)) + 1;
+    if (m_entries.size() != wanted) [[unlikely]]
+        m_entries.resize(wanted);
 }
 
-void AddWordToList(const Context& ctx, const QString& strWord)
+void WordTable::storeNewEntry(QStringView w, const QString* owner)
 {
-    addOccurrence(ctx, strWord, &strWord);
+    WordEntry entry;
+    entry.word = owner ? *owner : w.toString();
+    entry.included = true;
+    entry.sortKey = LowerCaseExt(SortKey(w));
+    entry.frequency = 1;
+    m_entries.push_back(std::move(entry));
 }
 
-void AddWordToList(const Context& ctx, QStringView strWord)
+void WordTable::addOccurrence(QStringView w, const QString* owner, CountingFeedback& feedback)
 {
-    addOccurrence(ctx, strWord, nullptr);
-}
-
-void FinishReading(WordTable& table)
-{
-    if (!table.inArrivalOrder)
+    if (w.size() > m_maxWordLength)
         return;
-    fitEntries(table);
+
+    try {
+        if (m_count <= 0) {
+            m_count = 0;
+            fitEntries();
+            m_index.clear();
+            m_inArrivalOrder = false;
+            storeNewEntry(w, owner);
+            m_count = 1;
+            m_index.insert(1, WordIndex::keyOf(w), w);
+            if (feedback.wantsNewWords())
+                feedback.newWord(m_entries.back().word);
+            return;
+        }
+
+        fitEntries();
+        if (m_index.size() != m_count)
+            m_index.rebuild(m_entries, m_count);
+        const WordIndex::Key key = WordIndex::keyOf(w);
+        if (const qint32 found = m_index.find(m_entries, w, key)) {
+            WordEntry& entry = m_entries[size_t(found)];
+            entry.frequency = checkedAdd(entry.frequency, 1);
+            return;
+        }
+
+        if (m_capacity <= m_count)
+            m_capacity = checkedAdd(m_capacity, kCapacityStep);
+        const qint32 n = checkedAdd(m_count, 1);
+        // A word that sorts after the last one keeps the table in word order.
+        if (!m_inArrivalOrder && lessBinary(w, m_entries.back().word))
+            m_inArrivalOrder = true;
+        storeNewEntry(w, owner);
+        m_count = n;
+        m_index.insert(n, key, w);
+
+        if (n % 10 == 0)
+            feedback.distinctWords(n);
+        if (feedback.wantsNewWords())
+            feedback.newWord(m_entries.back().word);
+    } catch (const std::bad_alloc&) {
+        raiseOutOfMemory();
+    }
+}
+
+void WordTable::clear()
+{
+    m_entries.assign(1, WordEntry{});
+    m_entries.shrink_to_fit();
+    m_capacity = kCapacityStep;
+    m_count = 0;
+    m_totals = Totals{};
+    m_index.clear();
+    m_inArrivalOrder = false;
+}
+
+void WordTable::add(const QString& word, CountingFeedback& feedback)
+{
+    addOccurrence(word, &word, feedback);
+}
+
+void WordTable::add(QStringView word, CountingFeedback& feedback)
+{
+    addOccurrence(word, nullptr, feedback);
+}
+
+void WordTable::indexAll()
+{
+    fitEntries();
+    if (m_index.size() != m_count)
+        m_index.rebuild(m_entries, m_count);
+}
+
+void WordTable::addExcluded(qint32 n)
+{
+    m_totals.excluded = checkedAdd(m_totals.excluded, n);
+}
+
+WordTable WordTable::fromEntries(std::vector<WordEntry> entries, const Totals& totals)
+{
+    WordTable table;
+    if (entries.empty())
+        entries.resize(1);
+    table.m_count = qint32(entries.size()) - 1;
+    table.m_capacity = qMax(table.m_count, kCapacityStep);
+    table.m_entries = std::move(entries);
+    table.m_totals = totals;
+    return table;
+}
+
+void WordTable::finishReading()
+{
+    if (!m_inArrivalOrder)
+        return;
+    fitEntries();
     // Sorted through a compact array of the first four code units of each word, so that most
     // comparisons stay in the cache; whole words decide only between equal beginnings.
     struct Item {
         quint64 prefix;
         qint32 entry;
     };
-    const qint32 n = table.lngNumWords;
+    const qint32 n = m_count;
     std::vector<Item> items(static_cast<size_t>(n));
     for (qint32 i = 1; i <= n; ++i) {
-        const QString& w = table.entries[size_t(i)].strWord;
+        const QString& w = m_entries[size_t(i)].word;
         quint64 prefix = 0;
         for (qsizetype k = 0; k < 4; ++k)
             prefix = (prefix << 16) | (k < w.size() ? w[k].unicode() : 0u);
         items[size_t(i - 1)] = Item{prefix, i};
     }
-    const std::vector<WordEntry>& entries = table.entries;
+    const std::vector<WordEntry>& entries = m_entries;
     std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
         if (a.prefix != b.prefix)
             return a.prefix < b.prefix;
-        return lessBinary(entries[size_t(a.entry)].strWord, entries[size_t(b.entry)].strWord);
+        return lessBinary(entries[size_t(a.entry)].word, entries[size_t(b.entry)].word);
     });
     // Entry items[d - 1].entry goes to d: moved in place cycle by cycle (a second table of a
     // million entries costs more in fresh memory than the whole sort).
-    std::vector<WordEntry>& e = table.entries;
+    std::vector<WordEntry>& e = m_entries;
     for (qint32 d = 1; d <= n; ++d) {
         if (items[size_t(d - 1)].entry == 0 || items[size_t(d - 1)].entry == d)
             continue;
@@ -333,144 +337,129 @@ void FinishReading(WordTable& table)
         }
     }
     // The index holds arrival positions; it is rebuilt if words are ever added again.
-    table.index.clear();
-    table.inArrivalOrder = false;
+    m_index.clear();
+    m_inArrivalOrder = false;
 }
 
-QStringList WordsInWordOrder(WordTable& table)
+QStringList WordTable::wordsInWordOrder()
 {
-    FinishReading(table);
+    finishReading();
     QStringList words;
-    words.reserve(qMax(table.lngNumWords, 0));
-    for (qint32 i = 1; i <= table.lngNumWords && size_t(i) < table.entries.size(); ++i)
-        words.append(table.entries[size_t(i)].strWord);
+    words.reserve(qMax(m_count, 0));
+    for (qint32 i = 1; i <= m_count && size_t(i) < m_entries.size(); ++i)
+        words.append(m_entries[size_t(i)].word);
     return words;
 }
 
-bool FindWord(const WordTable& table, QStringView w, qint32 n, qint32& pos)
+bool WordTable::findWord(QStringView w, qint32 n, qint32& pos) const
 {
-    const qint32 inUse = qMin<qint32>(table.lngNumWords, qint32(table.entries.size()) - 1);
+    const qint32 inUse = qMin<qint32>(m_count, qint32(m_entries.size()) - 1);
     n = qMin(n, inUse);
-    if (table.inArrivalOrder) {
-        // Entries 1..n as FinishReading would order them; rarely needed, so simply sorted here.
+    if (m_inArrivalOrder) {
+        // Entries 1..n as finishReading would order them; rarely needed, so simply sorted here.
         const qint32 all = inUse;
         std::vector<QStringView> sorted;
         sorted.reserve(size_t(qMax(all, 0)));
         for (qint32 i = 1; i <= all; ++i)
-            sorted.emplace_back(table.entries[size_t(i)].strWord);
+            sorted.emplace_back(m_entries[size_t(i)].word);
         std::sort(sorted.begin(), sorted.end(), lessBinary);
         return searchSorted(w, n, pos, [&](qint32 i) { return sorted[size_t(i - 1)]; });
     }
     return searchSorted(w, n, pos,
-                        [&](qint32 i) { return QStringView(table.entries[size_t(i)].strWord); });
+                        [&](qint32 i) { return QStringView(m_entries[size_t(i)].word); });
 }
 
-void QuickSortWordTable(WordTable& table, qint32 lo, qint32 hi, qint32 start)
+void WordTable::sortBySortKey(qint32 lo, qint32 hi, qint32 start)
 {
-    FinishReading(table);
+    finishReading();
     lo = qMax(lo, 1);
-    hi = qMin<qint32>(hi, qint32(table.entries.size()) - 1);
-    sortBySortKey(table.entries, lo, hi, start);
+    hi = qMin<qint32>(hi, qint32(m_entries.size()) - 1);
+    ::sortBySortKey(m_entries, lo, hi, start);
 }
 
-void MarkIncludedWords(const Context& ctx)
+void WordTable::markIncludedWords(const InclusionRules& rules)
 {
-    WordTable& table = ctx.state.table;
-    fitEntries(table);
-    const bool infrequent = ctx.settings.IgnoreInfrequentWords != 0;
-    const bool shortWords = ctx.settings.IgnoreShortWords != 0;
-    for (qint32 i = 1; i <= table.lngNumWords; ++i) {
-        WordEntry& e = table.entries[size_t(i)];
-        e.blnInclude = true;
-        if (infrequent && e.lngFreq < ctx.state.intThresholdFrequency)
-            e.blnInclude = false;
-        if (shortWords && e.strWord.size() < ctx.settings.ShortWordSize)
-            e.blnInclude = false;
+    fitEntries();
+    for (qint32 i = 1; i <= m_count; ++i) {
+        WordEntry& e = m_entries[size_t(i)];
+        e.included = true;
+        if (rules.ignoreInfrequent && e.frequency < rules.threshold)
+            e.included = false;
+        if (rules.ignoreShort && e.word.size() < rules.shortWordSize)
+            e.included = false;
     }
 }
 
-void TallyIncludedWords(const Context& ctx)
+void WordTable::tallyIncludedWords()
 {
-    WordTable& table = ctx.state.table;
-    fitEntries(table);
-    table.intMaxWordLengthFound = 0;
-    table.lngNumWordsIncluded = 0;
-    table.lngMaxFrequency = 0;
-    table.lngNumWordsExcluded = 0;
-    table.lngNumOccurrences = 0;
-    for (qint32 i = 1; i <= table.lngNumWords; ++i) {
-        const WordEntry& e = table.entries[size_t(i)];
-        if (!e.blnInclude) {
-            table.lngNumWordsExcluded = checkedAdd(table.lngNumWordsExcluded, 1);
+    fitEntries();
+    Totals& t = m_totals;
+    t.longestWord = 0;
+    t.included = 0;
+    t.maxFrequency = 0;
+    t.excluded = 0;
+    t.occurrences = 0;
+    for (qint32 i = 1; i <= m_count; ++i) {
+        const WordEntry& e = m_entries[size_t(i)];
+        if (!e.included) {
+            t.excluded = checkedAdd(t.excluded, 1);
             continue;
         }
-        table.lngNumWordsIncluded = checkedAdd(table.lngNumWordsIncluded, 1);
-        table.lngNumOccurrences = checkedAdd(table.lngNumOccurrences, e.lngFreq);
-        table.lngMaxFrequency = qMax(table.lngMaxFrequency, e.lngFreq);
-        table.intMaxWordLengthFound = qMax<int>(table.intMaxWordLengthFound, int(e.strWord.size()));
+        t.included = checkedAdd(t.included, 1);
+        t.occurrences = checkedAdd(t.occurrences, e.frequency);
+        t.maxFrequency = qMax(t.maxFrequency, e.frequency);
+        t.longestWord = qMax<int>(t.longestWord, int(e.word.size()));
     }
 }
 
-void LinkByFrequency(const Context& ctx)
+void WordTable::linkByFrequency(CountingFeedback& feedback)
 {
-    WordTable& table = ctx.state.table;
-    FinishReading(table);
-    fitEntries(table);
-    const qint32 n = table.lngNumWords;
+    finishReading();
+    fitEntries();
+    const qint32 n = m_count;
     for (qint32 i = 1; i <= n; ++i) {
-        table.entries[size_t(i)].lngNextByFreq = 0;
-        table.entries[size_t(i)].lngFreqRank = 0;
+        m_entries[size_t(i)].nextByFrequency = 0;
+        m_entries[size_t(i)].frequencyRank = 0;
     }
-    table.lngFirstFreq = 0;
+    m_totals.firstByFrequency = 0;
 
-    // Ranks: the listed entries with a frequency from lngMaxFrequency down to 1, by descending
+    // Ranks: the listed entries with a frequency from maxFrequency down to 1, by descending
     // frequency, ties in table order; one sort instead of a table scan per frequency value.
     std::vector<std::pair<qint32, qint32>> order; // (frequency, index)
     for (qint32 i = 1; i <= n; ++i) {
-        const WordEntry& e = table.entries[size_t(i)];
-        if (e.blnInclude && e.lngFreq >= 1 && e.lngFreq <= table.lngMaxFrequency)
-            order.emplace_back(e.lngFreq, i);
+        const WordEntry& e = m_entries[size_t(i)];
+        if (e.included && e.frequency >= 1 && e.frequency <= m_totals.maxFrequency)
+            order.emplace_back(e.frequency, i);
     }
     std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
         return a.first != b.first ? a.first > b.first : a.second < b.second;
     });
-    // Events run after each frequency value. Nothing changes between two values that no entry
-    // has, so events run once for each value present rather than for every value down to 1
-    // (which would be millions of calls for a very frequent word).
     const qint32 ranked = qint32(order.size());
-    for (qint32 r = 0; r < ranked; ++r) {
-        table.entries[size_t(order[size_t(r)].second)].lngFreqRank = r + 1;
-        if (r + 1 == ranked || order[size_t(r + 1)].first != order[size_t(r)].first)
-            ctx.host.processEvents();
-    }
+    for (qint32 r = 0; r < ranked; ++r)
+        m_entries[size_t(order[size_t(r)].second)].frequencyRank = r + 1;
     if (ranked == 0)
         return;
-    table.lngFirstFreq = order[0].second;
+    m_totals.firstByFrequency = order[0].second;
 
-    // The chain, rank k to rank k + 1, up to the number of listed words; a dot every 1000 ranks,
-    // and events after each rank once the window is up.
-    const qint32 last = table.lngNumWordsIncluded >= 1 ? table.lngNumWordsIncluded : ranked;
+    // The chain, rank k to rank k + 1, up to the number of listed words.
+    const qint32 last = m_totals.included >= 1 ? m_totals.included : ranked;
     for (qint32 k = 1;; ++k) {
         if (k < ranked)
-            table.entries[size_t(order[size_t(k - 1)].second)].lngNextByFreq =
+            m_entries[size_t(order[size_t(k - 1)].second)].nextByFrequency =
                 order[size_t(k)].second;
         if (k >= last)
             break;
-        if ((k + 1) % 1000 == 0) {
-            ctx.host.appendOutput(QStringLiteral(" ."));
-            ctx.host.repaintOutput();
-        }
-        if (ctx.state.blnStartUpCompleted)
-            ctx.host.processEvents();
+        if ((k + 1) % 1000 == 0)
+            feedback.closingStep();
     }
 }
 
-void CloseWordTable(const Context& ctx)
+void CloseWordTable(WordTable& table, const InclusionRules& rules, CountingFeedback& feedback)
 {
-    QuickSortWordTable(ctx.state.table, 1, ctx.state.table.lngNumWords, 1);
-    MarkIncludedWords(ctx);
-    TallyIncludedWords(ctx);
-    LinkByFrequency(ctx);
+    table.sortBySortKey(1, table.wordCount(), 1);
+    table.markIncludedWords(rules);
+    table.tallyIncludedWords();
+    table.linkByFrequency(feedback);
 }
 
 bool BinarySearch(QStringView value, const QStringList& list, qint32 n, qint32& pos, qint32 start)

@@ -8,22 +8,36 @@
 #include <cstring>
 #include <vector>
 
-struct Context;
-
 // One distinct word of a run and how often it occurred.
 struct WordEntry {
-    QString strWord;
-    QString strSortKey;
-    qint32 lngFreq = 0;
-    qint32 lngFreqRank = 0;
-    qint32 lngNextByFreq = 0;
-    bool blnInclude = false;
+    QString word;
+    // The word's place in alphabetical order (accents and ligatures folded, lower case).
+    QString sortKey;
+    qint32 frequency = 0;
+    // 1 for the most frequent listed word; 0 when not listed.
+    qint32 frequencyRank = 0;
+    // The entry of the next listed word in frequency order, or 0.
+    qint32 nextByFrequency = 0;
+    bool included = false;
 };
 
 // Finds a word's entry in O(1) while words are being read (open addressing over entry indices,
 // linear probing, a power-of-two number of slots at most half full).
 class WordIndex {
 public:
+    WordIndex() : m_epoch(nextEpoch()) {}
+    // A copy is another index: it gets an epoch of its own.
+    WordIndex(const WordIndex& other)
+        : m_slots(other.m_slots), m_count(other.m_count), m_epoch(nextEpoch())
+    {
+    }
+    WordIndex& operator=(const WordIndex& other)
+    {
+        m_slots = other.m_slots;
+        m_count = other.m_count;
+        m_epoch = nextEpoch();
+        return *this;
+    }
     // What a lookup compares first: the word's hash (seeded per process) and its first four
     // UTF-16 units, both taken in one pass over the word.
     struct Key {
@@ -41,7 +55,8 @@ public:
     void clear();
     qint32 size() const { return m_count; }
     // Changes whenever entry numbers may have changed meaning (the index was cleared or built
-    // afresh), so that whatever remembers entry numbers knows to forget them.
+    // afresh, or is another index); no two indexes share one, so that whatever remembers entry
+    // numbers knows to forget them.
     quint32 epoch() const { return m_epoch; }
 
 private:
@@ -61,30 +76,128 @@ private:
     static const quint64 s_seed;
     std::vector<Slot> m_slots;
     qint32 m_count = 0;
-    quint32 m_epoch = 0;
+    quint32 m_epoch;
+    static quint32 nextEpoch();
 };
 
-// The table of distinct words. Entries 1..lngNumWords are in use; entry 0 is never used.
-// entries.size() is lngNumWords + 1; capacity counts the usable entries and grows in steps of 500.
-// Once reading has ended (FinishReading), the table is ordered by strWord; after the closing sort,
-// by strSortKey. While words are still being read they stand in the order they first occurred and
-// an index finds them, so an occurrence costs O(1); FinishReading puts them in strWord order.
-struct WordTable {
-    std::vector<WordEntry> entries = std::vector<WordEntry>(1);
-    qint32 capacity = 500; // usable entries; grows in steps of 500
+class CountingFeedback;
 
-    qint32 lngNumWords = 0;
-    qint32 lngNumWordsIncluded = 0;
-    qint32 lngNumWordsExcluded = 0;
-    qint32 lngNumOccurrences = 0;
-    qint32 lngMaxFrequency = 0;
-    int intMaxWordLengthFound = 0;
-    qint32 lngFirstFreq = 0;
-
-    // Reading-phase bookkeeping of word_table.cpp; other code leaves these alone.
-    WordIndex index;
-    bool inArrivalOrder = false; // entries not yet put in strWord order
+// Which words of the table are listed: the settings' threshold and short-word rules.
+struct InclusionRules {
+    bool ignoreInfrequent = false;
+    qint32 threshold = 2;
+    bool ignoreShort = false;
+    int shortWordSize = 3;
 };
+
+// The table of distinct words. Entries 1..wordCount() are in use; entry 0 is never used.
+// While words are being read they stand in the order they first occurred and an index finds
+// them, so an occurrence costs O(1); finishReading() puts them in word order (binary, UTF-16).
+// After the closing sort they stand in sortKey order, and the closing passes mark the listed
+// words, total them and chain them by frequency.
+class WordTable {
+public:
+    WordTable();
+
+    // --- reading ---
+    // Empties the table.
+    void clear();
+    // Words longer than this are not taken (30 unless set).
+    void setMaxWordLength(qint32 length) { m_maxWordLength = length; }
+    qint32 maxWordLength() const { return m_maxWordLength; }
+    // Counts one occurrence of a word. A new word is reported to feedback (newWord when wanted,
+    // distinctWords every ten words).
+    void add(QStringView word, CountingFeedback& feedback);
+    // The same, sharing the text of a word that is new.
+    void add(const QString& word, CountingFeedback& feedback);
+    // Makes the index cover every entry, so that findIndexed and countIndexed answer for all.
+    void indexAll();
+    // Whether the index covers every entry.
+    bool indexCoversTable() const
+    {
+        return m_entries.size() == size_t(m_count) + 1 && m_index.size() == m_count;
+    }
+    // While indexCoversTable(): the entry holding w, or 0.
+    qint32 findIndexed(QStringView w) const
+    {
+        return m_index.find(m_entries, w, WordIndex::keyOf(w));
+    }
+    // While indexCoversTable(): counts one more occurrence of a word the table holds (up to
+    // maxLength characters); false when it does not hold it.
+    inline bool countIndexed(qint32 maxLength, QStringView w);
+    // Changes whenever entry numbers may have changed meaning.
+    quint32 indexEpoch() const { return m_index.epoch(); }
+    // Entries 0..wordCount(), for a caller that counts known entries by number in a tight loop.
+    WordEntry* entryData() { return m_entries.data(); }
+    // Ends the reading phase: puts the entries in ascending word order. Cheap when they
+    // already are; anything that reads the table in word order calls it first.
+    void finishReading();
+    // The words in ascending word order (ends the reading phase).
+    QStringList wordsInWordOrder();
+    // Binary search over entries 1..n by word: true with pos = the entry, or false with
+    // pos = -(insertion point). While words are still being read it answers as if
+    // finishReading had run, at linear cost.
+    bool findWord(QStringView w, qint32 n, qint32& pos) const;
+
+    // --- closing ---
+    // Sorts entries lo..hi by their sort keys from the 1-based position start on.
+    void sortBySortKey(qint32 lo, qint32 hi, qint32 start);
+    void markIncludedWords(const InclusionRules& rules);
+    void tallyIncludedWords();
+    // Ranks the listed words by frequency and chains them; feedback.closingStep() every
+    // thousand ranks.
+    void linkByFrequency(CountingFeedback& feedback);
+
+    // --- what the table holds ---
+    qint32 wordCount() const { return m_count; }
+    const WordEntry& entry(qint32 i) const { return m_entries[size_t(i)]; }
+    WordEntry& entry(qint32 i) { return m_entries[size_t(i)]; }
+    // Entries are added in steps of 500; the usable entries reserved so far.
+    qint32 capacity() const { return m_capacity; }
+    // The totals of the closing passes.
+    struct Totals {
+        qint32 included = 0;
+        qint32 excluded = 0;
+        // Occurrences of the listed words.
+        qint32 occurrences = 0;
+        qint32 maxFrequency = 0;
+        int longestWord = 0;
+        // The entry of the most frequent listed word, or 0.
+        qint32 firstByFrequency = 0;
+    };
+    const Totals& totals() const { return m_totals; }
+    qint32 includedCount() const { return m_totals.included; }
+    qint32 excludedCount() const { return m_totals.excluded; }
+    qint32 listedOccurrences() const { return m_totals.occurrences; }
+    qint32 maxFrequency() const { return m_totals.maxFrequency; }
+    int longestWordLength() const { return m_totals.longestWord; }
+    qint32 firstByFrequency() const { return m_totals.firstByFrequency; }
+    // Words left out of the list by a rule the table does not know of (the words-to-ignore
+    // list) are added to the excluded count.
+    void addExcluded(qint32 n);
+
+    // A finished table as given: entries (in word order, entry 0 unused) and their totals, for
+    // tables built by hand.
+    static WordTable fromEntries(std::vector<WordEntry> entries, const Totals& totals);
+
+private:
+    void addOccurrence(QStringView w, const QString* owner, CountingFeedback& feedback);
+    void storeNewEntry(QStringView w, const QString* owner);
+    void fitEntries();
+
+    std::vector<WordEntry> m_entries = std::vector<WordEntry>(1);
+    qint32 m_count = 0;
+    qint32 m_capacity = 500;
+    qint32 m_maxWordLength = 30;
+    Totals m_totals;
+    WordIndex m_index;
+    bool m_inArrivalOrder = false; // entries not yet put in word order
+};
+
+// The closing sort and the three passes, as a run ends.
+void CloseWordTable(WordTable& table, const InclusionRules& rules, CountingFeedback& feedback);
+// Binary search over a sorted list (index 0 is the first item); pos is 1-based like findWord's.
+bool BinarySearch(QStringView value, const QStringList& list, qint32 n, qint32& pos, qint32 start);
 
 // --- the index's lookup, inline: it runs for every occurrence of a word ---
 
@@ -159,7 +272,7 @@ qint32 WordIndex::find(const std::vector<WordEntry>& entries, QStringView w, con
         // The rest of the word, compared here rather than through the library call.
         const char16_t* a = reinterpret_cast<const char16_t*>(w.utf16());
         const char16_t* b =
-            reinterpret_cast<const char16_t*>(entries[size_t(slot.entry)].strWord.constData());
+            reinterpret_cast<const char16_t*>(entries[size_t(slot.entry)].word.constData());
         qsizetype k = 4;
         while (k < n && a[k] == b[k])
             ++k;
@@ -168,63 +281,17 @@ qint32 WordIndex::find(const std::vector<WordEntry>& entries, QStringView w, con
     }
 }
 
-inline bool IndexCoversTable(const WordTable& table)
-{
-    return table.lngNumWords > 0 && table.entries.size() == size_t(table.lngNumWords) + 1 &&
-           table.index.size() == table.lngNumWords;
-}
-
-inline bool CountIndexedWord(WordTable& table, qint32 maxLength, QStringView w)
+bool WordTable::countIndexed(qint32 maxLength, QStringView w)
 {
     if (w.isEmpty() || w.size() > maxLength)
         return false;
-    const qint32 found = table.index.find(table.entries, w, WordIndex::keyOf(w));
+    const qint32 found = findIndexed(w);
     if (found == 0)
         return false;
-    WordEntry& entry = table.entries[size_t(found)];
-    entry.lngFreq = checkedAdd(entry.lngFreq, 1);
+    WordEntry& e = m_entries[size_t(found)];
+    e.frequency = checkedAdd(e.frequency, 1);
     return true;
 }
 
-inline qint32 FindIndexedWord(const WordTable& table, QStringView w)
-{
-    return IndexCoversTable(table) ? table.index.find(table.entries, w, WordIndex::keyOf(w)) : 0;
-}
-
-inline bool CountKnownWord(WordTable& table, qint32 maxLength, QStringView w)
-{
-    return IndexCoversTable(table) && CountIndexedWord(table, maxLength, w);
-}
-
-// Recreates the table empty with capacity 500.
-void RecreateWordTable(WordTable& table);
-// Counts one accepted occurrence of a word (live display, counters, growth).
-void AddWordToList(const Context& ctx, const QString& strWord);
-void AddWordToList(const Context& ctx, QStringView strWord);
-// The common case of AddWordToList in one step: counts one more occurrence of a word the table
-// already holds, when nothing else is to be done (maxLength: intMaxPermittedWordLength). False
-// when AddWordToList must take the word.
-inline bool CountKnownWord(WordTable& table, qint32 maxLength, QStringView w);
-// CountKnownWord in two halves, for a caller that knows the index is in step with the table
-// (IndexCoversTable) across many words.
-inline bool IndexCoversTable(const WordTable& table);
-inline bool CountIndexedWord(WordTable& table, qint32 maxLength, QStringView w);
-// The entry holding w while the index is in step with the table, or 0.
-inline qint32 FindIndexedWord(const WordTable& table, QStringView w);
-// Ends the reading phase: puts the entries in ascending strWord order. Cheap when they already
-// are; anything that reads the table in word order while or after reading calls it first.
-void FinishReading(WordTable& table);
-// The words 1..lngNumWords in ascending strWord order (ends the reading phase).
-QStringList WordsInWordOrder(WordTable& table);
-// Binary search over entries 1..n by strWord: true with pos = the entry, or false with
-// pos = -(insertion point). While words are still being read it answers as if FinishReading had
-// run (pos is then the word's place in strWord order), at linear cost.
-bool FindWord(const WordTable& table, QStringView w, qint32 n, qint32& pos);
-void QuickSortWordTable(WordTable& table, qint32 lo, qint32 hi, qint32 start);
-void MarkIncludedWords(const Context& ctx);
-void TallyIncludedWords(const Context& ctx);
-void LinkByFrequency(const Context& ctx);
-// The closing sort and the three passes, as a run ends.
-void CloseWordTable(const Context& ctx);
-// Binary search over a sorted list (index 0 is the first item); pos is 1-based like FindWord's.
-bool BinarySearch(QStringView value, const QStringList& list, qint32 n, qint32& pos, qint32 start);
+// The entry points of the counting steps that take a Context.
+#include "engine/legacy_context_adapters.h"

@@ -74,7 +74,7 @@ void AppendRankColumn(QString& out, const Context& ctx, qint32 lngI)
     if (lngI == 0)
         AppendRight(out, u"Rank", ctx.state.intRankWidth);
     else
-        AppendRight(out, QString::number(ctx.state.table.entries[lngI].lngFreqRank),
+        AppendRight(out, QString::number(ctx.state.table.entry(lngI).frequencyRank),
                     ctx.state.intRankWidth);
 }
 
@@ -85,14 +85,14 @@ void AppendFrequencyColumn(QString& out, const Context& ctx, qint32 lngI)
         AppendRight(out, ctx.settings.ShowPerCent == 0 ? u"Freq" : u"Frequency", width);
         return;
     }
-    const qint32 freq = ctx.state.table.entries[lngI].lngFreq;
+    const qint32 freq = ctx.state.table.entry(lngI).frequency;
     if (ctx.settings.ShowPerCent == 0) {
         AppendRight(out, QString::number(freq), width);
         return;
     }
     AppendRight(out,
                 QString::number(freq) + u' ' +
-                    PercentText(freq, ctx.state.table.lngNumOccurrences, PercentLocale()) + u'%',
+                    PercentText(freq, ctx.state.table.listedOccurrences(), PercentLocale()) + u'%',
                 width);
 }
 
@@ -101,7 +101,7 @@ QStringView BareWord(const Context& ctx, qint32 lngI)
 {
     if (lngI == 0)
         return u"Word";
-    return WithoutSurroundingSpaces(ctx.state.table.entries[lngI].strWord);
+    return WithoutSurroundingSpaces(ctx.state.table.entry(lngI).word);
 }
 
 // The word column: with ", " in a comma file in the formats where the word is not last,
@@ -159,12 +159,12 @@ void SetColumnWidths(const Context& ctx)
 {
     CountingState& st = ctx.state;
     const WordTable& t = st.table;
-    st.intRankWidth = std::max(NumberOfDigits(t.lngNumWordsIncluded), st.intMinWidth);
-    int freq = NumberOfDigits(t.lngMaxFrequency);
+    st.intRankWidth = std::max(NumberOfDigits(t.includedCount()), st.intMinWidth);
+    int freq = NumberOfDigits(t.maxFrequency());
     if (ctx.settings.ShowPerCent != 0)
         freq += 8; // " 100.00%"
     st.intFreqWidth = std::max(freq, st.intMinWidth);
-    st.intWordWidth = std::max(t.intMaxWordLengthFound, st.intMinWidth);
+    st.intWordWidth = std::max(t.longestWordLength(), st.intMinWidth);
     PercentLocale() = QLocale::system();
     QString scratch;
     DisplayNextLine(ctx, 0, scratch);
@@ -250,7 +250,7 @@ void DisplayNextLine(const Context& ctx, qint32 lngI, QString& strOutput)
         if (format == 0 || format == 3 || format == 5 || format == 8 || format == 9) {
             line.truncate(WithoutTrailingSpaces(line).size());
             line += u" (longest has ";
-            line += QString::number(st.table.intMaxWordLengthFound);
+            line += QString::number(st.table.longestWordLength());
             line += u" characters)";
         }
         if (format == 9)

@@ -42,7 +42,7 @@ bool Flush(const Context& ctx, QString& strOutput, RunActivity activity, qint64 
 // the table.
 qint32 CheckedEntry(const WordTable& t, qint32 i)
 {
-    if (i < 1 || i > t.lngNumWords || std::size_t(i) >= t.entries.size())
+    if (i < 1 || i > t.wordCount())
         throw RunError{9, QStringLiteral("Subscript out of range")};
     return i;
 }
@@ -62,8 +62,8 @@ bool RunListing(const Context& ctx, Order order, qint64 limit)
         bool fits = true;
         if (order == Order::Alphabetical) {
             qint32 c = 0;
-            for (qint32 i = 1; i <= t.lngNumWords; ++i) {
-                if (t.entries[i].blnInclude) {
+            for (qint32 i = 1; i <= t.wordCount(); ++i) {
+                if (t.entry(i).included) {
                     DisplayNextLine(ctx, i, strOutput);
                     ++c;
                     if (c % kBatchLines == 0 && !Flush(ctx, strOutput, activity, limit)) {
@@ -76,14 +76,14 @@ bool RunListing(const Context& ctx, Order order, qint64 limit)
                     break;
             }
         } else {
-            qint32 i = t.lngFirstFreq;
-            for (qint32 k = 1; k <= t.lngNumWordsIncluded; ++k) {
+            qint32 i = t.firstByFrequency();
+            for (qint32 k = 1; k <= t.includedCount(); ++k) {
                 DisplayNextLine(ctx, CheckedEntry(t, i), strOutput);
                 if (k % kBatchLines == 0 && !Flush(ctx, strOutput, activity, limit)) {
                     fits = false;
                     break;
                 }
-                i = t.entries[i].lngNextByFreq;
+                i = t.entry(i).nextByFrequency;
                 host.processEvents();
                 if (st.blnStop)
                     break;
@@ -144,7 +144,7 @@ bool ListWordsInOrder(const Context& ctx)
 QString NoWordsMessage(const Context& ctx)
 {
     const Settings& s = ctx.settings;
-    if (ctx.state.table.lngNumWords == 0)
+    if (ctx.state.table.wordCount() == 0)
         return QStringLiteral("No words satisfying the conditions were found.");
     QString text = QStringLiteral("No words with more than ") +
                    QString::number(s.ShortWordSize - 1) +
@@ -168,7 +168,7 @@ void ListWords(const Context& ctx)
     CountingState& st = ctx.state;
     Host& host = ctx.host;
     st.blnOutputFileWritten = false;
-    if (st.table.lngNumWordsIncluded == 0) {
+    if (st.table.includedCount() == 0) {
         ShowNoWordsMessage(ctx);
         return;
     }
@@ -204,7 +204,7 @@ void ListWords(const Context& ctx)
 QString ListingText(const Context& ctx)
 {
     CountingState& st = ctx.state;
-    if (st.table.lngNumWordsIncluded == 0)
+    if (st.table.includedCount() == 0)
         return NoWordsMessage(ctx);
 
     MemoryHost box;

@@ -116,8 +116,8 @@ void OutputFileWriter::encodeAndWrite(const QString& text)
 bool OutputFileNeedsUtf8(const Context& ctx)
 {
     const WordTable& t = ctx.state.table;
-    for (qint32 i = 1; i <= t.lngNumWords; ++i)
-        if (t.entries[i].blnInclude && !HasAnsiForm(t.entries[i].strWord))
+    for (qint32 i = 1; i <= t.wordCount(); ++i)
+        if (t.entry(i).included && !HasAnsiForm(t.entry(i).word))
             return true;
     if (ctx.settings.ShowPerCent != 0) {
         const QLocale locale = QLocale::system();

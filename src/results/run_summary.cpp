@@ -31,18 +31,15 @@ RunSummary DisplayNumWords(const Context& ctx)
     CountingState& st = ctx.state;
     WordTable& t = st.table;
     if (!st.strWordsToIgnore.isEmpty())
-        t.lngNumWordsExcluded =
-            checkedAdd(t.lngNumWordsExcluded,
-                       CountOccurrences(st.strWordsToIgnore, QStringLiteral(" "), true) - 1);
+        t.addExcluded(CountOccurrences(st.strWordsToIgnore, QStringLiteral(" "), true) - 1);
     RunSummary summary;
-    summary.wordsListed = t.lngNumWordsIncluded;
-    summary.wordsIgnored = t.lngNumWordsExcluded;
-    summary.occurrences = t.lngNumOccurrences;
+    summary.wordsListed = t.includedCount();
+    summary.wordsIgnored = t.excludedCount();
+    summary.occurrences = t.listedOccurrences();
     summary.allOccurrences = st.lngTotalNumOccurrences;
-    summary.longestWord = t.intMaxWordLengthFound;
+    summary.longestWord = t.longestWordLength();
     summary.complete = !st.blnIncompleteList;
-    summary.wordListsApplied =
-        !st.strWordsToIgnore.isEmpty() || ctx.settings.IgnoreCommonWords == 1;
+    summary.wordListsApplied = !st.strWordsToIgnore.isEmpty() || ctx.settings.IgnoreCommonWords;
     ctx.host.summaryReady(summary);
     return summary;
 }

@@ -25,10 +25,7 @@ RunRelay::RunRelay(Host& target, QObject* owner, RunControl& control, CountingSt
 
 void RunRelay::processEvents()
 {
-    // A click is seen once: a stop the run declines to make must not come back by itself.
-    if (m_control.stop.exchange(false))
-        m_state.blnStop = true;
-    if (m_control.closeRequested.load()) {
+    if (m_control.closeRequested.load() && !m_state.blnCloseRequested) {
         m_state.blnCloseRequested = true;
         m_state.blnStop = true;
     }
@@ -178,6 +175,9 @@ void RunRelay::showSettingsWindow()
 
 void RunRelay::stateChanged(RunState state)
 {
+    // The run clears its flag as it starts reading; a stop asked for before still holds.
+    if (state == RunState::Reading && m_control.stop.exchange(false))
+        m_state.blnStop = true;
     post([state](Host& h) { h.stateChanged(state); });
 }
 

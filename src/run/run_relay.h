@@ -13,16 +13,17 @@
 class QObject;
 struct CountingState;
 
-// What the user can ask of a run from the window while it goes on.
+// What the user can ask of a run from the window while it goes on. A stop also sets the run's
+// own flag, which the scanner reads at every word.
 struct RunControl {
-    std::atomic_bool stop{false};           // the count button was pressed as the stop button
+    std::atomic_bool stop{false};           // asked before reading began: kept until it begins
     std::atomic_bool closeRequested{false}; // the window is closing: stop without asking
 };
 
 // The run's side of a count on a worker thread. What the run reports goes on, in order, to the
 // window's host on the thread that owns `owner`; what the run asks about its own output it is
-// answered here from what it wrote. A stop asked for in the window reaches the run at its next
-// stopping point (the place where the window used to let events run).
+// answered here from what it wrote. A window that is closing is seen at the run's next stopping
+// point.
 class RunRelay : public Host {
 public:
     // adoptSettings runs on the owner's thread with the run's settings whenever the run changed

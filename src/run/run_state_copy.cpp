@@ -16,6 +16,8 @@ CountingState CopyStateForRun(CountingState& window)
     run.blnStop = false;
     run.blnCloseRequested = false;
     run.outputFile = nullptr;
+    // The window's stop button sets the run's flag, which the scanner reads at every word.
+    run.eventsWhileScanning = false;
     return run;
 }
 
@@ -35,7 +37,6 @@ void AdoptRunResults(CountingState& window, CountingState& run)
     window.blnDocxInput = run.blnDocxInput;
     window.strClipboardContent = std::move(run.strClipboardContent);
     window.strAllowedExtraChars = run.strAllowedExtraChars;
-    window.charClasses = run.charClasses;
     window.intMinWidth = run.intMinWidth;
     window.intRankWidth = run.intRankWidth;
     window.intFreqWidth = run.intFreqWidth;

@@ -556,8 +556,10 @@ bool MainWindow::askToStopCount()
 {
     if (!m_run || !ConfirmStop(*m_prompter))
         return false;
-    if (m_run)
+    if (m_run) {
         m_run->control.stop = true;
+        m_run->state.blnStop = true;
+    }
     return true;
 }
 

@@ -26,9 +26,9 @@ protected:
     }
     qint32 freq(const QString& w)
     {
-        for (qint32 i = 1; i <= t.state.table.lngNumWords; ++i)
-            if (t.state.table.entries[size_t(i)].strWord == w)
-                return t.state.table.entries[size_t(i)].lngFreq;
+        for (qint32 i = 1; i <= t.state.table.wordCount(); ++i)
+            if (t.state.table.entry(size_t(i)).word == w)
+                return t.state.table.entry(size_t(i)).frequency;
         return 0;
     }
     TestContext t;
@@ -78,7 +78,7 @@ TEST_F(ClipboardCounting, EmptyTextGivesAnEmptyTable)
     AddWordToList(t.ctx, "earlier");
     t.state.strClipboardContent.clear();
     EXPECT_TRUE(DoItFromClipboard(t.ctx));
-    EXPECT_EQ(t.state.table.lngNumWords, 0);
+    EXPECT_EQ(t.state.table.wordCount(), 0);
 }
 
 TEST_F(ClipboardCounting, StopEndsReadingWithTheWordsFoundSoFar)
@@ -89,13 +89,13 @@ TEST_F(ClipboardCounting, StopEndsReadingWithTheWordsFoundSoFar)
                 QLatin1Char(' ');
     t.state.strClipboardContent = text;
     t.host.onProcessEvents = [&] {
-        if (t.state.table.lngNumWords >= 5)
+        if (t.state.table.wordCount() >= 5)
             t.state.blnStop = true;
     };
     EXPECT_TRUE(DoItFromClipboard(t.ctx));
     EXPECT_TRUE(t.state.blnStop);
-    EXPECT_GE(t.state.table.lngNumWords, 5);
-    EXPECT_LT(t.state.table.lngNumWords, 20);
+    EXPECT_GE(t.state.table.wordCount(), 5);
+    EXPECT_LT(t.state.table.wordCount(), 20);
 }
 
 TEST_F(ClipboardCounting, SuppressWordsBoxIsPutBack)

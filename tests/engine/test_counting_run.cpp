@@ -38,7 +38,7 @@ protected:
     void stopAt(qint32 n)
     {
         t.host.onProcessEvents = [this, n, pressed = false]() mutable {
-            if (!pressed && t.state.table.lngNumWords >= n)
+            if (!pressed && t.state.table.wordCount() >= n)
                 t.state.blnStop = pressed = true;
         };
     }
@@ -85,7 +85,7 @@ TEST_F(CountingRun, TheCountButtonRefusesToStart)
         EXPECT_EQ(m.title, *c.title ? QString::fromUtf8(c.title) : GetProgramText(34));
         EXPECT_EQ(m.icon, Icon::Exclamation);
         EXPECT_EQ(m.buttons, Buttons::Ok);
-        EXPECT_EQ(u.state.table.lngNumWords, 1);
+        EXPECT_EQ(u.state.table.wordCount(), 1);
         EXPECT_FALSE(u.state.blnElapsedTimeRunning);
         EXPECT_EQ(u.host.runState, RunState::Idle);
     }
@@ -106,7 +106,7 @@ TEST_F(CountingRun, EmptyClipboardSwitchesToTheFileSource)
     clipboardRun(QString());
     EXPECT_EQ(t.prompter.prompts(), QStringList{"Clipboard is empty."});
     EXPECT_EQ(t.settings.source, Source::File);
-    EXPECT_EQ(t.state.table.lngNumWords, 0);
+    EXPECT_EQ(t.state.table.wordCount(), 0);
 }
 
 TEST_F(CountingRun, ClickDuringARunOnlyAsksToStop)
@@ -134,8 +134,8 @@ TEST_F(CountingRun, ClipboardRunListsTheWords)
 {
     clipboardRun("The cat and the dog and the bird.");
     EXPECT_TRUE(t.prompter.messages.isEmpty()) << t.prompter.prompts().join('|').toStdString();
-    EXPECT_EQ(t.state.table.lngNumWords, 5);
-    EXPECT_EQ(t.state.table.lngNumOccurrences, 8);
+    EXPECT_EQ(t.state.table.wordCount(), 5);
+    EXPECT_EQ(t.state.table.listedOccurrences(), 8);
     EXPECT_TRUE(t.state.blnWordsGot);
     EXPECT_TRUE(t.state.blnResultsDisplayed);
     EXPECT_FALSE(t.state.blnIncompleteList);
@@ -170,7 +170,7 @@ TEST_F(CountingRun, StoppedRunNotListed)
         u.state.intEventPumpIntervalMs = 0;
         u.state.blnStartUpCompleted = true;
         u.host.onProcessEvents = [&u, &c, pressed = false]() mutable {
-            if (!pressed && u.state.table.lngNumWords >= c.stopAt)
+            if (!pressed && u.state.table.wordCount() >= c.stopAt)
                 u.state.blnStop = pressed = true;
         };
         u.settings.source = Source::Clipboard;
@@ -191,9 +191,9 @@ TEST_F(CountingRun, StoppedRunNotListed)
         EXPECT_EQ(u.host.runState, RunState::Idle);
         EXPECT_GE(u.host.countersHiddenCalls, 1);
         // The words found stay in the table, sorted.
-        for (qint32 i = 2; i <= u.state.table.lngNumWords; ++i)
-            EXPECT_LE(u.state.table.entries[size_t(i - 1)].strSortKey,
-                      u.state.table.entries[size_t(i)].strSortKey);
+        for (qint32 i = 2; i <= u.state.table.wordCount(); ++i)
+            EXPECT_LE(u.state.table.entry(size_t(i - 1)).sortKey,
+                      u.state.table.entry(size_t(i)).sortKey);
     }
 }
 
@@ -203,7 +203,7 @@ TEST_F(CountingRun, StoppedRunListedAnyway)
     t.prompter.answers.push_back(Answer::Yes);
     clipboardRun("cat dog bird fish cat");
     EXPECT_EQ(t.prompter.messages.size(), 1);
-    EXPECT_EQ(t.state.table.lngNumWords, 2);
+    EXPECT_EQ(t.state.table.wordCount(), 2);
     EXPECT_TRUE(t.state.blnIncompleteList);
     EXPECT_FALSE(t.state.blnWordsGot);
     EXPECT_TRUE(t.state.blnResultsDisplayed);

@@ -88,25 +88,25 @@ protected:
     QMap<QString, qint32> words() const
     {
         QMap<QString, qint32> m;
-        for (qint32 i = 1; i <= state.table.lngNumWords; ++i)
-            m.insert(state.table.entries[i].strWord, state.table.entries[i].lngFreq);
+        for (qint32 i = 1; i <= state.table.wordCount(); ++i)
+            m.insert(state.table.entry(i).word, state.table.entry(i).frequency);
         return m;
     }
     // A table from an earlier run, which a refusal must leave as it is.
     void seedPreviousTable()
     {
-        state.table.entries.resize(2);
-        state.table.entries[1].strWord = QStringLiteral("previous");
-        state.table.entries[1].lngFreq = 3;
-        state.table.lngNumWords = 1;
+        std::vector<WordEntry> entries(2);
+        entries[1].word = QStringLiteral("previous");
+        entries[1].frequency = 3;
+        state.table = WordTable::fromEntries(std::move(entries), {});
         host.setOutputText(QStringLiteral("previous listing"));
     }
     void expectRefused(bool result)
     {
         EXPECT_FALSE(result);
         EXPECT_EQ(host.outputText(), QString());
-        EXPECT_EQ(state.table.lngNumWords, 1);
-        EXPECT_EQ(state.table.entries[1].strWord, QStringLiteral("previous"));
+        EXPECT_EQ(state.table.wordCount(), 1);
+        EXPECT_EQ(state.table.entry(1).word, QStringLiteral("previous"));
     }
 
     QTemporaryDir dir;
@@ -377,21 +377,21 @@ TEST_F(LoopTest, StopAskedFromTwoThousandWords)
     // Events run once per line only: a stop pressed there is seen after the next line.
     state.blnStartUpCompleted = false;
     EXPECT_TRUE(run(few));
-    EXPECT_EQ(state.table.lngNumWords, 1999);
+    EXPECT_EQ(state.table.wordCount(), 1999);
 
     host.onProcessEvents = [&] {
-        if (state.table.lngNumWords == 1998)
+        if (state.table.wordCount() == 1998)
             state.blnStop = true;
     };
     EXPECT_TRUE(run(few));
     EXPECT_TRUE(state.blnStop);
     EXPECT_TRUE(prompter.messages.isEmpty());
-    EXPECT_EQ(state.table.lngNumWords, 1999);
+    EXPECT_EQ(state.table.wordCount(), 1999);
 
     // At 2000 or more the user is asked; No lets the run go on to the end.
     prompter.answers = {Answer::No, Answer::Yes};
     host.onProcessEvents = [&] {
-        if (state.table.lngNumWords == 1999 && prompter.answers.size() == 2)
+        if (state.table.wordCount() == 1999 && prompter.answers.size() == 2)
             state.blnStop = true;
     };
     EXPECT_TRUE(run(many));
@@ -401,11 +401,11 @@ TEST_F(LoopTest, StopAskedFromTwoThousandWords)
     EXPECT_EQ(prompter.messages[0].buttons, Buttons::YesNo);
     EXPECT_EQ(prompter.messages[0].title, GetProgramText(74));
     EXPECT_FALSE(state.blnStop);
-    EXPECT_EQ(state.table.lngNumWords, 2500);
+    EXPECT_EQ(state.table.wordCount(), 2500);
 
     prompter.messages.clear();
     host.onProcessEvents = [&] {
-        if (state.table.lngNumWords == 2100)
+        if (state.table.wordCount() == 2100)
             state.blnStop = true;
     };
     EXPECT_TRUE(run(many));
@@ -413,7 +413,7 @@ TEST_F(LoopTest, StopAskedFromTwoThousandWords)
     EXPECT_EQ(prompter.messages[0].prompt,
               " 2101 different words have been found." + kCrLf + "Do you really wish to stop?");
     EXPECT_TRUE(state.blnStop);
-    EXPECT_EQ(state.table.lngNumWords, 2101);
+    EXPECT_EQ(state.table.wordCount(), 2101);
 }
 
 TEST_F(LoopTest, SuppressWordsIsPutBackAsItWas)
@@ -680,8 +680,8 @@ TEST_F(LoopTest, StopDuringTheDocxText)
     prompter.answers = {Answer::No, Answer::No};
     EXPECT_TRUE(DoItFromFile(c));
     EXPECT_EQ(prompter.messages.size(), 2);
-    EXPECT_EQ(state.table.lngNumWords, 1);
-    EXPECT_EQ(state.table.entries[1].lngFreq, 5);
+    EXPECT_EQ(state.table.wordCount(), 1);
+    EXPECT_EQ(state.table.entry(1).frequency, 5);
 }
 
 TEST_F(LoopTest, InputGoneBetweenCheckAndReadIsReportedAsAnError)
@@ -712,7 +712,7 @@ TEST_F(LoopTest, InputGoneBetweenCheckAndReadIsReportedAsAnError)
             QStringLiteral("Error #%1 while reading the input file.").arg(c.number) + kCrLf +
             "Description: "))
             << prompter.messages[0].prompt.toStdString();
-        EXPECT_EQ(state.table.lngNumWords, 0);
+        EXPECT_EQ(state.table.wordCount(), 0);
         QDir(p).removeRecursively();
     }
 }

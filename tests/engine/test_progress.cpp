@@ -1,5 +1,7 @@
 #include "engine/progress.h"
 
+#include "engine/counting_feedback.h"
+
 #include "file_helpers.h"
 #include "test_context.h"
 

@@ -84,9 +84,9 @@ TEST_F(WordAcceptanceTest, WordsToIgnoreEditedInPlace)
     offer({"the", "and"});
     const WordTable& table = t.state.table;
     EXPECT_EQ(accepted(), QStringList({"and", "the", "zoo"}));
-    EXPECT_EQ(table.entries[1].lngFreq, 1); // and
-    EXPECT_EQ(table.entries[2].lngFreq, 1); // the
-    EXPECT_EQ(table.entries[3].lngFreq, 1); // zoo
+    EXPECT_EQ(table.entry(1).frequency, 1); // and
+    EXPECT_EQ(table.entry(2).frequency, 1); // the
+    EXPECT_EQ(table.entry(3).frequency, 1); // zoo
 }
 
 TEST_F(WordAcceptanceTest, CommonWords)
@@ -125,7 +125,7 @@ TEST_F(WordAcceptanceTest, KeepsTheLetterCaseItWasGiven)
 TEST_F(WordAcceptanceTest, EmptyWordNeverCounted)
 {
     offer({""});
-    EXPECT_EQ(t.state.table.lngNumWords, 0);
+    EXPECT_EQ(t.state.table.wordCount(), 0);
 }
 
 TEST(IsAll7bitAscii, Table)

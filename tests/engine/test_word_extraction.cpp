@@ -520,8 +520,13 @@ TEST(Extraction, EventsRunOnlyAfterStartUp)
 
     h.t.state.blnStartUpCompleted = true;
     h.feed("alpha beta gamma");
-    // At every scan step and after every candidate.
-    EXPECT_GE(h.t.host.processEventsCalls, 6);
+    // After every word, when the scanner asks whether to stop.
+    EXPECT_EQ(h.t.host.processEventsCalls, 3);
+
+    // Where nothing handles events, none run.
+    h.t.state.eventsWhileScanning = false;
+    h.feed("alpha beta gamma");
+    EXPECT_EQ(h.t.host.processEventsCalls, 3);
 }
 
 TEST(Extraction, EventCallsAreThinnedOut)
@@ -607,19 +612,22 @@ TEST(Extraction, RunsMetBeforeFollowChangesBetweenLines)
     }
 }
 
-TEST(Extraction, RunsMetBeforeFollowChangesMadeByEvents)
+TEST(Extraction, ChangesMadeByEventsTakeEffectFromTheNextLine)
 {
-    // An event handler changes something in the middle of a line, once two words were counted.
+    // An event handler changes something in the middle of a line, once two words were counted:
+    // the line is scanned to its end by the rules it began with, the table made afresh takes
+    // the rest of the line.
     struct Case {
         const char* name;
         std::function<void(ExtractionHarness&)> change;
-        QString expected;
+        QString afterFirstLine;
+        QString afterSecondLine;
     };
     const Case cases[] = {
         {"vowel rule switched on", [](ExtractionHarness& h) { h.t.settings.IgnoreNoVowel = 1; },
-         "cat:3 nth"},
+         "cat:3 nth:3", "cat:4 nth:3"},
         {"table made afresh", [](ExtractionHarness& h) { RecreateWordTable(h.t.state.table); },
-         "cat:2 nth:2"},
+         "cat:2 nth:2", "cat:3 nth:3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -635,7 +643,9 @@ TEST(Extraction, RunsMetBeforeFollowChangesMadeByEvents)
             }
         };
         h.feed("cat nth cat nth cat nth");
-        EXPECT_EQ(h.words(), c.expected);
+        EXPECT_EQ(h.words(), c.afterFirstLine);
+        h.feed("nth cat");
+        EXPECT_EQ(h.words(), c.afterSecondLine);
     }
 }
 

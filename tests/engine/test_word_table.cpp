@@ -1,7 +1,7 @@
 #include "engine/word_table.h"
 
+#include "recording_feedback.h"
 #include "support/run_error.h"
-#include "test_context.h"
 
 #include <gtest/gtest.h>
 
@@ -12,74 +12,75 @@ namespace {
 
 class WordTableTest : public ::testing::Test {
 protected:
-    void SetUp() override { RecreateWordTable(t.state.table); }
-
     void add(std::initializer_list<const char*> words)
     {
         for (const char* w : words)
-            AddWordToList(t.ctx, QString::fromUtf8(w));
+            m_table.add(QString::fromUtf8(w), feedback);
     }
-    void add(const QString& w) { AddWordToList(t.ctx, w); }
+    void add(const QString& w) { m_table.add(w, feedback); }
+    void close() { CloseWordTable(m_table, rules, feedback); }
 
-    WordTable& table() { return t.state.table; }
-    const WordEntry& entry(qint32 i) { return table().entries[size_t(i)]; }
+    WordTable& table() { return m_table; }
+    const WordEntry& entry(qint32 i) { return table().entry(size_t(i)); }
 
     QStringList wordsInTable()
     {
         QStringList words;
-        for (qint32 i = 1; i <= table().lngNumWords; ++i)
-            words << entry(i).strWord;
+        for (qint32 i = 1; i <= table().wordCount(); ++i)
+            words << entry(i).word;
         return words;
     }
 
     // n distinct words that sort in the order they are made.
     static QString numbered(int i) { return QStringLiteral("w%1").arg(i, 6, 10, QLatin1Char('0')); }
 
-    TestContext t;
+    WordTable m_table;
+    RecordingFeedback feedback;
+    InclusionRules rules;
 };
 
 TEST_F(WordTableTest, CountsOccurrencesAndShowsNewWordsOnce)
 {
-    t.host.setOutputText("left over from before");
+    feedback.showWords = true;
     add({"beta", "alpha", "beta", "gamma"});
-    FinishReading(table());
-    EXPECT_EQ(table().lngNumWords, 3);
+    table().finishReading();
+    EXPECT_EQ(table().wordCount(), 3);
     EXPECT_EQ(wordsInTable(), QStringList({"alpha", "beta", "gamma"}));
-    EXPECT_EQ(entry(1).lngFreq, 1);
-    EXPECT_EQ(entry(2).lngFreq, 2);
-    EXPECT_EQ(entry(3).lngFreq, 1);
-    EXPECT_EQ(t.host.outputText(), "beta alpha gamma ");
+    EXPECT_EQ(entry(1).frequency, 1);
+    EXPECT_EQ(entry(2).frequency, 2);
+    EXPECT_EQ(entry(3).frequency, 1);
+    EXPECT_EQ(feedback.newWords, QStringList({"beta", "alpha", "gamma"}));
 }
 
 TEST_F(WordTableTest, NewEntryFields)
 {
     add({"Größe"});
     const WordEntry& e = entry(1);
-    EXPECT_EQ(e.strWord, "Größe");
-    EXPECT_EQ(e.strSortKey, "groesse");
-    EXPECT_EQ(e.lngFreq, 1);
-    EXPECT_TRUE(e.blnInclude);
-    EXPECT_EQ(e.lngFreqRank, 0);
-    EXPECT_EQ(e.lngNextByFreq, 0);
+    EXPECT_EQ(e.word, "Größe");
+    EXPECT_EQ(e.sortKey, "groesse");
+    EXPECT_EQ(e.frequency, 1);
+    EXPECT_TRUE(e.included);
+    EXPECT_EQ(e.frequencyRank, 0);
+    EXPECT_EQ(e.nextByFrequency, 0);
 }
 
 TEST_F(WordTableTest, WordsOverThirtyCharactersAreDropped)
 {
     const QString thirty(30, 'a');
+    feedback.showWords = true;
     add(thirty);
     add(thirty + "b");
-    EXPECT_EQ(table().lngNumWords, 1);
-    EXPECT_EQ(entry(1).strWord, thirty);
-    EXPECT_EQ(t.host.outputText(), thirty + " ");
+    EXPECT_EQ(table().wordCount(), 1);
+    EXPECT_EQ(entry(1).word, thirty);
+    EXPECT_EQ(feedback.newWords, QStringList({thirty}));
 }
 
 TEST_F(WordTableTest, NothingShownWhileSuppressed)
 {
-    t.host.setOutputText("kept");
-    t.host.setSuppressWords(true);
+    feedback.showWords = false;
     add({"one", "two", "one"});
-    EXPECT_EQ(t.host.outputText(), "kept");
-    EXPECT_EQ(table().lngNumWords, 2);
+    EXPECT_TRUE(feedback.newWords.isEmpty());
+    EXPECT_EQ(table().wordCount(), 2);
 }
 
 TEST_F(WordTableTest, CapacityGrowsInStepsOf500)
@@ -95,76 +96,40 @@ TEST_F(WordTableTest, CapacityGrowsInStepsOf500)
         // Added in descending order, so every new word sorts first.
         for (; added < s.words; ++added)
             add(numbered(5000 - added));
-        EXPECT_EQ(table().capacity, s.capacity);
+        EXPECT_EQ(table().capacity(), s.capacity);
     }
     add(numbered(5000)); // a repeat
-    FinishReading(table());
-    ASSERT_EQ(table().lngNumWords, 1001);
+    table().finishReading();
+    ASSERT_EQ(table().wordCount(), 1001);
     for (qint32 i = 1; i <= 1001; ++i) {
-        ASSERT_EQ(entry(i).strWord, numbered(5000 - 1001 + i));
-        ASSERT_EQ(entry(i).lngFreq, i == 1001 ? 2 : 1);
+        ASSERT_EQ(entry(i).word, numbered(5000 - 1001 + i));
+        ASSERT_EQ(entry(i).frequency, i == 1001 ? 2 : 1);
     }
 }
 
 TEST_F(WordTableTest, RecreateEmptiesTheTable)
 {
     add({"x", "y", "z"});
-    RecreateWordTable(table());
-    EXPECT_EQ(table().lngNumWords, 0);
-    EXPECT_EQ(table().capacity, 500);
+    table().clear();
+    EXPECT_EQ(table().wordCount(), 0);
+    EXPECT_EQ(table().capacity(), 500);
     add({"y"});
     EXPECT_EQ(wordsInTable(), QStringList({"y"}));
-    EXPECT_EQ(entry(1).lngFreq, 1);
+    EXPECT_EQ(entry(1).frequency, 1);
 }
 
-TEST_F(WordTableTest, CommonWordsCounterEveryTenWords)
+TEST_F(WordTableTest, DistinctWordsToldEveryTenNewWords)
 {
-    t.host.setVisible("lblNumberOfWords", false);
-    t.state.blnReadingWords = true;
     for (int i = 1; i <= 9; ++i)
         add(numbered(i));
-    EXPECT_FALSE(t.host.isVisible("lblNumberOfWords"));
-    EXPECT_EQ(t.host.caption("lblNumberOfWords"), "");
+    EXPECT_TRUE(feedback.distinct.empty());
     add(numbered(10));
     add(numbered(1)); // a repeat does not count
-    EXPECT_TRUE(t.host.isVisible("lblNumberOfWords"));
-    EXPECT_EQ(t.host.caption("lblNumberOfWords"), "Number of common words read so far: 10");
+    EXPECT_EQ(feedback.distinct, std::vector<qint32>({10}));
     for (int i = 11; i <= 1005; ++i)
         add(numbered(i));
-    EXPECT_EQ(t.host.caption("lblNumberOfWords"), "Number of common words read so far: 1000");
-}
-
-TEST_F(WordTableTest, CounterLabelOnlyShownDuringARun)
-{
-    t.host.setVisible("lblNumberOfWords", false);
-    t.host.setCaption("lblNumberOfWords", "set by the clock");
-    for (int i = 1; i <= 10; ++i)
-        add(numbered(i));
-    EXPECT_TRUE(t.host.isVisible("lblNumberOfWords"));
-    EXPECT_EQ(t.host.caption("lblNumberOfWords"), "set by the clock");
-}
-
-TEST_F(WordTableTest, LiveDisplayStopsBeforeTheBoxOverflows)
-{
-    const QString notice = "\r\n\r\n[Suppressing display of words to avoid buffer overflow.]";
-    add({"first"});
-    const QString atLimit(65000 - 100, 'x');
-    t.host.setOutputText(atLimit);
-    add({"second"}); // the box is at the limit, not over it
-    EXPECT_EQ(t.host.outputText(), atLimit + "second ");
-    EXPECT_FALSE(t.host.suppressWords());
-
-    add({"third"});
-    EXPECT_EQ(t.host.outputText(), atLimit + "second " + notice);
-    EXPECT_TRUE(t.state.blnSuppressionOfWordDisplayShown);
-    EXPECT_TRUE(t.host.suppressWords());
-
-    // The notice is given once per run, however often the box is unchecked again.
-    t.host.setSuppressWords(false);
-    add({"fourth"});
-    EXPECT_EQ(t.host.outputText(), atLimit + "second " + notice);
-    EXPECT_TRUE(t.host.suppressWords());
-    EXPECT_EQ(table().lngNumWords, 4);
+    EXPECT_EQ(feedback.distinct.size(), 100u);
+    EXPECT_EQ(feedback.distinct.back(), 1000);
 }
 
 TEST_F(WordTableTest, FindWordGivesPositionOrInsertionPoint)
@@ -187,10 +152,10 @@ TEST_F(WordTableTest, FindWordGivesPositionOrInsertionPoint)
             SCOPED_TRACE((c.word + " n=" + QString::number(c.n) + " pass " + QString::number(pass))
                              .toStdString());
             qint32 pos = 0;
-            EXPECT_EQ(FindWord(table(), c.word, c.n, pos), c.found);
+            EXPECT_EQ(table().findWord(c.word, c.n, pos), c.found);
             EXPECT_EQ(pos, c.pos);
         }
-        FinishReading(table());
+        table().finishReading();
     }
 }
 
@@ -198,7 +163,7 @@ TEST_F(WordTableTest, BinaryComparisonOrder)
 {
     // Code unit order: capitals before small letters, Latin-1 after ASCII, prefix first.
     add({"é", "z", "Z", "a", "ab", "A", "€", "a-b"});
-    EXPECT_EQ(WordsInWordOrder(table()), QStringList({"A", "Z", "a", "a-b", "ab", "z", "é", "€"}));
+    EXPECT_EQ(table().wordsInWordOrder(), QStringList({"A", "Z", "a", "a-b", "ab", "z", "é", "€"}));
 }
 
 TEST_F(WordTableTest, ManyWordsCountedAsAMapWould)
@@ -212,24 +177,23 @@ TEST_F(WordTableTest, ManyWordsCountedAsAMapWould)
             ++expected[w.toStdU16String()];
         }
         // Reading the table in word order between two batches must not lose anything.
-        const QStringList words = WordsInWordOrder(table());
+        const QStringList words = table().wordsInWordOrder();
         ASSERT_EQ(words.size(), qsizetype(expected.size()));
     }
-    FinishReading(table());
+    table().finishReading();
     qint32 i = 1;
     for (const auto& [word, count] : expected) {
-        ASSERT_EQ(entry(i).strWord.toStdU16String(), word);
-        ASSERT_EQ(entry(i).lngFreq, count);
+        ASSERT_EQ(entry(i).word.toStdU16String(), word);
+        ASSERT_EQ(entry(i).frequency, count);
         ++i;
     }
 }
 
 TEST_F(WordTableTest, SortByKeyKeepsTheOrderItsStepsGiveEqualKeys)
 {
-    t.settings.CaseSignificant = 1;
     add({"Eclair", "Zebra", "apple", "eclair", "Éclair", "éclair", "Apple", "zebra", "èclair",
          "Êclair"});
-    QuickSortWordTable(table(), 1, table().lngNumWords, 1);
+    table().sortBySortKey(1, table().wordCount(), 1);
     EXPECT_EQ(wordsInTable(), QStringList({"apple", "Apple", "Êclair", "Éclair", "éclair", "èclair",
                                            "Eclair", "eclair", "zebra", "Zebra"}));
 }
@@ -237,15 +201,15 @@ TEST_F(WordTableTest, SortByKeyKeepsTheOrderItsStepsGiveEqualKeys)
 TEST_F(WordTableTest, SortOfTwoEqualKeysSwapsThem)
 {
     add({"resume", "résumé"});
-    QuickSortWordTable(table(), 1, 2, 1);
+    table().sortBySortKey(1, 2, 1);
     EXPECT_EQ(wordsInTable(), QStringList({"résumé", "resume"}));
-    EXPECT_EQ(entry(1).strSortKey, entry(2).strSortKey);
+    EXPECT_EQ(entry(1).sortKey, entry(2).sortKey);
 }
 
 TEST_F(WordTableTest, SortFromALaterCharacter)
 {
     add({"xc", "ya", "zb"});
-    QuickSortWordTable(table(), 1, 3, 2);
+    table().sortBySortKey(1, 3, 2);
     EXPECT_EQ(wordsInTable(), QStringList({"ya", "zb", "xc"}));
 }
 
@@ -254,9 +218,9 @@ TEST_F(WordTableTest, SortsALargeTableByKey)
     QRandomGenerator random(7);
     for (int i = 0; i < 30000; ++i)
         add(QString::number(random.bounded(100000), 36));
-    QuickSortWordTable(table(), 1, table().lngNumWords, 1);
-    for (qint32 i = 2; i <= table().lngNumWords; ++i)
-        ASSERT_LE(entry(i - 1).strSortKey, entry(i).strSortKey);
+    table().sortBySortKey(1, table().wordCount(), 1);
+    for (qint32 i = 2; i <= table().wordCount(); ++i)
+        ASSERT_LE(entry(i - 1).sortKey, entry(i).sortKey);
 }
 
 struct Listed {
@@ -271,7 +235,7 @@ protected:
     {
         for (const Listed& w : words) {
             add(QString::fromUtf8(w.word));
-            table().entries.back().lngFreq = w.freq;
+            table().entry(table().wordCount()).frequency = w.freq;
         }
     }
 };
@@ -279,18 +243,18 @@ protected:
 TEST_F(ClosingPassesTest, RanksByFrequencyTiesInTableOrder)
 {
     fill({{"a", 5}, {"b", 7}, {"c", 5}});
-    CloseWordTable(t.ctx);
-    EXPECT_EQ(entry(1).lngFreqRank, 2);
-    EXPECT_EQ(entry(2).lngFreqRank, 1);
-    EXPECT_EQ(entry(3).lngFreqRank, 3);
-    EXPECT_EQ(table().lngFirstFreq, 2);
-    EXPECT_EQ(entry(2).lngNextByFreq, 1);
-    EXPECT_EQ(entry(1).lngNextByFreq, 3);
-    EXPECT_EQ(entry(3).lngNextByFreq, 0);
-    EXPECT_EQ(table().lngNumWordsIncluded, 3);
-    EXPECT_EQ(table().lngNumOccurrences, 17);
-    EXPECT_EQ(table().lngMaxFrequency, 7);
-    EXPECT_EQ(table().intMaxWordLengthFound, 1);
+    close();
+    EXPECT_EQ(entry(1).frequencyRank, 2);
+    EXPECT_EQ(entry(2).frequencyRank, 1);
+    EXPECT_EQ(entry(3).frequencyRank, 3);
+    EXPECT_EQ(table().firstByFrequency(), 2);
+    EXPECT_EQ(entry(2).nextByFrequency, 1);
+    EXPECT_EQ(entry(1).nextByFrequency, 3);
+    EXPECT_EQ(entry(3).nextByFrequency, 0);
+    EXPECT_EQ(table().includedCount(), 3);
+    EXPECT_EQ(table().listedOccurrences(), 17);
+    EXPECT_EQ(table().maxFrequency(), 7);
+    EXPECT_EQ(table().longestWordLength(), 1);
 }
 
 TEST_F(ClosingPassesTest, ExclusionRules)
@@ -311,60 +275,58 @@ TEST_F(ClosingPassesTest, ExclusionRules)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RecreateWordTable(table());
+        table().clear();
         fill({{"be", 1}, {"cat", 3}, {"horse", 2}, {"to", 4}, {"zebras", 1}});
-        t.settings.IgnoreInfrequentWords = c.ignoreInfrequent;
-        t.state.intThresholdFrequency = c.threshold;
-        t.settings.IgnoreShortWords = c.ignoreShort;
-        t.settings.ShortWordSize = c.shortSize;
-        CloseWordTable(t.ctx);
+        rules.ignoreInfrequent = c.ignoreInfrequent;
+        rules.threshold = c.threshold;
+        rules.ignoreShort = c.ignoreShort;
+        rules.shortWordSize = c.shortSize;
+        close();
         qint32 included = 0, excluded = 0, maxFreq = 0, maxLen = 0;
         for (qint32 i = 1; i <= 5; ++i) {
-            EXPECT_EQ(entry(i).blnInclude, c.included[size_t(i - 1)]) << i;
+            EXPECT_EQ(entry(i).included, c.included[size_t(i - 1)]) << i;
             if (c.included[size_t(i - 1)]) {
                 ++included;
-                maxFreq = qMax(maxFreq, entry(i).lngFreq);
-                maxLen = qMax<qint32>(maxLen, qint32(entry(i).strWord.size()));
+                maxFreq = qMax(maxFreq, entry(i).frequency);
+                maxLen = qMax<qint32>(maxLen, qint32(entry(i).word.size()));
             } else {
                 ++excluded;
-                EXPECT_EQ(entry(i).lngFreqRank, 0);
+                EXPECT_EQ(entry(i).frequencyRank, 0);
             }
         }
-        EXPECT_EQ(table().lngNumWordsIncluded, included);
-        EXPECT_EQ(table().lngNumWordsExcluded, excluded);
-        EXPECT_EQ(table().lngNumOccurrences, c.occurrences);
-        EXPECT_EQ(table().lngMaxFrequency, maxFreq);
-        EXPECT_EQ(table().intMaxWordLengthFound, maxLen);
+        EXPECT_EQ(table().includedCount(), included);
+        EXPECT_EQ(table().excludedCount(), excluded);
+        EXPECT_EQ(table().listedOccurrences(), c.occurrences);
+        EXPECT_EQ(table().maxFrequency(), maxFreq);
+        EXPECT_EQ(table().longestWordLength(), maxLen);
     }
 }
 
 TEST_F(ClosingPassesTest, NothingListed)
 {
     fill({{"a", 1}, {"b", 1}});
-    t.settings.IgnoreInfrequentWords = 1;
-    t.state.intThresholdFrequency = 2;
-    CloseWordTable(t.ctx);
-    EXPECT_EQ(table().lngFirstFreq, 0);
-    EXPECT_EQ(entry(1).lngFreqRank, 0);
-    EXPECT_EQ(entry(2).lngFreqRank, 0);
-    EXPECT_EQ(table().lngMaxFrequency, 0);
-    EXPECT_EQ(table().intMaxWordLengthFound, 0);
-    EXPECT_EQ(table().lngNumWordsExcluded, 2);
-    EXPECT_EQ(t.host.processEventsCalls, 0);
+    rules.ignoreInfrequent = 1;
+    rules.threshold = 2;
+    close();
+    EXPECT_EQ(table().firstByFrequency(), 0);
+    EXPECT_EQ(entry(1).frequencyRank, 0);
+    EXPECT_EQ(entry(2).frequencyRank, 0);
+    EXPECT_EQ(table().maxFrequency(), 0);
+    EXPECT_EQ(table().longestWordLength(), 0);
+    EXPECT_EQ(table().excludedCount(), 2);
+    EXPECT_EQ(feedback.closingSteps, 0);
 }
 
 TEST_F(ClosingPassesTest, EmptyTable)
 {
-    t.state.blnStartUpCompleted = true;
-    CloseWordTable(t.ctx);
-    EXPECT_EQ(table().lngNumWords, 0);
-    EXPECT_EQ(table().lngNumWordsIncluded, 0);
-    EXPECT_EQ(table().lngNumWordsExcluded, 0);
-    EXPECT_EQ(table().lngNumOccurrences, 0);
-    EXPECT_EQ(table().lngMaxFrequency, 0);
-    EXPECT_EQ(table().lngFirstFreq, 0);
-    EXPECT_EQ(t.host.outputText(), "");
-    EXPECT_EQ(t.host.processEventsCalls, 0);
+    close();
+    EXPECT_EQ(table().wordCount(), 0);
+    EXPECT_EQ(table().includedCount(), 0);
+    EXPECT_EQ(table().excludedCount(), 0);
+    EXPECT_EQ(table().listedOccurrences(), 0);
+    EXPECT_EQ(table().maxFrequency(), 0);
+    EXPECT_EQ(table().firstByFrequency(), 0);
+    EXPECT_EQ(feedback.closingSteps, 0);
 }
 
 TEST_F(ClosingPassesTest, ChainVisitsDescendingFrequencyTiesAscending)
@@ -372,17 +334,17 @@ TEST_F(ClosingPassesTest, ChainVisitsDescendingFrequencyTiesAscending)
     QRandomGenerator random(3);
     for (int i = 0; i < 3000; ++i) {
         add(numbered(i));
-        table().entries.back().lngFreq = 1 + random.bounded(40);
+        table().entry(table().wordCount()).frequency = 1 + random.bounded(40);
     }
-    CloseWordTable(t.ctx);
+    close();
     qint32 visited = 0;
     qint32 prev = 0;
-    for (qint32 i = table().lngFirstFreq; i != 0; i = entry(i).lngNextByFreq) {
+    for (qint32 i = table().firstByFrequency(); i != 0; i = entry(i).nextByFrequency) {
         ++visited;
-        ASSERT_EQ(entry(i).lngFreqRank, visited);
+        ASSERT_EQ(entry(i).frequencyRank, visited);
         if (prev != 0) {
-            ASSERT_GE(entry(prev).lngFreq, entry(i).lngFreq);
-            if (entry(prev).lngFreq == entry(i).lngFreq) {
+            ASSERT_GE(entry(prev).frequency, entry(i).frequency);
+            if (entry(prev).frequency == entry(i).frequency) {
                 ASSERT_LT(prev, i);
             }
         }
@@ -391,66 +353,50 @@ TEST_F(ClosingPassesTest, ChainVisitsDescendingFrequencyTiesAscending)
     EXPECT_EQ(visited, 3000);
 }
 
-TEST_F(ClosingPassesTest, ProgressDotsAndEvents)
+TEST_F(ClosingPassesTest, ClosingStepEveryThousandRanks)
 {
     struct Case {
         const char* name;
-        bool startUpCompleted;
         int words;
-        QString dots;
-        qint64 events;
+        int steps;
     };
-    // All words occur once: one frequency value, then one event per rank from the second
-    // on once the window is up.
     const Case cases[] = {
-        {"before start-up", false, 2500, " . .", 1},
-        {"after start-up", true, 2500, " . .", 1 + 2499},
-        {"just under a thousand", true, 999, "", 1 + 998},
-        {"exactly a thousand", true, 1000, " .", 1 + 999},
+        {"two and a half thousand", 2500, 2},
+        {"just under a thousand", 999, 0},
+        {"exactly a thousand", 1000, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RecreateWordTable(table());
-        t.host.setSuppressWords(true);
+        table().clear();
         for (int i = 0; i < c.words; ++i)
             add(numbered(i));
-        t.host.setOutputText("list:");
-        t.host.processEventsCalls = 0;
-        t.state.blnStartUpCompleted = c.startUpCompleted;
-        CloseWordTable(t.ctx);
-        EXPECT_EQ(t.host.outputText(), "list:" + c.dots);
-        EXPECT_EQ(t.host.processEventsCalls, c.events);
+        feedback.closingSteps = 0;
+        close();
+        EXPECT_EQ(feedback.closingSteps, c.steps);
     }
-}
-
-TEST_F(ClosingPassesTest, EventsOncePerFrequencyPresent)
-{
-    fill({{"a", 9}, {"b", 2}, {"c", 9}, {"d", 1}});
-    CloseWordTable(t.ctx);
-    EXPECT_EQ(t.host.processEventsCalls, 3);
 }
 
 TEST_F(WordTableTest, FrequencyOverflowRaisesError6)
 {
     add({"w"});
-    table().entries[1].lngFreq = 2147483646;
+    table().entry(1).frequency = 2147483646;
     add({"w"});
-    EXPECT_EQ(entry(1).lngFreq, 2147483647);
+    EXPECT_EQ(entry(1).frequency, 2147483647);
     try {
         add({"w"});
         FAIL() << "no overflow";
     } catch (const RunError& e) {
         EXPECT_EQ(e.number, 6);
     }
-    EXPECT_EQ(entry(1).lngFreq, 2147483647);
+    EXPECT_EQ(entry(1).frequency, 2147483647);
 }
 
 TEST_F(ClosingPassesTest, OccurrenceSumOverflowRaisesError6)
 {
     fill({{"a", 2147483647}, {"b", 1}});
-    MarkIncludedWords(t.ctx);
+    table().markIncludedWords(rules);
     try {
-        TallyIncludedWords(t.ctx);
+        table().tallyIncludedWords();
         FAIL() << "no overflow";
     } catch (const RunError& e) {
         EXPECT_EQ(e.number, 6);

@@ -22,8 +22,8 @@ std::vector<HandWord> ExampleWords()
 
 qint32 IndexOf(const WordTable& t, const QString& word)
 {
-    for (qint32 i = 1; i <= t.lngNumWords; ++i)
-        if (t.entries[i].strWord == word)
+    for (qint32 i = 1; i <= t.wordCount(); ++i)
+        if (t.entry(i).word == word)
             return i;
     return 0;
 }

@@ -53,12 +53,12 @@ TEST(Listing, BothOrdersShowTheFrequencyRank)
                                    "      3       3  cat\r\n"
                                    "      1       7  the\r\n");
 
-    ASSERT_EQ(f.state.table.entries.size(), before.entries.size());
-    for (std::size_t i = 1; i < before.entries.size(); ++i) {
-        EXPECT_EQ(f.state.table.entries[i].strWord, before.entries[i].strWord);
-        EXPECT_EQ(f.state.table.entries[i].lngFreq, before.entries[i].lngFreq);
-        EXPECT_EQ(f.state.table.entries[i].lngFreqRank, before.entries[i].lngFreqRank);
-        EXPECT_EQ(f.state.table.entries[i].lngNextByFreq, before.entries[i].lngNextByFreq);
+    ASSERT_EQ(f.state.table.wordCount(), before.wordCount());
+    for (qint32 i = 1; i <= before.wordCount(); ++i) {
+        EXPECT_EQ(f.state.table.entry(i).word, before.entry(i).word);
+        EXPECT_EQ(f.state.table.entry(i).frequency, before.entry(i).frequency);
+        EXPECT_EQ(f.state.table.entry(i).frequencyRank, before.entry(i).frequencyRank);
+        EXPECT_EQ(f.state.table.entry(i).nextByFrequency, before.entry(i).nextByFrequency);
     }
     EXPECT_TRUE(f.prompter.messages.isEmpty());
 }
@@ -203,7 +203,7 @@ TEST(Listing, CommaRunInTheBox)
 TEST(Listing, ABrokenFrequencyChainIsReportedNotFollowed)
 {
     ListingFixture f({{"the", 7}, {"cat", 3}, {"ant", 2}});
-    f.state.table.entries[f.state.table.lngFirstFreq].lngNextByFreq = 99;
+    f.state.table.entry(f.state.table.firstByFrequency()).nextByFrequency = 99;
     ListWordsByFrequency(f.ctx);
     ASSERT_EQ(f.prompter.messages.size(), 1);
     EXPECT_EQ(f.prompter.messages[0].prompt,

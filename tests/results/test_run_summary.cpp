@@ -38,9 +38,11 @@ TEST(RunSummary, Captions)
         SCOPED_TRACE(c.name);
         ListingFixture f;
         f.state.lngTotalNumOccurrences = c.total;
-        f.state.table.lngNumWordsIncluded = c.listed;
-        f.state.table.lngNumWordsExcluded = c.excluded;
-        f.state.table.lngNumOccurrences = c.occurrences;
+        WordTable::Totals totals = f.state.table.totals();
+        totals.included = c.listed;
+        totals.excluded = c.excluded;
+        totals.occurrences = c.occurrences;
+        f.state.table = WordTable::fromEntries({WordEntry{}}, totals);
         f.state.blnIncompleteList = c.incomplete;
         f.settings.IgnoreCommonWords = c.commonWords;
         if (c.wordsToIgnore) {
@@ -58,6 +60,6 @@ TEST(RunSummary, Captions)
         EXPECT_EQ(texts.occurrences, c.occurrencesCaption);
         EXPECT_EQ(summary.wordsIgnored, c.excludedAfter);
         EXPECT_EQ(summary.complete, !c.incomplete);
-        EXPECT_EQ(f.state.table.lngNumWordsExcluded, c.excludedAfter);
+        EXPECT_EQ(f.state.table.excludedCount(), c.excludedAfter);
     }
 }

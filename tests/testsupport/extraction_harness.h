@@ -59,8 +59,8 @@ struct ExtractionHarness {
     {
         std::vector<std::pair<QString, qint32>> found;
         const WordTable& table = t.state.table;
-        for (qint32 i = 1; i <= table.lngNumWords; ++i)
-            found.emplace_back(table.entries[size_t(i)].strWord, table.entries[size_t(i)].lngFreq);
+        for (qint32 i = 1; i <= table.wordCount(); ++i)
+            found.emplace_back(table.entry(size_t(i)).word, table.entry(size_t(i)).frequency);
         std::sort(found.begin(), found.end());
         QStringList parts;
         for (const auto& [word, freq] : found)

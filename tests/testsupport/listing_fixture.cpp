@@ -6,36 +6,34 @@ WordTable HandTable(std::vector<HandWord> words)
 {
     std::sort(words.begin(), words.end(),
               [](const HandWord& a, const HandWord& b) { return a.word < b.word; });
-    WordTable t;
-    t.entries.assign(words.size() + 1, WordEntry{});
+    std::vector<WordEntry> entries(words.size() + 1);
+    WordTable::Totals totals;
     std::vector<qint32> listed;
     for (std::size_t k = 0; k < words.size(); ++k) {
-        WordEntry& e = t.entries[k + 1];
-        e.strWord = words[k].word;
-        e.strSortKey = words[k].word;
-        e.lngFreq = words[k].freq;
-        e.blnInclude = words[k].include;
-        if (e.blnInclude) {
+        WordEntry& e = entries[k + 1];
+        e.word = words[k].word;
+        e.sortKey = words[k].word;
+        e.frequency = words[k].freq;
+        e.included = words[k].include;
+        if (e.included) {
             listed.push_back(qint32(k + 1));
-            t.lngNumOccurrences += e.lngFreq;
-            t.lngMaxFrequency = std::max(t.lngMaxFrequency, e.lngFreq);
-            t.intMaxWordLengthFound = std::max(t.intMaxWordLengthFound, int(e.strWord.size()));
+            totals.occurrences += e.frequency;
+            totals.maxFrequency = std::max(totals.maxFrequency, e.frequency);
+            totals.longestWord = std::max(totals.longestWord, int(e.word.size()));
         } else {
-            ++t.lngNumWordsExcluded;
+            ++totals.excluded;
         }
     }
-    std::stable_sort(listed.begin(), listed.end(), [&t](qint32 a, qint32 b) {
-        return t.entries[a].lngFreq > t.entries[b].lngFreq;
+    std::stable_sort(listed.begin(), listed.end(), [&entries](qint32 a, qint32 b) {
+        return entries[a].frequency > entries[b].frequency;
     });
     for (std::size_t r = 0; r < listed.size(); ++r) {
-        t.entries[listed[r]].lngFreqRank = qint32(r + 1);
-        t.entries[listed[r]].lngNextByFreq = r + 1 < listed.size() ? listed[r + 1] : 0;
+        entries[listed[r]].frequencyRank = qint32(r + 1);
+        entries[listed[r]].nextByFrequency = r + 1 < listed.size() ? listed[r + 1] : 0;
     }
-    t.lngNumWords = qint32(words.size());
-    t.capacity = std::max<qint32>(500, t.lngNumWords);
-    t.lngNumWordsIncluded = qint32(listed.size());
-    t.lngFirstFreq = listed.empty() ? 0 : listed.front();
-    return t;
+    totals.included = qint32(listed.size());
+    totals.firstByFrequency = listed.empty() ? 0 : listed.front();
+    return WordTable::fromEntries(std::move(entries), totals);
 }
 
 std::vector<HandWord> NumberedWords(int n, const QString& prefix, int digits, int freqCycle)

@@ -166,7 +166,7 @@ TEST_F(MainWindowTest, ChangingOrderOrFormatRelistsWithoutReadingAgain)
         }
     }
     EXPECT_TRUE(t.prompter.messages.isEmpty()) << t.prompter.prompts().join('|').toStdString();
-    EXPECT_EQ(t.ctx().state.table.lngNumWords, 3);
+    EXPECT_EQ(t.ctx().state.table.wordCount(), 3);
     EXPECT_TRUE(t.c<QPushButton>("cmdListWords")->isEnabled());
     EXPECT_EQ(t.ctx().host.caption("cmdListWords"), GetProgramText(73));
 }
@@ -186,8 +186,8 @@ TEST_F(MainWindowTest, StopQuestionAnsweredNoLetsTheRunFinish)
     EXPECT_EQ(t.prompter.messages[0].title, GetProgramText(74));
     EXPECT_EQ(t.prompter.messages[0].defaultAnswer, Answer::No);
     EXPECT_TRUE(t.ctx().state.blnWordsGot);
-    EXPECT_EQ(t.ctx().state.table.lngNumWords, 500);
-    EXPECT_EQ(t.ctx().state.table.lngNumOccurrences, 400 * 500);
+    EXPECT_EQ(t.ctx().state.table.wordCount(), 500);
+    EXPECT_EQ(t.ctx().state.table.listedOccurrences(), 400 * 500);
 }
 
 TEST_F(MainWindowTest, StopQuestionAnsweredYesStopsTheRun)
@@ -203,11 +203,11 @@ TEST_F(MainWindowTest, StopQuestionAnsweredYesStopsTheRun)
     ASSERT_EQ(t.prompter.messages.size(), 2);
     EXPECT_EQ(t.prompter.messages[1].title, "Counting interrupted");
     const Context ctx = t.ctx();
-    EXPECT_LT(ctx.state.table.lngNumOccurrences, 4000 * 500);
+    EXPECT_LT(ctx.state.table.listedOccurrences(), 4000 * 500);
     EXPECT_TRUE(
         ctx.host.outputText().endsWith(QStringLiteral("Stopped with %1 word%2 found.")
-                                           .arg(ctx.state.table.lngNumWords)
-                                           .arg(ctx.state.table.lngNumWords == 1 ? "" : "s")))
+                                           .arg(ctx.state.table.wordCount())
+                                           .arg(ctx.state.table.wordCount() == 1 ? "" : "s")))
         << ctx.host.outputText().right(200).toStdString();
     EXPECT_FALSE(ctx.state.blnWordsGot);
     EXPECT_EQ(ctx.host.caption("cmdListWords"), GetProgramText(73));
@@ -226,7 +226,7 @@ TEST_F(MainWindowTest, ClipboardRun)
     const Context ctx = t.ctx();
     EXPECT_EQ(ctx.host.outputText(), ListingText(ctx));
     EXPECT_TRUE(shownOutput(t).contains("fish"));
-    EXPECT_EQ(ctx.state.table.lngNumWords, 5);
+    EXPECT_EQ(ctx.state.table.wordCount(), 5);
     EXPECT_TRUE(t.c<QRadioButton>("optOnClipboard")->isChecked());
 
     // The introduction box pastes the clipboard text into the output box.
@@ -337,7 +337,7 @@ TEST_F(MainWindowTest, ClosingTheWindowDuringARunStopsItSafely)
     waitForCount(t);
     EXPECT_EQ(t.prompter.prompts(), QStringList{GetProgramText(75)});
     EXPECT_FALSE(t.w().isVisible());
-    EXPECT_LT(t.ctx().state.table.lngNumOccurrences, 4000 * 500);
+    EXPECT_LT(t.ctx().state.table.listedOccurrences(), 4000 * 500);
     EXPECT_FALSE(QFile::exists(dir.filePath("out.txt")));
 }
 

@@ -1,0 +1,322 @@
+#include "engine/legacy_context_adapters.h"
+
+#include "engine/context.h"
+#include "engine/counting_feedback.h"
+#include "engine/event_pump.h"
+#include "engine/live_words_text.h"
+#include "engine/word_acceptance.h"
+#include "engine/word_table.h"
+
+namespace {
+
+const QString kNumberOfWordsLabel = QStringLiteral("lblNumberOfWords");
+
+// The window as the counting steps' feedback: events run at every stopping point once the
+// window is up (a click on Stop sets blnStop there), new words go to the output box.
+class ContextFeedback final : public CountingFeedback {
+public:
+    explicit ContextFeedback(const Context& ctx, const WordScanner* scanner = nullptr)
+        : m_ctx(ctx), m_scanner(scanner)
+    {
+    }
+
+    bool stopRequested() const override
+    {
+        CountingState& state = m_ctx.state;
+        if (m_scanner)
+            state.lngTotalNumOccurrences = m_scanner->wordsMet();
+        if (state.blnStartUpCompleted)
+            ProcessPendingEvents(m_ctx);
+        return state.blnStop;
+    }
+
+    // Without events to run, nothing can change the table or the count while a line is
+    // scanned: the scanner reads the flag itself.
+    const std::atomic<bool>* stopFlag() const override
+    {
+        const CountingState& state = m_ctx.state;
+        return state.blnStartUpCompleted && state.eventsWhileScanning ? nullptr : &state.blnStop;
+    }
+
+    bool wantsNewWords() const override { return !m_ctx.host.suppressWords(); }
+
+    void newWord(QStringView word) override
+    {
+        CountingState& state = m_ctx.state;
+        Host& host = m_ctx.host;
+        LiveWordsText live(state.lngMaxTextBoxLength);
+        live.setNoticeGiven(state.blnSuppressionOfWordDisplayShown);
+        const LiveWordsText::Step step =
+            live.nextWord(word, state.table.wordCount() == 1, host.outputLength());
+        if (step.replacesBox)
+            host.setOutputText(step.text);
+        else if (!step.text.isEmpty())
+            host.appendOutput(step.text);
+        if (step.stopShowing) {
+            state.blnSuppressionOfWordDisplayShown = live.noticeGiven();
+            host.setSuppressWords(true);
+        }
+    }
+
+    void distinctWords(qint32 count) override
+    {
+        Host& host = m_ctx.host;
+        if (m_ctx.state.blnReadingWords)
+            host.setCaption(kNumberOfWordsLabel,
+                            QStringLiteral("Number of common words read so far: ") +
+                                QString::number(count));
+        host.setVisible(kNumberOfWordsLabel, true);
+        host.repaint(kNumberOfWordsLabel);
+    }
+
+    void closingStep() override
+    {
+        m_ctx.host.appendOutput(QStringLiteral(" ."));
+        m_ctx.host.repaintOutput();
+        if (m_ctx.state.blnStartUpCompleted)
+            m_ctx.host.processEvents();
+    }
+
+private:
+    const Context& m_ctx;
+    const WordScanner* m_scanner;
+};
+
+// Whether anything the scanner was built from changed since it was last set up: the fields of
+// the settings and the state by value, the texts by the identity of their buffers (the scanner
+// holds copies of them, so a buffer it knows cannot be reused for another text).
+bool inputsChanged(const Context& ctx, LegacyScanner& legacy)
+{
+    const Settings& settings = ctx.settings;
+    const CountingState& state = ctx.state;
+    bool changed = false;
+    size_t k = 0;
+    const auto value = [&](quintptr v) {
+        if (legacy.inputs[k] != v) {
+            legacy.inputs[k] = v;
+            changed = true;
+        }
+        ++k;
+    };
+    const auto text = [&](const QString& s) {
+        value(quintptr(s.constData()));
+        value(quintptr(s.size()));
+    };
+    value(quintptr(settings.CaseSignificant));
+    value(quintptr(settings.AllowWordsWithApostrophes));
+    value(quintptr(settings.IgnoreNoVowel));
+    value(quintptr(settings.DropFinalS));
+    value(quintptr(settings.Only7bitASCII));
+    value(quintptr(settings.IgnoreCommonWords));
+    value(quintptr(state.intLanguageSelected));
+    value(quintptr(state.intMaxPermittedWordLength));
+    value(quintptr(state.blnReadingWords));
+    value(quintptr(state.blnCharacterEntitiesPossible));
+    value(quintptr(state.intNumCommentMarkers));
+    value(quintptr(state.strCommonWords.constData()));
+    value(quintptr(state.strCommonWords.size()));
+    text(state.strAllowedExtraChars);
+    text(state.strProhibitedInitialOrFinalChars);
+    text(state.strWordsToIgnore);
+    // (The number of markers is among the values: fewer markers than before is a change.)
+    const int markers = qBound(0, state.intNumCommentMarkers, WordScanner::Regions::kMax);
+    for (int i = 0; i < markers; ++i) {
+        text(state.strStartMarkers[i]);
+        text(state.strEndMarkers[i]);
+    }
+    return changed;
+}
+
+void setUp(const Context& ctx, LegacyScanner& legacy)
+{
+    if (!inputsChanged(ctx, legacy))
+        return;
+    const Settings& settings = ctx.settings;
+    const CountingState& state = ctx.state;
+    WordRules rules =
+        state.blnReadingWords
+            ? WordRules::forWordList(settings, state.strAllowedExtraChars)
+            : WordRules::forCounting(settings, state.strWordsToIgnore, state.strCommonWords,
+                                     state.intLanguageSelected == 0);
+    rules.extraChars = state.strAllowedExtraChars;
+    rules.maxWordLength = state.intMaxPermittedWordLength;
+    rules.prohibitedInitialChars = state.strProhibitedInitialOrFinalChars;
+    legacy.scanner.setRules(rules);
+
+    WordScanner::Regions regions;
+    regions.count = qBound(0, state.intNumCommentMarkers, WordScanner::Regions::kMax);
+    for (int i = 0; i < regions.count; ++i) {
+        regions.starts[i] = state.strStartMarkers[i];
+        regions.ends[i] = state.strEndMarkers[i];
+    }
+    regions.characterEntities = state.blnCharacterEntitiesPossible;
+    legacy.scanner.setRegions(regions);
+}
+
+// The scanner of the state's line: the counting run's, or the one that reads word lists.
+LegacyScanner& scannerFor(const Context& ctx)
+{
+    CountingState& state = ctx.state;
+    LegacyScanner& legacy = state.blnReadingWords ? state.wordListScanner : state.countingScanner;
+    setUp(ctx, legacy);
+    return legacy;
+}
+
+} // namespace
+
+void ExtractWordsFromLine(const Context& ctx)
+{
+    CountingState& state = ctx.state;
+    WordScanner& scanner = scannerFor(ctx).scanner;
+    scanner.setOpenRegion(state.intWithinComment);
+    scanner.setWordsMet(state.lngTotalNumOccurrences);
+    ContextFeedback feedback(ctx, &scanner);
+    // The scan owns the line while it runs: an event handler may put another line in its place.
+    // Its storage goes back for the next line unless that happened.
+    QString line = std::move(state.strLine);
+    scanner.scanLine(line, state.table, feedback);
+    if (state.strLine.isNull())
+        state.strLine = std::move(line);
+    state.intWithinComment = scanner.openRegion();
+    state.lngTotalNumOccurrences = scanner.wordsMet();
+}
+
+QString GetCandidateWord(const Context& ctx)
+{
+    CountingState& state = ctx.state;
+    WordScanner& scanner = scannerFor(ctx).scanner;
+    qsizetype pos = std::max<qsizetype>(state.lngLP - 1, 0);
+    if (pos >= state.strLine.size())
+        return QString();
+    const QString word = scanner.candidateAt(state.strLine, pos);
+    state.lngLP = qint32(pos + 1);
+    return word;
+}
+
+namespace {
+WordScanner scannerOfMarkers(const CountingState& state)
+{
+    WordScanner scanner;
+    WordScanner::Regions regions;
+    regions.count = qBound(0, state.intNumCommentMarkers, WordScanner::Regions::kMax);
+    for (int i = 0; i < regions.count; ++i) {
+        regions.starts[i] = state.strStartMarkers[i];
+        regions.ends[i] = state.strEndMarkers[i];
+    }
+    regions.characterEntities = state.blnCharacterEntitiesPossible;
+    scanner.setRegions(regions);
+    if (state.blnReadingWords) {
+        WordRules rules;
+        rules.readingWordList = true;
+        scanner.setRules(rules);
+    }
+    scanner.setOpenRegion(state.intWithinComment);
+    return scanner;
+}
+} // namespace
+
+int FindCommentStart(const CountingState& state)
+{
+    return scannerOfMarkers(state).regionStartAt(state.strLine, state.lngLP - 1);
+}
+
+void SkipComment(CountingState& state, bool regionStartsHere)
+{
+    if (state.intWithinComment < 0 || state.intWithinComment > 9)
+        return;
+    WordScanner scanner = scannerOfMarkers(state);
+    qsizetype pos = std::max<qsizetype>(state.lngLP - 1, 0);
+    const QString text = state.strLine;
+    scanner.skipRegion(text, pos, regionStartsHere);
+    state.intWithinComment = scanner.openRegion();
+    state.lngLP = qint32(pos + 1);
+}
+
+void GetWords2(const Context& ctx, const QString& word)
+{
+    const WordRules rules = WordRules::forCounting(ctx.settings, ctx.state.strWordsToIgnore,
+                                                   ctx.state.strCommonWords, true);
+    if (PassesWordLists(rules, ctx.state.wordsToIgnoreLookup, word))
+        AddWordToList(ctx, word);
+}
+
+void GetWords2(const Context& ctx, QStringView word)
+{
+    const WordRules rules = WordRules::forCounting(ctx.settings, ctx.state.strWordsToIgnore,
+                                                   ctx.state.strCommonWords, true);
+    if (PassesWordLists(rules, ctx.state.wordsToIgnoreLookup, word))
+        AddWordToList(ctx, word);
+}
+
+void AddWordToList(const Context& ctx, const QString& word)
+{
+    ContextFeedback feedback(ctx);
+    ctx.state.table.setMaxWordLength(ctx.state.intMaxPermittedWordLength);
+    ctx.state.table.add(word, feedback);
+}
+
+void AddWordToList(const Context& ctx, QStringView word)
+{
+    ContextFeedback feedback(ctx);
+    ctx.state.table.setMaxWordLength(ctx.state.intMaxPermittedWordLength);
+    ctx.state.table.add(word, feedback);
+}
+
+void RecreateWordTable(WordTable& table)
+{
+    table.clear();
+}
+
+void FinishReading(WordTable& table)
+{
+    table.finishReading();
+}
+
+QStringList WordsInWordOrder(WordTable& table)
+{
+    return table.wordsInWordOrder();
+}
+
+bool FindWord(const WordTable& table, QStringView w, qint32 n, qint32& pos)
+{
+    return table.findWord(w, n, pos);
+}
+
+void QuickSortWordTable(WordTable& table, qint32 lo, qint32 hi, qint32 start)
+{
+    table.sortBySortKey(lo, hi, start);
+}
+
+namespace {
+InclusionRules inclusionRules(const Context& ctx)
+{
+    InclusionRules rules;
+    rules.ignoreInfrequent = ctx.settings.IgnoreInfrequentWords != 0;
+    rules.threshold = ctx.state.intThresholdFrequency;
+    rules.ignoreShort = ctx.settings.IgnoreShortWords != 0;
+    rules.shortWordSize = ctx.settings.ShortWordSize;
+    return rules;
+}
+} // namespace
+
+void MarkIncludedWords(const Context& ctx)
+{
+    ctx.state.table.markIncludedWords(inclusionRules(ctx));
+}
+
+void TallyIncludedWords(const Context& ctx)
+{
+    ctx.state.table.tallyIncludedWords();
+}
+
+void LinkByFrequency(const Context& ctx)
+{
+    ContextFeedback feedback(ctx);
+    ctx.state.table.linkByFrequency(feedback);
+}
+
+void CloseWordTable(const Context& ctx)
+{
+    ContextFeedback feedback(ctx);
+    CloseWordTable(ctx.state.table, inclusionRules(ctx), feedback);
+}

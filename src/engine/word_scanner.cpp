@@ -1,0 +1,722 @@
+#include "engine/word_scanner.h"
+
+#include "engine/counting_feedback.h"
+#include "engine/word_extraction.h"
+#include "engine/word_normalization.h"
+#include "engine/word_table.h"
+#include "input/markup.h"
+#include "support/run_error.h"
+
+#include <QVarLengthArray>
+#include <array>
+#include <cstring>
+#include <string_view>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+using Regions = WordScanner::Regions;
+using Derived = WordScanner::Derived;
+
+constexpr qsizetype kMaxRunLength = 65000;
+
+// Letter case is ignored when markers are compared: both sides are lower-cased.
+inline char16_t foldChar(char16_t c)
+{
+    if (c < 128)
+        return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+    const char32_t l = QChar::toLower(char32_t(c));
+    return l <= 0xFFFF ? char16_t(l) : c;
+}
+
+using FoldedMarker = QVarLengthArray<char16_t, 16>;
+
+FoldedMarker foldMarker(QStringView marker)
+{
+    FoldedMarker f;
+    for (QChar c : marker)
+        f.append(foldChar(c.unicode()));
+    return f;
+}
+
+bool matchesAt(QStringView text, qsizetype pos, const FoldedMarker& marker)
+{
+    const qsizetype m = marker.size();
+    if (pos < 0 || m > text.size() - pos)
+        return false;
+    for (qsizetype k = 0; k < m; ++k)
+        if (foldChar(text[pos + k].unicode()) != marker[k])
+            return false;
+    return true;
+}
+
+bool matchesAt(QStringView text, qsizetype pos, QStringView marker)
+{
+    const qsizetype m = marker.size();
+    if (pos < 0 || m > text.size() - pos)
+        return false;
+    for (qsizetype k = 0; k < m; ++k)
+        if (foldChar(text[pos + k].unicode()) != foldChar(marker[k].unicode()))
+            return false;
+    return true;
+}
+
+// Position of marker in text at or after from, letter case ignored; -1 when absent.
+qsizetype indexOfFolded(QStringView text, qsizetype from, QStringView markerText)
+{
+    const FoldedMarker marker = foldMarker(markerText);
+    const qsizetype m = marker.size();
+    if (m == 0)
+        return from <= text.size() ? from : -1;
+    const char16_t first = marker[0];
+    // Only the character itself lower-cases to an ASCII non-letter: a plain search finds it.
+    const bool plainFirst = first < 128 && !(first >= u'a' && first <= u'z');
+    qsizetype j = from;
+    while (j + m <= text.size()) {
+        if (plainFirst) {
+            j = text.indexOf(QChar(first), j);
+            if (j < 0 || j + m > text.size())
+                return -1;
+        } else if (foldChar(text[j].unicode()) != first) {
+            ++j;
+            continue;
+        }
+        if (matchesAt(text, j, marker))
+            return j;
+        ++j;
+    }
+    return -1;
+}
+
+bool isCdataOpener(QStringView text, qsizetype pos)
+{
+    static constexpr char16_t kOpener[] = u"<![CDATA[";
+    constexpr qsizetype m = 9;
+    if (m > text.size() - pos)
+        return false;
+    for (qsizetype k = 0; k < m; ++k) {
+        char16_t c = text[pos + k].unicode();
+        if (c >= u'a' && c <= u'z')
+            c = char16_t(c - 32);
+        if (c != kOpener[k])
+            return false;
+    }
+    return true;
+}
+
+// The pair index of the region that starts at text[pos], the CDATA code, or -1.
+
+// The region that starts at text[pos], the CDATA code, or -1.
+int findRegionStartAt(const Regions& regions, QStringView text, qsizetype pos)
+{
+    for (int i = 0; i < regions.count; ++i) {
+        const QString& start = regions.starts[i];
+        if (start.isEmpty() || !matchesAt(text, pos, QStringView(start)))
+            continue;
+        if (start == u"&" && regions.ends[i] == u";" && regions.characterEntities)
+            return EntityLength(text.sliced(pos)) > 0 ? i : -1;
+        // Only the XML set knows CDATA sections; elsewhere the opener is an ordinary tag.
+        if (regions.isXml() && isCdataOpener(text, pos))
+            return WordScanner::kCdataRegion;
+        return i;
+    }
+    return -1;
+}
+
+// Moves pos past the region open (or to the end of the text); open becomes -1 when the region
+// ends.
+void skipRegionAt(const Regions& regions, bool readingWords, int& open, QStringView text,
+                  qsizetype& pos, bool regionStartsHere)
+{
+    const int i = open;
+    if (i == WordScanner::kCdataRegion && regions.isXml() && !readingWords) {
+        // The section's content is read as text; its closing "]]>" cannot start a word.
+        pos += 9;
+        open = -1;
+        return;
+    }
+    const QString& end = regions.ends[i];
+    if (regionStartsHere && !end.isEmpty() && regions.characterEntities &&
+        text.sliced(pos).startsWith(u"&#")) {
+        // A numeric character reference, with whatever letters follow it. The region's marker
+        // is left as it is; the caller looks for a new region at the new position.
+        pos = SkipWhileIn(text, qint32(pos + 3), NumericReferenceChars()) - 1;
+        return;
+    }
+    if (end.isEmpty()) {
+        pos = text.size();
+        open = -1;
+        return;
+    }
+    const qsizetype p = indexOfFolded(text, pos, end);
+    if (p >= 0) {
+        pos = p + end.size();
+        open = -1;
+    } else {
+        pos = text.size();
+    }
+}
+
+// A quick test whether a character can begin one of the start markers in use.
+struct MarkerFirstChars {
+    std::array<quint64, 4> low{};
+    std::array<quint64, 2> ascii{}; // the same test for the unfolded ASCII characters
+    QVarLengthArray<char16_t, 4> high;
+
+    explicit MarkerFirstChars(const Regions& regions)
+    {
+        for (int i = 0; i < regions.count; ++i) {
+            const QString& start = regions.starts[i];
+            if (start.isEmpty())
+                continue;
+            const char16_t f = foldChar(start[0].unicode());
+            if (f < 256)
+                low[f >> 6] |= quint64(1) << (f & 63);
+            else
+                high.append(f);
+        }
+        // ASCII as it stands: A-Z (bits 1..26 of the second word) fold to a-z (bits 33..58).
+        ascii[0] = low[0];
+        ascii[1] = low[1] | ((low[1] >> 32) & (quint64(0x3FFFFFF) << 1));
+    }
+    bool mayStart(char16_t c) const
+    {
+        if (c < 128)
+            return (ascii[c >> 6] >> (c & 63)) & 1;
+        if (!high.isEmpty()) {
+            const char16_t f = foldChar(c);
+            if (f < 256)
+                return low[f >> 6] & (quint64(1) << (f & 63));
+            return high.contains(f);
+        }
+        // Above ASCII only a few characters lower-case into the first 256.
+        const char16_t f = foldChar(c);
+        return f < 256 && (low[f >> 6] & (quint64(1) << (f & 63)));
+    }
+};
+
+constexpr quint8 kVowel = WordCharClasses::Vowel;
+constexpr quint8 kRoman = WordCharClasses::Roman;
+constexpr quint8 kSpace = WordCharClasses::Space;
+
+struct WordTraits {
+    bool plain = true; // every character below U+0100 and no space
+    quint8 any = 0;    // bits of some character
+    quint8 all = 0xFF; // bits of every character
+};
+
+// One pass over a candidate for the tests that follow; words are short.
+WordTraits wordTraits(QStringView word)
+{
+    WordTraits t;
+    if (word.isEmpty())
+        return t;
+    for (QChar ch : word) {
+        const char16_t c = ch.unicode();
+        if (c >= 256) {
+            t.plain = false;
+            return t;
+        }
+        const quint8 b = WordCharClasses::ruleBitsOf(c);
+        t.any |= b;
+        t.all &= b;
+    }
+    t.plain = !(t.any & kSpace);
+    return t;
+}
+
+// The word rules as they stand, for words the traits do not settle.
+bool passesRulesSlowly(const Derived& rules, QStringView word, bool applyAllRules)
+{
+    if (rules.checkContractions && IsContractionStem(word))
+        return false;
+    if (rules.ignoreNoVowel && HasNoVowel(word))
+        return false;
+    if (!applyAllRules)
+        return !word.isEmpty();
+    if (word.size() > rules.maxLength || word.size() < 3)
+        return false;
+    if (IsSingleRepeatedChar(word) || IsRomanNumeral(word))
+        return false;
+    return true;
+}
+
+// Where the run of word characters at p[start] ends, when it can be looked up in the candidate
+// cache: -1 when the run holds a character above U+00FF or is too long to be remembered.
+// readable: units that may be read at p (the line and the free room after it).
+inline qsizetype cacheableRunEnd(const WordCharClasses& classes, const char16_t* p, qsizetype start,
+                                 qsizetype n, qsizetype readable)
+{
+    qsizetype i = start;
+#ifdef __SSE2__
+    // Lower-case ASCII letters eight at a time: most words are little else.
+    const __m128i a = _mm_set1_epi16(u'a');
+    const __m128i lettersAfterA = _mm_set1_epi16(25);
+    const __m128i zero = _mm_setzero_si128();
+    while (i + 8 <= readable) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i beyond = _mm_subs_epu16(_mm_sub_epi16(v, a), lettersAfterA);
+        const unsigned letters = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(beyond, zero)));
+        if (letters != 0xFFFF) {
+            i += qCountTrailingZeroBits(~letters) / 2;
+            break;
+        }
+        i += 8;
+        if (i - start > CandidateCache::kMaxLength)
+            return -1;
+    }
+    if (i > n) // the units after the line are not part of it
+        i = n;
+#endif
+    const auto& table = classes.table;
+    for (; i < n; ++i) {
+        const char16_t c = p[i];
+        if (c >= 256) {
+            if (classes.charLength(reinterpret_cast<const QChar*>(p), i, n, WordCharClasses::Word))
+                return -1;
+            break;
+        }
+        if (!(table[c] & WordCharClasses::Word))
+            break;
+    }
+    return i - start > CandidateCache::kMaxLength ? -1 : i;
+}
+
+// The word rules for a candidate whose traits are known (traits.plain).
+inline bool plainCandidateRules(const Derived& rules, QStringView word, const WordTraits& traits,
+                                bool applyAllRules)
+{
+    // Every stem has three to seven letters and ends with "dn", "sn" or "en".
+    if (rules.checkContractions && word.size() >= 3 && word.size() <= 7 &&
+        (word.back().unicode() | 0x20) == u'n') {
+        const char16_t before = word[word.size() - 2].unicode() | 0x20;
+        if ((before == u'd' || before == u's' || before == u'e') && IsContractionStem(word))
+            return false;
+    }
+    if (rules.ignoreNoVowel && !(traits.any & kVowel))
+        return false;
+    if (!applyAllRules)
+        return !word.isEmpty();
+    if (word.size() > rules.maxLength || word.size() < 3)
+        return false;
+    // One character repeated (a plain word has no spaces to trim); most words differ at once.
+    const QChar* w = word.data();
+    qsizetype k = 1;
+    while (k < word.size() && w[k] == w[0])
+        ++k;
+    if (k == word.size())
+        return false;
+    // Only an all-numeral ASCII word can be a Roman numeral; the exceptions are left to the
+    // full test.
+    if ((traits.all & kRoman) && IsRomanNumeral(word))
+        return false;
+    return true;
+}
+
+// The rules for a candidate that lost characters at its end, a plural, or one with characters
+// the traits do not cover.
+[[gnu::noinline]] bool changedCandidateRules(const Derived& rules, QStringView& word,
+                                             QString& storage, WordTraits traits,
+                                             bool applyAllRules)
+{
+    if (rules.plural) {
+        storage = PluralToSingular(word, rules.caseSignificant);
+        word = storage;
+    }
+    if (traits.plain)
+        traits = wordTraits(word);
+    if (!traits.plain)
+        return passesRulesSlowly(rules, word, applyAllRules);
+    return plainCandidateRules(rules, word, traits, applyAllRules);
+}
+
+// The word rules for the run at text[pos]; pos moves past the run. Returns false when the
+// candidate is dropped; otherwise word holds it (a view into text or into storage).
+[[gnu::always_inline]] inline bool
+takeCandidate(const Derived& rules, const WordCharClasses& charClasses, QStringView text,
+              qsizetype& pos, QStringView& word, QString& storage, bool applyAllRules)
+{
+    // The run of word characters, and the traits of its characters on the way while they are
+    // below U+0100.
+    const QChar* d = text.data();
+    const qsizetype size = text.size();
+    const qsizetype stop = (size - pos > kMaxRunLength) ? pos + kMaxRunLength : size;
+    const auto& classes = charClasses.table;
+    WordTraits traits;
+    qsizetype i = pos;
+    if (i < stop) {
+        quint8 any = 0, all = 0xFF;
+        for (; i < stop; ++i) {
+            const char16_t c = d[i].unicode();
+            if (c >= 256)
+                break;
+            const quint8 b = classes[c];
+            if (!(b & WordCharClasses::Word))
+                break;
+            any |= b;
+            all &= b;
+        }
+        traits.any = any;
+        traits.all = all;
+        traits.plain = !(traits.any & kSpace);
+        if (i < stop && d[i].unicode() >= 256) {
+            i += charClasses.runLength(d, i, size, stop - i);
+            traits.plain = false;
+        }
+    }
+    const qsizetype n = i - pos;
+    word = text.sliced(pos, n);
+    pos += n;
+    if (n == 0)
+        return false;
+    // Trailing hyphens and double quotation marks go; trailing apostrophes stay.
+    bool chopped = false;
+    while (!word.isEmpty() && (word.back() == u'-' || word.back() == u'"')) {
+        word.chop(1);
+        chopped = true;
+    }
+    const qsizetype maxLength = rules.maxLength;
+    if (applyAllRules) {
+        // No later rule lengthens a word of that size, and plurals lose at most two letters.
+        if (word.size() < 3 || word.size() > maxLength + 2)
+            return false;
+    }
+    if (rules.plural || chopped || !traits.plain) [[unlikely]]
+        return changedCandidateRules(rules, word, storage, traits, applyAllRules);
+    return plainCandidateRules(rules, word, traits, applyAllRules);
+}
+
+// Counts a run by the outcome the candidate cache remembered for it (entries and numWords: the
+// table's, as the caller holds them). False when the outcome is unknown, or stale.
+[[gnu::always_inline]] inline bool countOutcome(qint32& wordsMet, WordEntry* entries,
+                                                qint32 numWords, qint32 outcome)
+{
+    if (outcome == CandidateCache::kUnknown || outcome > numWords)
+        return false;
+    // Counted without a branch: a dropped run adds 0 to the unused entry 0 (dropped and counted
+    // runs alternate too irregularly to be guessed).
+    const qint32 counted = outcome != CandidateCache::kDropped;
+    wordsMet = checkedAdd(wordsMet, counted);
+    qint32& freq = entries[outcome].frequency;
+    freq = checkedAdd(freq, counted);
+    return true;
+}
+
+} // namespace
+
+WordScanner::WordScanner()
+{
+    setRules(WordRules{});
+}
+
+void WordScanner::setRules(const WordRules& rules)
+{
+    const bool classesChange = !m_classes.built || rules.extraChars != m_rules.extraChars ||
+                               rules.prohibitedInitialChars != m_rules.prohibitedInitialChars;
+    const bool same = m_classes.built && rules == m_rules;
+    m_rules = rules;
+    if (classesChange)
+        m_classes.build(m_rules.extraChars, m_rules.prohibitedInitialChars);
+    m_classes.built = true;
+    Derived& d = m_derived;
+    d.caseSignificant = rules.caseSignificant;
+    d.readingWords = rules.readingWordList;
+    d.checkContractions = rules.checksContractions();
+    d.ignoreNoVowel = rules.ignoreNoVowel;
+    d.plural = rules.appliesPluralRule();
+    d.maxLength = rules.maxWordLength;
+    d.countDirectly = rules.passesEveryWord();
+    d.useCache = d.countDirectly && !d.readingWords && d.maxLength <= 0xFFFF;
+    if (!same)
+        forgetRuns();
+}
+
+void WordScanner::setRegions(const Regions& regions)
+{
+    m_regions = regions;
+    m_regions.count = qBound(0, m_regions.count, Regions::kMax);
+}
+
+void WordScanner::forgetRuns()
+{
+    m_cache.clear();
+    m_cacheTable = nullptr;
+}
+
+void WordScanner::checkCacheTable(const WordTable& table)
+{
+    if (m_cacheTable == &table && m_cacheEpoch == table.indexEpoch())
+        return;
+    m_cache.clear();
+    m_cacheTable = &table;
+    m_cacheEpoch = table.indexEpoch();
+}
+
+int WordScanner::regionStartAt(QStringView line, qsizetype pos) const
+{
+    if (pos < 0 || pos >= line.size())
+        return -1;
+    return findRegionStartAt(m_regions, line, pos);
+}
+
+void WordScanner::skipRegion(QStringView line, qsizetype& pos, bool regionStartsHere)
+{
+    if (m_openRegion < 0 || m_openRegion >= Regions::kMax)
+        return;
+    pos = std::max<qsizetype>(pos, 0);
+    skipRegionAt(m_regions, m_derived.readingWords, m_openRegion, line, pos, regionStartsHere);
+}
+
+QString WordScanner::candidateAt(QStringView line, qsizetype& pos)
+{
+    pos = std::max<qsizetype>(pos, 0);
+    if (pos >= line.size())
+        return QString();
+    QStringView word;
+    QString storage;
+    const bool kept = takeCandidate(m_derived, m_classes, line, pos, word, storage, false);
+    return kept ? word.toString() : QString();
+}
+
+// When every word goes to the table as it is (countDirectly), a word the table holds already is
+// counted in one step.
+inline void WordScanner::handOn(QStringView word, WordTable& table, CountingFeedback& feedback)
+{
+    if (m_derived.readingWords) {
+        table.add(word, feedback);
+        return;
+    }
+    m_wordsMet = checkedAdd(m_wordsMet, 1);
+    if (m_derived.countDirectly && table.countIndexed(m_derived.maxLength, word))
+        return;
+    if (PassesWordLists(m_rules, m_wordsToIgnore, word))
+        table.add(word, feedback);
+}
+
+void WordScanner::scanLine(QString& line, WordTable& table, CountingFeedback& feedback)
+{
+    const Derived& rules = m_derived;
+    const bool hyphenRule = !rules.readingWords;
+    const bool clean = MayNeedCleaning(line, hyphenRule);
+    if (clean)
+        CleanLineInPlace(line, false);
+    bool commentsPossible = true;
+    if (!rules.readingWords) {
+        commentsPossible = m_regions.count > 0;
+        if (clean)
+            ReplaceDoubleHyphensInPlace(line);
+        if (m_regions.characterEntities)
+            line = ReplaceCharacterEntities(line);
+    }
+    const WordCharClasses& classes = m_classes;
+    table.setMaxWordLength(rules.maxLength);
+    // Known words are counted through the table's index: it covers every entry from here on.
+    if (rules.countDirectly)
+        table.indexAll();
+    if (rules.useCache)
+        checkCacheTable(table);
+
+    const QStringView text(line);
+    const QChar* d = line.constData();
+    const char16_t* u = reinterpret_cast<const char16_t*>(d);
+    const qsizetype n = line.size();
+    const qsizetype readable = n + line.data_ptr().freeSpaceAtEnd();
+    const MarkerFirstChars markers(m_regions);
+    // A region still open from an earlier line is ended by its end marker only.
+    bool regionStartsHere = m_openRegion < 0;
+    QString storage;
+    // A flag is read at every word; otherwise feedback is asked, and may change the table
+    // (whatever the scan holds of it is taken again after each question).
+    const std::atomic<bool>* const stopFlag = feedback.stopFlag();
+    const auto stopNow = [&] {
+        return stopFlag ? stopFlag->load(std::memory_order_relaxed) : feedback.stopRequested();
+    };
+    // Asked without a flag, feedback may have let other work run (a window's events) that made
+    // the table afresh: the runs remembered for the old one are forgotten.
+    const auto afterQuestion = [&] {
+        if (!stopFlag && rules.useCache)
+            checkCacheTable(table);
+    };
+
+    // The ASCII characters that can start neither a word nor a region: the scan passes them
+    // (and the spaces after each) without stopping.
+    std::array<quint64, 2> stops = classes.asciiStart;
+    if (commentsPossible) {
+        stops[0] |= markers.ascii[0];
+        stops[1] |= markers.ascii[1];
+    }
+    const auto plain = [&stops](char16_t c) {
+        return c < 128 && !((stops[c >> 6] >> (c & 63)) & 1);
+    };
+
+    qsizetype pos = 0;
+    // Each plain character is a step of its own: the spaces right after it are passed too.
+    const auto passPlainChars = [&] {
+        while (pos < n - 1 && plain(u[pos])) {
+            ++pos;
+            while (pos < n && u[pos] == u' ')
+                ++pos;
+        }
+    };
+
+    // The run pos..end met before: counted (or dropped) as it was then, and pos moves past it.
+    // False when the cache does not know it; key is then the run's key.
+    const auto countRemembered = [&](qsizetype end, CandidateCache::Key & key)
+        __attribute__((always_inline))
+    {
+        key = CandidateCache::keyOf(u + pos, end - pos, readable - pos);
+        const qint32 outcome = m_cache.find(u + pos, key);
+        if (!countOutcome(m_wordsMet, table.entryData(), table.wordCount(), outcome))
+            return false;
+        pos = end;
+        return true;
+    };
+    // The word at pos by the word rules; pos moves past it. When the run pos..end (end > pos)
+    // can be remembered, its outcome goes to the cache under key.
+    const auto takeByRules = [&](qsizetype end, const CandidateCache::Key& key) {
+        const qsizetype start = pos;
+        QStringView word;
+        const bool kept = takeCandidate(rules, classes, text, pos, word, storage, true);
+        if (kept)
+            handOn(word, table, feedback);
+        if (end > start && pos == end && rules.useCache) {
+            const qint32 outcome = kept ? table.findIndexed(word) : CandidateCache::kDropped;
+            if (outcome != 0 || !kept)
+                m_cache.insert(u + start, key, outcome);
+        }
+    };
+    // Takes the word at pos, a character that may start one, and moves pos past it.
+    const auto takeWord = [&] {
+        CandidateCache::Key key;
+        qsizetype end = -1;
+        if (rules.useCache) {
+            end = cacheableRunEnd(classes, u, pos, n, readable);
+            if (end > pos && countRemembered(end, key))
+                return;
+        }
+        takeByRules(end, key);
+    };
+
+    // A line of ASCII text in which no region can begin (the usual line) goes from word to word
+    // by the masks. When a run is too long to be remembered, the rest of the line takes the scan
+    // below, which can go on from any position between two words.
+    if (rules.useCache && m_openRegion == -1) {
+        // The characters a region may begin with; a line holding one takes the scan below.
+        char16_t markerChars[8];
+        int markerCount = 0;
+        bool fewMarkerChars = true;
+        if (commentsPossible) {
+            for (int w = 0; w < 2; ++w)
+                for (quint64 bits = markers.ascii[size_t(w)]; bits != 0; bits &= bits - 1) {
+                    if (markerCount == 8)
+                        fewMarkerChars = false;
+                    else
+                        markerChars[markerCount++] =
+                            char16_t(w * 64 + qCountTrailingZeroBits(bits));
+                }
+        }
+        WordRunMasks& masks = m_masks;
+        if (fewMarkerChars && masks.build(u, n, readable, classes, markerChars, markerCount)) {
+            const bool everyRunMayStart = masks.everyRunMayStart();
+            const quint64* runStarts = masks.runStarts();
+            const quint64* nonWords = masks.nonWords();
+            const qsizetype words = masks.wordCount();
+            bool lineDone = true;
+            CandidateCache::View cache = m_cache.view();
+            WordEntry* entries = table.entryData();
+            qint32 numWords = table.wordCount();
+            for (qsizetype k = 0; k < words && lineDone; ++k) {
+                // (Runs begin before the last character: the masks leave out one there.)
+                for (quint64 bits = runStarts[k]; bits != 0; bits &= bits - 1) {
+                    qsizetype start = (k << 6) + qCountTrailingZeroBits(bits);
+                    // Mostly the run ends within the same 64 positions.
+                    const quint64 after = nonWords[k] & (~quint64(0) << (start & 63));
+                    const qsizetype end = after != 0 ? (k << 6) + qCountTrailingZeroBits(after)
+                                                     : masks.nextNonWord(start);
+                    // A run whose first characters may not begin a word starts further on.
+                    if (!everyRunMayStart && !masks.mayStart(start)) [[unlikely]] {
+                        start = masks.nextStart(start);
+                        if (start >= end)
+                            continue;
+                        if (start >= n - 1)
+                            break;
+                    }
+                    pos = start;
+                    if (end - start > CandidateCache::kMaxLength) [[unlikely]] {
+                        lineDone = false;
+                        break;
+                    }
+                    // A run met before, counted with the values at hand.
+                    const CandidateCache::Key key =
+                        CandidateCache::keyOf(u + start, end - start, readable - start);
+                    if (countOutcome(m_wordsMet, entries, numWords, cache.find(u + start, key)))
+                        [[likely]] {
+                        pos = end;
+                        if (stopFlag ? stopFlag->load(std::memory_order_relaxed)
+                                     : feedback.stopRequested()) [[unlikely]]
+                            return;
+                        if (!stopFlag) [[unlikely]] {
+                            afterQuestion();
+                            cache = m_cache.view();
+                            entries = table.entryData();
+                            numWords = table.wordCount();
+                        }
+                    } else {
+                        // A new word may move the table's entries and the cache's slots.
+                        takeByRules(end, key);
+                        if (stopNow())
+                            return;
+                        afterQuestion();
+                        cache = m_cache.view();
+                        entries = table.entryData();
+                        numWords = table.wordCount();
+                    }
+                }
+            }
+            if (lineDone)
+                return;
+        }
+    }
+
+    while (pos < n - 1) {
+        if (commentsPossible) {
+            if (m_openRegion == -1 && markers.mayStart(d[pos].unicode()))
+                m_openRegion = findRegionStartAt(m_regions, text, pos);
+            while (m_openRegion >= 0) {
+                if (m_openRegion >= Regions::kMax) { // never set by this program; no region
+                    m_openRegion = -1;
+                    break;
+                }
+                skipRegionAt(m_regions, rules.readingWords, m_openRegion, text, pos,
+                             regionStartsHere);
+                regionStartsHere = true;
+                if (pos >= n)
+                    return;
+                if (pos == n - 1 && d[pos] == u' ') {
+                    m_openRegion = -1;
+                    return;
+                }
+                m_openRegion = markers.mayStart(d[pos].unicode())
+                                   ? findRegionStartAt(m_regions, text, pos)
+                                   : -1;
+            }
+        }
+        regionStartsHere = true;
+        if (classes.charLength(d, pos, n, WordCharClasses::Start) > 0) {
+            takeWord();
+            if (stopNow())
+                return;
+            afterQuestion();
+        } else {
+            ++pos;
+            while (pos < n && d[pos] == u' ')
+                ++pos;
+            if (pos >= n)
+                return;
+        }
+        passPlainChars();
+    }
+}

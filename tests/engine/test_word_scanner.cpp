@@ -1,0 +1,175 @@
+#include "engine/word_scanner.h"
+
+#include "engine/word_table.h"
+#include "qstring_printer.h"
+#include "recording_feedback.h"
+#include "settings/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <algorithm>
+
+// The scanner through its own interface: a rules snapshot, its regions, a table and feedback
+// passed in.
+
+namespace {
+
+struct ScannerRun {
+    Settings settings;
+    WordScanner scanner;
+    WordTable table;
+    RecordingFeedback feedback;
+
+    ScannerRun() { setRules(); }
+    void setRules(const QString& wordsToIgnore = {}, const QStringList& commonWords = {})
+    {
+        scanner.setRules(WordRules::forCounting(settings, wordsToIgnore, commonWords, true));
+    }
+    void setCComments()
+    {
+        WordScanner::Regions regions;
+        regions.count = 2;
+        regions.starts[0] = "/*";
+        regions.ends[0] = "*/";
+        regions.starts[1] = "//";
+        scanner.setRegions(regions);
+    }
+    void scan(QString line)
+    {
+        line = line.toLower();
+        line.reserve(line.size() + 16);
+        line += u' ';
+        scanner.scanLine(line, table, feedback);
+    }
+    // word:n for n > 1, in word order.
+    QString words()
+    {
+        QStringList parts;
+        for (qint32 i = 1; i <= table.wordCount(); ++i) {
+            const WordEntry& e = table.entry(i);
+            parts << (e.frequency > 1 ? e.word + u':' + QString::number(e.frequency) : e.word);
+        }
+        parts.sort();
+        return parts.join(u' ');
+    }
+};
+
+// Asks to stop through its flag once a number of new words were reported.
+class StopAfterNewWords : public RecordingFeedback {
+public:
+    explicit StopAfterNewWords(int n) : m_n(n) { showWords = true; }
+    void newWord(QStringView word) override
+    {
+        RecordingFeedback::newWord(word);
+        if (newWords.size() == m_n)
+            stop = true;
+    }
+
+private:
+    int m_n;
+};
+
+TEST(WordScanner, StopIsSeenRightAfterTheWordThroughEitherWay)
+{
+    for (int n : {1, 2, 3}) {
+        SCOPED_TRACE(n);
+        // Through the flag.
+        ScannerRun run;
+        StopAfterNewWords flagged(n);
+        QString line = QStringLiteral("alpha beta gamma delta alpha ");
+        run.scanner.scanLine(line, run.table, flagged);
+        EXPECT_EQ(run.scanner.wordsMet(), n);
+        EXPECT_EQ(run.table.wordCount(), n);
+        EXPECT_EQ(flagged.questions, 0);
+
+        // Through the question, asked after every word.
+        ScannerRun asked;
+        asked.feedback.onStopQuestion = [&] { return asked.feedback.questions == n; };
+        asked.scan("alpha beta gamma delta alpha");
+        EXPECT_EQ(asked.scanner.wordsMet(), n);
+        EXPECT_EQ(asked.feedback.questions, n);
+    }
+    // Without a stop every word is asked about once; a word met again is counted all the same.
+    ScannerRun run;
+    run.feedback.onStopQuestion = [] { return false; };
+    run.scan("alpha beta alpha beta alpha");
+    run.scan("alpha beta alpha beta alpha");
+    EXPECT_EQ(run.feedback.questions, 10);
+    EXPECT_EQ(run.words(), "alpha:6 beta:4");
+}
+
+TEST(WordScanner, NewWordsAndDistinctCountsAreReported)
+{
+    ScannerRun run;
+    run.feedback.showWords = true;
+    run.scan("the cat and the dog and the bird");
+    EXPECT_EQ(run.feedback.newWords, QStringList({"the", "cat", "and", "dog", "bird"}));
+    run.scan("one two three four five six");
+    EXPECT_EQ(run.feedback.distinct, std::vector<qint32>({10}));
+}
+
+TEST(WordScanner, ARegionGoesOnAcrossLinesUntilANewText)
+{
+    ScannerRun run;
+    run.setCComments();
+    run.scan("alpha /* beta");
+    EXPECT_EQ(run.scanner.openRegion(), 0);
+    run.scan("gamma */ delta // epsilon");
+    EXPECT_EQ(run.scanner.openRegion(), -1);
+    run.scan("/* zeta");
+    run.scanner.startText();
+    run.scan("eta");
+    EXPECT_EQ(run.words(), "alpha delta eta");
+}
+
+TEST(WordScanner, RulesAreTheSnapshotGiven)
+{
+    ScannerRun run;
+    run.settings.IgnoreNoVowel = 0;
+    run.setRules();
+    run.settings.IgnoreNoVowel = 1; // not seen until the rules are set again
+    run.scan("nth cat");
+    EXPECT_EQ(run.words(), "cat nth");
+    run.settings.IgnoreCommonWords = 1;
+    run.setRules(" dog ", {"bird"});
+    run.scan("nth cat dog bird");
+    EXPECT_EQ(run.words(), "cat:2 nth");
+    // Every word the rules keep is met, whatever the lists say.
+    EXPECT_EQ(run.scanner.wordsMet(), 2 + 3);
+}
+
+TEST(WordScanner, AWordListGoesToTheTableAsItIs)
+{
+    ScannerRun run;
+    run.scanner.setRules(WordRules::forWordList(run.settings, QStringLiteral("'")));
+    run.setCComments();
+    run.scan("didn cats o'clock // not this");
+    EXPECT_EQ(run.words(), "cats didn o'clock");
+    EXPECT_EQ(run.scanner.wordsMet(), 0);
+}
+
+TEST(WordScanner, RunsMetBeforeFollowTheTableTheyAreCountedIn)
+{
+    // One scanner, tables made afresh or changed between lines: what it remembers of the runs
+    // it met must not count a word in another table's entry.
+    ScannerRun run;
+    run.scan("alpha beta alpha");
+    WordTable other;
+    QString line = QStringLiteral("beta gamma beta ");
+    run.scanner.scanLine(line, other, run.feedback);
+    EXPECT_EQ(other.wordCount(), 2);
+    EXPECT_EQ(other.entry(1).word, "beta");
+    EXPECT_EQ(other.entry(1).frequency, 2);
+    run.table.clear();
+    run.scan("gamma alpha gamma");
+    EXPECT_EQ(run.words(), "alpha gamma:2");
+    run.table = other; // a copy is another table too
+    run.scan("gamma beta");
+    EXPECT_EQ(run.words(), "beta:3 gamma:2");
+    run.table.finishReading(); // entries put in word order
+    run.scan("gamma beta alpha");
+    EXPECT_EQ(run.words(), "alpha beta:4 gamma:3");
+}
+
+} // namespace
