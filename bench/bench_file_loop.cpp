@@ -8,7 +8,7 @@
 #include "bench_prompter.h"
 #include "engine/context.h"
 #include "engine/file_counting_loop.h"
-#include "support/memory_host.h"
+#include "support/text_host.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -67,7 +67,7 @@ double timeRun(const QString& path)
     settings.OutputFile = path + QStringLiteral(".out.txt");
     CountingState state;
     state.blnStartUpCompleted = true;
-    MemoryHost host;
+    TextHost host;
     host.setSuppressWords(true);
     BenchPrompter prompter;
     const Context ctx{settings, state, host, prompter};

@@ -4,7 +4,7 @@
 #include "engine/context.h"
 #include "results/listing.h"
 #include "results/output_file.h"
-#include "support/memory_host.h"
+#include "support/text_host.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -61,7 +61,7 @@ int main()
     constexpr qint32 kWords = 1000000;
     Settings settings;
     CountingState state;
-    MemoryHost host;
+    TextHost host;
     BenchPrompter prompter;
     const Context ctx{settings, state, host, prompter};
     FillTable(state.table, kWords);

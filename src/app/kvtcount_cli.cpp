@@ -15,7 +15,7 @@
 #include "results/run_summary.h"
 #include "settings/settings_file.h"
 #include "support/files.h"
-#include "support/memory_host.h"
+#include "support/text_host.h"
 #include "support/program_text.h"
 #include "support/run_error.h"
 #include "support/strings.h"
@@ -52,7 +52,7 @@ int run(const CliOptions& options)
 {
     Settings settings;
     CountingState state;
-    MemoryHost host;
+    TextHost host;
     ConsolePrompter prompter(options.encoding);
     const Context ctx{settings, state, host, prompter};
 

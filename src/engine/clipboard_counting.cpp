@@ -38,7 +38,7 @@ void ShowClipboardSize(const Context& ctx)
 
 bool GetClipboardContent(const Context& ctx, bool paste)
 {
-    Host& host = ctx.host;
+    RunHost& host = ctx.host;
     CountingState& st = ctx.state;
     host.textReplaced(QString());
 
@@ -80,7 +80,7 @@ bool GetClipboardContent(const Context& ctx, bool paste)
 bool DoItFromClipboard(const Context& ctx)
 {
     CountingState& st = ctx.state;
-    Host& host = ctx.host;
+    RunHost& host = ctx.host;
     if (!HasOnlyTextCharacters(st.strClipboardContent, 3000, true)) {
         ctx.prompter.tell(QStringLiteral("The text on the clipboard does not consist\r\n"
                                          "solely of natural language words."),

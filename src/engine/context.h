@@ -2,7 +2,7 @@
 
 #include "engine/counting_state.h"
 #include "settings/settings.h"
-#include "support/host.h"
+#include "support/run_host.h"
 #include "support/prompter.h"
 
 // What every step of a run works on: the user's settings, the counting state, the window that
@@ -10,6 +10,6 @@
 struct Context {
     Settings& settings;
     CountingState& state;
-    Host& host;
+    RunHost& host;
     Prompter& prompter;
 };

@@ -47,7 +47,7 @@ void doItGuarded(const Context& ctx)
 {
     Settings& settings = ctx.settings;
     CountingState& st = ctx.state;
-    Host& host = ctx.host;
+    RunHost& host = ctx.host;
 
     if (settings.OutputFile.isEmpty()) {
         settings.DisableOutputToFile = 0;

@@ -125,5 +125,5 @@ struct CountingState {
     int intProgressBarWidth = 37;
     // The window was asked to close during a run: the run stops without asking whether to
     // list what it found, and the window closes when the run has ended.
-    bool blnCloseRequested = false;
+    StopFlag blnCloseRequested{false};
 };

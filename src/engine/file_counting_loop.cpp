@@ -228,7 +228,7 @@ void readLines(const Context& ctx, QFile& file, bool& decode, const QString& ext
                qint64 barTotal)
 {
     CountingState& st = ctx.state;
-    Host& host = ctx.host;
+    RunHost& host = ctx.host;
     const bool caseSignificant = ctx.settings.CaseSignificant != 0;
     const bool mayHaveHtmlHead = extension.contains(u"htm");
     bool headChecked = false;
@@ -282,7 +282,7 @@ bool DoItFromFile(const Context& ctx)
 {
     Settings& settings = ctx.settings;
     CountingState& st = ctx.state;
-    Host& host = ctx.host;
+    RunHost& host = ctx.host;
     const QString input = settings.InputFile;
 
     st.blnDocxInput = false;

@@ -9,8 +9,6 @@
 
 namespace {
 
-const QString kNumberOfWordsLabel = QStringLiteral("lblNumberOfWords");
-
 // The window as the counting steps' feedback: events run at every stopping point once the
 // window is up (a click on Stop sets blnStop there), new words go to the output box.
 class ContextFeedback final : public CountingFeedback {
@@ -43,7 +41,7 @@ public:
     void newWord(QStringView word) override
     {
         CountingState& state = m_ctx.state;
-        Host& host = m_ctx.host;
+        RunHost& host = m_ctx.host;
         LiveWordsText live(state.lngMaxTextBoxLength);
         live.setNoticeGiven(state.blnSuppressionOfWordDisplayShown);
         const LiveWordsText::Step step =
@@ -58,16 +56,7 @@ public:
         }
     }
 
-    void distinctWords(qint32 count) override
-    {
-        Host& host = m_ctx.host;
-        if (m_ctx.state.blnReadingWords)
-            host.setCaption(kNumberOfWordsLabel,
-                            QStringLiteral("Number of common words read so far: ") +
-                                QString::number(count));
-        host.setVisible(kNumberOfWordsLabel, true);
-        host.repaint(kNumberOfWordsLabel);
-    }
+    void distinctWords(qint32 count) override { m_ctx.host.distinctWordsFound(count); }
 
     void closingStep() override
     {

@@ -9,7 +9,7 @@
 #include "input/text_file_type.h"
 #include "support/ansi.h"
 #include "support/files.h"
-#include "support/memory_host.h"
+#include "support/text_host.h"
 #include "support/program_text.h"
 #include "support/run_error.h"
 #include "support/strings.h"
@@ -154,7 +154,7 @@ CommonWordsReading readCommonWordsFile(const QString& path, const Settings& sett
     // The scanner reads the file into a word table of its own, with no window to show words.
     Settings rules = settings;
     CountingState state;
-    MemoryHost host;
+    TextHost host;
     host.setSuppressWords(true);
     const Context ctx{rules, state, host, prompter};
     const TextFileCheck check = CheckTextFile(prompter, path, true, false, state.MacWarningShown);

@@ -4,7 +4,7 @@
 #include "results/line_format.h"
 #include "results/output_file.h"
 #include "results/run_error_report.h"
-#include "support/memory_host.h"
+#include "support/text_host.h"
 #include "support/run_error.h"
 
 #include <limits>
@@ -23,7 +23,7 @@ enum class Order { Alphabetical, ByFrequency };
 // reported and the listing procedure ends, keeping the lines already shown.
 bool Flush(const Context& ctx, QString& strOutput, RunActivity activity, qint64 limit)
 {
-    Host& host = ctx.host;
+    RunHost& host = ctx.host;
     if (qint64(host.outputLength()) + strOutput.size() > limit) {
         ReportRunError(ctx, OutputBoxFullError, QString(), activity);
         host.listingLine(0);
@@ -54,7 +54,7 @@ bool RunListing(const Context& ctx, Order order, qint64 limit)
     const RunActivity activity = order == Order::Alphabetical ? RunActivity::ListingAlphabetically
                                                               : RunActivity::ListingByFrequency;
     CountingState& st = ctx.state;
-    Host& host = ctx.host;
+    RunHost& host = ctx.host;
     const WordTable& t = st.table;
     try {
         SetColumnWidths(ctx);
@@ -166,7 +166,7 @@ void ShowNoWordsMessage(const Context& ctx)
 void ListWords(const Context& ctx)
 {
     CountingState& st = ctx.state;
-    Host& host = ctx.host;
+    RunHost& host = ctx.host;
     st.blnOutputFileWritten = false;
     if (st.table.includedCount() == 0) {
         ShowNoWordsMessage(ctx);
@@ -207,7 +207,7 @@ QString ListingText(const Context& ctx)
     if (st.table.includedCount() == 0)
         return NoWordsMessage(ctx);
 
-    MemoryHost box;
+    TextHost box;
     const Context local{ctx.settings, st, box, ctx.prompter};
     const bool savedToFile = st.blnOutputToFile;
     const bool savedStop = st.blnStop;

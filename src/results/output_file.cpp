@@ -175,7 +175,7 @@ bool OutputFilePass(const Context& ctx)
 {
     Settings& s = ctx.settings;
     CountingState& st = ctx.state;
-    Host& host = ctx.host;
+    RunHost& host = ctx.host;
 
     st.blnOutputToFile = !s.OutputFile.isEmpty() && s.DisableOutputToFile != 1;
     if (!st.blnOutputToFile)

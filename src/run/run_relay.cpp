@@ -12,7 +12,7 @@ constexpr qint64 kProgressIntervalMs = 50;
 constexpr quint32 kProgressCallsPerLook = 64;
 } // namespace
 
-RunRelay::RunRelay(Host& target, QObject* owner, RunControl& control, CountingState& state,
+RunRelay::RunRelay(RunHost& target, QObject* owner, RunControl& control, CountingState& state,
                    const Settings& settings, std::function<void(const Settings&)> adoptSettings,
                    const QString& clipboard)
     : m_target(target), m_owner(owner), m_control(control), m_state(state), m_settings(settings),
@@ -23,19 +23,11 @@ RunRelay::RunRelay(Host& target, QObject* owner, RunControl& control, CountingSt
     m_sinceProgress.start();
 }
 
-void RunRelay::processEvents()
-{
-    if (m_control.closeRequested.load() && !m_state.blnCloseRequested) {
-        m_state.blnCloseRequested = true;
-        m_state.blnStop = true;
-    }
-}
-
-void RunRelay::post(std::function<void(Host&)> event)
+void RunRelay::post(std::function<void(RunHost&)> event)
 {
     QMutexLocker lock(&m_mutex);
     if (!m_appended.isEmpty()) {
-        m_events.push_back([text = std::move(m_appended)](Host& h) { h.appendOutput(text); });
+        m_events.push_back([text = std::move(m_appended)](RunHost& h) { h.appendOutput(text); });
         m_appended.clear();
     }
     if (event)
@@ -49,7 +41,7 @@ void RunRelay::post(std::function<void(Host&)> event)
 
 void RunRelay::deliver()
 {
-    std::deque<std::function<void(Host&)>> events;
+    std::deque<std::function<void(RunHost&)>> events;
     QString appended;
     RunProgress progress;
     bool progressPending = false;
@@ -96,7 +88,7 @@ void RunRelay::setOutputText(const QString& text)
         QMutexLocker lock(&m_mutex);
         m_appended.clear(); // replaced before the window saw it
     }
-    post([text](Host& h) { h.setOutputText(text); });
+    post([text](RunHost& h) { h.setOutputText(text); });
 }
 
 void RunRelay::appendOutput(const QString& text)
@@ -113,64 +105,16 @@ void RunRelay::appendOutput(const QString& text)
 
 void RunRelay::setOutputCaret(qsizetype position)
 {
-    post([position](Host& h) { h.setOutputCaret(position); });
+    post([position](RunHost& h) { h.setOutputCaret(position); });
 }
 
-void RunRelay::setCaption(const QString& control, const QString& text)
+void RunRelay::settingChanged(RunSetting setting)
 {
-    post([control, text](Host& h) { h.setCaption(control, text); });
-}
-
-QString RunRelay::caption(const QString& control) const
-{
-    (void)control;
-    return QString();
-}
-
-void RunRelay::setVisible(const QString& control, bool visible)
-{
-    post([control, visible](Host& h) { h.setVisible(control, visible); });
-}
-
-bool RunRelay::isVisible(const QString& control) const
-{
-    (void)control;
-    return true;
-}
-
-void RunRelay::setEnabled(const QString& control, bool enabled)
-{
-    post([control, enabled](Host& h) { h.setEnabled(control, enabled); });
-}
-
-bool RunRelay::isEnabled(const QString& control) const
-{
-    (void)control;
-    return true;
-}
-
-void RunRelay::settingChanged(const char* field)
-{
-    post([this, field, settings = m_settings](Host& h) {
+    post([this, setting, settings = m_settings](RunHost& h) {
         if (m_adoptSettings)
             m_adoptSettings(settings);
-        h.settingChanged(field);
+        h.settingChanged(setting);
     });
-}
-
-void RunRelay::concealNumWords(bool conceal)
-{
-    post([conceal](Host& h) { h.concealNumWords(conceal); });
-}
-
-void RunRelay::setFocusTo(const QString& control)
-{
-    post([control](Host& h) { h.setFocusTo(control); });
-}
-
-void RunRelay::showSettingsWindow()
-{
-    post([](Host& h) { h.showSettingsWindow(); });
 }
 
 void RunRelay::stateChanged(RunState state)
@@ -178,7 +122,7 @@ void RunRelay::stateChanged(RunState state)
     // The run clears its flag as it starts reading; a stop asked for before still holds.
     if (state == RunState::Reading && m_control.stop.exchange(false))
         m_state.blnStop = true;
-    post([state](Host& h) { h.stateChanged(state); });
+    post([state](RunHost& h) { h.stateChanged(state); });
 }
 
 void RunRelay::progress(const RunProgress& progress)
@@ -197,14 +141,21 @@ void RunRelay::progress(const RunProgress& progress)
         m_owner, [this] { deliver(); }, Qt::QueuedConnection);
 }
 
+void RunRelay::distinctWordsFound(qint32 count)
+{
+    // The window shows the number on its clock's tick: only the first report matters to it.
+    if (count == 10)
+        post([count](RunHost& h) { h.distinctWordsFound(count); });
+}
+
 void RunRelay::elapsedTimePaused(bool paused)
 {
-    post([paused](Host& h) { h.elapsedTimePaused(paused); });
+    post([paused](RunHost& h) { h.elapsedTimePaused(paused); });
 }
 
 void RunRelay::elapsedTimeStopped()
 {
-    post([](Host& h) { h.elapsedTimeStopped(); });
+    post([](RunHost& h) { h.elapsedTimeStopped(); });
 }
 
 void RunRelay::listingLine(qint32 n)
@@ -223,20 +174,20 @@ void RunRelay::listingLine(qint32 n)
 
 void RunRelay::countersHidden()
 {
-    post([](Host& h) { h.countersHidden(); });
+    post([](RunHost& h) { h.countersHidden(); });
 }
 
 void RunRelay::summaryReady(const RunSummary& summary)
 {
-    post([summary](Host& h) { h.summaryReady(summary); });
+    post([summary](RunHost& h) { h.summaryReady(summary); });
 }
 
 void RunRelay::inputSizeShown(InputSizeKind kind, const QString& text)
 {
-    post([kind, text](Host& h) { h.inputSizeShown(kind, text); });
+    post([kind, text](RunHost& h) { h.inputSizeShown(kind, text); });
 }
 
 void RunRelay::settingsNeedAttention()
 {
-    post([](Host& h) { h.settingsNeedAttention(); });
+    post([](RunHost& h) { h.settingsNeedAttention(); });
 }

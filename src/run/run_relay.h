@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/host.h"
+#include "support/run_host.h"
 
 #include <QElapsedTimer>
 #include <QMutex>
@@ -13,22 +13,21 @@
 class QObject;
 struct CountingState;
 
-// What the user can ask of a run from the window while it goes on. A stop also sets the run's
-// own flag, which the scanner reads at every word.
+// A stop asked for from the window. It also sets the run's own flag, which the scanner reads at
+// every word; one asked for before reading began is kept until it begins (the run clears its
+// flag as it starts reading).
 struct RunControl {
-    std::atomic_bool stop{false};           // asked before reading began: kept until it begins
-    std::atomic_bool closeRequested{false}; // the window is closing: stop without asking
+    std::atomic_bool stop{false};
 };
 
 // The run's side of a count on a worker thread. What the run reports goes on, in order, to the
-// window's host on the thread that owns `owner`; what the run asks about its own output it is
-// answered here from what it wrote. A window that is closing is seen at the run's next stopping
-// point.
-class RunRelay : public Host {
+// window's run host on the thread that owns `owner`; what the run asks about its own output it is
+// answered here from what it wrote.
+class RunRelay : public RunHost {
 public:
     // adoptSettings runs on the owner's thread with the run's settings whenever the run changed
     // one of them.
-    RunRelay(Host& target, QObject* owner, RunControl& control, CountingState& state,
+    RunRelay(RunHost& target, QObject* owner, RunControl& control, CountingState& state,
              const Settings& settings, std::function<void(const Settings&)> adoptSettings,
              const QString& clipboard);
 
@@ -38,31 +37,20 @@ public:
     bool suppressWords() const override { return m_suppressWords; }
     void setSuppressWords(bool checked) override { m_suppressWords = checked; }
     QString clipboardText() const override { return m_clipboard; }
-    bool clipboardHasText() const override { return !m_clipboard.isEmpty(); }
     qint32 secondsElapsed() const override { return qint32(m_clock.elapsed() / 1000); }
-    void processEvents() override;
 
     // --- passed on ---
     void setOutputText(const QString& text) override;
     void appendOutput(const QString& text) override;
     void setOutputCaret(qsizetype position) override;
-    void setCaption(const QString& control, const QString& text) override;
-    QString caption(const QString& control) const override;
-    void setVisible(const QString& control, bool visible) override;
-    bool isVisible(const QString& control) const override;
-    void setEnabled(const QString& control, bool enabled) override;
-    bool isEnabled(const QString& control) const override;
-    using Host::settingChanged;
-    void settingChanged(const char* field) override;
-    void concealNumWords(bool conceal) override;
-    void setFocusTo(const QString& control) override;
-    void showSettingsWindow() override;
+    void settingChanged(RunSetting setting) override;
 
     void stateChanged(RunState state) override;
     void progress(const RunProgress& progress) override;
     void elapsedTimePaused(bool paused) override;
     void elapsedTimeStopped() override;
     void listingLine(qint32 n) override;
+    void distinctWordsFound(qint32 count) override;
     void countersHidden() override;
     void summaryReady(const RunSummary& summary) override;
     void inputSizeShown(InputSizeKind kind, const QString& text) override;
@@ -72,10 +60,10 @@ public:
     void flush();
 
 private:
-    void post(std::function<void(Host&)> event);
+    void post(std::function<void(RunHost&)> event);
     void deliver();
 
-    Host& m_target;
+    RunHost& m_target;
     QObject* m_owner;
     RunControl& m_control;
     CountingState& m_state;
@@ -87,7 +75,7 @@ private:
     QElapsedTimer m_clock;
 
     QMutex m_mutex;
-    std::deque<std::function<void(Host&)>> m_events;
+    std::deque<std::function<void(RunHost&)>> m_events;
     QString m_appended; // text appended after the last queued event, not yet queued
     bool m_deliveryPosted = false;
 

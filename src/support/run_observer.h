@@ -68,6 +68,8 @@ public:
     virtual void elapsedTimePaused(bool paused) { (void)paused; }
     // The elapsed-time count ends early (the run failed).
     virtual void elapsedTimeStopped() {}
+    // The table holds this many distinct words; told every ten new words while reading.
+    virtual void distinctWordsFound(qint32 count) { (void)count; }
     // The listing wrote line n of the box (n >= 1), or is not writing (0).
     virtual void listingLine(qint32 n) { (void)n; }
 

@@ -1,3 +1,4 @@
+#include "ui/host.h"
 #include "ui/common_words_choice.h"
 
 #include "engine/context.h"
@@ -25,7 +26,7 @@ void setCommonWordsFile(const Context& ctx, const QString& path)
 {
     ctx.state.strCommonWordsFile = path;
     ctx.settings.CommonWordsFile = path;
-    ctx.host.settingChanged("CommonWordsFile");
+    WindowHost(ctx).settingChanged("CommonWordsFile");
 }
 
 // Ticks or unticks the common-words box without its change handling.
@@ -41,7 +42,7 @@ void setIgnoreCommonWordsByCode(const Context& ctx, int value)
 bool ReadCommonWords(const Context& ctx)
 {
     CountingState& state = ctx.state;
-    Host& host = ctx.host;
+    Host& host = WindowHost(ctx);
     // Only spaces are trimmed: the letter case of a path names the file here.
     state.strCommonWordsFile = TrimSpaces(state.strCommonWordsFile).toString();
     const QString path = state.strCommonWordsFile;
@@ -74,17 +75,17 @@ bool ReadCommonWords(const Context& ctx)
 void AttemptToReadCommonWords(const Context& ctx)
 {
     CountingState& state = ctx.state;
-    ctx.host.enableDisableButtons(false);
+    WindowHost(ctx).enableDisableButtons(false);
     const bool ok = ReadCommonWords(ctx);
     state.blnCommonWordsLoaded = ok;
-    ctx.host.enableDisableButtons(true);
+    WindowHost(ctx).enableDisableButtons(true);
     if (ok) {
-        ctx.host.setCaption(QStringLiteral("lblNumberOfWords"), QString());
+        WindowHost(ctx).setCaption(QStringLiteral("lblNumberOfWords"), QString());
         ctx.prompter.tell(
             commonWordsLoadedText(state.strCommonWords.size(), state.strCommonWordsFile),
             Icon::Information, kCommonWordsLoaded);
         ctx.settings.CommonWordsFile = state.strCommonWordsFile;
-        ctx.host.settingChanged("CommonWordsFile");
+        WindowHost(ctx).settingChanged("CommonWordsFile");
         SetSettingsField(ctx, "IgnoreCommonWords", 1);
     } else {
         SetSettingsField(ctx, "IgnoreCommonWords", 0);
@@ -113,7 +114,7 @@ void OfferCommonWordsForInputFile(const Context& ctx)
     const QString input = TrimSpaces(settings.InputFile).toString();
     if (input != settings.InputFile) {
         settings.InputFile = input;
-        ctx.host.settingChanged("InputFile");
+        WindowHost(ctx).settingChanged("InputFile");
     }
 
     if (!input.isEmpty()) {
@@ -155,7 +156,7 @@ void chkIgnoreCommonWords_Click(const Context& ctx)
                     Icon::None, kCommonWordsLoaded);
             } else {
                 AttemptToReadCommonWords(ctx);
-                ctx.host.concealNumWords(true);
+                WindowHost(ctx).concealNumWords(true);
             }
         } else {
             ctx.prompter.tell(QStringLiteral("Please specify the file containing common words."),
@@ -163,7 +164,7 @@ void chkIgnoreCommonWords_Click(const Context& ctx)
             setIgnoreCommonWordsByCode(ctx, 0);
         }
     }
-    ctx.host.setFocusTo(kHideSettings);
+    WindowHost(ctx).setFocusTo(kHideSettings);
 }
 
 void cmdClearCommonWordsFile_Click(const Context& ctx)
@@ -180,7 +181,7 @@ void txbCommonWordsFile_LostFocus(const Context& ctx)
     if (settings.IgnoreCommonWords == 0)
         return;
     settings.CommonWordsFile = TrimSpaces(settings.CommonWordsFile).toString();
-    ctx.host.settingChanged("CommonWordsFile");
+    WindowHost(ctx).settingChanged("CommonWordsFile");
     if (settings.CommonWordsFile == state.strCommonWordsFile)
         return;
     state.strCommonWordsFile = settings.CommonWordsFile;
@@ -196,7 +197,7 @@ void CommonWordsLanguageSelected(const Context& ctx)
         return;
     setCommonWordsFile(ctx, inProgramFolder(CommonWordsFileNames().at(index)));
     AttemptToReadCommonWords(ctx);
-    ctx.host.concealNumWords(true);
+    WindowHost(ctx).concealNumWords(true);
     if (ctx.state.blnCommonWordsLoaded)
         setIgnoreCommonWordsByCode(ctx, 1);
 }
@@ -213,10 +214,10 @@ void SelectOtherCommonWordsFile(const Context& ctx)
     if (chosen && !chosen->isEmpty()) {
         setCommonWordsFile(ctx, normalizePathCase(*chosen));
         AttemptToReadCommonWords(ctx);
-        ctx.host.concealNumWords(true);
+        WindowHost(ctx).concealNumWords(true);
         if (ctx.state.blnCommonWordsLoaded)
             setIgnoreCommonWordsByCode(ctx, 1);
     }
-    ctx.host.setFocusTo(kHideSettings);
-    ctx.host.showSettingsWindow();
+    WindowHost(ctx).setFocusTo(kHideSettings);
+    WindowHost(ctx).showSettingsWindow();
 }

@@ -1,6 +1,6 @@
 #include "ui/help_window.h"
 
-#include "support/host.h"
+#include "ui/host.h"
 #include "support/program_text.h"
 #include "ui_help_window.h"
 

@@ -655,7 +655,7 @@ void MainWindow::cmdQuit_Click()
         // Quitting during a run is a request to stop it; the window closes when it has ended.
         if (m_run) {
             if (askToStopCount()) {
-                m_run->control.closeRequested = true;
+                m_run->state.blnCloseRequested = true;
                 m_state.blnCloseRequested = true;
             }
             return;

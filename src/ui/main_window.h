@@ -16,6 +16,7 @@ class MainWindow;
 }
 class QAbstractButton;
 class QLineEdit;
+class Host;
 class WidgetHost;
 class QtPrompter;
 

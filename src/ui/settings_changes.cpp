@@ -1,3 +1,4 @@
+#include "ui/host.h"
 #include "ui/settings_changes.h"
 
 #include "engine/context.h"
@@ -55,7 +56,7 @@ void wordRuleChanged(const Context& ctx, const SettingsField& field, Handling ha
     if (state.blnWordsGot && !ConfirmReread(ctx)) {
         state.blnSettingByCode = true;
         field.setValue(ctx.settings, field.value(ctx.settings) == 1 ? 0 : 1);
-        ctx.host.settingChanged(field.name);
+        WindowHost(ctx).settingChanged(field.name);
         state.blnSettingByCode = false;
     }
     if (handling == Handling::WordRuleChecked)
@@ -70,7 +71,7 @@ void SetSettingsField(const Context& ctx, const char* field, int value)
     if (!f || f->value(ctx.settings) == value)
         return;
     f->setValue(ctx.settings, value);
-    ctx.host.settingChanged(f->name);
+    WindowHost(ctx).settingChanged(f->name);
     SettingsFieldChanged(ctx, f->name);
 }
 
@@ -87,7 +88,7 @@ void SettingsFieldChanged(const Context& ctx, const char* field)
         break;
     case Handling::Exclusion:
         if (ctx.state.blnStartUpCompleted)
-            ctx.host.setFocusTo(kHideSettings);
+            WindowHost(ctx).setFocusTo(kHideSettings);
         break;
     case Handling::CommonWords:
         chkIgnoreCommonWords_Click(ctx);
@@ -133,12 +134,12 @@ void ClearCheckboxes(const Context& ctx)
             SetSettingsField(ctx, field.name, 0);
     }
     ctx.state.blnClearingCheckboxes = false;
-    ctx.host.setCaption(QStringLiteral("lblParameters"), QString());
+    WindowHost(ctx).setCaption(QStringLiteral("lblParameters"), QString());
 }
 
 void cmdInitialize_Click(const Context& ctx)
 {
-    ctx.host.initialize();
+    WindowHost(ctx).initialize();
     // Reinitialize lists by frequency and hides the words as found, unlike a first start.
     SetSettingsField(ctx, "WordOrder", 0);
     SetSettingsField(ctx, "DisplayFormat", 0);
@@ -146,9 +147,9 @@ void cmdInitialize_Click(const Context& ctx)
     SetSettingsField(ctx, "SuppressWords", 1);
     SetDefaultValues(ctx);
     SetSettingsField(ctx, "IgnoreCommonWords", 0);
-    ctx.host.setCaption(QStringLiteral("lblParameters"), QStringLiteral("Program reinitialized."));
-    ctx.host.setVisible(QStringLiteral("txbParametersFile"), false);
-    ctx.host.showSettingsWindow();
+    WindowHost(ctx).setCaption(QStringLiteral("lblParameters"), QStringLiteral("Program reinitialized."));
+    WindowHost(ctx).setVisible(QStringLiteral("txbParametersFile"), false);
+    WindowHost(ctx).showSettingsWindow();
 }
 
 void CommentMarker_LostFocus(const Context& ctx, bool startMarker, int index)
@@ -163,7 +164,7 @@ void CommentMarker_LostFocus(const Context& ctx, bool startMarker, int index)
     while (to > from && text[to - 1] == u' ')
         --to;
     text = text.sliced(from, to - from);
-    ctx.host.settingChanged(startMarker ? "StartComment" : "EndComment");
+    WindowHost(ctx).settingChanged(startMarker ? "StartComment" : "EndComment");
     ctx.state.blnWordsGot = false;
 }
 
@@ -177,7 +178,7 @@ void txbWordsToIgnore_LostFocus(const Context& ctx)
         return;
     }
     settings.WordsToIgnore = normalizeWordsToIgnore(settings.WordsToIgnore);
-    ctx.host.settingChanged("WordsToIgnore");
+    WindowHost(ctx).settingChanged("WordsToIgnore");
     ctx.state.strWordsToIgnore = wordsToIgnoreList(settings.WordsToIgnore);
     CheckAllowedExtraChars(ctx);
 }
@@ -198,9 +199,9 @@ bool CheckAllowedExtraChars(const Context& ctx)
 void cmdClearWordsToIgnore_Click(const Context& ctx)
 {
     ctx.settings.WordsToIgnore.clear();
-    ctx.host.settingChanged("WordsToIgnore");
+    WindowHost(ctx).settingChanged("WordsToIgnore");
     ctx.state.strWordsToIgnore.clear();
-    ctx.host.setFocusTo(QStringLiteral("cmdClose"));
+    WindowHost(ctx).setFocusTo(QStringLiteral("cmdClose"));
 }
 
 // --- settings files ---
@@ -219,9 +220,9 @@ void showLoadedSettings(const Context& ctx, const Settings& before, bool readWho
     for (const SettingsField& field : settingsFields()) {
         if (field.type == FieldType::Text) {
             if (field.textIn(settings) != field.textIn(before))
-                ctx.host.settingChanged(field.name);
+                WindowHost(ctx).settingChanged(field.name);
         } else if (field.value(settings) != field.value(before)) {
-            ctx.host.settingChanged(field.name);
+            WindowHost(ctx).settingChanged(field.name);
             SettingsFieldChanged(ctx, field.name);
         }
     }
@@ -231,7 +232,7 @@ void showLoadedSettings(const Context& ctx, const Settings& before, bool readWho
     ctx.state.strCommonWordsFile = settings.CommonWordsFile;
     if (settings.OutputFile.isEmpty()) {
         SetSettingsField(ctx, "DisableOutputToFile", 0);
-        ctx.host.setEnabled(QStringLiteral("chkDisableOutputToFile"), false);
+        WindowHost(ctx).setEnabled(QStringLiteral("chkDisableOutputToFile"), false);
     }
 }
 
@@ -270,7 +271,7 @@ void cmdSaveState_Click(const Context& ctx)
     } else {
         ctx.prompter.tell(r, Icon::Exclamation, GetProgramText(34));
     }
-    ctx.host.setTheFocus();
+    WindowHost(ctx).setTheFocus();
 }
 
 void cmdSaveLoadState_Click(const Context& ctx, int index)
@@ -288,27 +289,27 @@ void cmdSaveLoadState_Click(const Context& ctx, int index)
         return;
 
     const QString label = QStringLiteral("lblParameters");
-    ctx.host.setCaption(label, QString());
-    ctx.host.setCaption(QStringLiteral("txbParametersFile"), *chosen);
-    ctx.host.setVisible(QStringLiteral("txbParametersFile"), true);
+    WindowHost(ctx).setCaption(label, QString());
+    WindowHost(ctx).setCaption(QStringLiteral("txbParametersFile"), *chosen);
+    WindowHost(ctx).setVisible(QStringLiteral("txbParametersFile"), true);
 
     if (save) {
         const QString r = SaveState(ctx, *chosen);
         if (r.isEmpty()) {
-            ctx.host.setCaption(label, QStringLiteral("Settings saved to"));
+            WindowHost(ctx).setCaption(label, QStringLiteral("Settings saved to"));
             return;
         }
         ctx.prompter.tell(r, Icon::Exclamation, QStringLiteral("Save settings"));
-        ctx.host.setCaption(label, QStringLiteral("Error saving to"));
+        WindowHost(ctx).setCaption(label, QStringLiteral("Error saving to"));
         return;
     }
 
     const QString r = LoadSettingsFile(ctx, *chosen);
     if (r.isEmpty()) {
-        ctx.host.setCaption(label, QStringLiteral("Settings loaded from"));
+        WindowHost(ctx).setCaption(label, QStringLiteral("Settings loaded from"));
         return;
     }
     ctx.prompter.tell(r, Icon::Exclamation, QStringLiteral("Load settings"));
-    ctx.host.setCaption(label, QStringLiteral("Error loading from"));
-    ctx.host.initializeVariables();
+    WindowHost(ctx).setCaption(label, QStringLiteral("Error loading from"));
+    WindowHost(ctx).initializeVariables();
 }

@@ -1,7 +1,8 @@
+#include "ui/host.h"
 #include "ui/settings_window.h"
 
 #include "settings/settings_fields.h"
-#include "support/host.h"
+#include "ui/host.h"
 #include "support/program_text.h"
 #include "ui/common_words_choice.h"
 #include "ui/language_chooser.h"
@@ -192,7 +193,7 @@ void setTextIfDifferent(QLineEdit* box, const QString& text)
 
 SettingsWindow::SettingsWindow(const Context& ctx, QWidget* mainWindow)
     : QDialog(mainWindow), m_ui(new Ui::SettingsWindow),
-      m_host(std::make_unique<SettingsWindowHost>(ctx.host, *this)), m_ctx{ctx.settings, ctx.state,
+      m_host(std::make_unique<SettingsWindowHost>(WindowHost(ctx), *this)), m_ctx{ctx.settings, ctx.state,
                                                                            *m_host, ctx.prompter},
       m_mainWidget(mainWindow)
 {
@@ -356,7 +357,7 @@ void SettingsWindow::txbWordsToIgnore_LostFocus()
 void SettingsWindow::cmdClose_Click()
 {
     hide();
-    m_ctx.host.setTheFocus();
+    WindowHost(m_ctx).setTheFocus();
 }
 
 void SettingsWindow::reject()
@@ -393,7 +394,7 @@ void SettingsWindow::cmdSelectCommonWordsFile_Click(int index)
     if (m_ctx.state.intLanguageSelected < 0)
         return;
     CommonWordsLanguageSelected(m_ctx);
-    m_ctx.host.showSettingsWindow();
+    WindowHost(m_ctx).showSettingsWindow();
 }
 
 // --- events ---

@@ -450,6 +450,14 @@ void WidgetHost::listingLine(qint32 n)
     repaint(QStringLiteral("lblTwirler"));
 }
 
+void WidgetHost::distinctWordsFound(qint32 count)
+{
+    // The clock's tick writes the number; from the tenth word on the label shows it.
+    (void)count;
+    setVisible(QStringLiteral("lblNumberOfWords"), true);
+    repaint(QStringLiteral("lblNumberOfWords"));
+}
+
 void WidgetHost::countersHidden()
 {
     ConcealNumWords(*this, false);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/host.h"
+#include "ui/host.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -66,6 +66,7 @@ public:
     void elapsedTimePaused(bool paused) override;
     void elapsedTimeStopped() override;
     void listingLine(qint32 n) override;
+    void distinctWordsFound(qint32 count) override;
     void countersHidden() override;
     void summaryReady(const RunSummary& summary) override;
     void inputSizeShown(InputSizeKind kind, const QString& text) override;

@@ -35,31 +35,18 @@ protected:
     TestContext t;
 };
 
-TEST_F(ContextAdapters, CommonWordsCounterEveryTenWords)
+TEST_F(ContextAdapters, DistinctWordsReportedEveryTenWords)
 {
-    t.host.setVisible("lblNumberOfWords", false);
-    t.state.blnReadingWords = true;
     for (int i = 1; i <= 9; ++i)
         add(numbered(i));
-    EXPECT_FALSE(t.host.isVisible("lblNumberOfWords"));
-    EXPECT_EQ(t.host.caption("lblNumberOfWords"), "");
+    EXPECT_TRUE(t.host.distinctWordReports.isEmpty());
     add(numbered(10));
     add(numbered(1)); // a repeat does not count
-    EXPECT_TRUE(t.host.isVisible("lblNumberOfWords"));
-    EXPECT_EQ(t.host.caption("lblNumberOfWords"), "Number of common words read so far: 10");
+    EXPECT_EQ(t.host.distinctWordReports, QList<qint32>{10});
     for (int i = 11; i <= 1005; ++i)
         add(numbered(i));
-    EXPECT_EQ(t.host.caption("lblNumberOfWords"), "Number of common words read so far: 1000");
-}
-
-TEST_F(ContextAdapters, CounterLabelOnlyShownDuringARun)
-{
-    t.host.setVisible("lblNumberOfWords", false);
-    t.host.setCaption("lblNumberOfWords", "set by the clock");
-    for (int i = 1; i <= 10; ++i)
-        add(numbered(i));
-    EXPECT_TRUE(t.host.isVisible("lblNumberOfWords"));
-    EXPECT_EQ(t.host.caption("lblNumberOfWords"), "set by the clock");
+    EXPECT_EQ(t.host.distinctWordReports.size(), 100);
+    EXPECT_EQ(t.host.distinctWordReports.back(), 1000);
 }
 
 TEST_F(ContextAdapters, LiveDisplayStopsBeforeTheBoxOverflows)

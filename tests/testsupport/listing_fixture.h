@@ -4,7 +4,7 @@
 #include "engine/counting_state.h"
 #include "scripted_prompter.h"
 #include "settings/settings.h"
-#include "support/memory_host.h"
+#include "memory_host.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,7 @@
 
 #include "engine/context.h"
 #include "scripted_prompter.h"
-#include "support/memory_host.h"
+#include "memory_host.h"
 
 // Everything a step of a run works on, in memory: default settings, a fresh counting state, a
 // window-less host and a scripted prompter.

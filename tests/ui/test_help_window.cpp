@@ -1,6 +1,6 @@
 #include "ui/help_window.h"
 
-#include "support/memory_host.h"
+#include "memory_host.h"
 #include "widget_test_app.h"
 
 #include <QPushButton>

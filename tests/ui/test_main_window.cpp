@@ -85,7 +85,7 @@ TEST_F(MainWindowTest, StartsWithEveryControlInPlace)
     ASSERT_TRUE(t.started);
     EXPECT_TRUE(t.prompter.messages.isEmpty());
     EXPECT_TRUE(t.ctx().state.blnStartUpCompleted);
-    EXPECT_EQ(t.ctx().host.caption("cmdListWords"), GetProgramText(73));
+    EXPECT_EQ(t.w().host().caption("cmdListWords"), GetProgramText(73));
     EXPECT_EQ(t.c<QPushButton>("cmdCopyOutput")->text(), GetProgramText(9));
     EXPECT_TRUE(t.c<QRadioButton>("optInFile")->isChecked());
     EXPECT_EQ(t.c<QComboBox>("cboWordOrder")->currentIndex(), 1);
@@ -168,7 +168,7 @@ TEST_F(MainWindowTest, ChangingOrderOrFormatRelistsWithoutReadingAgain)
     EXPECT_TRUE(t.prompter.messages.isEmpty()) << t.prompter.prompts().join('|').toStdString();
     EXPECT_EQ(t.ctx().state.table.wordCount(), 3);
     EXPECT_TRUE(t.c<QPushButton>("cmdListWords")->isEnabled());
-    EXPECT_EQ(t.ctx().host.caption("cmdListWords"), GetProgramText(73));
+    EXPECT_EQ(t.w().host().caption("cmdListWords"), GetProgramText(73));
 }
 
 TEST_F(MainWindowTest, StopQuestionAnsweredNoLetsTheRunFinish)
@@ -210,7 +210,7 @@ TEST_F(MainWindowTest, StopQuestionAnsweredYesStopsTheRun)
                                            .arg(ctx.state.table.wordCount() == 1 ? "" : "s")))
         << ctx.host.outputText().right(200).toStdString();
     EXPECT_FALSE(ctx.state.blnWordsGot);
-    EXPECT_EQ(ctx.host.caption("cmdListWords"), GetProgramText(73));
+    EXPECT_EQ(t.w().host().caption("cmdListWords"), GetProgramText(73));
     EXPECT_TRUE(t.c<QPushButton>("cmdFile_0")->isEnabled());
     EXPECT_FALSE(QFile::exists(dir.filePath("out.txt")));
 }
@@ -263,7 +263,7 @@ TEST_F(MainWindowTest, ClipboardWithoutUsableText)
         t.c<QRadioButton>("optOnClipboard")->click();
         count(t);
         EXPECT_EQ(t.prompter.prompts(), QStringList{QString::fromUtf8(c.prompt)});
-        EXPECT_EQ(t.ctx().host.caption("cmdListWords"), GetProgramText(73));
+        EXPECT_EQ(t.w().host().caption("cmdListWords"), GetProgramText(73));
         EXPECT_TRUE(t.c<QPushButton>("cmdFile_1")->isEnabled());
     }
 }
@@ -300,7 +300,7 @@ TEST_F(MainWindowTest, InputFileDeletedAfterItWasChosen)
     count(t);
     EXPECT_EQ(t.prompter.prompts(), QStringList{"Input file does not exist."});
     EXPECT_EQ(t.c<QLineEdit>("txbFile_0")->text(), input); // the path is kept
-    EXPECT_EQ(t.ctx().host.caption("cmdListWords"), GetProgramText(73));
+    EXPECT_EQ(t.w().host().caption("cmdListWords"), GetProgramText(73));
     EXPECT_TRUE(t.c<QPushButton>("cmdFile_0")->isEnabled());
 }
 
@@ -435,7 +435,7 @@ TEST_F(MainWindowTest, EveryButtonInEveryState)
     t.c<QPushButton>("cmdListWords")->click();
     clickAll();
     waitForCount(t);
-    EXPECT_EQ(t.ctx().host.caption("cmdListWords"), GetProgramText(73));
+    EXPECT_EQ(t.w().host().caption("cmdListWords"), GetProgramText(73));
     EXPECT_FALSE(t.w().isBusy());
     t.c<QPushButton>("cmdQuit")->click();
     EXPECT_FALSE(t.w().isVisible());

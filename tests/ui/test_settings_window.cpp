@@ -3,7 +3,7 @@
 #include "settings/settings_fields.h"
 
 #include "scripted_prompter.h"
-#include "support/memory_host.h"
+#include "memory_host.h"
 #include "ui/language_chooser.h"
 #include "widget_test_app.h"
 

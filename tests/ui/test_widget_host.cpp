@@ -1,4 +1,4 @@
-#include "support/memory_host.h"
+#include "memory_host.h"
 #include "ui/widget_host.h"
 
 #include <gtest/gtest.h>

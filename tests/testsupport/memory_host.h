@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/host.h"
+#include "ui/host.h"
 
 #include <QHash>
 #include <QList>
@@ -59,6 +59,7 @@ public:
     void elapsedTimePaused(bool paused) override { elapsedPaused = paused; }
     void elapsedTimeStopped() override { ++elapsedTimeStops; }
     void listingLine(qint32 n) override { lineShown = n; }
+    void distinctWordsFound(qint32 count) override { distinctWordReports << count; }
     void countersHidden() override { ++countersHiddenCalls; }
     void inputSizeShown(InputSizeKind kind, const QString& text) override
     {
@@ -77,6 +78,7 @@ public:
     int elapsedTimeStops = 0;
     qint32 lineShown = -1; // the listing line shown beside the list; -1 before any
     int countersHiddenCalls = 0;
+    QList<qint32> distinctWordReports;
     QString inputSizes[3]; // by InputSizeKind
     int settingsAttention = 0;
     qint64 processEventsCalls = 0;
