@@ -7,7 +7,7 @@
 
 #include "engine/counting_feedback.h"
 #include "engine/line_decoding.h"
-#include "engine/word_normalization.h"
+#include "support/word_normalization.h"
 #include "engine/word_rules.h"
 #include "engine/word_scanner.h"
 #include "engine/word_table.h"

@@ -7,7 +7,7 @@
 
 #include "bench_prompter.h"
 #include "engine/context.h"
-#include "engine/file_counting_loop.h"
+#include "run/file_counting_loop.h"
 #include "support/text_host.h"
 
 #include <QElapsedTimer>

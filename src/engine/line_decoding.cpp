@@ -1,6 +1,6 @@
 #include "engine/line_decoding.h"
 
-#include "engine/word_normalization.h"
+#include "support/word_normalization.h"
 #include "support/ansi.h"
 
 #include <array>

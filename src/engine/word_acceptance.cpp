@@ -1,6 +1,6 @@
 #include "engine/word_acceptance.h"
 
-#include "engine/word_normalization.h"
+#include "support/word_normalization.h"
 #include "engine/word_rules.h"
 #include "engine/word_table.h"
 

@@ -1,6 +1,6 @@
 #include "engine/word_char_classes.h"
 
-#include "engine/word_normalization.h"
+#include "support/word_normalization.h"
 
 #include <string_view>
 

@@ -2,7 +2,7 @@
 
 #include "engine/context.h"
 #include "engine/word_extraction.h"
-#include "engine/word_normalization.h"
+#include "support/word_normalization.h"
 #include "engine/word_table.h"
 #include "input/line_reader.h"
 #include "input/markup.h"

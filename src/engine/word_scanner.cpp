@@ -2,7 +2,7 @@
 
 #include "engine/counting_feedback.h"
 #include "engine/word_extraction.h"
-#include "engine/word_normalization.h"
+#include "support/word_normalization.h"
 #include "engine/word_table.h"
 #include "input/markup.h"
 #include "support/run_error.h"

@@ -1,7 +1,7 @@
 #include "engine/word_table.h"
 
 #include "engine/counting_feedback.h"
-#include "engine/word_normalization.h"
+#include "support/word_normalization.h"
 #include "support/run_error.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "support/files.h"
 
-#include "engine/word_normalization.h"
+#include "support/word_normalization.h"
 #include "support/ansi.h"
 #include "support/prompter.h"
 #include "support/run_error.h"

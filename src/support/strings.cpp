@@ -1,6 +1,6 @@
 #include "support/strings.h"
 
-#include "engine/word_normalization.h"
+#include "support/word_normalization.h"
 
 #include <QLocale>
 #include <array>

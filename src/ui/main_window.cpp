@@ -1,8 +1,8 @@
 #include "ui/main_window.h"
 
-#include "engine/clipboard_counting.h"
-#include "engine/counting_run.h"
-#include "engine/progress.h"
+#include "run/clipboard_counting.h"
+#include "run/counting_run.h"
+#include "run/progress.h"
 #include "engine/word_extraction.h"
 #include "input/clipboard_source.h"
 #include "input/docx_extraction.h"

@@ -1,6 +1,6 @@
 #include "ui/widget_host.h"
 
-#include "engine/progress.h"
+#include "run/progress.h"
 #include "results/line_format.h"
 #include "results/run_summary.h"
 #include "support/program_text.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/word_extraction.h"
-#include "engine/word_normalization.h"
+#include "support/word_normalization.h"
 #include "engine/word_table.h"
 #include "input/markup.h"
 #include "qstring_printer.h"

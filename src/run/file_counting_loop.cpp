@@ -1,10 +1,10 @@
-#include "engine/file_counting_loop.h"
+#include "run/file_counting_loop.h"
 
 #include "engine/comment_markers.h"
 #include "engine/context.h"
 #include "engine/line_decoding.h"
 #include "engine/word_extraction.h"
-#include "engine/word_normalization.h"
+#include "support/word_normalization.h"
 #include "engine/word_table.h"
 #include "input/docx_extraction.h"
 #include "input/input_file_check.h"

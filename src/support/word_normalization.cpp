@@ -1,4 +1,4 @@
-#include "engine/word_normalization.h"
+#include "support/word_normalization.h"
 
 #include "support/strings.h"
 

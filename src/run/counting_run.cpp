@@ -1,8 +1,8 @@
-#include "engine/counting_run.h"
+#include "run/counting_run.h"
 
-#include "engine/clipboard_counting.h"
+#include "run/clipboard_counting.h"
 #include "engine/context.h"
-#include "engine/file_counting_loop.h"
+#include "run/file_counting_loop.h"
 #include "engine/word_extraction.h"
 #include "engine/word_lists.h"
 #include "engine/word_table.h"

@@ -1,8 +1,8 @@
-#include "engine/clipboard_counting.h"
+#include "run/clipboard_counting.h"
 
 #include "engine/context.h"
 #include "engine/word_extraction.h"
-#include "engine/word_normalization.h"
+#include "support/word_normalization.h"
 #include "engine/word_table.h"
 #include "input/clipboard_source.h"
 #include "results/run_error_report.h"

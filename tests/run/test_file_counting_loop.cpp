@@ -1,4 +1,4 @@
-#include "engine/file_counting_loop.h"
+#include "run/file_counting_loop.h"
 
 #include "file_helpers.h"
 #include "input/docx_extraction.h"

@@ -1,4 +1,4 @@
-#include "engine/clipboard_counting.h"
+#include "run/clipboard_counting.h"
 
 #include "engine/word_table.h"
 #include "support/program_text.h"

@@ -1,4 +1,4 @@
-#include "engine/counting_run.h"
+#include "run/counting_run.h"
 
 #include "engine/word_table.h"
 #include "file_helpers.h"
