@@ -2,18 +2,18 @@
 
 #include "engine/context.h"
 #include "engine/word_extraction.h"
-#include "support/word_normalization.h"
 #include "engine/word_table.h"
 #include "input/line_reader.h"
 #include "input/markup.h"
 #include "input/text_file_type.h"
 #include "support/ansi.h"
 #include "support/files.h"
-#include "support/text_host.h"
 #include "support/program_text.h"
 #include "support/run_error.h"
 #include "support/strings.h"
+#include "support/text_host.h"
 #include "support/utf8_repair.h"
+#include "support/word_normalization.h"
 
 #include <QFile>
 #include <QSet>
@@ -77,7 +77,7 @@ void tellReadingError(Prompter& prompter, const QString& path, const QString& re
 {
     prompter.tell(QStringLiteral("Error when reading the common words file:\r\n") + path +
                       QStringLiteral("\r\n") + reason,
-                  Icon::Exclamation, GetProgramText(34));
+                  Icon::Exclamation, GetProgramText(TextId::Error));
 }
 
 // The letters that may always stand in a word to ignore, as far as Latin-1 and Windows-1252 go.

@@ -170,24 +170,10 @@ void SetColumnWidths(const Context& ctx)
     DisplayNextLine(ctx, 0, scratch);
 }
 
-QString RankColumnText(const Context& ctx, qint32 lngI)
-{
-    QString out;
-    AppendRankColumn(out, ctx, lngI);
-    return out;
-}
-
 QString FrequencyColumnText(const Context& ctx, qint32 lngI)
 {
     QString out;
     AppendFrequencyColumn(out, ctx, lngI);
-    return out;
-}
-
-QString WordColumnText(const Context& ctx, qint32 lngI)
-{
-    QString out;
-    AppendWordColumn(out, ctx, lngI);
     return out;
 }
 

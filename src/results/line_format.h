@@ -15,10 +15,8 @@ QStringList DisplayFormatItems();
 // Sets the column widths of a listing and emits its header line.
 void SetColumnWidths(const Context& ctx);
 
-// The columns of entry lngI of the word table; lngI = 0 gives the header's column texts.
-QString RankColumnText(const Context& ctx, qint32 lngI);
+// The frequency column of entry lngI of the word table; lngI = 0 gives the header's text.
 QString FrequencyColumnText(const Context& ctx, qint32 lngI);
-QString WordColumnText(const Context& ctx, qint32 lngI);
 
 // Builds the line of entry lngI (0: the header) in the chosen format and sends it on: to the
 // output file during the file pass, else the header straight into the output box and word lines

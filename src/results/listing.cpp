@@ -126,11 +126,6 @@ void EndCommaRun(QString& text)
 
 } // namespace
 
-void ListWordsAlphabetically(const Context& ctx)
-{
-    RunListing(ctx, Order::Alphabetical, ctx.state.lngMaxTextBoxLength);
-}
-
 void ListWordsByFrequency(const Context& ctx)
 {
     RunListing(ctx, Order::ByFrequency, ctx.state.lngMaxTextBoxLength);

@@ -9,9 +9,8 @@ struct Context;
 // the same counts again without reading the input.
 void ListWords(const Context& ctx);
 
-// The two listing procedures: header and word lines in alphabetical (table) order or in
-// frequency order, to the output file during the file pass, else to the output box in batches.
-void ListWordsAlphabetically(const Context& ctx);
+// The listing in frequency order: header and word lines to the output file during the file pass,
+// else to the output box in batches.
 void ListWordsByFrequency(const Context& ctx);
 
 // Runs the procedure that WordOrder chooses; false when an error (already reported) ended it.

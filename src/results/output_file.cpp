@@ -191,7 +191,7 @@ bool OutputFilePass(const Context& ctx)
             if (!FolderExists(GetFolderOfPath(path))) {
                 st.blnOutputToFile = false;
                 ctx.prompter.tell(QStringLiteral("Folder does not exist."), Icon::Exclamation,
-                                  GetProgramText(34));
+                                  GetProgramText(TextId::Error));
                 return false;
             }
             s.OutputFile = path;

@@ -2,12 +2,12 @@
 
 #include "engine/context.h"
 #include "engine/word_extraction.h"
-#include "support/word_normalization.h"
 #include "engine/word_table.h"
 #include "input/clipboard_source.h"
 #include "results/run_error_report.h"
 #include "support/program_text.h"
 #include "support/run_error.h"
+#include "support/word_normalization.h"
 
 #include <new>
 
@@ -64,12 +64,13 @@ bool GetClipboardContent(const Context& ctx, bool paste)
             prompt +=
                 QStringLiteral("\r\n") +
                 QStringLiteral("It may, however, still be possible to count word frequencies.");
-        ctx.prompter.tell(prompt, Icon::Exclamation, GetProgramText(34));
+        ctx.prompter.tell(prompt, Icon::Exclamation, GetProgramText(TextId::Error));
     } catch (const RunError& e) {
         const QString number = e.number >= 0 ? QLatin1Char(' ') + QString::number(e.number)
                                              : QString::number(e.number);
-        ctx.prompter.tell(GetProgramText(34) + number + QStringLiteral(": ") + e.description,
-                          Icon::Exclamation, GetProgramText(34));
+        ctx.prompter.tell(GetProgramText(TextId::Error) + number + QStringLiteral(": ") +
+                              e.description,
+                          Icon::Exclamation, GetProgramText(TextId::Error));
     }
     host.countersHidden();
     st.blnWordsGot = false;

@@ -1,8 +1,6 @@
 #include "run/counting_run.h"
 
-#include "run/clipboard_counting.h"
 #include "engine/context.h"
-#include "run/file_counting_loop.h"
 #include "engine/word_extraction.h"
 #include "engine/word_lists.h"
 #include "engine/word_table.h"
@@ -11,6 +9,8 @@
 #include "results/listing.h"
 #include "results/run_error_report.h"
 #include "results/run_summary.h"
+#include "run/clipboard_counting.h"
+#include "run/file_counting_loop.h"
 #include "support/files.h"
 #include "support/program_text.h"
 #include "support/run_error.h"
@@ -63,7 +63,7 @@ void doItGuarded(const Context& ctx)
         host.settingChanged(RunSetting::InputFile);
         if (settings.InputFile.isEmpty()) {
             ctx.prompter.tell(QStringLiteral("Input file not specified."), Icon::Exclamation,
-                              GetProgramText(34));
+                              GetProgramText(TextId::Error));
             host.textReplaced(QString());
             endRun(ctx);
             return;
@@ -115,11 +115,11 @@ void doItGuarded(const Context& ctx)
     st.blnWordsGot = !st.blnIncompleteList;
 
     enterState(ctx, RunState::Closing);
-    host.textReplaced(GetProgramText(77) + QStringLiteral(" ..."));
+    host.textReplaced(GetProgramText(TextId::SelectingWords) + QStringLiteral(" ..."));
     MarkIncludedWords(ctx);
-    host.textReplaced(GetProgramText(78) + QStringLiteral(" ..."));
+    host.textReplaced(GetProgramText(TextId::CountingWordsToList) + QStringLiteral(" ..."));
     TallyIncludedWords(ctx);
-    host.textReplaced(GetProgramText(79) + QStringLiteral(" ..."));
+    host.textReplaced(GetProgramText(TextId::OrderingByFrequency) + QStringLiteral(" ..."));
     LinkByFrequency(ctx);
 
     DisplayNumWords(ctx);
@@ -139,8 +139,8 @@ bool IsRunInProgress(const Context& ctx)
 
 bool ConfirmStop(Prompter& prompter)
 {
-    const Answer a = prompter.ask(
-        {GetProgramText(75), Buttons::YesNo, Icon::None, GetProgramText(74), Answer::No});
+    const Answer a = prompter.ask({GetProgramText(TextId::StopQuestion), Buttons::YesNo, Icon::None,
+                                   GetProgramText(TextId::Stop), Answer::No});
     return a != Answer::No;
 }
 

@@ -4,7 +4,6 @@
 #include "engine/context.h"
 #include "engine/line_decoding.h"
 #include "engine/word_extraction.h"
-#include "support/word_normalization.h"
 #include "engine/word_table.h"
 #include "input/docx_extraction.h"
 #include "input/input_file_check.h"
@@ -18,6 +17,7 @@
 #include "support/program_text.h"
 #include "support/run_error.h"
 #include "support/utf8_repair.h"
+#include "support/word_normalization.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -48,7 +48,7 @@ bool refuse(const Context& ctx)
 void tellSameFile(const Context& ctx)
 {
     ctx.prompter.tell(QStringLiteral("Output file cannot be the same as the input file."),
-                      Icon::Exclamation, GetProgramText(34));
+                      Icon::Exclamation, GetProgramText(TextId::Error));
 }
 
 // A docx whose text cannot be counted; says why, as far as the user needs to know.
@@ -153,11 +153,11 @@ bool stopConfirmed(const Context& ctx)
     CountingState& st = ctx.state;
     if (st.table.wordCount() < kAskBeforeStopping)
         return true;
-    const Answer a =
-        ctx.prompter.ask(Message{QStringLiteral(" ") + QString::number(st.table.wordCount()) +
-                                     QStringLiteral(" different words have been found.") + kCrLf +
-                                     QStringLiteral("Do you really wish to stop?"),
-                                 Buttons::YesNo, Icon::None, GetProgramText(74), Answer::No});
+    const Answer a = ctx.prompter.ask(
+        Message{QStringLiteral(" ") + QString::number(st.table.wordCount()) +
+                    QStringLiteral(" different words have been found.") + kCrLf +
+                    QStringLiteral("Do you really wish to stop?"),
+                Buttons::YesNo, Icon::None, GetProgramText(TextId::Stop), Answer::No});
     if (a == Answer::Yes)
         return true;
     st.blnStop = false;
@@ -182,9 +182,10 @@ bool extractDocxText(const Context& ctx, QByteArrayView xml, DocxText& text)
         // A young run stops at once; an older one is asked first.
         if (ctx.host.secondsElapsed() < 10)
             return false;
-        const Answer a =
-            ctx.prompter.ask(Message{GetProgramText(362) + kCrLf + GetProgramText(363),
-                                     Buttons::YesNo, Icon::None, GetProgramText(25), Answer::No});
+        const Answer a = ctx.prompter.ask(Message{
+            GetProgramText(TextId::DocumentTextSlow) + kCrLf +
+                GetProgramText(TextId::DoYouWantToStop),
+            Buttons::YesNo, Icon::None, GetProgramText(TextId::DocumentTextTitle), Answer::No});
         if (a == Answer::Yes)
             return false;
         st.blnStop = false;
@@ -351,7 +352,7 @@ bool DoItFromFile(const Context& ctx)
 
     if (GetFileExtension(settings.OutputFile) == QLatin1String("docx")) {
         ctx.prompter.tell(QStringLiteral("Output file cannot be a 'docx' file."), Icon::Exclamation,
-                          GetProgramText(34));
+                          GetProgramText(TextId::Error));
         return refuse(ctx);
     }
 

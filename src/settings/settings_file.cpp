@@ -275,7 +275,7 @@ bool readLine(const QString& line, const SettingsField* field, Settings& setting
 
 QString GetUserSettingsFilePath()
 {
-    return GetUserFilePath(QStringLiteral("kvt.usr"), GetProgramText(310));
+    return GetUserFilePath(QStringLiteral("kvt.usr"), GetProgramText(TextId::ProgramName));
 }
 
 QByteArray settingsFileBytes(const Settings& settings)

@@ -30,21 +30,21 @@ Message ErrorReportMessage(qint32 number, const QString& description, RunActivit
     m.buttons = Buttons::Ok;
     m.icon = Icon::Exclamation;
     if (number == OutputBoxFullError) {
-        m.prompt = GetProgramText(27) + QStringLiteral("  ");
+        m.prompt = GetProgramText(TextId::ListTooLong) + QStringLiteral("  ");
         if (outputFile.isEmpty())
-            m.prompt += GetProgramText(31);
+            m.prompt += GetProgramText(TextId::NameAnOutputFile);
         else if (outputDisabled)
-            m.prompt += GetProgramText(32);
+            m.prompt += GetProgramText(TextId::OutputFileDisabled);
         else if (outputFileWritten)
-            m.prompt += QStringLiteral("\r\n") + GetProgramText(33);
-        m.title = GetProgramText(27);
+            m.prompt += QStringLiteral("\r\n") + GetProgramText(TextId::ListWrittenToFile);
+        m.title = GetProgramText(TextId::ListTooLong);
         return m;
     }
     m.prompt = QStringLiteral("Error #") + QString::number(number) + QStringLiteral(" while ") +
                RunActivityText(activity) + QStringLiteral(".\r\nDescription: ") + description;
     if (outputFileWritten)
-        m.prompt += QStringLiteral("\r\n") + GetProgramText(33);
-    m.title = GetProgramText(34);
+        m.prompt += QStringLiteral("\r\n") + GetProgramText(TextId::ListWrittenToFile);
+    m.title = GetProgramText(TextId::Error);
     return m;
 }
 

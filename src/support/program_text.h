@@ -26,6 +26,34 @@ constexpr int DuplicateBase = -1500;     // - (1500 + line): number given before
 } // namespace TextTableError
 
 // The longest text the table may hold, in characters.
+// The numbers of the program's own texts in kvt.dat, by what they say.
+namespace TextId {
+constexpr int CopyButton = 9;
+constexpr int MakerAddress = 14;
+constexpr int ManualAddress = 15;
+constexpr int DocumentTextTitle = 25;
+constexpr int ListTooLong = 27;
+constexpr int NameAnOutputFile = 31;
+constexpr int OutputFileDisabled = 32;
+constexpr int ListWrittenToFile = 33;
+constexpr int Error = 34;
+constexpr int LeaveOutCommonWords = 40;
+constexpr int CommonWordsTitle = 42;
+constexpr int SettingsSaved = 50;
+constexpr int CountWords = 73;
+constexpr int Stop = 74;
+constexpr int StopQuestion = 75;
+constexpr int ListPlaceholder = 76;
+constexpr int SelectingWords = 77;
+constexpr int CountingWordsToList = 78;
+constexpr int OrderingByFrequency = 79;
+constexpr int ProgramName = 310;
+constexpr int DocumentTextSlow = 362;
+constexpr int DoYouWantToStop = 363;
+// The paragraphs of the main window's introduction, in the order they are shown.
+inline constexpr int IntroParagraphs[] = {19, 20, 21, 30, 22, 23};
+} // namespace TextId
+
 constexpr int kMaxProgramTextLength = 1024;
 
 // The languages of the common-words files and the files' names; entry i of one belongs to entry

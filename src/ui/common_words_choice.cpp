@@ -1,5 +1,5 @@
-#include "ui/host.h"
 #include "ui/common_words_choice.h"
+#include "ui/host.h"
 
 #include "engine/context.h"
 #include "engine/word_lists.h"
@@ -135,9 +135,10 @@ void OfferCommonWordsForInputFile(const Context& ctx)
         AttemptToReadCommonWords(ctx);
         return;
     }
-    const Answer answer = ctx.prompter.ask(
-        Message{GetProgramText(40) + QStringLiteral("\r\n") + state.strCommonWordsFile,
-                Buttons::YesNo, Icon::None, GetProgramText(42), std::nullopt});
+    const Answer answer = ctx.prompter.ask(Message{
+        GetProgramText(TextId::LeaveOutCommonWords) + QStringLiteral("\r\n") +
+            state.strCommonWordsFile,
+        Buttons::YesNo, Icon::None, GetProgramText(TextId::CommonWordsTitle), std::nullopt});
     if (answer == Answer::Yes)
         AttemptToReadCommonWords(ctx);
 }

@@ -1,7 +1,7 @@
 #include "ui/help_window.h"
 
-#include "ui/host.h"
 #include "support/program_text.h"
+#include "ui/host.h"
 #include "ui_help_window.h"
 
 #include <QFontDatabase>
@@ -26,7 +26,8 @@ HelpWindow::HelpWindow(Host& host, QWidget* mainWindow)
     m_ui->txbHelpScreen->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
 
     QString html;
-    for (const QString& paragraph : HelpParagraphs(ResolveProgramAddress(GetProgramText(15))))
+    for (const QString& paragraph :
+         HelpParagraphs(ResolveProgramAddress(GetProgramText(TextId::ManualAddress))))
         html += QStringLiteral("<p>") + paragraph + QStringLiteral("</p>");
     m_ui->txbHelpScreen->setHtml(html);
 

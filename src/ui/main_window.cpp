@@ -1,8 +1,5 @@
 #include "ui/main_window.h"
 
-#include "run/clipboard_counting.h"
-#include "run/counting_run.h"
-#include "run/progress.h"
 #include "engine/word_extraction.h"
 #include "input/clipboard_source.h"
 #include "input/docx_extraction.h"
@@ -11,6 +8,9 @@
 #include "results/line_format.h"
 #include "results/listing.h"
 #include "results/run_error_report.h"
+#include "run/clipboard_counting.h"
+#include "run/counting_run.h"
+#include "run/progress.h"
 #include "run/run_relay.h"
 #include "run/run_state_copy.h"
 #include "run/thread_prompter.h"
@@ -232,11 +232,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         return watched == ui.txbIntro; // keys are eaten, clicks still place the caret
     }
     if (watched == ui.lblOnlineDocumentation && click) {
-        OpenLink(*m_prompter, openWithDesktop, ResolveProgramAddress(GetProgramText(15)));
+        OpenLink(*m_prompter, openWithDesktop,
+                 ResolveProgramAddress(GetProgramText(TextId::ManualAddress)));
         return true;
     }
     if (watched == ui.lblVantrelSystems && click) {
-        OpenLink(*m_prompter, openWithDesktop, ResolveProgramAddress(GetProgramText(14)));
+        OpenLink(*m_prompter, openWithDesktop,
+                 ResolveProgramAddress(GetProgramText(TextId::MakerAddress)));
         return true;
     }
     if (event->type() == QEvent::FocusOut && (watched == ui.txbFile_0 || watched == ui.txbFile_1)) {
@@ -369,7 +371,7 @@ void MainWindow::EnableDisableRadioButtons(bool blnEnable)
 void MainWindow::cmdClearOutput_Click()
 {
     m_host->setOutputText(QString());
-    if (m_host->caption(QStringLiteral("cmdListWords")) == GetProgramText(74))
+    if (m_host->caption(QStringLiteral("cmdListWords")) == GetProgramText(TextId::Stop))
         return;
     ConcealNumWords(*m_host, true);
     m_state.blnWordsGot = false;
@@ -380,12 +382,14 @@ void MainWindow::cmdClearOutput_Click()
 void MainWindow::Timer1_Timer()
 {
     auto& ui = *m_ui;
-    const bool running = m_host->caption(QStringLiteral("cmdListWords")) == GetProgramText(74);
+    const bool running =
+        m_host->caption(QStringLiteral("cmdListWords")) == GetProgramText(TextId::Stop);
     const bool outputEmpty = m_host->outputLength() == 0;
     const QString input = ui.txbFile_0->text();
     const QString output = ui.txbFile_1->text();
 
-    ui.txbOutput->setToolTip(!running && outputEmpty ? GetProgramText(76) : QString());
+    ui.txbOutput->setToolTip(!running && outputEmpty ? GetProgramText(TextId::ListPlaceholder)
+                                                     : QString());
     ui.cmdClearFile_1->setEnabled(!output.isEmpty());
     ui.cmdFile_0->setToolTip(input.isEmpty()
                                  ? QStringLiteral("Select an ANSI text file or a Word docx file")
@@ -411,7 +415,7 @@ void MainWindow::Timer1_Timer()
 void MainWindow::UpdateCopyButton()
 {
     QPushButton* button = m_ui->cmdCopyOutput;
-    button->setText(GetProgramText(9));
+    button->setText(GetProgramText(TextId::CopyButton));
     button->setEnabled(m_host->caption(QStringLiteral("cmdListWords")) != QLatin1String("Stop") &&
                        m_host->outputLength() > 0);
     QFont font = button->font();
@@ -495,7 +499,7 @@ void MainWindow::reListWords()
     ++m_busy;
     const Context ctx = context();
     EnableDisableButtons(false);
-    m_host->setCaption(QStringLiteral("cmdListWords"), GetProgramText(74));
+    m_host->setCaption(QStringLiteral("cmdListWords"), GetProgramText(TextId::Stop));
     m_state.blnStop = false;
     try {
         ListWords(ctx);
@@ -503,7 +507,7 @@ void MainWindow::reListWords()
         ReportRunError(ctx, e, RunActivity::Listing);
     }
     m_state.blnStop = false;
-    m_host->setCaption(QStringLiteral("cmdListWords"), GetProgramText(73));
+    m_host->setCaption(QStringLiteral("cmdListWords"), GetProgramText(TextId::CountWords));
     EnableDisableButtons(true);
     --m_busy;
     finishPendingClose();

@@ -56,7 +56,7 @@ void MainWindow::cmdFile_Click(int i)
                     m_prompter->tell(QStringLiteral("The file ") + path +
                                          QStringLiteral("\r\nhas a 'docx' extension but does not "
                                                         "appear to be an MS Word 'docx' file."),
-                                     Icon::Exclamation, GetProgramText(34));
+                                     Icon::Exclamation, GetProgramText(TextId::Error));
                     fileBox(0)->clear();
                     return;
                 }

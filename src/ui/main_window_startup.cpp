@@ -31,16 +31,16 @@ bool MainWindow::Form_Load()
     m_state.strProhibitedInitialOrFinalChars = QStringLiteral("-'.:,()+");
     m_state.strNeverAllowedChars = QStringLiteral("+;<>\"");
     QStringList intro;
-    for (int n : {19, 20, 21, 30, 22, 23})
+    for (int n : TextId::IntroParagraphs)
         intro << GetProgramText(n);
     m_ui->txbIntro->setPlainText(intro.join(QStringLiteral("\n\n")));
     m_state.lngMaxTextBoxLength = 65000;
     m_ui->lblOnlineDocumentation->setToolTip(
         QStringLiteral("Click here for the online user manual at ") +
-        ResolveProgramAddress(GetProgramText(15)) + QLatin1Char('.'));
+        ResolveProgramAddress(GetProgramText(TextId::ManualAddress)) + QLatin1Char('.'));
     m_ui->lblVantrelSystems->setToolTip(
         QStringLiteral("Click here to call up the Vantrel Systems website at ") +
-        ResolveProgramAddress(GetProgramText(14)) + QLatin1Char('.'));
+        ResolveProgramAddress(GetProgramText(TextId::MakerAddress)) + QLatin1Char('.'));
     SetDefaultCommonWordsFile(ctx);
     fillLists();
     InitializeVariables();
@@ -69,9 +69,11 @@ bool MainWindow::Form_Load()
     } else if (IsDocxFile(input)) {
         if (!m_state.strCommonWordsFile.isEmpty()) {
             if (m_settings.IgnoreCommonWords ||
-                m_prompter->ask(
-                    {GetProgramText(40) + QStringLiteral("\r\n") + m_state.strCommonWordsFile,
-                     Buttons::YesNo, Icon::None, GetProgramText(42), Answer::Yes}) == Answer::Yes)
+                m_prompter->ask({GetProgramText(TextId::LeaveOutCommonWords) +
+                                     QStringLiteral("\r\n") + m_state.strCommonWordsFile,
+                                 Buttons::YesNo, Icon::None,
+                                 GetProgramText(TextId::CommonWordsTitle), Answer::Yes}) ==
+                    Answer::Yes)
                 AttemptToReadCommonWords(ctx);
         }
         m_ui->chkUTF8->setChecked(true);

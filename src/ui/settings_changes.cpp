@@ -1,5 +1,5 @@
-#include "ui/host.h"
 #include "ui/settings_changes.h"
+#include "ui/host.h"
 
 #include "engine/context.h"
 #include "engine/word_extraction.h"
@@ -147,7 +147,8 @@ void cmdInitialize_Click(const Context& ctx)
     SetSettingsField(ctx, "SuppressWords", 1);
     SetDefaultValues(ctx);
     SetSettingsField(ctx, "IgnoreCommonWords", 0);
-    WindowHost(ctx).setCaption(QStringLiteral("lblParameters"), QStringLiteral("Program reinitialized."));
+    WindowHost(ctx).setCaption(QStringLiteral("lblParameters"),
+                               QStringLiteral("Program reinitialized."));
     WindowHost(ctx).setVisible(QStringLiteral("txbParametersFile"), false);
     WindowHost(ctx).showSettingsWindow();
 }
@@ -267,9 +268,10 @@ void cmdSaveState_Click(const Context& ctx)
     const QString r = SaveState(ctx, QString());
     if (r.isEmpty()) {
         // 2400 by 300 twips, 6500 from the top and 5200 from the left of the screen.
-        ctx.prompter.popUp(GetProgramText(50), 2400 / 15, 300 / 15, 2000, 6500 / 15, 5200 / 15);
+        ctx.prompter.popUp(GetProgramText(TextId::SettingsSaved), 2400 / 15, 300 / 15, 2000,
+                           6500 / 15, 5200 / 15);
     } else {
-        ctx.prompter.tell(r, Icon::Exclamation, GetProgramText(34));
+        ctx.prompter.tell(r, Icon::Exclamation, GetProgramText(TextId::Error));
     }
     WindowHost(ctx).setTheFocus();
 }

@@ -1,8 +1,8 @@
 #include "ui/widget_host.h"
 
-#include "run/progress.h"
 #include "results/line_format.h"
 #include "results/run_summary.h"
+#include "run/progress.h"
 #include "support/program_text.h"
 #include "ui/main_window.h"
 
@@ -395,11 +395,11 @@ void WidgetHost::stateChanged(RunState state)
         m_window.startElapsedTime();
         break;
     case RunState::Reading:
-        setCaption(countButton, GetProgramText(74));
+        setCaption(countButton, GetProgramText(TextId::Stop));
         m_window.EnableDisableButtons(false);
         break;
     case RunState::Closing:
-        setCaption(countButton, GetProgramText(74));
+        setCaption(countButton, GetProgramText(TextId::Stop));
         setEnabled(countButton, false);
         break;
     case RunState::Listing:
@@ -409,7 +409,7 @@ void WidgetHost::stateChanged(RunState state)
         break;
     case RunState::Idle:
         m_window.EnableDisableButtons(true);
-        setCaption(countButton, GetProgramText(73));
+        setCaption(countButton, GetProgramText(TextId::CountWords));
         setCaption(QStringLiteral("lblTwirler"), QStringLiteral(" "));
         m_window.SetTheFocus();
         m_window.stopElapsedTime();

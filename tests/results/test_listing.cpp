@@ -149,7 +149,8 @@ TEST(Listing, AFullBoxKeepsTheBatchesThatFitAndReportsOnce)
         EXPECT_EQ((text.size() - header) % (20 * 27), 0);
         EXPECT_GT(text.size() + 20 * 27, 65000);
         ASSERT_EQ(f.prompter.messages.size(), 1);
-        EXPECT_EQ(f.prompter.messages[0].prompt, GetProgramText(27) + "  " + GetProgramText(31));
+        EXPECT_EQ(f.prompter.messages[0].prompt, GetProgramText(TextId::ListTooLong) + "  " +
+                                                     GetProgramText(TextId::NameAnOutputFile));
         EXPECT_EQ(f.prompter.messages[0].icon, Icon::Exclamation);
         EXPECT_EQ(f.host.elapsedTimeStops, 1);
         EXPECT_EQ(f.host.lineShown, 0);

@@ -241,7 +241,7 @@ TEST_F(OutputFileTest, OverwriteQuestion)
         EXPECT_EQ(f.prompter.prompts(), c.messages);
         if (!c.messages.isEmpty()) {
             EXPECT_EQ(f.prompter.messages[0].icon, Icon::Exclamation);
-            EXPECT_EQ(f.prompter.messages[0].title, GetProgramText(34));
+            EXPECT_EQ(f.prompter.messages[0].title, GetProgramText(TextId::Error));
         }
         EXPECT_EQ(f.host.outputText(), c.box);
     }
@@ -284,7 +284,7 @@ TEST_F(OutputFileTest, AReadOnlyFileIsNotWritten)
     ASSERT_EQ(f.prompter.messages.size(), 1);
     EXPECT_EQ(f.prompter.messages[0].prompt,
               "Error #70 while writing the output file.\r\nDescription: Permission denied");
-    EXPECT_EQ(f.prompter.messages[0].title, GetProgramText(34));
+    EXPECT_EQ(f.prompter.messages[0].title, GetProgramText(TextId::Error));
     EXPECT_EQ(f.host.outputText(),
               "Error: Permission denied\r\n\r\n"
               "If the output file is open in Excel then it must first be closed\r\n"
@@ -346,7 +346,7 @@ TEST_F(OutputFileTest, AFileTooBigForItsLimitStillShowsTheList)
               "Error #61 while listing the words alphabetically.\r\nDescription: Disk full");
     // The box then shows as much of the list as it holds; its report does not call the file
     // complete.
-    EXPECT_EQ(f.prompter.messages[1].prompt, GetProgramText(27) + "  ");
+    EXPECT_EQ(f.prompter.messages[1].prompt, GetProgramText(TextId::ListTooLong) + "  ");
     EXPECT_FALSE(f.state.blnOutputFileWritten);
     const QByteArray file = ReadAll(path("limited.txt"));
     EXPECT_TRUE(file.startsWith(kSpacesHead));

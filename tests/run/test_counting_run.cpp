@@ -82,7 +82,7 @@ TEST_F(CountingRun, TheCountButtonRefusesToStart)
         ASSERT_EQ(u.prompter.messages.size(), 1);
         const Message& m = u.prompter.messages[0];
         EXPECT_EQ(m.prompt, QString::fromUtf8(c.prompt));
-        EXPECT_EQ(m.title, *c.title ? QString::fromUtf8(c.title) : GetProgramText(34));
+        EXPECT_EQ(m.title, *c.title ? QString::fromUtf8(c.title) : GetProgramText(TextId::Error));
         EXPECT_EQ(m.icon, Icon::Exclamation);
         EXPECT_EQ(m.buttons, Buttons::Ok);
         EXPECT_EQ(u.state.table.wordCount(), 1);
@@ -121,8 +121,8 @@ TEST_F(CountingRun, ClickDuringARunOnlyAsksToStop)
         cmdListWords_Click(u.ctx);
         ASSERT_EQ(u.prompter.messages.size(), 1);
         const Message& m = u.prompter.messages[0];
-        EXPECT_EQ(m.prompt, GetProgramText(75));
-        EXPECT_EQ(m.title, GetProgramText(74));
+        EXPECT_EQ(m.prompt, GetProgramText(TextId::StopQuestion));
+        EXPECT_EQ(m.title, GetProgramText(TextId::Stop));
         EXPECT_EQ(m.buttons, Buttons::YesNo);
         EXPECT_EQ(m.defaultAnswer, Answer::No);
         EXPECT_EQ(u.state.blnStop, answer == Answer::Yes);

@@ -227,11 +227,11 @@ TEST_F(LoopTest, RefusalsBeforeReadingLeaveThePreviousTable)
     };
     const Case cases[] = {
         {"same file", text, text, "Output file cannot be the same as the input file.",
-         GetProgramText(34)},
+         GetProgramText(TextId::Error)},
         {"same file by another name", text, dir.path() + QStringLiteral("/alias.txt"),
-         "Output file cannot be the same as the input file.", GetProgramText(34)},
+         "Output file cannot be the same as the input file.", GetProgramText(TextId::Error)},
         {"same file by a dotted path", text, dir.path() + QStringLiteral("/folder.txt/../in.txt"),
-         "Output file cannot be the same as the input file.", GetProgramText(34)},
+         "Output file cannot be the same as the input file.", GetProgramText(TextId::Error)},
         {"missing", dir.path() + QStringLiteral("/missing.txt"), QString(),
          "Input file does not exist.", "File not found"},
         {"folder", dir.path() + QStringLiteral("/folder.txt"), QString(),
@@ -245,7 +245,7 @@ TEST_F(LoopTest, RefusalsBeforeReadingLeaveThePreviousTable)
              "'Clipboard' as the source).",
          "Not a text file"},
         {"docx output", text, dir.path() + QStringLiteral("/out.DOCX"),
-         "Output file cannot be a 'docx' file.", GetProgramText(34)},
+         "Output file cannot be a 'docx' file.", GetProgramText(TextId::Error)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -399,7 +399,7 @@ TEST_F(LoopTest, StopAskedFromTwoThousandWords)
     EXPECT_EQ(prompter.messages[0].prompt,
               " 2000 different words have been found." + kCrLf + "Do you really wish to stop?");
     EXPECT_EQ(prompter.messages[0].buttons, Buttons::YesNo);
-    EXPECT_EQ(prompter.messages[0].title, GetProgramText(74));
+    EXPECT_EQ(prompter.messages[0].title, GetProgramText(TextId::Stop));
     EXPECT_FALSE(state.blnStop);
     EXPECT_EQ(state.table.wordCount(), 2500);
 
@@ -670,8 +670,9 @@ TEST_F(LoopTest, StopDuringTheDocxText)
     EXPECT_FALSE(DoItFromFile(c));
     ASSERT_EQ(prompter.messages.size(), 2);
     EXPECT_EQ(prompter.messages[0].buttons, Buttons::YesNo);
-    EXPECT_EQ(prompter.messages[0].prompt, GetProgramText(362) + kCrLf + GetProgramText(363));
-    EXPECT_EQ(prompter.messages[0].title, GetProgramText(25));
+    EXPECT_EQ(prompter.messages[0].prompt, GetProgramText(TextId::DocumentTextSlow) + kCrLf +
+                                               GetProgramText(TextId::DoYouWantToStop));
+    EXPECT_EQ(prompter.messages[0].title, GetProgramText(TextId::DocumentTextTitle));
     EXPECT_TRUE(clock.resumed);
 
     // Answered No every time, the run counts the whole text.

@@ -6,7 +6,7 @@
 
 TEST(ErrorReport, Wording)
 {
-    const QString t27 = GetProgramText(27);
+    const QString t27 = GetProgramText(TextId::ListTooLong);
     struct Case {
         const char* name;
         qint32 number;
@@ -18,25 +18,26 @@ TEST(ErrorReport, Wording)
     };
     const Case cases[] = {
         {"box full, no output file", -6, "", RunActivity::ListingByFrequency, "", true, true,
-         t27 + "  " + GetProgramText(31), t27},
+         t27 + "  " + GetProgramText(TextId::NameAnOutputFile), t27},
         {"box full, output disabled", -6, "", RunActivity::ListingByFrequency, "/tmp/o.txt", true,
-         true, t27 + "  " + GetProgramText(32), t27},
+         true, t27 + "  " + GetProgramText(TextId::OutputFileDisabled), t27},
         {"box full, file written", -6, "", RunActivity::ListingAlphabetically, "/tmp/o.txt", false,
-         true, t27 + "  \r\n" + GetProgramText(33), t27},
+         true, t27 + "  \r\n" + GetProgramText(TextId::ListWrittenToFile), t27},
         {"box full, file not written", -6, "", RunActivity::ListingAlphabetically, "/tmp/o.txt",
          false, false, t27 + "  ", t27},
         {"error 70 while counting", 70, "Permission denied", RunActivity::Counting, "", false,
          false, "Error #70 while counting the words.\r\nDescription: Permission denied",
-         GetProgramText(34)},
+         GetProgramText(TextId::Error)},
         {"empty description", 5, "", RunActivity::WritingOutputFile, "/tmp/o.txt", false, false,
-         "Error #5 while writing the output file.\r\nDescription: ", GetProgramText(34)},
+         "Error #5 while writing the output file.\r\nDescription: ", GetProgramText(TextId::Error)},
         {"after the file was written", 7, "Out of memory", RunActivity::ListingByFrequency,
          "/tmp/o.txt", false, true,
          "Error #7 while listing the words by frequency.\r\nDescription: Out of memory\r\n" +
-             GetProgramText(33),
-         GetProgramText(34)},
+             GetProgramText(TextId::ListWrittenToFile),
+         GetProgramText(TextId::Error)},
         {"other negative number", -7, "Read error", RunActivity::ReadingInputFile, "", false, false,
-         "Error #-7 while reading the input file.\r\nDescription: Read error", GetProgramText(34)},
+         "Error #-7 while reading the input file.\r\nDescription: Read error",
+         GetProgramText(TextId::Error)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -85,8 +85,8 @@ TEST_F(MainWindowTest, StartsWithEveryControlInPlace)
     ASSERT_TRUE(t.started);
     EXPECT_TRUE(t.prompter.messages.isEmpty());
     EXPECT_TRUE(t.ctx().state.blnStartUpCompleted);
-    EXPECT_EQ(t.w().host().caption("cmdListWords"), GetProgramText(73));
-    EXPECT_EQ(t.c<QPushButton>("cmdCopyOutput")->text(), GetProgramText(9));
+    EXPECT_EQ(t.w().host().caption("cmdListWords"), GetProgramText(TextId::CountWords));
+    EXPECT_EQ(t.c<QPushButton>("cmdCopyOutput")->text(), GetProgramText(TextId::CopyButton));
     EXPECT_TRUE(t.c<QRadioButton>("optInFile")->isChecked());
     EXPECT_EQ(t.c<QComboBox>("cboWordOrder")->currentIndex(), 1);
     EXPECT_EQ(t.c<QComboBox>("cboWordOrder")->count(), 2);
@@ -94,7 +94,8 @@ TEST_F(MainWindowTest, StartsWithEveryControlInPlace)
     EXPECT_EQ(t.c<QComboBox>("cboDisplayFormat")->count(), 10);
     EXPECT_TRUE(t.c<QPlainTextEdit>("txbIntro")
                     ->toPlainText()
-                    .startsWith(GetProgramText(19) + "\n\n" + GetProgramText(20)));
+                    .startsWith(GetProgramText(TextId::IntroParagraphs[0]) + "\n\n" +
+                                GetProgramText(TextId::IntroParagraphs[1])));
     for (QLabel* counter :
          {t.c<QLabel>("lblNumberOfWords"), t.c<QLabel>("lblNumWordsExcluded"),
           t.c<QLabel>("lblNumOccurrences"), t.c<QLabel>("lblTotalNumOccurrences")})
@@ -137,7 +138,8 @@ TEST_F(MainWindowTest, FileRunListsTheWordsAndShowsTheCounters)
     EXPECT_TRUE(t.c<QLabel>("lblNumOccurrences")
                     ->text()
                     .startsWith("Number of instances of words in this list:"));
-    EXPECT_EQ(t.c<QPushButton>("cmdListWords")->accessibleName(), GetProgramText(73));
+    EXPECT_EQ(t.c<QPushButton>("cmdListWords")->accessibleName(),
+              GetProgramText(TextId::CountWords));
     for (QWidget* w : std::initializer_list<QWidget*>{
              t.c<QPushButton>("cmdFile_0"), t.c<QLineEdit>("txbFile_0"),
              t.c<QPushButton>("cmdHelp"), t.c<QComboBox>("cboWordOrder"),
@@ -168,7 +170,7 @@ TEST_F(MainWindowTest, ChangingOrderOrFormatRelistsWithoutReadingAgain)
     EXPECT_TRUE(t.prompter.messages.isEmpty()) << t.prompter.prompts().join('|').toStdString();
     EXPECT_EQ(t.ctx().state.table.wordCount(), 3);
     EXPECT_TRUE(t.c<QPushButton>("cmdListWords")->isEnabled());
-    EXPECT_EQ(t.w().host().caption("cmdListWords"), GetProgramText(73));
+    EXPECT_EQ(t.w().host().caption("cmdListWords"), GetProgramText(TextId::CountWords));
 }
 
 TEST_F(MainWindowTest, StopQuestionAnsweredNoLetsTheRunFinish)
@@ -182,8 +184,8 @@ TEST_F(MainWindowTest, StopQuestionAnsweredNoLetsTheRunFinish)
     EXPECT_FALSE(t.w().askToStopCount());
     waitForCount(t);
     ASSERT_EQ(t.prompter.messages.size(), 1);
-    EXPECT_EQ(t.prompter.messages[0].prompt, GetProgramText(75));
-    EXPECT_EQ(t.prompter.messages[0].title, GetProgramText(74));
+    EXPECT_EQ(t.prompter.messages[0].prompt, GetProgramText(TextId::StopQuestion));
+    EXPECT_EQ(t.prompter.messages[0].title, GetProgramText(TextId::Stop));
     EXPECT_EQ(t.prompter.messages[0].defaultAnswer, Answer::No);
     EXPECT_TRUE(t.ctx().state.blnWordsGot);
     EXPECT_EQ(t.ctx().state.table.wordCount(), 500);
@@ -210,7 +212,7 @@ TEST_F(MainWindowTest, StopQuestionAnsweredYesStopsTheRun)
                                            .arg(ctx.state.table.wordCount() == 1 ? "" : "s")))
         << ctx.host.outputText().right(200).toStdString();
     EXPECT_FALSE(ctx.state.blnWordsGot);
-    EXPECT_EQ(t.w().host().caption("cmdListWords"), GetProgramText(73));
+    EXPECT_EQ(t.w().host().caption("cmdListWords"), GetProgramText(TextId::CountWords));
     EXPECT_TRUE(t.c<QPushButton>("cmdFile_0")->isEnabled());
     EXPECT_FALSE(QFile::exists(dir.filePath("out.txt")));
 }
@@ -263,7 +265,7 @@ TEST_F(MainWindowTest, ClipboardWithoutUsableText)
         t.c<QRadioButton>("optOnClipboard")->click();
         count(t);
         EXPECT_EQ(t.prompter.prompts(), QStringList{QString::fromUtf8(c.prompt)});
-        EXPECT_EQ(t.w().host().caption("cmdListWords"), GetProgramText(73));
+        EXPECT_EQ(t.w().host().caption("cmdListWords"), GetProgramText(TextId::CountWords));
         EXPECT_TRUE(t.c<QPushButton>("cmdFile_1")->isEnabled());
     }
 }
@@ -300,7 +302,7 @@ TEST_F(MainWindowTest, InputFileDeletedAfterItWasChosen)
     count(t);
     EXPECT_EQ(t.prompter.prompts(), QStringList{"Input file does not exist."});
     EXPECT_EQ(t.c<QLineEdit>("txbFile_0")->text(), input); // the path is kept
-    EXPECT_EQ(t.w().host().caption("cmdListWords"), GetProgramText(73));
+    EXPECT_EQ(t.w().host().caption("cmdListWords"), GetProgramText(TextId::CountWords));
     EXPECT_TRUE(t.c<QPushButton>("cmdFile_0")->isEnabled());
 }
 
@@ -335,7 +337,7 @@ TEST_F(MainWindowTest, ClosingTheWindowDuringARunStopsItSafely)
     t.c<QPushButton>("cmdListWords")->click();
     t.w().close();
     waitForCount(t);
-    EXPECT_EQ(t.prompter.prompts(), QStringList{GetProgramText(75)});
+    EXPECT_EQ(t.prompter.prompts(), QStringList{GetProgramText(TextId::StopQuestion)});
     EXPECT_FALSE(t.w().isVisible());
     EXPECT_LT(t.ctx().state.table.listedOccurrences(), 4000 * 500);
     EXPECT_FALSE(QFile::exists(dir.filePath("out.txt")));
@@ -378,7 +380,7 @@ TEST_F(MainWindowTest, HousekeepingTickSetsTooltipsAndEnabledStates)
 {
     TestWindow t;
     t.w().Timer1_Timer();
-    EXPECT_EQ(t.c<QPlainTextEdit>("txbOutput")->toolTip(), GetProgramText(76));
+    EXPECT_EQ(t.c<QPlainTextEdit>("txbOutput")->toolTip(), GetProgramText(TextId::ListPlaceholder));
     EXPECT_EQ(t.c<QPushButton>("cmdFile_0")->toolTip(),
               "Select an ANSI text file or a Word docx file");
     EXPECT_FALSE(t.c<QPushButton>("cmdClearOutput")->isEnabled());
@@ -435,7 +437,7 @@ TEST_F(MainWindowTest, EveryButtonInEveryState)
     t.c<QPushButton>("cmdListWords")->click();
     clickAll();
     waitForCount(t);
-    EXPECT_EQ(t.w().host().caption("cmdListWords"), GetProgramText(73));
+    EXPECT_EQ(t.w().host().caption("cmdListWords"), GetProgramText(TextId::CountWords));
     EXPECT_FALSE(t.w().isBusy());
     t.c<QPushButton>("cmdQuit")->click();
     EXPECT_FALSE(t.w().isVisible());
