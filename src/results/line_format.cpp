@@ -56,10 +56,10 @@ void AppendLeft(QString& out, QStringView t, int width)
     AppendSpaces(out, width - t.size());
 }
 
-// The locale of the percentages, taken afresh for every listing.
+// The locale of the percentages, taken afresh for every listing (on the listing's thread).
 QLocale& PercentLocale()
 {
-    static QLocale locale = QLocale::system();
+    static thread_local QLocale locale = QLocale::system();
     return locale;
 }
 

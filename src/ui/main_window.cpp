@@ -33,6 +33,7 @@
 #include <QTextCursor>
 #include <QUrl>
 #include <limits>
+#include <utility>
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
@@ -490,29 +491,6 @@ void MainWindow::cboList_Click()
     SetTheFocus();
 }
 
-void MainWindow::reListWords()
-{
-    if (isBusy() || !m_state.blnWordsGot)
-        return;
-    // The listing lets events run: while it goes on the count button stops it and nothing else
-    // may start another listing or a run over the table being listed.
-    ++m_busy;
-    const Context ctx = context();
-    EnableDisableButtons(false);
-    m_host->setCaption(QStringLiteral("cmdListWords"), GetProgramText(TextId::Stop));
-    m_state.blnStop = false;
-    try {
-        ListWords(ctx);
-    } catch (const RunError& e) {
-        ReportRunError(ctx, e, RunActivity::Listing);
-    }
-    m_state.blnStop = false;
-    m_host->setCaption(QStringLiteral("cmdListWords"), GetProgramText(TextId::CountWords));
-    EnableDisableButtons(true);
-    --m_busy;
-    finishPendingClose();
-}
-
 // A count in progress: its settings and state are copies, so the window can be used (and its
 // settings changed for the next count) while it runs.
 struct MainWindow::Count {
@@ -532,6 +510,46 @@ struct MainWindow::Count {
     ThreadPrompter prompter;
     RunRelay relay;
 };
+
+void MainWindow::reListWords()
+{
+    // A change made while the words are being listed is listed when that listing ends.
+    if (m_run && m_relisting) {
+        m_relistAgain = true;
+        return;
+    }
+    if (isBusy() || !m_state.blnWordsGot)
+        return;
+    // The same counts listed again, on the worker thread: meanwhile the count button stops the
+    // listing and nothing else may start a run over the table being listed.
+    ++m_busy;
+    EnableDisableButtons(false);
+    m_host->setCaption(QStringLiteral("cmdListWords"), GetProgramText(TextId::Stop));
+    m_state.blnStop = false;
+    m_run = std::make_unique<Count>(*this);
+    m_run->state.table = std::move(m_state.table);
+    m_runState = RunState::Listing;
+    m_relisting = true;
+    Count* run = m_run.get();
+    m_worker.start(
+        [run] {
+            const Context ctx{run->settings, run->state, run->relay, run->prompter};
+            try {
+                ListWords(ctx);
+            } catch (const RunError& e) {
+                ReportRunError(ctx, e, RunActivity::Listing);
+            }
+            run->relay.flush();
+        },
+        [this] {
+            m_host->setCaption(QStringLiteral("cmdListWords"), GetProgramText(TextId::CountWords));
+            EnableDisableButtons(true);
+            m_relisting = false;
+            finishCount();
+            if (std::exchange(m_relistAgain, false))
+                reListWords();
+        });
+}
 
 void MainWindow::cmdListWords_Click()
 {

@@ -145,6 +145,8 @@ private:
     std::unique_ptr<Count> m_run;
     RunWorker m_worker;
     RunState m_runState = RunState::Idle;
+    bool m_relisting = false;   // the count is a listing of the counts again
+    bool m_relistAgain = false; // the order or format changed while it went on
     bool m_showingSettings = false;
     bool m_quitting = false;
     QPointer<QWidget> m_settingsWindow;

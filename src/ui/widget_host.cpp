@@ -50,17 +50,11 @@ QString escapeMnemonic(QString text)
     return text.replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
-// Milliseconds between two real event pumps. The file loop calls after every line, so the
-// clock itself is read only every few calls: reading it for each of millions of lines costs a
-// few per cent of a run.
-constexpr qint64 kPumpIntervalMs = 10;
-constexpr int kCallsPerClockRead = 16;
 } // namespace
 
 WidgetHost::WidgetHost(MainWindow& window)
     : m_window(window), m_output(window.findChild<QPlainTextEdit*>(QStringLiteral("txbOutput")))
 {
-    m_sincePump.start();
     QObject::connect(m_output, &QPlainTextEdit::textChanged, m_output, [this] {
         if (!m_writing)
             outputEditedByUser();
@@ -241,18 +235,6 @@ void WidgetHost::settingChanged(const char* field)
 {
     (void)field;
     m_window.showSettings();
-}
-
-void WidgetHost::processEvents()
-{
-    if (++m_callsSinceClockRead < kCallsPerClockRead)
-        return;
-    m_callsSinceClockRead = 0;
-    if (m_sincePump.elapsed() < kPumpIntervalMs)
-        return;
-    ++m_pumps;
-    QCoreApplication::processEvents();
-    m_sincePump.restart();
 }
 
 QString WidgetHost::clipboardText() const

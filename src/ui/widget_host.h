@@ -37,9 +37,6 @@ public:
     void setSuppressWords(bool checked) override;
     void settingChanged(const char* field) override;
 
-    // Lets pending events run, at most about every 10 ms: the loops call this after every word.
-    void processEvents() override;
-
     QString clipboardText() const override;
     bool clipboardHasText() const override;
     void setClipboardText(const QString& text) override;
@@ -81,8 +78,6 @@ public:
     static QString toLogical(const QString& shown);
     static QString toShown(const QString& logical);
 
-    // How many calls of processEvents really let events run (for the benchmark).
-    qint64 eventPumps() const { return m_pumps; }
 
 private:
     QWidget* widget(const QString& control) const;
@@ -96,9 +91,6 @@ private:
     mutable QString m_text;
     mutable bool m_outputStale = false;
     bool m_writing = false;
-    QElapsedTimer m_sincePump;
-    int m_callsSinceClockRead = 0;
-    qint64 m_pumps = 0;
 };
 
 // Hides the four counter labels of a host's window; with concealTime also empties the elapsed

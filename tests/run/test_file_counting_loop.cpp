@@ -58,8 +58,9 @@ protected:
     void SetUp() override
     {
         QStandardPaths::setTestModeEnabled(true);
-        // A cache folder of this test's own: test programs run side by side.
-        QCoreApplication::setApplicationName(QStringLiteral("kvtcount-test-loop"));
+        // A cache folder of this process's own: test programs (and builds) run side by side.
+        QCoreApplication::setApplicationName(
+            QStringLiteral("kvtcount-test-loop-%1").arg(QCoreApplication::applicationPid()));
         QDir(TempFolderRoot()).removeRecursively();
         state.blnStartUpCompleted = true;
         host.setSuppressWords(true);

@@ -163,6 +163,8 @@ TEST_F(MainWindowTest, ChangingOrderOrFormatRelistsWithoutReadingAgain)
             SCOPED_TRACE(order * 10 + format);
             t.c<QComboBox>("cboWordOrder")->setCurrentIndex(order);
             t.c<QComboBox>("cboDisplayFormat")->setCurrentIndex(format);
+            // Both changes are listed, the second once the first listing has ended.
+            waitForCount(t);
             const Context ctx = t.ctx();
             EXPECT_EQ(ctx.host.outputText(), ListingText(ctx));
         }
