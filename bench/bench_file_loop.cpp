@@ -1,4 +1,4 @@
-// Times DoItFromFile, the whole reading phase of a run on an input file, on about 40 MB of
+// Times countFile, the whole reading phase of a run on an input file, on about 40 MB of
 // generated prose: once as an ANSI file with CR LF line ends and once as UTF-8 (with a
 // byte-order mark and accented words), with the default settings and the "Don't display words
 // as found" box ticked. Compare with `wc -w` on the files it leaves (see the last lines).
@@ -66,17 +66,17 @@ double timeRun(const QString& path)
     settings.InputFile = path;
     settings.OutputFile = path + QStringLiteral(".out.txt");
     CountingState state;
-    state.blnStartUpCompleted = true;
+    state.startUpCompleted = true;
     TextHost host;
     host.setSuppressWords(true);
     BenchPrompter prompter;
     const Context ctx{settings, state, host, prompter};
     QElapsedTimer timer;
     timer.start();
-    DoItFromFile(ctx);
+    countFile(ctx);
     const double s = timer.nsecsElapsed() / 1e9;
     std::printf("  %d distinct words, %lld bytes read\n", state.table.wordCount(),
-                static_cast<long long>(state.lngBytesRead));
+                static_cast<long long>(state.bytesRead));
     return s;
 }
 

@@ -55,23 +55,23 @@ int main(int argc, char** argv)
     // Lets the count go on: no common words, no second thoughts; notes are dismissed.
     BenchPrompter prompter(Answer::No);
     MainWindow window(&prompter);
-    if (!window.Form_Load())
+    if (!window.start())
         return 1;
-    window.findChild<QCheckBox*>(QStringLiteral("chkSuppressWords"))->setChecked(true);
+    window.findChild<QCheckBox*>(QStringLiteral("hideWordsWhileCountingCheck"))->setChecked(true);
     window.openInputFile(QString::fromLocal8Bit(argv[1]));
-    auto* output = window.findChild<QLineEdit*>(QStringLiteral("txbFile_1"));
+    auto* output = window.findChild<QLineEdit*>(QStringLiteral("outputPathEdit"));
     output->setText(QString::fromLocal8Bit(argv[2]));
 
     QElapsedTimer clock;
     clock.start();
     PaintClock paints(clock);
-    QWidget* box = window.findChild<QWidget*>(QStringLiteral("txbOutput"));
+    QWidget* box = window.findChild<QWidget*>(QStringLiteral("resultsEdit"));
     box->installEventFilter(&paints);
     QTimer repaint;
     QObject::connect(&repaint, &QTimer::timeout, box, [box] { box->update(); });
     repaint.start(10);
 
-    window.findChild<QPushButton*>(QStringLiteral("cmdListWords"))->click();
+    window.findChild<QPushButton*>(QStringLiteral("countButton"))->click();
     while (window.isCounting())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     const double seconds = double(clock.nsecsElapsed()) / 1e9;

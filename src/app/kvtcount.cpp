@@ -15,7 +15,7 @@ int main(int argc, char** argv)
     QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("kvtcount")));
 
     MainWindow window;
-    if (!window.Form_Load())
+    if (!window.start())
         return 1;
     const QStringList args = QCoreApplication::arguments();
     if (args.size() > 1)

@@ -4,8 +4,6 @@
 #include "cli_options.h"
 #include "cli_prompter.h"
 #include "engine/context.h"
-#include "run/counting_run.h"
-#include "run/file_counting_loop.h"
 #include "engine/word_extraction.h"
 #include "engine/word_lists.h"
 #include "engine/word_table.h"
@@ -13,12 +11,14 @@
 #include "results/output_file.h"
 #include "results/run_error_report.h"
 #include "results/run_summary.h"
+#include "run/counting_run.h"
+#include "run/file_counting_loop.h"
 #include "settings/settings_file.h"
 #include "support/files.h"
-#include "support/text_host.h"
 #include "support/program_text.h"
 #include "support/run_error.h"
 #include "support/strings.h"
+#include "support/text_host.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -59,8 +59,8 @@ int run(const CliOptions& options)
     // The texts of messages and captions; without them messages lose their numbered titles but
     // counting works the same.
     LoadProgramText(prompter, ProgramFolder(), QStringLiteral("kvt.dat"));
-    state.strCommonWordsFile = ProgramFilePath(ProgramFolder(), CommonWordsFileNames().at(0));
-    settings.CommonWordsFile = state.strCommonWordsFile;
+    state.commonWordsFile = ProgramFilePath(ProgramFolder(), CommonWordsFileNames().at(0));
+    settings.CommonWordsFile = state.commonWordsFile;
 
     if (!options.settingsFile.isEmpty()) {
         if (!QFile::exists(options.settingsFile))
@@ -84,24 +84,24 @@ int run(const CliOptions& options)
     }
     if (settings.IgnoreCommonWords) {
         // Only spaces are trimmed: the letter case of a path names the file.
-        state.strCommonWordsFile = TrimSpaces(settings.CommonWordsFile).toString();
+        state.commonWordsFile = TrimSpaces(settings.CommonWordsFile).toString();
         const CommonWordsReading reading =
-            readCommonWordsFile(state.strCommonWordsFile, settings, prompter);
+            readCommonWordsFile(state.commonWordsFile, settings, prompter);
         if (reading.outcome != CommonWordsReading::Read)
             return Refused;
-        state.strCommonWords = reading.words;
-        state.blnCommonWordsLoaded = true;
-        prompter.tell(commonWordsLoadedText(reading.words.size(), state.strCommonWordsFile),
+        state.commonWords = reading.words;
+        state.commonWordsLoaded = true;
+        prompter.tell(commonWordsLoadedText(reading.words.size(), state.commonWordsFile),
                       Icon::Information, QStringLiteral("Common words loaded"));
     }
     settings.WordsToIgnore = normalizeWordsToIgnore(settings.WordsToIgnore);
-    state.strWordsToIgnore =
+    state.wordsToIgnore =
         settings.WordsToIgnore.isEmpty()
             ? QString()
             : QLatin1Char(' ') + settings.WordsToIgnore.trimmed() + QLatin1Char(' ');
     // Words to ignore that no word can match are refused, as the Count button refuses them.
     if (const std::optional<Message> problem = wordsToIgnoreCharacterProblem(
-            settings.WordsToIgnore, settings, state.strNeverAllowedChars)) {
+            settings.WordsToIgnore, settings, state.neverAllowedChars)) {
         prompter.ask(*problem);
         return Refused;
     }
@@ -115,24 +115,24 @@ int run(const CliOptions& options)
     if (!CheckBeforeCounting(ctx))
         return Refused;
 
-    state.intThresholdFrequency = settings.ThresholdFrequency;
-    state.blnReadingWords = false;
-    state.blnCharacterEntitiesPossible = false;
-    state.blnSuppressionOfWordDisplayShown = false;
-    state.intMinWidth = 6;
-    state.lngTotalNumOccurrences = 0;
+    state.thresholdFrequency = settings.ThresholdFrequency;
+    state.readingWords = false;
+    state.characterEntitiesPossible = false;
+    state.hiddenWordsNoticeShown = false;
+    state.minColumnWidth = 6;
+    state.totalOccurrences = 0;
     BuildAllowedExtraChars(settings, state);
     // From here on the program behaves as the desktop program does once its window is up: the
     // checks of the input file report what they refuse.
-    state.blnStartUpCompleted = true;
+    state.startUpCompleted = true;
     // No window: nothing to let run while a line is scanned.
     state.eventsWhileScanning = false;
 
     try {
-        if (!DoItFromFile(ctx))
+        if (!countFile(ctx))
             return Refused;
         CloseWordTable(ctx);
-        const CounterTexts counters = FormatCounters(DisplayNumWords(ctx));
+        const CounterTexts counters = FormatCounters(summarizeRun(ctx));
         if (!options.quiet) {
             for (const QString& text : {counters.words, counters.ignored, counters.occurrences}) {
                 if (!text.isEmpty())

@@ -7,10 +7,10 @@
 void UseCommentMarkers(CountingState& state, const CommentMarkers& markers)
 {
     for (int i = 0; i < std::max(markers.count, 2); ++i) {
-        state.strStartMarkers[i] = markers.start[i];
-        state.strEndMarkers[i] = markers.end[i];
+        state.startMarkers[i] = markers.start[i];
+        state.endMarkers[i] = markers.end[i];
     }
-    state.intNumCommentMarkers = markers.count;
+    state.commentMarkerCount = markers.count;
 }
 
 void SetMarkupKindFromExtension(const Settings& settings, CountingState& state,
@@ -18,5 +18,5 @@ void SetMarkupKindFromExtension(const Settings& settings, CountingState& state,
 {
     const MarkupOfFile markup = MarkupForExtension(settings, extension);
     UseCommentMarkers(state, markup.markers);
-    state.blnCharacterEntitiesPossible = markup.characterEntities;
+    state.characterEntitiesPossible = markup.characterEntities;
 }

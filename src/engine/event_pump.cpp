@@ -8,14 +8,14 @@ constexpr int kCallsPerClockRead = 256;
 void ProcessPendingEventsNow(const Context& ctx)
 {
     CountingState& state = ctx.state;
-    if (state.intEventPumpIntervalMs <= 0) {
-        state.intEventPumpCountdown = 1;
+    if (state.eventPumpIntervalMs <= 0) {
+        state.eventPumpCountdown = 1;
         ctx.host.processEvents();
         return;
     }
-    state.intEventPumpCountdown = kCallsPerClockRead;
+    state.eventPumpCountdown = kCallsPerClockRead;
     if (state.eventPumpTimer.isValid() &&
-        state.eventPumpTimer.elapsed() < state.intEventPumpIntervalMs)
+        state.eventPumpTimer.elapsed() < state.eventPumpIntervalMs)
         return;
     state.eventPumpTimer.start();
     ctx.host.processEvents();

@@ -10,7 +10,7 @@
 namespace {
 
 // The window as the counting steps' feedback: events run at every stopping point once the
-// window is up (a click on Stop sets blnStop there), new words go to the output box.
+// window is up (a click on Stop sets stopRequested there), new words go to the output box.
 class ContextFeedback final : public CountingFeedback {
 public:
     explicit ContextFeedback(const Context& ctx, const WordScanner* scanner = nullptr)
@@ -22,10 +22,10 @@ public:
     {
         CountingState& state = m_ctx.state;
         if (m_scanner)
-            state.lngTotalNumOccurrences = m_scanner->wordsMet();
-        if (state.blnStartUpCompleted)
+            state.totalOccurrences = m_scanner->wordsMet();
+        if (state.startUpCompleted)
             ProcessPendingEvents(m_ctx);
-        return state.blnStop;
+        return state.stopRequested;
     }
 
     // Without events to run, nothing can change the table or the count while a line is
@@ -33,7 +33,7 @@ public:
     const std::atomic<bool>* stopFlag() const override
     {
         const CountingState& state = m_ctx.state;
-        return state.blnStartUpCompleted && state.eventsWhileScanning ? nullptr : &state.blnStop;
+        return state.startUpCompleted && state.eventsWhileScanning ? nullptr : &state.stopRequested;
     }
 
     bool wantsNewWords() const override { return !m_ctx.host.suppressWords(); }
@@ -42,8 +42,8 @@ public:
     {
         CountingState& state = m_ctx.state;
         RunHost& host = m_ctx.host;
-        LiveWordsText live(state.lngMaxTextBoxLength);
-        live.setNoticeGiven(state.blnSuppressionOfWordDisplayShown);
+        LiveWordsText live(state.maxOutputBoxLength);
+        live.setNoticeGiven(state.hiddenWordsNoticeShown);
         const LiveWordsText::Step step =
             live.nextWord(word, state.table.wordCount() == 1, host.outputLength());
         if (step.replacesBox)
@@ -51,7 +51,7 @@ public:
         else if (!step.text.isEmpty())
             host.appendOutput(step.text);
         if (step.stopShowing) {
-            state.blnSuppressionOfWordDisplayShown = live.noticeGiven();
+            state.hiddenWordsNoticeShown = live.noticeGiven();
             host.setSuppressWords(true);
         }
     }
@@ -62,7 +62,7 @@ public:
     {
         m_ctx.host.appendOutput(QStringLiteral(" ."));
         m_ctx.host.repaintOutput();
-        if (m_ctx.state.blnStartUpCompleted)
+        if (m_ctx.state.startUpCompleted)
             m_ctx.host.processEvents();
     }
 
@@ -97,21 +97,21 @@ bool inputsChanged(const Context& ctx, LegacyScanner& legacy)
     value(quintptr(settings.DropFinalS));
     value(quintptr(settings.Only7bitASCII));
     value(quintptr(settings.IgnoreCommonWords));
-    value(quintptr(state.intLanguageSelected));
-    value(quintptr(state.intMaxPermittedWordLength));
-    value(quintptr(state.blnReadingWords));
-    value(quintptr(state.blnCharacterEntitiesPossible));
-    value(quintptr(state.intNumCommentMarkers));
-    value(quintptr(state.strCommonWords.constData()));
-    value(quintptr(state.strCommonWords.size()));
-    text(state.strAllowedExtraChars);
-    text(state.strProhibitedInitialOrFinalChars);
-    text(state.strWordsToIgnore);
+    value(quintptr(state.languageIndex));
+    value(quintptr(state.maxWordLength));
+    value(quintptr(state.readingWords));
+    value(quintptr(state.characterEntitiesPossible));
+    value(quintptr(state.commentMarkerCount));
+    value(quintptr(state.commonWords.constData()));
+    value(quintptr(state.commonWords.size()));
+    text(state.allowedExtraChars);
+    text(state.edgeForbiddenChars);
+    text(state.wordsToIgnore);
     // (The number of markers is among the values: fewer markers than before is a change.)
-    const int markers = qBound(0, state.intNumCommentMarkers, WordScanner::Regions::kMax);
+    const int markers = qBound(0, state.commentMarkerCount, WordScanner::Regions::kMax);
     for (int i = 0; i < markers; ++i) {
-        text(state.strStartMarkers[i]);
-        text(state.strEndMarkers[i]);
+        text(state.startMarkers[i]);
+        text(state.endMarkers[i]);
     }
     return changed;
 }
@@ -122,23 +122,22 @@ void setUp(const Context& ctx, LegacyScanner& legacy)
         return;
     const Settings& settings = ctx.settings;
     const CountingState& state = ctx.state;
-    WordRules rules =
-        state.blnReadingWords
-            ? WordRules::forWordList(settings, state.strAllowedExtraChars)
-            : WordRules::forCounting(settings, state.strWordsToIgnore, state.strCommonWords,
-                                     state.intLanguageSelected == 0);
-    rules.extraChars = state.strAllowedExtraChars;
-    rules.maxWordLength = state.intMaxPermittedWordLength;
-    rules.prohibitedInitialChars = state.strProhibitedInitialOrFinalChars;
+    WordRules rules = state.readingWords
+                          ? WordRules::forWordList(settings, state.allowedExtraChars)
+                          : WordRules::forCounting(settings, state.wordsToIgnore, state.commonWords,
+                                                   state.languageIndex == 0);
+    rules.extraChars = state.allowedExtraChars;
+    rules.maxWordLength = state.maxWordLength;
+    rules.prohibitedInitialChars = state.edgeForbiddenChars;
     legacy.scanner.setRules(rules);
 
     WordScanner::Regions regions;
-    regions.count = qBound(0, state.intNumCommentMarkers, WordScanner::Regions::kMax);
+    regions.count = qBound(0, state.commentMarkerCount, WordScanner::Regions::kMax);
     for (int i = 0; i < regions.count; ++i) {
-        regions.starts[i] = state.strStartMarkers[i];
-        regions.ends[i] = state.strEndMarkers[i];
+        regions.starts[i] = state.startMarkers[i];
+        regions.ends[i] = state.endMarkers[i];
     }
-    regions.characterEntities = state.blnCharacterEntitiesPossible;
+    regions.characterEntities = state.characterEntitiesPossible;
     legacy.scanner.setRegions(regions);
 }
 
@@ -146,7 +145,7 @@ void setUp(const Context& ctx, LegacyScanner& legacy)
 LegacyScanner& scannerFor(const Context& ctx)
 {
     CountingState& state = ctx.state;
-    LegacyScanner& legacy = state.blnReadingWords ? state.wordListScanner : state.countingScanner;
+    LegacyScanner& legacy = state.readingWords ? state.wordListScanner : state.countingScanner;
     setUp(ctx, legacy);
     return legacy;
 }
@@ -157,28 +156,28 @@ void ExtractWordsFromLine(const Context& ctx)
 {
     CountingState& state = ctx.state;
     WordScanner& scanner = scannerFor(ctx).scanner;
-    scanner.setOpenRegion(state.intWithinComment);
-    scanner.setWordsMet(state.lngTotalNumOccurrences);
+    scanner.setOpenRegion(state.openCommentRegion);
+    scanner.setWordsMet(state.totalOccurrences);
     ContextFeedback feedback(ctx, &scanner);
     // The scan owns the line while it runs: an event handler may put another line in its place.
     // Its storage goes back for the next line unless that happened.
-    QString line = std::move(state.strLine);
+    QString line = std::move(state.scanLine);
     scanner.scanLine(line, state.table, feedback);
-    if (state.strLine.isNull())
-        state.strLine = std::move(line);
-    state.intWithinComment = scanner.openRegion();
-    state.lngTotalNumOccurrences = scanner.wordsMet();
+    if (state.scanLine.isNull())
+        state.scanLine = std::move(line);
+    state.openCommentRegion = scanner.openRegion();
+    state.totalOccurrences = scanner.wordsMet();
 }
 
 QString GetCandidateWord(const Context& ctx)
 {
     CountingState& state = ctx.state;
     WordScanner& scanner = scannerFor(ctx).scanner;
-    qsizetype pos = std::max<qsizetype>(state.lngLP - 1, 0);
-    if (pos >= state.strLine.size())
+    qsizetype pos = std::max<qsizetype>(state.scanPos - 1, 0);
+    if (pos >= state.scanLine.size())
         return QString();
-    const QString word = scanner.candidateAt(state.strLine, pos);
-    state.lngLP = qint32(pos + 1);
+    const QString word = scanner.candidateAt(state.scanLine, pos);
+    state.scanPos = qint32(pos + 1);
     return word;
 }
 
@@ -187,52 +186,52 @@ WordScanner scannerOfMarkers(const CountingState& state)
 {
     WordScanner scanner;
     WordScanner::Regions regions;
-    regions.count = qBound(0, state.intNumCommentMarkers, WordScanner::Regions::kMax);
+    regions.count = qBound(0, state.commentMarkerCount, WordScanner::Regions::kMax);
     for (int i = 0; i < regions.count; ++i) {
-        regions.starts[i] = state.strStartMarkers[i];
-        regions.ends[i] = state.strEndMarkers[i];
+        regions.starts[i] = state.startMarkers[i];
+        regions.ends[i] = state.endMarkers[i];
     }
-    regions.characterEntities = state.blnCharacterEntitiesPossible;
+    regions.characterEntities = state.characterEntitiesPossible;
     scanner.setRegions(regions);
-    if (state.blnReadingWords) {
+    if (state.readingWords) {
         WordRules rules;
         rules.readingWordList = true;
         scanner.setRules(rules);
     }
-    scanner.setOpenRegion(state.intWithinComment);
+    scanner.setOpenRegion(state.openCommentRegion);
     return scanner;
 }
 } // namespace
 
 int FindCommentStart(const CountingState& state)
 {
-    return scannerOfMarkers(state).regionStartAt(state.strLine, state.lngLP - 1);
+    return scannerOfMarkers(state).regionStartAt(state.scanLine, state.scanPos - 1);
 }
 
 void SkipComment(CountingState& state, bool regionStartsHere)
 {
-    if (state.intWithinComment < 0 || state.intWithinComment > 9)
+    if (state.openCommentRegion < 0 || state.openCommentRegion > 9)
         return;
     WordScanner scanner = scannerOfMarkers(state);
-    qsizetype pos = std::max<qsizetype>(state.lngLP - 1, 0);
-    const QString text = state.strLine;
+    qsizetype pos = std::max<qsizetype>(state.scanPos - 1, 0);
+    const QString text = state.scanLine;
     scanner.skipRegion(text, pos, regionStartsHere);
-    state.intWithinComment = scanner.openRegion();
-    state.lngLP = qint32(pos + 1);
+    state.openCommentRegion = scanner.openRegion();
+    state.scanPos = qint32(pos + 1);
 }
 
-void GetWords2(const Context& ctx, const QString& word)
+void addUnlessIgnored(const Context& ctx, const QString& word)
 {
-    const WordRules rules = WordRules::forCounting(ctx.settings, ctx.state.strWordsToIgnore,
-                                                   ctx.state.strCommonWords, true);
+    const WordRules rules =
+        WordRules::forCounting(ctx.settings, ctx.state.wordsToIgnore, ctx.state.commonWords, true);
     if (PassesWordLists(rules, ctx.state.wordsToIgnoreLookup, word))
         AddWordToList(ctx, word);
 }
 
-void GetWords2(const Context& ctx, QStringView word)
+void addUnlessIgnored(const Context& ctx, QStringView word)
 {
-    const WordRules rules = WordRules::forCounting(ctx.settings, ctx.state.strWordsToIgnore,
-                                                   ctx.state.strCommonWords, true);
+    const WordRules rules =
+        WordRules::forCounting(ctx.settings, ctx.state.wordsToIgnore, ctx.state.commonWords, true);
     if (PassesWordLists(rules, ctx.state.wordsToIgnoreLookup, word))
         AddWordToList(ctx, word);
 }
@@ -240,14 +239,14 @@ void GetWords2(const Context& ctx, QStringView word)
 void AddWordToList(const Context& ctx, const QString& word)
 {
     ContextFeedback feedback(ctx);
-    ctx.state.table.setMaxWordLength(ctx.state.intMaxPermittedWordLength);
+    ctx.state.table.setMaxWordLength(ctx.state.maxWordLength);
     ctx.state.table.add(word, feedback);
 }
 
 void AddWordToList(const Context& ctx, QStringView word)
 {
     ContextFeedback feedback(ctx);
-    ctx.state.table.setMaxWordLength(ctx.state.intMaxPermittedWordLength);
+    ctx.state.table.setMaxWordLength(ctx.state.maxWordLength);
     ctx.state.table.add(word, feedback);
 }
 
@@ -281,7 +280,7 @@ InclusionRules inclusionRules(const Context& ctx)
 {
     InclusionRules rules;
     rules.ignoreInfrequent = ctx.settings.IgnoreInfrequentWords != 0;
-    rules.threshold = ctx.state.intThresholdFrequency;
+    rules.threshold = ctx.state.thresholdFrequency;
     rules.ignoreShort = ctx.settings.IgnoreShortWords != 0;
     rules.shortWordSize = ctx.settings.ShortWordSize;
     return rules;

@@ -13,22 +13,22 @@ struct Context;
 struct CountingState;
 class WordTable;
 
-// Scans ctx.state.strLine (a space appended, lower-cased unless case is significant) into
+// Scans ctx.state.scanLine (a space appended, lower-cased unless case is significant) into
 // ctx.state.table with the rules of ctx.settings and the marker table of ctx.state; the open
-// region is carried in state.intWithinComment and the count in state.lngTotalNumOccurrences.
-// While a common-words file is read (state.blnReadingWords) the words go to the table as they
+// region is carried in state.openCommentRegion and the count in state.totalOccurrences.
+// While a common-words file is read (state.readingWords) the words go to the table as they
 // are.
 void ExtractWordsFromLine(const Context& ctx);
-// The candidate at ctx.state.lngLP (1-based); lngLP moves past its run.
+// The candidate at ctx.state.scanPos (1-based); scanPos moves past its run.
 QString GetCandidateWord(const Context& ctx);
-// The region whose start marker begins at state.lngLP in state.strLine, the CDATA code, or -1.
+// The region whose start marker begins at state.scanPos in state.scanLine, the CDATA code, or -1.
 int FindCommentStart(const CountingState& state);
-// Moves state.lngLP past the end of the region state.intWithinComment.
+// Moves state.scanPos past the end of the region state.openCommentRegion.
 void SkipComment(CountingState& state, bool regionStartsHere);
 
 // The 7-bit and list rules of the settings, then the table.
-void GetWords2(const Context& ctx, const QString& word);
-void GetWords2(const Context& ctx, QStringView word);
+void addUnlessIgnored(const Context& ctx, const QString& word);
+void addUnlessIgnored(const Context& ctx, QStringView word);
 // Counts one occurrence in ctx.state.table, shown in the window as it is found.
 void AddWordToList(const Context& ctx, const QString& word);
 void AddWordToList(const Context& ctx, QStringView word);

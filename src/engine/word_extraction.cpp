@@ -19,17 +19,17 @@ constexpr qsizetype kMaxRunLength = 65000;
 
 void BuildAllowedExtraChars(const Settings& settings, CountingState& state)
 {
-    state.strAllowedExtraChars = AllowedExtraChars(settings);
+    state.allowedExtraChars = AllowedExtraChars(settings);
 }
 
 void SetCommentMarkers(CountingState& state, const QString& kind)
 {
     if (kind == u"C") {
-        state.strStartMarkers[0] = QStringLiteral("/*");
-        state.strEndMarkers[0] = QStringLiteral("*/");
-        state.strStartMarkers[1] = QStringLiteral("//");
-        state.strEndMarkers[1] = QString();
-        state.intNumCommentMarkers = 2;
+        state.startMarkers[0] = QStringLiteral("/*");
+        state.endMarkers[0] = QStringLiteral("*/");
+        state.startMarkers[1] = QStringLiteral("//");
+        state.endMarkers[1] = QString();
+        state.commentMarkerCount = 2;
         return;
     }
     if (const std::optional<CommentMarkers> markers = MarkupCommentMarkers(kind)) {
@@ -37,10 +37,10 @@ void SetCommentMarkers(CountingState& state, const QString& kind)
         return;
     }
     for (int i = 0; i < 2; ++i) {
-        state.strStartMarkers[i] = QString();
-        state.strEndMarkers[i] = QString();
+        state.startMarkers[i] = QString();
+        state.endMarkers[i] = QString();
     }
-    state.intNumCommentMarkers = 0;
+    state.commentMarkerCount = 0;
 }
 
 void SetPlainTextCommentMarkers(const Settings& settings, CountingState& state)
@@ -50,10 +50,10 @@ void SetPlainTextCommentMarkers(const Settings& settings, CountingState& state)
         return;
     }
     for (int i = 0; i < 2; ++i) {
-        state.strStartMarkers[i] = settings.StartComment[i];
-        state.strEndMarkers[i] = settings.EndComment[i];
+        state.startMarkers[i] = settings.StartComment[i];
+        state.endMarkers[i] = settings.EndComment[i];
     }
-    state.intNumCommentMarkers = 2;
+    state.commentMarkerCount = 2;
 }
 
 bool IsWordChar(QChar c, bool allowDigits, QStringView extraChars)

@@ -12,7 +12,7 @@ struct Settings;
 // WordScanner's (engine/word_scanner.h).
 
 // The non-letters that may occur in words in this run (AllowedExtraChars) into
-// state.strAllowedExtraChars.
+// state.allowedExtraChars.
 void BuildAllowedExtraChars(const Settings& settings, CountingState& state);
 // kind: "C", "XML", "HTML", "PHP", or anything else for no markers.
 void SetCommentMarkers(CountingState& state, const QString& kind);

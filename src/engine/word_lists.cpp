@@ -66,7 +66,7 @@ void readWords(const Context& ctx, QFile& file, bool utf8)
             continue;
         LowerCaseExtInPlace(line);
         line += QLatin1Char(' ');
-        state.strLine = line;
+        state.scanLine = line;
         ExtractWordsFromLine(ctx);
     }
     if (reader.hasError())
@@ -161,10 +161,10 @@ CommonWordsReading readCommonWordsFile(const QString& path, const Settings& sett
     if (!check.accepted)
         return result;
     const bool utf8 = check.utf8;
-    state.blnReadingWords = true;
+    state.readingWords = true;
     SetCommentMarkers(state, QStringLiteral("C"));
-    state.strAllowedExtraChars = state.strAllPossibleExtraChars;
-    state.intWithinComment = -1;
+    state.allowedExtraChars = state.possibleExtraChars;
+    state.openCommentRegion = -1;
     try {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
@@ -277,7 +277,7 @@ std::optional<Message> wordsToIgnoreCharacterProblem(const QString& wordsToIgnor
 {
     CountingState rules;
     BuildAllowedExtraChars(settings, rules);
-    const QString& extraChars = rules.strAllowedExtraChars;
+    const QString& extraChars = rules.allowedExtraChars;
     const QString& text = wordsToIgnore;
     for (qsizetype at = 0; at < text.size();) {
         char32_t c = text[at].unicode();

@@ -4,7 +4,7 @@
 
 class Prompter;
 
-// What the scan of an input file found (intTextFileType holds one of these).
+// What the scan of an input file found (textFileType holds one of these).
 enum TextFileType : int {
     NotText = 0,
     WindowsLineEnds = 1,

@@ -66,26 +66,26 @@ QLocale& PercentLocale()
 // A comma file: the output file of a listing while "Include commas in output file" is set.
 bool IsCommaFile(const Context& ctx)
 {
-    return ctx.state.blnOutputToFile && ctx.settings.OutputWithCommas != 0;
+    return ctx.state.writingOutputFile && ctx.settings.OutputWithCommas != 0;
 }
 
-void AppendRankColumn(QString& out, const Context& ctx, qint32 lngI)
+void AppendRankColumn(QString& out, const Context& ctx, qint32 index)
 {
-    if (lngI == 0)
-        AppendRight(out, u"Rank", ctx.state.intRankWidth);
+    if (index == 0)
+        AppendRight(out, u"Rank", ctx.state.rankColumnWidth);
     else
-        AppendRight(out, QString::number(ctx.state.table.entry(lngI).frequencyRank),
-                    ctx.state.intRankWidth);
+        AppendRight(out, QString::number(ctx.state.table.entry(index).frequencyRank),
+                    ctx.state.rankColumnWidth);
 }
 
-void AppendFrequencyColumn(QString& out, const Context& ctx, qint32 lngI)
+void AppendFrequencyColumn(QString& out, const Context& ctx, qint32 index)
 {
-    const int width = ctx.state.intFreqWidth;
-    if (lngI == 0) {
+    const int width = ctx.state.frequencyColumnWidth;
+    if (index == 0) {
         AppendRight(out, ctx.settings.ShowPerCent == 0 ? u"Freq" : u"Frequency", width);
         return;
     }
-    const qint32 freq = ctx.state.table.entry(lngI).frequency;
+    const qint32 freq = ctx.state.table.entry(index).frequency;
     if (ctx.settings.ShowPerCent == 0) {
         AppendRight(out, QString::number(freq), width);
         return;
@@ -96,24 +96,24 @@ void AppendFrequencyColumn(QString& out, const Context& ctx, qint32 lngI)
                 width);
 }
 
-// The word of entry lngI ("Word" for the header) without surrounding spaces.
-QStringView BareWord(const Context& ctx, qint32 lngI)
+// The word of entry index ("Word" for the header) without surrounding spaces.
+QStringView BareWord(const Context& ctx, qint32 index)
 {
-    if (lngI == 0)
+    if (index == 0)
         return u"Word";
-    return WithoutSurroundingSpaces(ctx.state.table.entry(lngI).word);
+    return WithoutSurroundingSpaces(ctx.state.table.entry(index).word);
 }
 
 // The word column: with ", " in a comma file in the formats where the word is not last,
 // else padded to its width.
-void AppendWordColumn(QString& out, const Context& ctx, qint32 lngI)
+void AppendWordColumn(QString& out, const Context& ctx, qint32 index)
 {
     const int format = ctx.settings.DisplayFormat;
     if (IsCommaFile(ctx) && (format == 1 || format == 6 || format == 7)) {
-        out += BareWord(ctx, lngI);
+        out += BareWord(ctx, index);
         out += u", ";
     } else {
-        AppendLeft(out, BareWord(ctx, lngI), ctx.state.intWordWidth);
+        AppendLeft(out, BareWord(ctx, index), ctx.state.wordColumnWidth);
     }
 }
 
@@ -159,36 +159,36 @@ void SetColumnWidths(const Context& ctx)
 {
     CountingState& st = ctx.state;
     const WordTable& t = st.table;
-    st.intRankWidth = std::max(NumberOfDigits(t.includedCount()), st.intMinWidth);
+    st.rankColumnWidth = std::max(NumberOfDigits(t.includedCount()), st.minColumnWidth);
     int freq = NumberOfDigits(t.maxFrequency());
     if (ctx.settings.ShowPerCent != 0)
         freq += 8; // " 100.00%"
-    st.intFreqWidth = std::max(freq, st.intMinWidth);
-    st.intWordWidth = std::max(t.longestWordLength(), st.intMinWidth);
+    st.frequencyColumnWidth = std::max(freq, st.minColumnWidth);
+    st.wordColumnWidth = std::max(t.longestWordLength(), st.minColumnWidth);
     PercentLocale() = QLocale::system();
     QString scratch;
-    DisplayNextLine(ctx, 0, scratch);
+    appendListingLine(ctx, 0, scratch);
 }
 
-QString FrequencyColumnText(const Context& ctx, qint32 lngI)
+QString FrequencyColumnText(const Context& ctx, qint32 index)
 {
     QString out;
-    AppendFrequencyColumn(out, ctx, lngI);
+    AppendFrequencyColumn(out, ctx, index);
     return out;
 }
 
-void DisplayNextLine(const Context& ctx, qint32 lngI, QString& strOutput)
+void appendListingLine(const Context& ctx, qint32 index, QString& batch)
 {
     CountingState& st = ctx.state;
     const int format = ctx.settings.DisplayFormat;
     const bool commas = IsCommaFile(ctx);
     const QStringView lead = commas ? u"  " : u" ";
     const QStringView sep = commas ? u",  " : u"  ";
-    const auto rank = [&](QString& out) { AppendRankColumn(out, ctx, lngI); };
-    const auto freq = [&](QString& out) { AppendFrequencyColumn(out, ctx, lngI); };
-    const auto word = [&](QString& out) { AppendWordColumn(out, ctx, lngI); };
+    const auto rank = [&](QString& out) { AppendRankColumn(out, ctx, index); };
+    const auto freq = [&](QString& out) { AppendFrequencyColumn(out, ctx, index); };
+    const auto word = [&](QString& out) { AppendWordColumn(out, ctx, index); };
     // W without trailing spaces: the bare word, as the column only pads with spaces.
-    const auto lastWord = [&](QString& out) { out += BareWord(ctx, lngI); };
+    const auto lastWord = [&](QString& out) { out += BareWord(ctx, index); };
 
     // One line buffer for the whole listing: the lines are copied out of it.
     static thread_local QString line;
@@ -228,11 +228,11 @@ void DisplayNextLine(const Context& ctx, qint32 lngI, QString& strOutput)
         freq(line);
         break;
     default:
-        line += BareWord(ctx, lngI);
+        line += BareWord(ctx, index);
         break;
     }
 
-    if (lngI == 0) {
+    if (index == 0) {
         if (format == 0 || format == 3 || format == 5 || format == 8 || format == 9) {
             line.truncate(WithoutTrailingSpaces(line).size());
             line += u" (longest has ";
@@ -243,7 +243,7 @@ void DisplayNextLine(const Context& ctx, qint32 lngI, QString& strOutput)
             return; // the comma-separated run has no header
     }
 
-    if (st.blnOutputToFile) {
+    if (st.writingOutputFile) {
         if (st.outputFile == nullptr)
             return;
         if (format == 9)
@@ -254,16 +254,16 @@ void DisplayNextLine(const Context& ctx, qint32 lngI, QString& strOutput)
     }
 
     if (format == 9) {
-        strOutput += WithoutSurroundingSpaces(line);
-        strOutput += u", ";
+        batch += WithoutSurroundingSpaces(line);
+        batch += u", ";
     } else {
         const QStringView l = format == 8 ? WithoutSurroundingSpaces(line) : QStringView(line);
-        if (lngI == 0) {
+        if (index == 0) {
             ctx.host.textAppended(l.toString() + kCrLf);
         } else {
-            strOutput += l;
-            strOutput += kCrLf;
+            batch += l;
+            batch += kCrLf;
         }
     }
-    ctx.host.listingLine(lngI);
+    ctx.host.listingLine(index);
 }

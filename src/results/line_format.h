@@ -15,13 +15,13 @@ QStringList DisplayFormatItems();
 // Sets the column widths of a listing and emits its header line.
 void SetColumnWidths(const Context& ctx);
 
-// The frequency column of entry lngI of the word table; lngI = 0 gives the header's text.
-QString FrequencyColumnText(const Context& ctx, qint32 lngI);
+// The frequency column of entry index of the word table; index = 0 gives the header's text.
+QString FrequencyColumnText(const Context& ctx, qint32 index);
 
-// Builds the line of entry lngI (0: the header) in the chosen format and sends it on: to the
+// Builds the line of entry index (0: the header) in the chosen format and sends it on: to the
 // output file during the file pass, else the header straight into the output box and word lines
-// into strOutput, the caller's batch.
-void DisplayNextLine(const Context& ctx, qint32 lngI, QString& strOutput);
+// into batch, the caller's batch.
+void appendListingLine(const Context& ctx, qint32 index, QString& batch);
 
 // freq as a share of total in per cent with two decimals in the locale's number format, rounded
 // half away from zero on the exact quotient (1 of 800 gives 0.13).

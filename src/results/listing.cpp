@@ -4,8 +4,8 @@
 #include "results/line_format.h"
 #include "results/output_file.h"
 #include "results/run_error_report.h"
-#include "support/text_host.h"
 #include "support/run_error.h"
+#include "support/text_host.h"
 
 #include <limits>
 #include <new>
@@ -21,20 +21,20 @@ enum class Order { Alphabetical, ByFrequency };
 
 // Adds the batch to the output box. False when it would take the box past its limit: that is
 // reported and the listing procedure ends, keeping the lines already shown.
-bool Flush(const Context& ctx, QString& strOutput, RunActivity activity, qint64 limit)
+bool Flush(const Context& ctx, QString& batch, RunActivity activity, qint64 limit)
 {
     RunHost& host = ctx.host;
-    if (qint64(host.outputLength()) + strOutput.size() > limit) {
+    if (qint64(host.outputLength()) + batch.size() > limit) {
         ReportRunError(ctx, OutputBoxFullError, QString(), activity);
         host.listingLine(0);
         host.textScrolled(true);
-        strOutput.clear();
+        batch.clear();
         return false;
     }
-    if (!strOutput.isEmpty())
-        host.textAppended(strOutput);
+    if (!batch.isEmpty())
+        host.textAppended(batch);
     host.textScrolled(true);
-    strOutput.clear();
+    batch.clear();
     return true;
 }
 
@@ -58,42 +58,42 @@ bool RunListing(const Context& ctx, Order order, qint64 limit)
     const WordTable& t = st.table;
     try {
         SetColumnWidths(ctx);
-        QString strOutput;
+        QString batch;
         bool fits = true;
         if (order == Order::Alphabetical) {
             qint32 c = 0;
             for (qint32 i = 1; i <= t.wordCount(); ++i) {
                 if (t.entry(i).included) {
-                    DisplayNextLine(ctx, i, strOutput);
+                    appendListingLine(ctx, i, batch);
                     ++c;
-                    if (c % kBatchLines == 0 && !Flush(ctx, strOutput, activity, limit)) {
+                    if (c % kBatchLines == 0 && !Flush(ctx, batch, activity, limit)) {
                         fits = false;
                         break;
                     }
                 }
                 host.processEvents();
-                if (st.blnStop)
+                if (st.stopRequested)
                     break;
             }
         } else {
             qint32 i = t.firstByFrequency();
             for (qint32 k = 1; k <= t.includedCount(); ++k) {
-                DisplayNextLine(ctx, CheckedEntry(t, i), strOutput);
-                if (k % kBatchLines == 0 && !Flush(ctx, strOutput, activity, limit)) {
+                appendListingLine(ctx, CheckedEntry(t, i), batch);
+                if (k % kBatchLines == 0 && !Flush(ctx, batch, activity, limit)) {
                     fits = false;
                     break;
                 }
                 i = t.entry(i).nextByFrequency;
                 host.processEvents();
-                if (st.blnStop)
+                if (st.stopRequested)
                     break;
             }
         }
         if (!fits)
             return true;
-        if (!strOutput.isEmpty() && !Flush(ctx, strOutput, activity, limit))
+        if (!batch.isEmpty() && !Flush(ctx, batch, activity, limit))
             return true;
-        if (st.blnOutputToFile && st.outputFile != nullptr)
+        if (st.writingOutputFile && st.outputFile != nullptr)
             st.outputFile->flush();
         if (order == Order::ByFrequency)
             host.listingLine(0);
@@ -128,12 +128,12 @@ void EndCommaRun(QString& text)
 
 void ListWordsByFrequency(const Context& ctx)
 {
-    RunListing(ctx, Order::ByFrequency, ctx.state.lngMaxTextBoxLength);
+    RunListing(ctx, Order::ByFrequency, ctx.state.maxOutputBoxLength);
 }
 
 bool ListWordsInOrder(const Context& ctx)
 {
-    return RunListing(ctx, ChosenOrder(ctx), ctx.state.lngMaxTextBoxLength);
+    return RunListing(ctx, ChosenOrder(ctx), ctx.state.maxOutputBoxLength);
 }
 
 QString NoWordsMessage(const Context& ctx)
@@ -162,7 +162,7 @@ void ListWords(const Context& ctx)
 {
     CountingState& st = ctx.state;
     RunHost& host = ctx.host;
-    st.blnOutputFileWritten = false;
+    st.outputFileWritten = false;
     if (st.table.includedCount() == 0) {
         ShowNoWordsMessage(ctx);
         return;
@@ -171,20 +171,20 @@ void ListWords(const Context& ctx)
     if (!OutputFilePass(ctx))
         return;
 
-    st.blnOutputToFile = false;
+    st.writingOutputFile = false;
     host.textReplaced(QString());
     // A handled stop is cleared here: left set, it would cut short every later re-listing of
     // the same counts after its first line.
-    if (st.blnStop) {
-        st.blnStop = false;
+    if (st.stopRequested) {
+        st.stopRequested = false;
         host.textReplaced(QStringLiteral("Output to file was terminated.") + kCrLf);
         return;
     }
 
     ListWordsInOrder(ctx);
 
-    if (st.blnStop) {
-        st.blnStop = false;
+    if (st.stopRequested) {
+        st.stopRequested = false;
         host.textAppended(kCrLf + QStringLiteral("Listing stopped.") + kCrLf);
         host.textScrolled(false);
         return;
@@ -204,13 +204,13 @@ QString ListingText(const Context& ctx)
 
     TextHost box;
     const Context local{ctx.settings, st, box, ctx.prompter};
-    const bool savedToFile = st.blnOutputToFile;
-    const bool savedStop = st.blnStop;
-    st.blnOutputToFile = false;
-    st.blnStop = false;
+    const bool savedToFile = st.writingOutputFile;
+    const bool savedStop = st.stopRequested;
+    st.writingOutputFile = false;
+    st.stopRequested = false;
     RunListing(local, ChosenOrder(ctx), std::numeric_limits<qint64>::max());
-    st.blnOutputToFile = savedToFile;
-    st.blnStop = savedStop;
+    st.writingOutputFile = savedToFile;
+    st.stopRequested = savedStop;
 
     QString text = box.outputText();
     if (text.size() >= 3 && ctx.settings.DisplayFormat == 9)

@@ -133,14 +133,14 @@ bool WriteListingToDevice(const Context& ctx, QIODevice& device)
     OutputFileWriter writer(device, OutputFileNeedsUtf8(ctx));
     writer.writeHead(ctx.settings.OutputWithCommas != 0);
     st.outputFile = &writer;
-    st.blnOutputToFile = true;
+    st.writingOutputFile = true;
     // The listing procedure catches its own errors; this is for anything else.
     struct Restore {
         CountingState& st;
         ~Restore()
         {
             st.outputFile = nullptr;
-            st.blnOutputToFile = false;
+            st.writingOutputFile = false;
         }
     } restore{st};
     return ListWordsInOrder(ctx);
@@ -177,8 +177,8 @@ bool OutputFilePass(const Context& ctx)
     CountingState& st = ctx.state;
     RunHost& host = ctx.host;
 
-    st.blnOutputToFile = !s.OutputFile.isEmpty() && s.DisableOutputToFile != 1;
-    if (!st.blnOutputToFile)
+    st.writingOutputFile = !s.OutputFile.isEmpty() && s.DisableOutputToFile != 1;
+    if (!st.writingOutputFile)
         return true;
 
     if (s.WarnOnOverwrite != 0 && FileExists(s.OutputFile.trimmed())) {
@@ -189,7 +189,7 @@ bool OutputFilePass(const Context& ctx)
             // The path is kept as typed: on this file system letter case names another file.
             const QString path = answer->trimmed();
             if (!FolderExists(GetFolderOfPath(path))) {
-                st.blnOutputToFile = false;
+                st.writingOutputFile = false;
                 ctx.prompter.tell(QStringLiteral("Folder does not exist."), Icon::Exclamation,
                                   GetProgramText(TextId::Error));
                 return false;
@@ -199,15 +199,15 @@ bool OutputFilePass(const Context& ctx)
         } else {
             s.DisableOutputToFile = 1;
             host.settingChanged(RunSetting::OutputFileDisabled);
-            st.blnOutputToFile = false;
+            st.writingOutputFile = false;
         }
     }
-    if (!st.blnOutputToFile)
+    if (!st.writingOutputFile)
         return true;
 
     const QString path = s.OutputFile.trimmed();
     if (!FolderExists(GetFolderOfPath(path))) {
-        st.blnOutputToFile = false;
+        st.writingOutputFile = false;
         host.textReplaced(QString());
         ctx.prompter.tell(QStringLiteral("Output folder does not exist."), Icon::Exclamation,
                           QStringLiteral("Output file error"));
@@ -218,16 +218,16 @@ bool OutputFilePass(const Context& ctx)
     try {
         // A word line that could not be written leaves an incomplete file, which the reports
         // must not call complete.
-        st.blnOutputFileWritten = WriteOutputFile(ctx, path);
+        st.outputFileWritten = WriteOutputFile(ctx, path);
     } catch (const RunError& e) {
-        st.blnOutputToFile = false;
+        st.writingOutputFile = false;
         ReportRunError(ctx, e, RunActivity::WritingOutputFile);
         if (e.number == ErrorNumber::PermissionDenied) {
             host.textReplaced(OutputFileInUseAdvice(e.description));
         }
         return false;
     }
-    st.blnOutputToFile = false;
+    st.writingOutputFile = false;
     return true;
 }
 
@@ -247,7 +247,7 @@ bool ChooseOutputFile(const Context& ctx)
 {
     FileRequest request;
     request.kind = FileRequest::Open;
-    request.folder = ctx.state.strCurrentFolder;
+    request.folder = ctx.state.currentFolder;
     request.title = QStringLiteral("Specify output file");
     const std::optional<QString> chosen = ctx.prompter.chooseFile(request);
     if (!chosen || chosen->isEmpty())

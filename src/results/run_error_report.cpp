@@ -8,7 +8,7 @@ void ReportRunError(const Context& ctx, qint32 number, const QString& descriptio
     ctx.host.elapsedTimeStopped();
     ctx.prompter.ask(ErrorReportMessage(number, description, activity, ctx.settings.OutputFile,
                                         ctx.settings.DisableOutputToFile,
-                                        ctx.state.blnOutputFileWritten));
+                                        ctx.state.outputFileWritten));
 }
 
 void ReportRunError(const Context& ctx, const RunError& error, RunActivity activity)

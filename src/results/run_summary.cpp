@@ -26,20 +26,20 @@ CounterTexts FormatCounters(const RunSummary& s)
     return texts;
 }
 
-RunSummary DisplayNumWords(const Context& ctx)
+RunSummary summarizeRun(const Context& ctx)
 {
     CountingState& st = ctx.state;
     WordTable& t = st.table;
-    if (!st.strWordsToIgnore.isEmpty())
-        t.addExcluded(CountOccurrences(st.strWordsToIgnore, QStringLiteral(" "), true) - 1);
+    if (!st.wordsToIgnore.isEmpty())
+        t.addExcluded(CountOccurrences(st.wordsToIgnore, QStringLiteral(" "), true) - 1);
     RunSummary summary;
     summary.wordsListed = t.includedCount();
     summary.wordsIgnored = t.excludedCount();
     summary.occurrences = t.listedOccurrences();
-    summary.allOccurrences = st.lngTotalNumOccurrences;
+    summary.allOccurrences = st.totalOccurrences;
     summary.longestWord = t.longestWordLength();
-    summary.complete = !st.blnIncompleteList;
-    summary.wordListsApplied = !st.strWordsToIgnore.isEmpty() || ctx.settings.IgnoreCommonWords;
+    summary.complete = !st.listIncomplete;
+    summary.wordListsApplied = !st.wordsToIgnore.isEmpty() || ctx.settings.IgnoreCommonWords;
     ctx.host.summaryReady(summary);
     return summary;
 }

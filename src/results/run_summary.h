@@ -17,7 +17,7 @@ CounterTexts FormatCounters(const RunSummary& summary);
 
 // The counters of a finished run: adds the words-to-ignore list to the number of words left out
 // (once per run) and reports the summary to the run's observer.
-RunSummary DisplayNumWords(const Context& ctx);
+RunSummary summarizeRun(const Context& ctx);
 
 // n grouped by the system locale, right-aligned in a field of width characters (never cut).
 QString CounterField(qint32 n, int width);

@@ -49,18 +49,18 @@ bool GetClipboardContent(const Context& ctx, bool paste)
         n = s.size();
         host.inputSizeShown(InputSizeKind::Clipboard,
                             s.isEmpty() ? QString() : ClipboardSizeCaption(n));
-        if (!AcceptClipboardText(ctx.prompter, s, st.lngMaxClipboardLength))
+        if (!AcceptClipboardText(ctx.prompter, s, st.maxClipboardLength))
             return false;
-        st.strClipboardContent = s;
+        st.clipboardText = s;
         if (paste) {
             host.textReplaced(s);
-            st.blnResultsDisplayed = false;
+            st.resultsShown = false;
         }
         result = true;
     } catch (const std::bad_alloc&) {
         QString prompt =
             QStringLiteral("There is too much text on the clipboard to paste into the textbox.");
-        if (n < st.lngMaxClipboardLength)
+        if (n < st.maxClipboardLength)
             prompt +=
                 QStringLiteral("\r\n") +
                 QStringLiteral("It may, however, still be possible to count word frequencies.");
@@ -73,16 +73,16 @@ bool GetClipboardContent(const Context& ctx, bool paste)
                           Icon::Exclamation, GetProgramText(TextId::Error));
     }
     host.countersHidden();
-    st.blnWordsGot = false;
-    st.blnResultsDisplayed = false;
+    st.wordsCounted = false;
+    st.resultsShown = false;
     return result;
 }
 
-bool DoItFromClipboard(const Context& ctx)
+bool countClipboard(const Context& ctx)
 {
     CountingState& st = ctx.state;
     RunHost& host = ctx.host;
-    if (!HasOnlyTextCharacters(st.strClipboardContent, 3000, true)) {
+    if (!HasOnlyTextCharacters(st.clipboardText, 3000, true)) {
         ctx.prompter.tell(QStringLiteral("The text on the clipboard does not consist\r\n"
                                          "solely of natural language words."),
                           Icon::Exclamation, QStringLiteral("Invalid input"));
@@ -91,34 +91,34 @@ bool DoItFromClipboard(const Context& ctx)
 
     // Clipboard text has no comments to skip.
     for (int i = 0; i < 2; ++i) {
-        st.strStartMarkers[i].clear();
-        st.strEndMarkers[i].clear();
+        st.startMarkers[i].clear();
+        st.endMarkers[i].clear();
     }
-    st.intNumCommentMarkers = 0;
+    st.commentMarkerCount = 0;
     const bool suppressWordsOnEntry = host.suppressWords();
 
     resumeNext(ctx, [&] { host.textReplaced(QString()); });
     resumeNext(ctx, [&] {
         RecreateWordTable(st.table);
-        st.blnStop = false;
+        st.stopRequested = false;
     });
     resumeNext(ctx, [&] {
         st.runState = RunState::Reading;
         host.stateChanged(RunState::Reading);
         host.textReplaced(QString());
     });
-    if (!st.strClipboardContent.isEmpty()) {
+    if (!st.clipboardText.isEmpty()) {
         resumeNext(ctx, [&] {
             if (!ctx.settings.CaseSignificant)
-                LowerCaseExtInPlace(st.strClipboardContent);
+                LowerCaseExtInPlace(st.clipboardText);
         });
         resumeNext(ctx, [&] {
-            st.strLine = st.strClipboardContent + QLatin1Char(' ');
-            st.lngLP = 1;
+            st.scanLine = st.clipboardText + QLatin1Char(' ');
+            st.scanPos = 1;
         });
         resumeNext(ctx, [&] { ExtractWordsFromLine(ctx); });
         // The line can be as long as the clipboard text; it is not needed any more.
-        st.strLine.clear();
+        st.scanLine.clear();
     }
     resumeNext(ctx, [&] {
         if (host.suppressWords() != suppressWordsOnEntry)

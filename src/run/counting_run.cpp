@@ -42,7 +42,7 @@ void handleDoItError(const Context& ctx, int number, const QString& description)
     endRun(ctx);
 }
 
-// Everything of DoIt from the point where errors go to its handler.
+// Everything of runCount from the point where errors go to its handler.
 void doItGuarded(const Context& ctx)
 {
     Settings& settings = ctx.settings;
@@ -54,7 +54,7 @@ void doItGuarded(const Context& ctx)
         host.settingChanged(RunSetting::OutputFileDisabled);
     }
 
-    st.lngTotalNumOccurrences = 0;
+    st.totalOccurrences = 0;
     enterState(ctx, RunState::Preparing);
 
     bool r = false;
@@ -68,7 +68,7 @@ void doItGuarded(const Context& ctx)
             endRun(ctx);
             return;
         }
-        r = DoItFromFile(ctx);
+        r = countFile(ctx);
     } else {
         if (!GetClipboardContent(ctx, false)) {
             settings.source = Source::File;
@@ -76,7 +76,7 @@ void doItGuarded(const Context& ctx)
             endRun(ctx);
             return;
         }
-        r = DoItFromClipboard(ctx);
+        r = countClipboard(ctx);
     }
     if (!r) {
         endRun(ctx);
@@ -85,8 +85,8 @@ void doItGuarded(const Context& ctx)
 
     QuickSortWordTable(st.table, 1, st.table.wordCount(), 1);
 
-    if (st.blnStop) {
-        st.blnStop = false;
+    if (st.stopRequested) {
+        st.stopRequested = false;
         const qint32 n = st.table.wordCount();
         enterState(ctx, RunState::Stopping);
         if (host.outputLength() > 0)
@@ -97,7 +97,7 @@ void doItGuarded(const Context& ctx)
         host.countersHidden();
         // A window that is closing lists nothing: the words stay in the table.
         const Answer a =
-            st.blnCloseRequested
+            st.closeRequested
                 ? Answer::No
                 : ctx.prompter.ask({QStringLiteral("The operation was stopped before all words "
                                                    "were counted.") +
@@ -110,9 +110,9 @@ void doItGuarded(const Context& ctx)
             endRun(ctx);
             return;
         }
-        st.blnIncompleteList = true;
+        st.listIncomplete = true;
     }
-    st.blnWordsGot = !st.blnIncompleteList;
+    st.wordsCounted = !st.listIncomplete;
 
     enterState(ctx, RunState::Closing);
     host.textReplaced(GetProgramText(TextId::SelectingWords) + QStringLiteral(" ..."));
@@ -122,8 +122,8 @@ void doItGuarded(const Context& ctx)
     host.textReplaced(GetProgramText(TextId::OrderingByFrequency) + QStringLiteral(" ..."));
     LinkByFrequency(ctx);
 
-    DisplayNumWords(ctx);
-    st.blnResultsDisplayed = true;
+    summarizeRun(ctx);
+    st.resultsShown = true;
     enterState(ctx, RunState::Listing);
 
     ListWords(ctx);
@@ -147,7 +147,7 @@ bool ConfirmStop(Prompter& prompter)
 void RequestStop(const Context& ctx)
 {
     if (ConfirmStop(ctx.prompter))
-        ctx.state.blnStop = true;
+        ctx.state.stopRequested = true;
 }
 
 bool CheckBeforeCounting(const Context& ctx)
@@ -172,7 +172,7 @@ bool CheckBeforeCounting(const Context& ctx)
     return true;
 }
 
-void cmdListWords_Click(const Context& ctx)
+void startOrStopCount(const Context& ctx)
 {
     Settings& settings = ctx.settings;
     // A run in progress is asked to stop first, whatever the paths say: the stop button must
@@ -183,26 +183,26 @@ void cmdListWords_Click(const Context& ctx)
     }
     if (!CheckBeforeCounting(ctx))
         return;
-    ctx.state.intThresholdFrequency = settings.ThresholdFrequency;
+    ctx.state.thresholdFrequency = settings.ThresholdFrequency;
 
-    DoIt(ctx);
+    runCount(ctx);
 }
 
-void DoIt(const Context& ctx)
+void runCount(const Context& ctx)
 {
     CountingState& st = ctx.state;
     if (const std::optional<Message> problem = wordsToIgnoreCharacterProblem(
-            ctx.settings.WordsToIgnore, ctx.settings, st.strNeverAllowedChars)) {
+            ctx.settings.WordsToIgnore, ctx.settings, st.neverAllowedChars)) {
         ctx.prompter.ask(*problem);
         ctx.host.settingsNeedAttention();
         return;
     }
     BuildAllowedExtraChars(ctx.settings, st);
-    st.blnReadingWords = false;
-    st.blnIncompleteList = false;
-    st.blnCharacterEntitiesPossible = false;
-    st.blnSuppressionOfWordDisplayShown = false;
-    st.intMinWidth = 6;
+    st.readingWords = false;
+    st.listIncomplete = false;
+    st.characterEntitiesPossible = false;
+    st.hiddenWordsNoticeShown = false;
+    st.minColumnWidth = 6;
 
     try {
         doItGuarded(ctx);

@@ -77,7 +77,7 @@ void reportDocxFailure(const Context& ctx, DocxFailure failure, const QString& i
 bool endDocxRun(const Context& ctx)
 {
     setOutput(ctx, QString());
-    ctx.state.blnStop = false;
+    ctx.state.stopRequested = false;
     return false;
 }
 
@@ -124,7 +124,7 @@ bool settleEncoding(const Context& ctx, bool& decode)
 // The first check of the input file, its outcome shown in the window.
 bool inputFileOk(const Context& ctx, const QString& input)
 {
-    const bool startUpCompleted = ctx.state.blnStartUpCompleted;
+    const bool startUpCompleted = ctx.state.startUpCompleted;
     const InputFileCheck check = CheckInputFile(ctx.prompter, input, startUpCompleted);
     if (check.missing && startUpCompleted) {
         ctx.settings.UTF8 = false;
@@ -133,7 +133,7 @@ bool inputFileOk(const Context& ctx, const QString& input)
     if (check.sizeCaption)
         ctx.host.inputSizeShown(InputSizeKind::File, *check.sizeCaption);
     if (!check.folder.isEmpty())
-        ctx.state.strCurrentFolder = check.folder;
+        ctx.state.currentFolder = check.folder;
     return check.ok;
 }
 
@@ -160,7 +160,7 @@ bool stopConfirmed(const Context& ctx)
                 Buttons::YesNo, Icon::None, GetProgramText(TextId::Stop), Answer::No});
     if (a == Answer::Yes)
         return true;
-    st.blnStop = false;
+    st.stopRequested = false;
     return false;
 }
 
@@ -171,12 +171,12 @@ bool extractDocxText(const Context& ctx, QByteArrayView xml, DocxText& text)
     CountingState& st = ctx.state;
     const bool showProgress = xml.size() > 1000000;
     DocxTextExtractor extractor(xml);
-    std::atomic_bool stop = st.blnStop.load();
+    std::atomic_bool stop = st.stopRequested.load();
     const auto afterRun = [&](qsizetype position) {
         if (showProgress)
-            st.lngBytesRead = position;
+            st.bytesRead = position;
         ctx.host.processEvents();
-        stop = st.blnStop.load();
+        stop = st.stopRequested.load();
     };
     while (!extractor.extract(stop, afterRun)) {
         // A young run stops at once; an older one is asked first.
@@ -188,7 +188,7 @@ bool extractDocxText(const Context& ctx, QByteArrayView xml, DocxText& text)
             Buttons::YesNo, Icon::None, GetProgramText(TextId::DocumentTextTitle), Answer::No});
         if (a == Answer::Yes)
             return false;
-        st.blnStop = false;
+        st.stopRequested = false;
         stop = false;
         ctx.host.elapsedTimePaused(false);
     }
@@ -203,23 +203,23 @@ void countDocxLines(const Context& ctx, const DocxText& text, qint64 barTotal)
     CountingState& st = ctx.state;
     const bool caseSignificant = ctx.settings.CaseSignificant != 0;
     for (qsizetype i = 0;; ++i) {
-        ctx.host.progress(RunProgress{st.lngBytesRead, barTotal, st.table.wordCount()});
+        ctx.host.progress(RunProgress{st.bytesRead, barTotal, st.table.wordCount()});
         ctx.host.processEvents();
         if (i == text.lines.size())
             break;
-        st.lngBytesRead = text.bytesThrough[i];
+        st.bytesRead = text.bytesThrough[i];
         const QString& line = text.lines[i];
         if (line.isEmpty())
             continue;
         // Room after the line lets the extractor read a few units past a word in one step.
-        st.strLine.resize(0);
-        st.strLine.reserve(line.size() + 16);
-        st.strLine.append(line);
+        st.scanLine.resize(0);
+        st.scanLine.reserve(line.size() + 16);
+        st.scanLine.append(line);
         if (!caseSignificant)
-            LowerCaseExtInPlace(st.strLine);
-        st.strLine += u' ';
+            LowerCaseExtInPlace(st.scanLine);
+        st.scanLine += u' ';
         ExtractWordsFromLine(ctx);
-        if (st.blnStop && stopConfirmed(ctx))
+        if (st.stopRequested && stopConfirmed(ctx))
             break;
     }
 }
@@ -238,7 +238,7 @@ void readLines(const Context& ctx, QFile& file, bool& decode, const QString& ext
     QByteArrayView raw;
     QByteArray head; // the first line after an HTML head
     for (;;) {
-        host.progress(RunProgress{st.lngBytesRead, barTotal, st.table.wordCount()});
+        host.progress(RunProgress{st.bytesRead, barTotal, st.table.wordCount()});
         host.processEvents();
         if (!reader.readLine(raw)) {
             if (reader.hasError())
@@ -251,26 +251,26 @@ void readLines(const Context& ctx, QFile& file, bool& decode, const QString& ext
             headChecked = true;
         }
         // The bytes taken so far, line ends included: the progress bar's measure.
-        st.lngBytesRead = reader.bytesRead();
+        st.bytesRead = reader.bytesRead();
         if (raw.isEmpty())
             continue;
 
         // Room after the line lets the extractor read a few units past a word in one step.
-        st.strLine.reserve(raw.size() + 16);
+        st.scanLine.reserve(raw.size() + 16);
         // A line of ASCII alone decodes the same either way, and takes the one-pass route.
         if (decode && !IsAsciiLine(raw)) {
-            DecodeUtf8LenientInto(raw, st.strLine);
-            Utf8ToLatinInPlace(st.strLine);
-            Utf8PunctuationInPlace(st.strLine);
+            DecodeUtf8LenientInto(raw, st.scanLine);
+            Utf8ToLatinInPlace(st.scanLine);
+            Utf8PunctuationInPlace(st.scanLine);
             if (!caseSignificant)
-                LowerCaseExtInPlace(st.strLine);
+                LowerCaseExtInPlace(st.scanLine);
         } else {
-            DecodeAnsiLineInto(raw, st.strLine, !caseSignificant);
+            DecodeAnsiLineInto(raw, st.scanLine, !caseSignificant);
         }
-        st.strLine += u' ';
+        st.scanLine += u' ';
         ExtractWordsFromLine(ctx);
 
-        if (st.blnStop && stopConfirmed(ctx))
+        if (st.stopRequested && stopConfirmed(ctx))
             break;
     }
     if (reader.hasError())
@@ -279,39 +279,39 @@ void readLines(const Context& ctx, QFile& file, bool& decode, const QString& ext
 
 } // namespace
 
-bool DoItFromFile(const Context& ctx)
+bool countFile(const Context& ctx)
 {
     Settings& settings = ctx.settings;
     CountingState& st = ctx.state;
     RunHost& host = ctx.host;
     const QString input = settings.InputFile;
 
-    st.blnDocxInput = false;
+    st.docxInput = false;
     setOutput(ctx, kProcessing);
-    st.blnDocxInput = IsDocxFile(input);
+    st.docxInput = IsDocxFile(input);
     const QString extension = GetFileExtension(input);
     bool decode = false;
     DocxMember document;
 
-    if (st.blnDocxInput) {
+    if (st.docxInput) {
         // The document is inflated once: its size decides the questions, its text is counted.
         document = ReadDocumentXml(ctx.prompter, input, true);
         if (document.failure == DocxFailure::None && document.xml.isEmpty()) {
-            st.lngFilesize = 0;
+            st.inputSize = 0;
             return refuse(ctx);
         }
         if (document.failure != DocxFailure::None) {
-            st.lngFilesize = -1;
+            st.inputSize = -1;
             reportDocxFailure(ctx, document.failure, input);
             host.inputSizeShown(InputSizeKind::DocumentText, QString());
             host.inputSizeShown(InputSizeKind::File, QString());
             host.elapsedTimeStopped();
             return refuse(ctx);
         }
-        st.lngFilesize = document.xml.size();
+        st.inputSize = document.xml.size();
     } else {
         host.inputSizeShown(InputSizeKind::DocumentText, QString());
-        st.intTextFileType = 0;
+        st.textFileType = 0;
         if (!settings.OutputFile.isEmpty() && IsSameFile(input, settings.OutputFile)) {
             tellSameFile(ctx);
             return refuse(ctx);
@@ -324,14 +324,14 @@ bool DoItFromFile(const Context& ctx)
         decode = check.utf8;
         if (!check.accepted)
             return refuse(ctx);
-        st.intTextFileType = check.type;
+        st.textFileType = check.type;
         if (!settleEncoding(ctx, decode))
             return refuse(ctx);
-        st.lngFilesize = QFileInfo(input).size();
+        st.inputSize = QFileInfo(input).size();
     }
     setOutput(ctx, QString());
 
-    if (settings.OutputFile.isEmpty() && st.lngFilesize > kLargeInputFile) {
+    if (settings.OutputFile.isEmpty() && st.inputSize > kLargeInputFile) {
         host.elapsedTimePaused(true);
         const Answer a = ctx.prompter.ask(Message{
             QStringLiteral("The input file is quite large.  It is advisable to specify an output "
@@ -360,50 +360,50 @@ bool DoItFromFile(const Context& ctx)
     setOutput(ctx, kProcessing);
     host.inputSizeShown(InputSizeKind::Clipboard, QString());
     host.countersHidden();
-    st.strClipboardContent.clear();
-    if (!st.blnDocxInput)
+    st.clipboardText.clear();
+    if (!st.docxInput)
         host.textReplaced(QString());
     const bool suppressWordsOnEntry = host.suppressWords();
     RecreateWordTable(st.table);
     SetMarkupKindFromExtension(settings, st, extension);
-    st.blnStop = false;
+    st.stopRequested = false;
     st.runState = RunState::Reading;
     host.stateChanged(RunState::Reading);
     // Small files and the clipboard draw no progress bar.
     const bool drawBar = QFileInfo(input).size() > kProgressBarFileSize;
-    st.lngBytesRead = 0;
+    st.bytesRead = 0;
     if (drawBar)
-        host.progress(RunProgress{0, qMax<qint64>(st.lngFilesize, 0), 0});
-    st.intWithinComment = -1;
+        host.progress(RunProgress{0, qMax<qint64>(st.inputSize, 0), 0});
+    st.openCommentRegion = -1;
 
     try {
-        if (st.blnDocxInput) {
+        if (st.docxInput) {
             setOutput(ctx, QStringLiteral("Processing input file ...") + kCrLf + kCrLf);
             if (drawBar)
-                host.progress(RunProgress{0, qMax<qint64>(st.lngFilesize, 0), 0});
+                host.progress(RunProgress{0, qMax<qint64>(st.inputSize, 0), 0});
             DocxText text;
             bool extracted = false;
             try {
                 extracted = extractDocxText(ctx, document.xml, text);
             } catch (const std::bad_alloc&) {
                 tellDocxError(ctx, QStringLiteral("Out of memory"), input);
-                st.blnStop = true;
+                st.stopRequested = true;
             }
             document = DocxMember();
-            if (!extracted || st.blnStop)
+            if (!extracted || st.stopRequested)
                 return endDocxRun(ctx);
             setOutput(ctx, QString());
             // The counters measure the text as the lines that are counted, in UTF-8.
-            st.lngFilesize = text.size();
+            st.inputSize = text.size();
             host.inputSizeShown(InputSizeKind::DocumentText,
-                                QStringLiteral("Text: ") + FormatFileSize(st.lngFilesize));
-            st.lngBytesRead = 0;
-            countDocxLines(ctx, text, drawBar ? qMax<qint64>(st.lngFilesize, 0) : 0);
+                                QStringLiteral("Text: ") + FormatFileSize(st.inputSize));
+            st.bytesRead = 0;
+            countDocxLines(ctx, text, drawBar ? qMax<qint64>(st.inputSize, 0) : 0);
         } else {
             QFile file(input);
             if (!file.open(QIODevice::ReadOnly))
                 throw openError(file);
-            readLines(ctx, file, decode, extension, drawBar ? qMax<qint64>(st.lngFilesize, 0) : 0);
+            readLines(ctx, file, decode, extension, drawBar ? qMax<qint64>(st.inputSize, 0) : 0);
         }
     } catch (const RunError& e) {
         ReportRunError(ctx, e, RunActivity::ReadingInputFile);

@@ -6,4 +6,4 @@ struct Context;
 // user, turns a docx document into text, and feeds the file line by line to word extraction.
 // True when the run goes on to close its table (also after a stop or a reported read error);
 // false when it was refused or cancelled, which leaves the output box empty.
-bool DoItFromFile(const Context& ctx);
+bool countFile(const Context& ctx);

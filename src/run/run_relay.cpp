@@ -121,7 +121,7 @@ void RunRelay::stateChanged(RunState state)
 {
     // The run clears its flag as it starts reading; a stop asked for before still holds.
     if (state == RunState::Reading && m_control.stop.exchange(false))
-        m_state.blnStop = true;
+        m_state.stopRequested = true;
     post([state](RunHost& h) { h.stateChanged(state); });
 }
 

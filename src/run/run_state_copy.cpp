@@ -13,8 +13,8 @@ CountingState CopyStateForRun(CountingState& window)
     run = window;
     std::swap(window.table, table);
     run.runState = RunState::Idle;
-    run.blnStop = false;
-    run.blnCloseRequested = false;
+    run.stopRequested = false;
+    run.closeRequested = false;
     run.outputFile = nullptr;
     // The window's stop button sets the run's flag, which the scanner reads at every word.
     run.eventsWhileScanning = false;
@@ -24,25 +24,25 @@ CountingState CopyStateForRun(CountingState& window)
 void AdoptRunResults(CountingState& window, CountingState& run)
 {
     window.table = std::move(run.table);
-    window.blnWordsGot = run.blnWordsGot;
-    window.blnIncompleteList = run.blnIncompleteList;
-    window.blnResultsDisplayed = run.blnResultsDisplayed;
-    window.lngTotalNumOccurrences = run.lngTotalNumOccurrences;
-    window.intThresholdFrequency = run.intThresholdFrequency;
+    window.wordsCounted = run.wordsCounted;
+    window.listIncomplete = run.listIncomplete;
+    window.resultsShown = run.resultsShown;
+    window.totalOccurrences = run.totalOccurrences;
+    window.thresholdFrequency = run.thresholdFrequency;
     window.MacWarningShown = run.MacWarningShown;
-    window.strCurrentFolder = run.strCurrentFolder;
-    window.lngFilesize = run.lngFilesize;
-    window.lngBytesRead = run.lngBytesRead;
-    window.intTextFileType = run.intTextFileType;
-    window.blnDocxInput = run.blnDocxInput;
-    window.strClipboardContent = std::move(run.strClipboardContent);
-    window.strAllowedExtraChars = run.strAllowedExtraChars;
-    window.intMinWidth = run.intMinWidth;
-    window.intRankWidth = run.intRankWidth;
-    window.intFreqWidth = run.intFreqWidth;
-    window.intWordWidth = run.intWordWidth;
-    window.blnOutputFileWritten = run.blnOutputFileWritten;
-    window.blnSuppressionOfWordDisplayShown = run.blnSuppressionOfWordDisplayShown;
+    window.currentFolder = run.currentFolder;
+    window.inputSize = run.inputSize;
+    window.bytesRead = run.bytesRead;
+    window.textFileType = run.textFileType;
+    window.docxInput = run.docxInput;
+    window.clipboardText = std::move(run.clipboardText);
+    window.allowedExtraChars = run.allowedExtraChars;
+    window.minColumnWidth = run.minColumnWidth;
+    window.rankColumnWidth = run.rankColumnWidth;
+    window.frequencyColumnWidth = run.frequencyColumnWidth;
+    window.wordColumnWidth = run.wordColumnWidth;
+    window.outputFileWritten = run.outputFileWritten;
+    window.hiddenWordsNoticeShown = run.hiddenWordsNoticeShown;
     window.runState = RunState::Idle;
-    window.blnStop = false;
+    window.stopRequested = false;
 }

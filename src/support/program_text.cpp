@@ -165,14 +165,14 @@ QString ProgramFilePath(const QString& folder, const QString& file)
     return folder + QDir::separator() + file;
 }
 
-bool LoadProgramText(Prompter& prompter, const QString& strFile)
+bool LoadProgramText(Prompter& prompter, const QString& fileName)
 {
-    return LoadProgramText(prompter, ProgramFolder(), strFile);
+    return LoadProgramText(prompter, ProgramFolder(), fileName);
 }
 
-bool LoadProgramText(Prompter& prompter, const QString& folder, const QString& strFile)
+bool LoadProgramText(Prompter& prompter, const QString& folder, const QString& fileName)
 {
-    const QString path = ProgramFilePath(folder, strFile);
+    const QString path = ProgramFilePath(folder, fileName);
     const int n = LoadTextTable(path);
     if (n > 0)
         return true;
@@ -180,9 +180,9 @@ bool LoadProgramText(Prompter& prompter, const QString& folder, const QString& s
     return false;
 }
 
-QString GetProgramText(int intTextNumber)
+QString GetProgramText(int textNumber)
 {
-    const QString text = table().value(intTextNumber);
+    const QString text = table().value(textNumber);
     if (text == QLatin1String("~"))
         return QString();
     return text;

@@ -69,14 +69,14 @@ QString ProgramTextLoadMessage(int n, const QString& fullPath);
 // folder, a separator unless folder already ends with one, and file.
 QString ProgramFilePath(const QString& folder, const QString& file);
 
-// Start-up: loads the table strFile from the program's folder (or from folder). On failure the
+// Start-up: loads the table fileName from the program's folder (or from folder). On failure the
 // user is told (critical icon, OK, no title) and the result is false: the caller ends the
 // program at once, saving nothing.
-bool LoadProgramText(Prompter& prompter, const QString& strFile);
-bool LoadProgramText(Prompter& prompter, const QString& folder, const QString& strFile);
+bool LoadProgramText(Prompter& prompter, const QString& fileName);
+bool LoadProgramText(Prompter& prompter, const QString& folder, const QString& fileName);
 
-// Text number intTextNumber, or "" when the table has none (or holds "~" for it).
-QString GetProgramText(int intTextNumber);
+// Text number textNumber, or "" when the table has none (or holds "~" for it).
+QString GetProgramText(int textNumber);
 
 // The address to open for a text such as 14 or 15. An address with a scheme is returned as it
 // stands. A bare file name is looked for in the program's folder, then in the two folders above

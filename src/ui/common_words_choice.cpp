@@ -15,7 +15,7 @@ namespace {
 const QString kCommonWordsLoaded = QStringLiteral("Common words loaded");
 const QString kLanguageCodes = QStringLiteral("en_de_es_pt_it_fr");
 const QString kAllLanguagesFile = QStringLiteral("cwds_en_de_es_pt_it_fr.txt");
-const QString kHideSettings = QStringLiteral("cmdClose");
+const QString kHideSettings = QStringLiteral("closeButton");
 
 QString inProgramFolder(const QString& file)
 {
@@ -24,7 +24,7 @@ QString inProgramFolder(const QString& file)
 
 void setCommonWordsFile(const Context& ctx, const QString& path)
 {
-    ctx.state.strCommonWordsFile = path;
+    ctx.state.commonWordsFile = path;
     ctx.settings.CommonWordsFile = path;
     WindowHost(ctx).settingChanged("CommonWordsFile");
 }
@@ -32,9 +32,9 @@ void setCommonWordsFile(const Context& ctx, const QString& path)
 // Ticks or unticks the common-words box without its change handling.
 void setIgnoreCommonWordsByCode(const Context& ctx, int value)
 {
-    const bool settingByCode = std::exchange(ctx.state.blnSettingByCode, true);
+    const bool settingByCode = std::exchange(ctx.state.settingByCode, true);
     SetSettingsField(ctx, "IgnoreCommonWords", value);
-    ctx.state.blnSettingByCode = settingByCode;
+    ctx.state.settingByCode = settingByCode;
 }
 
 } // namespace
@@ -44,12 +44,12 @@ bool ReadCommonWords(const Context& ctx)
     CountingState& state = ctx.state;
     Host& host = WindowHost(ctx);
     // Only spaces are trimmed: the letter case of a path names the file here.
-    state.strCommonWordsFile = TrimSpaces(state.strCommonWordsFile).toString();
-    const QString path = state.strCommonWordsFile;
+    state.commonWordsFile = TrimSpaces(state.commonWordsFile).toString();
+    const QString path = state.commonWordsFile;
     if (path.isEmpty())
         return false;
     if (!FileExists(path)) {
-        if (state.blnStartUpCompleted) {
+        if (state.startUpCompleted) {
             ctx.prompter.tell(QStringLiteral("File for common words not found."), Icon::Exclamation,
                               QStringLiteral("File not found"));
         } else {
@@ -59,7 +59,7 @@ bool ReadCommonWords(const Context& ctx)
         return false;
     }
     // Set until AttemptToReadCommonWords is done: the box it ticks runs no handling meanwhile.
-    state.blnReadingWords = true;
+    state.readingWords = true;
     // The files are small: read at once, with a word while it lasts.
     host.concealNumWords(true);
     host.setOutputText(QStringLiteral("Now reading common words ..."));
@@ -68,7 +68,7 @@ bool ReadCommonWords(const Context& ctx)
     host.clearOutput();
     if (reading.outcome != CommonWordsReading::Read)
         return false;
-    state.strCommonWords = reading.words;
+    state.commonWords = reading.words;
     return true;
 }
 
@@ -77,28 +77,27 @@ void AttemptToReadCommonWords(const Context& ctx)
     CountingState& state = ctx.state;
     WindowHost(ctx).enableDisableButtons(false);
     const bool ok = ReadCommonWords(ctx);
-    state.blnCommonWordsLoaded = ok;
+    state.commonWordsLoaded = ok;
     WindowHost(ctx).enableDisableButtons(true);
     if (ok) {
-        WindowHost(ctx).setCaption(QStringLiteral("lblNumberOfWords"), QString());
-        ctx.prompter.tell(
-            commonWordsLoadedText(state.strCommonWords.size(), state.strCommonWordsFile),
-            Icon::Information, kCommonWordsLoaded);
-        ctx.settings.CommonWordsFile = state.strCommonWordsFile;
+        WindowHost(ctx).setCaption(QStringLiteral("wordCountLabel"), QString());
+        ctx.prompter.tell(commonWordsLoadedText(state.commonWords.size(), state.commonWordsFile),
+                          Icon::Information, kCommonWordsLoaded);
+        ctx.settings.CommonWordsFile = state.commonWordsFile;
         WindowHost(ctx).settingChanged("CommonWordsFile");
         SetSettingsField(ctx, "IgnoreCommonWords", 1);
     } else {
         SetSettingsField(ctx, "IgnoreCommonWords", 0);
     }
-    state.blnReadingWords = false;
-    state.blnWordsGot = false;
+    state.readingWords = false;
+    state.wordsCounted = false;
 }
 
 bool LoadCommonWordsFile(const Context& ctx, const QString& path)
 {
     setCommonWordsFile(ctx, path);
     AttemptToReadCommonWords(ctx);
-    return ctx.state.blnCommonWordsLoaded;
+    return ctx.state.commonWordsLoaded;
 }
 
 void SetDefaultCommonWordsFile(const Context& ctx)
@@ -110,7 +109,7 @@ void OfferCommonWordsForInputFile(const Context& ctx)
 {
     CountingState& state = ctx.state;
     Settings& settings = ctx.settings;
-    state.strCommonWordsFile = TrimSpaces(state.strCommonWordsFile).toString();
+    state.commonWordsFile = TrimSpaces(state.commonWordsFile).toString();
     const QString input = TrimSpaces(settings.InputFile).toString();
     if (input != settings.InputFile) {
         settings.InputFile = input;
@@ -121,15 +120,15 @@ void OfferCommonWordsForInputFile(const Context& ctx)
         const QString g = guessLanguage(input, kLanguageCodes, QStringLiteral("en"));
         const qsizetype k = kLanguageCodes.indexOf(g);
         if (k >= 0)
-            state.strCommonWordsFile = inProgramFolder(CommonWordsFileNames().at(k / 3));
+            state.commonWordsFile = inProgramFolder(CommonWordsFileNames().at(k / 3));
     }
-    if (!FileExists(state.strCommonWordsFile)) {
+    if (!FileExists(state.commonWordsFile)) {
         setCommonWordsFile(ctx, QString());
         SetSettingsField(ctx, "IgnoreCommonWords", 0);
         return;
     }
-    if (state.blnCommonWordsLoaded && (GetFileName(settings.CommonWordsFile) == kAllLanguagesFile ||
-                                       settings.CommonWordsFile == state.strCommonWordsFile))
+    if (state.commonWordsLoaded && (GetFileName(settings.CommonWordsFile) == kAllLanguagesFile ||
+                                    settings.CommonWordsFile == state.commonWordsFile))
         return;
     if (settings.IgnoreCommonWords != 0) {
         AttemptToReadCommonWords(ctx);
@@ -137,20 +136,20 @@ void OfferCommonWordsForInputFile(const Context& ctx)
     }
     const Answer answer = ctx.prompter.ask(Message{
         GetProgramText(TextId::LeaveOutCommonWords) + QStringLiteral("\r\n") +
-            state.strCommonWordsFile,
+            state.commonWordsFile,
         Buttons::YesNo, Icon::None, GetProgramText(TextId::CommonWordsTitle), std::nullopt});
     if (answer == Answer::Yes)
         AttemptToReadCommonWords(ctx);
 }
 
-void chkIgnoreCommonWords_Click(const Context& ctx)
+void toggleIgnoreCommonWords(const Context& ctx)
 {
     CountingState& state = ctx.state;
-    if (!state.blnStartUpCompleted || state.blnReadingWords || state.blnSettingByCode)
+    if (!state.startUpCompleted || state.readingWords || state.settingByCode)
         return;
     if (ctx.settings.IgnoreCommonWords != 0) {
-        if (!state.strCommonWordsFile.isEmpty()) {
-            if (state.blnCommonWordsLoaded) {
+        if (!state.commonWordsFile.isEmpty()) {
+            if (state.commonWordsLoaded) {
                 ctx.prompter.tell(
                     QStringLiteral("This file has already been loaded.  Click on 'Clear' "
                                    "and re-select the file if it has been changed on disk."),
@@ -168,14 +167,14 @@ void chkIgnoreCommonWords_Click(const Context& ctx)
     WindowHost(ctx).setFocusTo(kHideSettings);
 }
 
-void cmdClearCommonWordsFile_Click(const Context& ctx)
+void clearCommonWordsFile(const Context& ctx)
 {
     setCommonWordsFile(ctx, QString());
     SetSettingsField(ctx, "IgnoreCommonWords", 0);
-    ctx.state.blnCommonWordsLoaded = false;
+    ctx.state.commonWordsLoaded = false;
 }
 
-void txbCommonWordsFile_LostFocus(const Context& ctx)
+void applyCommonWordsFile(const Context& ctx)
 {
     Settings& settings = ctx.settings;
     CountingState& state = ctx.state;
@@ -183,23 +182,23 @@ void txbCommonWordsFile_LostFocus(const Context& ctx)
         return;
     settings.CommonWordsFile = TrimSpaces(settings.CommonWordsFile).toString();
     WindowHost(ctx).settingChanged("CommonWordsFile");
-    if (settings.CommonWordsFile == state.strCommonWordsFile)
+    if (settings.CommonWordsFile == state.commonWordsFile)
         return;
-    state.strCommonWordsFile = settings.CommonWordsFile;
-    state.blnCommonWordsLoaded = false;
-    state.blnWordsGot = false;
-    chkIgnoreCommonWords_Click(ctx);
+    state.commonWordsFile = settings.CommonWordsFile;
+    state.commonWordsLoaded = false;
+    state.wordsCounted = false;
+    toggleIgnoreCommonWords(ctx);
 }
 
 void CommonWordsLanguageSelected(const Context& ctx)
 {
-    const int index = ctx.state.intLanguageSelected;
+    const int index = ctx.state.languageIndex;
     if (index < 0 || index >= CommonWordsFileNames().size())
         return;
     setCommonWordsFile(ctx, inProgramFolder(CommonWordsFileNames().at(index)));
     AttemptToReadCommonWords(ctx);
     WindowHost(ctx).concealNumWords(true);
-    if (ctx.state.blnCommonWordsLoaded)
+    if (ctx.state.commonWordsLoaded)
         setIgnoreCommonWordsByCode(ctx, 1);
 }
 
@@ -216,7 +215,7 @@ void SelectOtherCommonWordsFile(const Context& ctx)
         setCommonWordsFile(ctx, normalizePathCase(*chosen));
         AttemptToReadCommonWords(ctx);
         WindowHost(ctx).concealNumWords(true);
-        if (ctx.state.blnCommonWordsLoaded)
+        if (ctx.state.commonWordsLoaded)
             setIgnoreCommonWordsByCode(ctx, 1);
     }
     WindowHost(ctx).setFocusTo(kHideSettings);

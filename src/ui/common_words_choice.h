@@ -6,14 +6,14 @@ struct Context;
 
 // The windows' handling of the common words (engine/word_lists.h reads them): the settings
 // window's common-words controls, the reading with its report, and the offer of a language's
-// words when an input file is chosen. The words go to state.strCommonWords.
+// words when an input file is chosen. The words go to state.commonWords.
 
-// Reads state.strCommonWordsFile (trimmed of spaces first) into state.strCommonWords. True when
+// Reads state.commonWordsFile (trimmed of spaces first) into state.commonWords. True when
 // the file was read. A missing file is reported once start-up is over; before, the default
 // file comes back and IgnoreCommonWords is unticked.
 bool ReadCommonWords(const Context& ctx);
 
-// Reads state.strCommonWordsFile and tells the user how many words were loaded; ticks or
+// Reads state.commonWordsFile and tells the user how many words were loaded; ticks or
 // unticks IgnoreCommonWords accordingly. The counted words must be read anew.
 void AttemptToReadCommonWords(const Context& ctx);
 
@@ -31,13 +31,13 @@ void OfferCommonWordsForInputFile(const Context& ctx);
 
 // The settings window's common-words controls.
 // "Ignore common words in file:" after its value changed.
-void chkIgnoreCommonWords_Click(const Context& ctx);
+void toggleIgnoreCommonWords(const Context& ctx);
 // "Clear".
-void cmdClearCommonWordsFile_Click(const Context& ctx);
+void clearCommonWordsFile(const Context& ctx);
 // Leaving the file box (or Enter in it).
-void txbCommonWordsFile_LostFocus(const Context& ctx);
+void applyCommonWordsFile(const Context& ctx);
 // "Select common words in some language", after the language chooser has set
-// state.intLanguageSelected (-1 when cancelled).
+// state.languageIndex (-1 when cancelled).
 void CommonWordsLanguageSelected(const Context& ctx);
 // "Select some other common words file": the file dialog, then the reading.
 void SelectOtherCommonWordsFile(const Context& ctx);

@@ -23,15 +23,15 @@ HelpWindow::HelpWindow(Host& host, QWidget* mainWindow)
     setModal(false);
     setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
-    m_ui->txbHelpScreen->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+    m_ui->helpText->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
 
     QString html;
     for (const QString& paragraph :
          HelpParagraphs(ResolveProgramAddress(GetProgramText(TextId::ManualAddress))))
         html += QStringLiteral("<p>") + paragraph + QStringLiteral("</p>");
-    m_ui->txbHelpScreen->setHtml(html);
+    m_ui->helpText->setHtml(html);
 
-    connect(m_ui->cmdClose, &QPushButton::clicked, this, &HelpWindow::cmdClose_Click);
+    connect(m_ui->closeButton, &QPushButton::clicked, this, &HelpWindow::onCloseClicked);
     placeBesideMainWindow();
 }
 
@@ -60,7 +60,7 @@ void HelpWindow::open()
     activateWindow();
 }
 
-void HelpWindow::cmdClose_Click()
+void HelpWindow::onCloseClicked()
 {
     hide();
     m_host.setTheFocus();
@@ -68,7 +68,7 @@ void HelpWindow::cmdClose_Click()
 
 void HelpWindow::reject()
 {
-    cmdClose_Click();
+    onCloseClicked();
 }
 
 QStringList HelpWindow::HelpParagraphs(const QString& manualAddress)

@@ -9,7 +9,7 @@ namespace Ui {
 class HelpWindow;
 }
 
-// The built-in instructions (frmHelp): one resizable, modeless window for the whole program,
+// The built-in instructions (helpWindow): one resizable, modeless window for the whole program,
 // hidden when closed and shown again by the main window's Help button.
 class HelpWindow : public QDialog {
     Q_OBJECT
@@ -24,7 +24,7 @@ public:
     // The instructions, paragraph by paragraph; manualAddress is the online manual's address.
     static QStringList HelpParagraphs(const QString& manualAddress);
 
-    void cmdClose_Click();
+    void onCloseClicked();
 
 protected:
     void reject() override;

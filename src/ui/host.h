@@ -6,9 +6,9 @@
 #include <QString>
 
 // The windows' run host: besides what a count needs, the captions, check state, visibility and
-// enabled state of controls named as in the main window (lblNumberOfWords, cmdListWords,
-// chkSuppressWords, …) and the window's own procedures, for the windows' code. The main window
-// maps control names to its widgets; the tests keep them in memory.
+// enabled state of controls named as in the main window (wordCountLabel, countButton,
+// hideWordsWhileCountingCheck, …) and the window's own procedures, for the windows' code. The main
+// window maps control names to its widgets; the tests keep them in memory.
 class Host : public RunHost {
 public:
     virtual ~Host() = default;
@@ -21,7 +21,6 @@ public:
             "UTF8", "Only7bitASCII", "OutputFile", "DisableOutputToFile", "InputFile", "Source"};
         settingChanged(names[int(setting)]);
     }
-
 
     // --- controls by name ---
     virtual void setCaption(const QString& control, const QString& text) = 0;
@@ -51,7 +50,7 @@ public:
     virtual void enableDisableButtons(bool enable) { (void)enable; }
     virtual void concealNumWords(bool conceal) { (void)conceal; }
     virtual void setTheFocus() {}
-    // Gives the focus to a control of either window by name (settings window: "cmdClose").
+    // Gives the focus to a control of either window by name (settings window: "closeButton").
     virtual void setFocusTo(const QString& control) { (void)control; }
     virtual void clearOutput() { setOutputText(QString()); }
     // Runs the output-file selection (the output file's "…" button).
@@ -65,7 +64,7 @@ public:
     // (both file rows emptied, every setting at its default).
     virtual void initializeVariables() {}
     virtual void initialize() {}
-    // blnElapsedTimeRunning: pauses or resumes the elapsed-time count without resetting it.
+    // elapsedTimeRunning: pauses or resumes the elapsed-time count without resetting it.
     virtual void setElapsedTimeRunning(bool running) { (void)running; }
 };
 

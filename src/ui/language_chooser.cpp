@@ -10,55 +10,54 @@ LanguageChooser::LanguageChooser(const QStringList& languageNames, const QString
     setModal(true);
     setWindowTitle(caption);
     for (int i = 0; i < 6 && i < languageNames.size(); ++i)
-        m_ui->cboCommonWordsFiles->addItem(languageNames.at(i));
-    m_ui->cboCommonWordsFiles->addItem(QStringLiteral("All six languages"));
+        m_ui->languageCombo->addItem(languageNames.at(i));
+    m_ui->languageCombo->addItem(QStringLiteral("All six languages"));
 
-    connect(m_ui->cboCommonWordsFiles, &QComboBox::activated, this,
-            &LanguageChooser::cboCommonWordsFiles_Click);
-    connect(m_ui->cmdAccept, &QPushButton::clicked, this, &LanguageChooser::cmdAccept_Click);
-    connect(m_ui->cmdCancel, &QPushButton::clicked, this, &LanguageChooser::cmdCancel_Click);
+    connect(m_ui->languageCombo, &QComboBox::activated, this, &LanguageChooser::onLanguageChanged);
+    connect(m_ui->acceptButton, &QPushButton::clicked, this, &LanguageChooser::onAcceptClicked);
+    connect(m_ui->cancelButton, &QPushButton::clicked, this, &LanguageChooser::onCancelClicked);
 }
 
 LanguageChooser::~LanguageChooser() = default;
 
 int LanguageChooser::choose(const QPoint& topLeft)
 {
-    intLanguageSelected = -1;
+    languageIndex = -1;
     move(topLeft);
-    m_ui->cboCommonWordsFiles->setCurrentIndex(-1);
-    m_ui->cmdAccept->setEnabled(false);
-    m_ui->cmdAccept->setText(QStringLiteral("&Load common words file for this language"));
-    m_ui->cmdCancel->setFocus();
+    m_ui->languageCombo->setCurrentIndex(-1);
+    m_ui->acceptButton->setEnabled(false);
+    m_ui->acceptButton->setText(QStringLiteral("&Load common words file for this language"));
+    m_ui->cancelButton->setFocus();
     exec();
-    return intLanguageSelected;
+    return languageIndex;
 }
 
-void LanguageChooser::cboCommonWordsFiles_Click()
+void LanguageChooser::onLanguageChanged()
 {
-    const int index = m_ui->cboCommonWordsFiles->currentIndex();
-    m_ui->cmdAccept->setEnabled(index >= 0);
-    m_ui->cmdAccept->setText(index == 6
-                                 ? QStringLiteral("&Load common words file for these languages")
-                                 : QStringLiteral("&Load common words file for this language"));
-    if (m_ui->cmdAccept->isEnabled())
-        m_ui->cmdAccept->setFocus();
+    const int index = m_ui->languageCombo->currentIndex();
+    m_ui->acceptButton->setEnabled(index >= 0);
+    m_ui->acceptButton->setText(index == 6
+                                    ? QStringLiteral("&Load common words file for these languages")
+                                    : QStringLiteral("&Load common words file for this language"));
+    if (m_ui->acceptButton->isEnabled())
+        m_ui->acceptButton->setFocus();
     else
-        m_ui->cmdCancel->setFocus();
+        m_ui->cancelButton->setFocus();
 }
 
-void LanguageChooser::cmdAccept_Click()
+void LanguageChooser::onAcceptClicked()
 {
-    intLanguageSelected = m_ui->cboCommonWordsFiles->currentIndex();
+    languageIndex = m_ui->languageCombo->currentIndex();
     done(QDialog::Accepted);
 }
 
-void LanguageChooser::cmdCancel_Click()
+void LanguageChooser::onCancelClicked()
 {
-    intLanguageSelected = -1;
+    languageIndex = -1;
     done(QDialog::Rejected);
 }
 
 void LanguageChooser::reject()
 {
-    cmdCancel_Click();
+    onCancelClicked();
 }

@@ -9,7 +9,7 @@ class LanguageChooser;
 }
 
 // The small modal window that asks in which language common words are to be ignored
-// (frmLanguageSelection). Its answer is the index of the language (0 to 6) or -1 after Cancel.
+// (languageChooser). Its answer is the index of the language (0 to 6) or -1 after Cancel.
 class LanguageChooser : public QDialog {
     Q_OBJECT
 public:
@@ -18,14 +18,14 @@ public:
     LanguageChooser(const QStringList& languageNames, const QString& caption, QWidget* parent);
     ~LanguageChooser() override;
 
-    // Shows the chooser modally at topLeft (global) and returns intLanguageSelected.
+    // Shows the chooser modally at topLeft (global) and returns languageIndex.
     int choose(const QPoint& topLeft);
 
-    int intLanguageSelected = -1;
+    int languageIndex = -1;
 
-    void cboCommonWordsFiles_Click();
-    void cmdAccept_Click();
-    void cmdCancel_Click();
+    void onLanguageChanged();
+    void onAcceptClicked();
+    void onCancelClicked();
     // Escape or the close box: as Cancel.
     void reject() override;
 

@@ -95,7 +95,7 @@ MainWindow::MainWindow(Prompter* prompter, QWidget* parent)
     m_prompter = prompter;
     m_timer1.setInterval(1000);
     m_timer2.setInterval(1000);
-    connect(&m_timer1, &QTimer::timeout, this, &MainWindow::Timer1_Timer);
+    connect(&m_timer1, &QTimer::timeout, this, &MainWindow::refreshControls);
     connect(&m_timer2, &QTimer::timeout, this, &MainWindow::showProgressTick);
     applyFonts();
     connectControls();
@@ -122,17 +122,17 @@ QWidget* MainWindow::control(const QString& name) const
 
 QLineEdit* MainWindow::fileBox(int i) const
 {
-    return i == 0 ? m_ui->txbFile_0 : m_ui->txbFile_1;
+    return i == 0 ? m_ui->inputPathEdit : m_ui->outputPathEdit;
 }
 
 QAbstractButton* MainWindow::fileButton(int i) const
 {
-    return i == 0 ? m_ui->cmdFile_0 : m_ui->cmdFile_1;
+    return i == 0 ? m_ui->inputBrowseButton : m_ui->outputBrowseButton;
 }
 
 QAbstractButton* MainWindow::clearFileButton(int i) const
 {
-    return i == 0 ? m_ui->cmdClearFile_0 : m_ui->cmdClearFile_1;
+    return i == 0 ? m_ui->clearInputPathButton : m_ui->clearOutputPathButton;
 }
 
 void MainWindow::applyFonts()
@@ -140,11 +140,11 @@ void MainWindow::applyFonts()
     // The design's Arial and Courier New: the desktop's own sans-serif and fixed-pitch fonts.
     SetControlFonts(this, QApplication::font(), false, true);
     QFont fixed = fixedPitchFont();
-    m_ui->txbOutput->setFont(fixed);
-    m_ui->txbFile_0->setFont(fixed);
-    m_ui->txbFile_1->setFont(fixed);
+    m_ui->resultsEdit->setFont(fixed);
+    m_ui->inputPathEdit->setFont(fixed);
+    m_ui->outputPathEdit->setFont(fixed);
     // The two web links look like links.
-    for (QLabel* link : {m_ui->lblOnlineDocumentation, m_ui->lblVantrelSystems}) {
+    for (QLabel* link : {m_ui->onlineDocsLabel, m_ui->vendorLabel}) {
         QFont font = link->font();
         font.setUnderline(true);
         link->setFont(font);
@@ -157,63 +157,63 @@ void MainWindow::applyFonts()
 void MainWindow::connectControls()
 {
     auto& ui = *m_ui;
-    connect(ui.cmdListWords, &QPushButton::clicked, this, &MainWindow::cmdListWords_Click);
-    connect(ui.optInFile, &QRadioButton::toggled, this, [this](bool on) {
+    connect(ui.countButton, &QPushButton::clicked, this, &MainWindow::onCountClicked);
+    connect(ui.fileSourceRadio, &QRadioButton::toggled, this, [this](bool on) {
         if (!on)
             return;
         m_settings.source = Source::File;
-        optInFile_Click();
+        onFileSourceClicked();
     });
-    connect(ui.optOnClipboard, &QRadioButton::toggled, this, [this](bool on) {
+    connect(ui.clipboardSourceRadio, &QRadioButton::toggled, this, [this](bool on) {
         if (!on)
             return;
         m_settings.source = Source::Clipboard;
-        optOnClipboard_Click();
+        onClipboardSourceClicked();
     });
-    connect(ui.txbFile_0, &QLineEdit::textChanged, this,
+    connect(ui.inputPathEdit, &QLineEdit::textChanged, this,
             [this](const QString& t) { m_settings.InputFile = t; });
-    connect(ui.txbFile_1, &QLineEdit::textChanged, this,
+    connect(ui.outputPathEdit, &QLineEdit::textChanged, this,
             [this](const QString& t) { m_settings.OutputFile = t; });
     for (int i = 0; i < 2; ++i) {
-        connect(fileButton(i), &QAbstractButton::clicked, this, [this, i] { cmdFile_Click(i); });
+        connect(fileButton(i), &QAbstractButton::clicked, this, [this, i] { onBrowseClicked(i); });
         connect(clearFileButton(i), &QAbstractButton::clicked, this,
-                [this, i] { cmdClearFile_Click(i); });
+                [this, i] { onClearPathClicked(i); });
         fileBox(i)->installEventFilter(this);
         fileButton(i)->installEventFilter(this);
     }
-    connect(ui.chkUTF8, &QCheckBox::toggled, this, [this](bool on) { m_settings.UTF8 = on; });
-    connect(ui.chkDisableOutputToFile, &QCheckBox::toggled, this,
+    connect(ui.utf8Check, &QCheckBox::toggled, this, [this](bool on) { m_settings.UTF8 = on; });
+    connect(ui.noOutputFileCheck, &QCheckBox::toggled, this,
             [this](bool on) { m_settings.DisableOutputToFile = on; });
-    connect(ui.chkShowPerCent, &QCheckBox::toggled, this,
+    connect(ui.showPercentCheck, &QCheckBox::toggled, this,
             [this](bool on) { m_settings.ShowPerCent = on; });
-    connect(ui.chkSuppressWords, &QCheckBox::toggled, this, [this](bool on) {
+    connect(ui.hideWordsWhileCountingCheck, &QCheckBox::toggled, this, [this](bool on) {
         m_settings.SuppressWords = on;
-        chkSuppressWords_Click();
+        onHideWordsClicked();
     });
-    connect(ui.cboWordOrder, &QComboBox::currentIndexChanged, this, [this](int i) {
+    connect(ui.wordOrderCombo, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i < 0)
             return;
         m_settings.WordOrder = WordOrder(i);
-        cboList_Click();
+        onListOptionChanged();
     });
-    connect(ui.cboDisplayFormat, &QComboBox::currentIndexChanged, this, [this](int i) {
+    connect(ui.displayFormatCombo, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i < 0)
             return;
         m_settings.DisplayFormat = i;
-        cboList_Click();
+        onListOptionChanged();
     });
-    connect(ui.cmdSetParameters, &QPushButton::clicked, this, &MainWindow::openSettingsWindow);
-    connect(ui.cmdSaveState, &QPushButton::clicked, this, &MainWindow::cmdSaveState_Click);
-    connect(ui.cmdClearOutput, &QPushButton::clicked, this, &MainWindow::cmdClearOutput_Click);
-    connect(ui.cmdCopyOutput, &QPushButton::clicked, this, &MainWindow::CopyOutputToClipboard);
-    connect(ui.cmdHelp, &QPushButton::clicked, this, &MainWindow::cmdHelp_Click);
-    connect(ui.cmdQuit, &QPushButton::clicked, this, &MainWindow::cmdQuit_Click);
-    ui.txbIntro->viewport()->installEventFilter(this);
-    ui.txbIntro->installEventFilter(this);
-    ui.lblOnlineDocumentation->installEventFilter(this);
-    ui.lblVantrelSystems->installEventFilter(this);
-    ui.cmdHelp->installEventFilter(this);
-    ui.cmdListWords->installEventFilter(this);
+    connect(ui.settingsButton, &QPushButton::clicked, this, &MainWindow::openSettingsWindow);
+    connect(ui.saveStateButton, &QPushButton::clicked, this, &MainWindow::onSaveStateClicked);
+    connect(ui.clearResultsButton, &QPushButton::clicked, this, &MainWindow::onClearResultsClicked);
+    connect(ui.copyResultsButton, &QPushButton::clicked, this, &MainWindow::CopyOutputToClipboard);
+    connect(ui.helpButton, &QPushButton::clicked, this, &MainWindow::onHelpClicked);
+    connect(ui.quitButton, &QPushButton::clicked, this, &MainWindow::onQuitClicked);
+    ui.introText->viewport()->installEventFilter(this);
+    ui.introText->installEventFilter(this);
+    ui.onlineDocsLabel->installEventFilter(this);
+    ui.vendorLabel->installEventFilter(this);
+    ui.helpButton->installEventFilter(this);
+    ui.countButton->installEventFilter(this);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
@@ -223,30 +223,31 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 
     if (event->type() == QEvent::KeyRelease &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 &&
-        (watched == ui.cmdHelp || watched == ui.cmdListWords || watched == ui.cmdFile_0 ||
-         watched == ui.cmdFile_1)) {
-        cmdHelp_Click();
+        (watched == ui.helpButton || watched == ui.countButton || watched == ui.inputBrowseButton ||
+         watched == ui.outputBrowseButton)) {
+        onHelpClicked();
         return true;
     }
-    if ((watched == ui.txbIntro->viewport() || watched == ui.txbIntro) && click) {
-        txbIntro_Click();
-        return watched == ui.txbIntro; // keys are eaten, clicks still place the caret
+    if ((watched == ui.introText->viewport() || watched == ui.introText) && click) {
+        onIntroClicked();
+        return watched == ui.introText; // keys are eaten, clicks still place the caret
     }
-    if (watched == ui.lblOnlineDocumentation && click) {
+    if (watched == ui.onlineDocsLabel && click) {
         OpenLink(*m_prompter, openWithDesktop,
                  ResolveProgramAddress(GetProgramText(TextId::ManualAddress)));
         return true;
     }
-    if (watched == ui.lblVantrelSystems && click) {
+    if (watched == ui.vendorLabel && click) {
         OpenLink(*m_prompter, openWithDesktop,
                  ResolveProgramAddress(GetProgramText(TextId::MakerAddress)));
         return true;
     }
-    if (event->type() == QEvent::FocusOut && (watched == ui.txbFile_0 || watched == ui.txbFile_1)) {
+    if (event->type() == QEvent::FocusOut &&
+        (watched == ui.inputPathEdit || watched == ui.outputPathEdit)) {
         // Leaving the box, not the window: switching to another program is no "lost focus".
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            txbFile_LostFocus(watched == ui.txbFile_0 ? 0 : 1);
+            onPathEditLeft(watched == ui.inputPathEdit ? 0 : 1);
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -256,44 +257,44 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 
 void MainWindow::fillLists()
 {
-    const QSignalBlocker blockOrder(m_ui->cboWordOrder);
-    const QSignalBlocker blockFormat(m_ui->cboDisplayFormat);
-    m_ui->cboWordOrder->clear();
-    m_ui->cboWordOrder->addItems(WordOrderItems());
-    m_ui->cboDisplayFormat->clear();
-    m_ui->cboDisplayFormat->addItems(DisplayFormatItems());
+    const QSignalBlocker blockOrder(m_ui->wordOrderCombo);
+    const QSignalBlocker blockFormat(m_ui->displayFormatCombo);
+    m_ui->wordOrderCombo->clear();
+    m_ui->wordOrderCombo->addItems(WordOrderItems());
+    m_ui->displayFormatCombo->clear();
+    m_ui->displayFormatCombo->addItems(DisplayFormatItems());
     m_settings.WordOrder = WordOrder::Alphabetical;
     m_settings.DisplayFormat = 0;
-    m_ui->cboWordOrder->setCurrentIndex(int(m_settings.WordOrder));
-    m_ui->cboDisplayFormat->setCurrentIndex(m_settings.DisplayFormat);
+    m_ui->wordOrderCombo->setCurrentIndex(int(m_settings.WordOrder));
+    m_ui->displayFormatCombo->setCurrentIndex(m_settings.DisplayFormat);
 }
 
 void MainWindow::InitializeVariables()
 {
     m_state.MacWarningShown = false;
-    m_state.blnWordsGot = false;
-    m_ui->optInFile->setChecked(true);
-    for (QLabel* label : {m_ui->lblSizeOfClipboardContents, m_ui->lblFilesize, m_ui->lblXMLsize})
+    m_state.wordsCounted = false;
+    m_ui->fileSourceRadio->setChecked(true);
+    for (QLabel* label : {m_ui->clipboardSizeLabel, m_ui->fileSizeLabel, m_ui->xmlSizeLabel})
         label->clear();
     locateUserSettingsFile();
-    m_state.intWithinComment = -1;
-    m_ui->lblTwirler->setText(QStringLiteral(" "));
-    m_state.lngMaxClipboardLength = 100000;
+    m_state.openCommentRegion = -1;
+    m_ui->spinnerLabel->setText(QStringLiteral(" "));
+    m_state.maxClipboardLength = 100000;
     Initialize();
-    m_state.intProgressBarWidth = 37;
+    m_state.progressBarWidth = 37;
 }
 
 void MainWindow::Initialize()
 {
-    m_ui->txbFile_0->clear();
-    m_ui->txbFile_1->clear();
-    m_ui->chkUTF8->setChecked(false);
+    m_ui->inputPathEdit->clear();
+    m_ui->outputPathEdit->clear();
+    m_ui->utf8Check->setChecked(false);
     m_settings.WordsToIgnore.clear();
     SetDefaultValues(context());
-    m_ui->chkSuppressWords->setChecked(false);
+    m_ui->hideWordsWhileCountingCheck->setChecked(false);
     m_settings.CommonWordsFile.clear();
     SetCommentMarkers(m_state, QStringLiteral("C"));
-    txbWordsToIgnore_LostFocus(context());
+    applyWordsToIgnore(context());
     UpdateDisableOutputOption();
 }
 
@@ -304,17 +305,17 @@ void MainWindow::showSettings()
     m_showingSettings = true;
     auto& ui = *m_ui;
     setCheckedIfDifferent(m_settings.source == Source::File
-                              ? static_cast<QAbstractButton*>(ui.optInFile)
-                              : ui.optOnClipboard,
+                              ? static_cast<QAbstractButton*>(ui.fileSourceRadio)
+                              : ui.clipboardSourceRadio,
                           true);
-    setTextIfDifferent(ui.txbFile_0, m_settings.InputFile);
-    setTextIfDifferent(ui.txbFile_1, m_settings.OutputFile);
-    setCheckedIfDifferent(ui.chkUTF8, m_settings.UTF8 != 0);
-    setCheckedIfDifferent(ui.chkDisableOutputToFile, m_settings.DisableOutputToFile != 0);
-    setCheckedIfDifferent(ui.chkShowPerCent, m_settings.ShowPerCent != 0);
-    setCheckedIfDifferent(ui.chkSuppressWords, m_settings.SuppressWords != 0);
-    setIndexIfDifferent(ui.cboWordOrder, int(m_settings.WordOrder));
-    setIndexIfDifferent(ui.cboDisplayFormat, m_settings.DisplayFormat);
+    setTextIfDifferent(ui.inputPathEdit, m_settings.InputFile);
+    setTextIfDifferent(ui.outputPathEdit, m_settings.OutputFile);
+    setCheckedIfDifferent(ui.utf8Check, m_settings.UTF8 != 0);
+    setCheckedIfDifferent(ui.noOutputFileCheck, m_settings.DisableOutputToFile != 0);
+    setCheckedIfDifferent(ui.showPercentCheck, m_settings.ShowPerCent != 0);
+    setCheckedIfDifferent(ui.hideWordsWhileCountingCheck, m_settings.SuppressWords != 0);
+    setIndexIfDifferent(ui.wordOrderCombo, int(m_settings.WordOrder));
+    setIndexIfDifferent(ui.displayFormatCombo, m_settings.DisplayFormat);
     m_showingSettings = false;
     showSettingsWindowValues();
 }
@@ -334,79 +335,81 @@ void MainWindow::SetTheFocus()
 {
     if (!isVisible())
         return;
-    if (!SetFocusIfPossible(m_ui->cmdFile_0))
-        SetFocusIfPossible(m_ui->cmdListWords);
-    m_ui->lblTwirler->setText(QStringLiteral(" "));
+    if (!SetFocusIfPossible(m_ui->inputBrowseButton))
+        SetFocusIfPossible(m_ui->countButton);
+    m_ui->spinnerLabel->setText(QStringLiteral(" "));
     for (int i = 0; i < 2; ++i)
         clearFileButton(i)->setEnabled(!fileBox(i)->text().isEmpty());
 }
 
-void MainWindow::EnableDisableButtons(bool blnX)
+void MainWindow::EnableDisableButtons(bool enable)
 {
     auto& ui = *m_ui;
-    for (QWidget* w : std::initializer_list<QWidget*>{ui.cmdFile_0, ui.txbFile_0, ui.cmdClearFile_0,
-                                                      ui.cmdClearFile_1, ui.cmdFile_1, ui.txbFile_1,
-                                                      ui.chkDisableOutputToFile, ui.chkUTF8})
-        w->setEnabled(blnX);
-    ui.cmdCopyOutput->setEnabled(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{ui.cmdHelp, ui.cmdSaveState,
-                                                      ui.cmdSetParameters, ui.cmdClearOutput})
-        w->setEnabled(blnX);
-    EnableDisableComboBoxes(blnX);
-    EnableDisableRadioButtons(blnX);
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             ui.inputBrowseButton, ui.inputPathEdit, ui.clearInputPathButton,
+             ui.clearOutputPathButton, ui.outputBrowseButton, ui.outputPathEdit,
+             ui.noOutputFileCheck, ui.utf8Check})
+        w->setEnabled(enable);
+    ui.copyResultsButton->setEnabled(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{ui.helpButton, ui.saveStateButton,
+                                                      ui.settingsButton, ui.clearResultsButton})
+        w->setEnabled(enable);
+    EnableDisableComboBoxes(enable);
+    EnableDisableRadioButtons(enable);
     update();
 }
 
-void MainWindow::EnableDisableComboBoxes(bool blnEnable)
+void MainWindow::EnableDisableComboBoxes(bool enable)
 {
-    m_ui->cboWordOrder->setEnabled(blnEnable);
-    m_ui->cboDisplayFormat->setEnabled(blnEnable);
+    m_ui->wordOrderCombo->setEnabled(enable);
+    m_ui->displayFormatCombo->setEnabled(enable);
 }
 
-void MainWindow::EnableDisableRadioButtons(bool blnEnable)
+void MainWindow::EnableDisableRadioButtons(bool enable)
 {
-    m_ui->optOnClipboard->setEnabled(blnEnable);
-    m_ui->optInFile->setEnabled(blnEnable);
+    m_ui->clipboardSourceRadio->setEnabled(enable);
+    m_ui->fileSourceRadio->setEnabled(enable);
 }
 
-void MainWindow::cmdClearOutput_Click()
+void MainWindow::onClearResultsClicked()
 {
     m_host->setOutputText(QString());
-    if (m_host->caption(QStringLiteral("cmdListWords")) == GetProgramText(TextId::Stop))
+    if (m_host->caption(QStringLiteral("countButton")) == GetProgramText(TextId::Stop))
         return;
     ConcealNumWords(*m_host, true);
-    m_state.blnWordsGot = false;
-    if (m_state.blnStartUpCompleted)
+    m_state.wordsCounted = false;
+    if (m_state.startUpCompleted)
         SetTheFocus();
 }
 
-void MainWindow::Timer1_Timer()
+void MainWindow::refreshControls()
 {
     auto& ui = *m_ui;
     const bool running =
-        m_host->caption(QStringLiteral("cmdListWords")) == GetProgramText(TextId::Stop);
+        m_host->caption(QStringLiteral("countButton")) == GetProgramText(TextId::Stop);
     const bool outputEmpty = m_host->outputLength() == 0;
-    const QString input = ui.txbFile_0->text();
-    const QString output = ui.txbFile_1->text();
+    const QString input = ui.inputPathEdit->text();
+    const QString output = ui.outputPathEdit->text();
 
-    ui.txbOutput->setToolTip(!running && outputEmpty ? GetProgramText(TextId::ListPlaceholder)
-                                                     : QString());
-    ui.cmdClearFile_1->setEnabled(!output.isEmpty());
-    ui.cmdFile_0->setToolTip(input.isEmpty()
-                                 ? QStringLiteral("Select an ANSI text file or a Word docx file")
+    ui.resultsEdit->setToolTip(!running && outputEmpty ? GetProgramText(TextId::ListPlaceholder)
+                                                       : QString());
+    ui.clearOutputPathButton->setEnabled(!output.isEmpty());
+    ui.inputBrowseButton->setToolTip(
+        input.isEmpty() ? QStringLiteral("Select an ANSI text file or a Word docx file")
+                        : QString());
+    ui.outputBrowseButton->setToolTip(
+        output.isEmpty() && !input.isEmpty()
+            ? QStringLiteral("Specify a file to which to write the word "
+                             "counts; recommended for large files.")
+            : QString());
+    ui.noOutputFileCheck->setEnabled(!output.isEmpty());
+    ui.utf8Check->setToolTip(!ui.utf8Check->isChecked() && !input.isEmpty()
+                                 ? QStringLiteral("Check this if the file is known to be UTF-8 "
+                                                  "encoded; this is normally done automatically "
+                                                  "when the file is processed.")
                                  : QString());
-    ui.cmdFile_1->setToolTip(output.isEmpty() && !input.isEmpty()
-                                 ? QStringLiteral("Specify a file to which to write the word "
-                                                  "counts; recommended for large files.")
-                                 : QString());
-    ui.chkDisableOutputToFile->setEnabled(!output.isEmpty());
-    ui.chkUTF8->setToolTip(!ui.chkUTF8->isChecked() && !input.isEmpty()
-                               ? QStringLiteral("Check this if the file is known to be UTF-8 "
-                                                "encoded; this is normally done automatically "
-                                                "when the file is processed.")
-                               : QString());
     UpdateCopyButton();
-    ui.cmdClearOutput->setEnabled(!running && !outputEmpty);
+    ui.clearResultsButton->setEnabled(!running && !outputEmpty);
     for (int i = 0; i < 2; ++i) {
         const QString path = fileBox(i)->text();
         fileBox(i)->setToolTip(path.size() >= 71 ? path : QString());
@@ -415,9 +418,9 @@ void MainWindow::Timer1_Timer()
 
 void MainWindow::UpdateCopyButton()
 {
-    QPushButton* button = m_ui->cmdCopyOutput;
+    QPushButton* button = m_ui->copyResultsButton;
     button->setText(GetProgramText(TextId::CopyButton));
-    button->setEnabled(m_host->caption(QStringLiteral("cmdListWords")) != QLatin1String("Stop") &&
+    button->setEnabled(m_host->caption(QStringLiteral("countButton")) != QLatin1String("Stop") &&
                        m_host->outputLength() > 0);
     QFont font = button->font();
     font.setBold(false);
@@ -429,63 +432,63 @@ void MainWindow::CopyOutputToClipboard()
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
-    QTextCursor cursor = m_ui->txbOutput->textCursor();
+    QTextCursor cursor = m_ui->resultsEdit->textCursor();
     QString text;
     if (cursor.hasSelection()) {
         text = cursor.selectedText();
         text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     } else {
-        text = m_ui->txbOutput->toPlainText();
+        text = m_ui->resultsEdit->toPlainText();
     }
     clipboard->setText(text);
     cursor.clearSelection();
-    m_ui->txbOutput->setTextCursor(cursor);
+    m_ui->resultsEdit->setTextCursor(cursor);
 }
 
-void MainWindow::optInFile_Click()
+void MainWindow::onFileSourceClicked()
 {
-    m_state.blnWordsGot = false;
-    if (m_state.blnResultsDisplayed)
+    m_state.wordsCounted = false;
+    if (m_state.resultsShown)
         m_host->setOutputText(QString());
-    m_ui->lblSizeOfClipboardContents->clear();
+    m_ui->clipboardSizeLabel->clear();
     SetTheFocus();
 }
 
-void MainWindow::optOnClipboard_Click()
+void MainWindow::onClipboardSourceClicked()
 {
-    m_state.blnWordsGot = false;
-    if (m_state.blnResultsDisplayed)
+    m_state.wordsCounted = false;
+    if (m_state.resultsShown)
         m_host->setOutputText(QString());
     ShowClipboardSize(context());
     SetTheFocus();
 }
 
-void MainWindow::txbIntro_Click()
+void MainWindow::onIntroClicked()
 {
     // During a run the output box belongs to the run.
     if (isBusy())
         return;
-    m_state.blnWordsGot = false;
+    m_state.wordsCounted = false;
     GetClipboardContent(context(), true);
 }
 
-void MainWindow::chkSuppressWords_Click()
+void MainWindow::onHideWordsClicked()
 {
-    if (!m_ui->chkSuppressWords->isChecked()) {
-        m_ui->chkSuppressWords->setToolTip(
+    if (!m_ui->hideWordsWhileCountingCheck->isChecked()) {
+        m_ui->hideWordsWhileCountingCheck->setToolTip(
             QStringLiteral("The program will run faster if this checkbox is checked."));
         m_prompter->tell(
             QStringLiteral("The program will run faster if words are not displayed as found."),
             Icon::Information, QStringLiteral("Display words"));
     } else {
-        m_ui->chkSuppressWords->setToolTip(QString());
+        m_ui->hideWordsWhileCountingCheck->setToolTip(QString());
     }
     SetTheFocus();
 }
 
-void MainWindow::cboList_Click()
+void MainWindow::onListOptionChanged()
 {
-    if (m_showingSettings || !m_state.blnWordsGot)
+    if (m_showingSettings || !m_state.wordsCounted)
         return;
     reListWords();
     SetTheFocus();
@@ -518,14 +521,14 @@ void MainWindow::reListWords()
         m_relistAgain = true;
         return;
     }
-    if (isBusy() || !m_state.blnWordsGot)
+    if (isBusy() || !m_state.wordsCounted)
         return;
     // The same counts listed again, on the worker thread: meanwhile the count button stops the
     // listing and nothing else may start a run over the table being listed.
     ++m_busy;
     EnableDisableButtons(false);
-    m_host->setCaption(QStringLiteral("cmdListWords"), GetProgramText(TextId::Stop));
-    m_state.blnStop = false;
+    m_host->setCaption(QStringLiteral("countButton"), GetProgramText(TextId::Stop));
+    m_state.stopRequested = false;
     m_run = std::make_unique<Count>(*this);
     m_run->state.table = std::move(m_state.table);
     m_runState = RunState::Listing;
@@ -542,7 +545,7 @@ void MainWindow::reListWords()
             run->relay.flush();
         },
         [this] {
-            m_host->setCaption(QStringLiteral("cmdListWords"), GetProgramText(TextId::CountWords));
+            m_host->setCaption(QStringLiteral("countButton"), GetProgramText(TextId::CountWords));
             EnableDisableButtons(true);
             m_relisting = false;
             finishCount();
@@ -551,7 +554,7 @@ void MainWindow::reListWords()
         });
 }
 
-void MainWindow::cmdListWords_Click()
+void MainWindow::onCountClicked()
 {
     if (m_run) {
         // The button stops a count while it reads or lists; otherwise it waits.
@@ -562,13 +565,13 @@ void MainWindow::cmdListWords_Click()
     if (isBusy())
         return;
     ++m_busy;
-    m_state.blnStop = false;
+    m_state.stopRequested = false;
     m_run = std::make_unique<Count>(*this);
     Count* run = m_run.get();
     m_worker.start(
         [run] {
             const Context ctx{run->settings, run->state, run->relay, run->prompter};
-            ::cmdListWords_Click(ctx);
+            ::startOrStopCount(ctx);
             run->relay.flush();
         },
         [this] { finishCount(); });
@@ -580,7 +583,7 @@ bool MainWindow::askToStopCount()
         return false;
     if (m_run) {
         m_run->control.stop = true;
-        m_run->state.blnStop = true;
+        m_run->state.stopRequested = true;
     }
     return true;
 }
@@ -612,19 +615,19 @@ void MainWindow::adoptRunSettings(const Settings& run)
 void MainWindow::showProgressTick()
 {
     CountingState& st = m_state;
-    if (!st.blnElapsedTimeRunning)
+    if (!st.elapsedTimeRunning)
         return;
-    if (st.lngSecondsElapsed < std::numeric_limits<qint32>::max())
-        ++st.lngSecondsElapsed;
+    if (st.elapsedSeconds < std::numeric_limits<qint32>::max())
+        ++st.elapsedSeconds;
     const ProgressTexts texts =
-        ProgressTickTexts(m_host->lastProgress(), st.lngSecondsElapsed,
-                          m_settings.source == Source::Clipboard, st.intProgressBarWidth);
+        ProgressTickTexts(m_host->lastProgress(), st.elapsedSeconds,
+                          m_settings.source == Source::Clipboard, st.progressBarWidth);
     if (!texts.timeElapsed.isEmpty())
-        m_ui->lblTimeElapsed->setText(texts.timeElapsed);
-    m_ui->lblNumberOfWords->setText(texts.wordsFoundSoFar);
+        m_ui->elapsedTimeLabel->setText(texts.timeElapsed);
+    m_ui->wordCountLabel->setText(texts.wordsFoundSoFar);
     if (!texts.bar.isEmpty()) {
-        m_ui->lblTotalNumOccurrences->setText(texts.bar);
-        m_ui->lblTotalNumOccurrences->update();
+        m_ui->totalOccurrencesLabel->setText(texts.bar);
+        m_ui->totalOccurrencesLabel->update();
     }
 }
 
@@ -640,20 +643,20 @@ void MainWindow::stopElapsedTime()
 
 void MainWindow::setTotalNumOccurrencesForFileProgressBar()
 {
-    QLabel* label = m_ui->lblTotalNumOccurrences;
+    QLabel* label = m_ui->totalOccurrencesLabel;
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     QFont font = fixedPitchFont();
     font.setPointSize(10);
     font.setBold(true);
     label->setFont(font);
     label->setVisible(true);
-    label->setText(EmptyProgressBarText(m_state.intProgressBarWidth));
+    label->setText(EmptyProgressBarText(m_state.progressBarWidth));
     label->update();
 }
 
 void MainWindow::eraseProgressBar()
 {
-    QLabel* label = m_ui->lblTotalNumOccurrences;
+    QLabel* label = m_ui->totalOccurrencesLabel;
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont font = QApplication::font();
     font.setPointSize(10);
@@ -666,26 +669,26 @@ void MainWindow::eraseProgressBar()
 // ---------------------------------------------------------------------------------------------
 // Help, settings, quitting
 
-void MainWindow::cmdHelp_Click()
+void MainWindow::onHelpClicked()
 {
     openHelpWindow();
 }
 
-void MainWindow::cmdQuit_Click()
+void MainWindow::onQuitClicked()
 {
     if (isBusy()) {
         // Quitting during a run is a request to stop it; the window closes when it has ended.
         if (m_run) {
             if (askToStopCount()) {
-                m_run->state.blnCloseRequested = true;
-                m_state.blnCloseRequested = true;
+                m_run->state.closeRequested = true;
+                m_state.closeRequested = true;
             }
             return;
         }
         const Context ctx = context();
         RequestStop(ctx);
-        if (m_state.blnStop)
-            m_state.blnCloseRequested = true;
+        if (m_state.stopRequested)
+            m_state.closeRequested = true;
         return;
     }
     close();
@@ -693,10 +696,10 @@ void MainWindow::cmdQuit_Click()
 
 void MainWindow::finishPendingClose()
 {
-    if (!m_state.blnCloseRequested || isBusy())
+    if (!m_state.closeRequested || isBusy())
         return;
-    m_state.blnCloseRequested = false;
-    cmdQuit_Click();
+    m_state.closeRequested = false;
+    onQuitClicked();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -708,11 +711,11 @@ void MainWindow::closeEvent(QCloseEvent* event)
     // The close box, the Quit button and the desktop closing the window all end here.
     if (isBusy()) {
         event->ignore();
-        cmdQuit_Click();
+        onQuitClicked();
         return;
     }
     if (m_settings.SaveStateOnQuit)
-        cmdSaveState_Click();
+        onSaveStateClicked();
     m_quitting = true;
     m_timer1.stop();
     m_timer2.stop();

@@ -20,8 +20,8 @@ class Host;
 class WidgetHost;
 class QtPrompter;
 
-// The program's working window (frmMain): the source, the file rows, the count button, the output
-// box, the counters and the buttons. It owns the settings, the counting state, the host that
+// The program's working window (mainWindow): the source, the file rows, the count button, the
+// output box, the counters and the buttons. It owns the settings, the counting state, the host that
 // shows them and the prompter that asks through dialogs; the other windows are built over
 // context().
 class MainWindow : public QMainWindow {
@@ -34,7 +34,7 @@ public:
 
     // The start-up sequence; shows the window. False when the program cannot run (the text table
     // could not be loaded; the user has been told).
-    bool Form_Load();
+    bool start();
 
     Context context();
     Settings& settings() { return m_settings; }
@@ -43,26 +43,26 @@ public:
     Prompter& prompter() { return *m_prompter; }
     Ui::MainWindow& form() { return *m_ui; }
 
-    // A control of this window by its name ("cmdListWords", "txbFile_1"); null when none.
+    // A control of this window by its name ("countButton", "outputPathEdit"); null when none.
     QWidget* control(const QString& name) const;
 
     // --- procedures the other windows and the run call ---
     void InitializeVariables();
     void Initialize();
     void SetTheFocus();
-    void EnableDisableButtons(bool blnX);
-    void EnableDisableRadioButtons(bool blnEnable);
-    void cmdClearOutput_Click();
-    void cmdSaveState_Click();
-    void cmdQuit_Click();
-    void cmdHelp_Click();
-    void cmdFile_Click(int i);
-    void cmdClearFile_Click(int i);
-    void txbFile_LostFocus(int i);
+    void EnableDisableButtons(bool enable);
+    void EnableDisableRadioButtons(bool enable);
+    void onClearResultsClicked();
+    void onSaveStateClicked();
+    void onQuitClicked();
+    void onHelpClicked();
+    void onBrowseClicked(int i);
+    void onClearPathClicked(int i);
+    void onPathEditLeft(int i);
     void CheckOutputFileExtension();
     void UpdateDisableOutputOption();
     void SetFileToolTip(int i);
-    void Timer1_Timer();
+    void refreshControls();
     void UpdateCopyButton();
     void CopyOutputToClipboard();
     // Makes path the input file and checks it, as typing it into the input box does.
@@ -81,12 +81,12 @@ public:
     // The elapsed-time tick of a run.
     void startElapsedTime();
     void stopElapsedTime();
-    // lblTotalNumOccurrences as the progress bar of a file run, and back.
+    // totalOccurrencesLabel as the progress bar of a file run, and back.
     void setTotalNumOccurrencesForFileProgressBar();
     void eraseProgressBar();
 
     // The count button (also the stop button during a run).
-    void cmdListWords_Click();
+    void onCountClicked();
     // True while a run or a listing is going on.
     bool isBusy() const { return m_busy > 0; }
     // True while a count runs on its worker thread.
@@ -111,12 +111,12 @@ private:
     void fillLists();
     void locateUserSettingsFile();
     void applyFonts();
-    void optInFile_Click();
-    void optOnClipboard_Click();
-    void txbIntro_Click();
-    void chkSuppressWords_Click();
-    void cboList_Click();
-    void EnableDisableComboBoxes(bool blnEnable);
+    void onFileSourceClicked();
+    void onClipboardSourceClicked();
+    void onIntroClicked();
+    void onHideWordsClicked();
+    void onListOptionChanged();
+    void EnableDisableComboBoxes(bool enable);
     bool SetFocusIfPossible(QAbstractButton* button);
     QLineEdit* fileBox(int i) const;
     QAbstractButton* fileButton(int i) const;

@@ -16,14 +16,14 @@ namespace {
 const QString kInputFilter = QStringLiteral("A text file or a docx file (*)");
 } // namespace
 
-void MainWindow::cmdFile_Click(int i)
+void MainWindow::onBrowseClicked(int i)
 {
     const Context ctx = context();
     if (i == 0)
-        m_state.blnWordsGot = false;
+        m_state.wordsCounted = false;
     FileRequest request;
     request.kind = FileRequest::Open;
-    request.folder = m_state.strCurrentFolder;
+    request.folder = m_state.currentFolder;
     if (i == 0) {
         request.title = QStringLiteral("Specify input file");
         request.filter = kInputFilter;
@@ -32,7 +32,7 @@ void MainWindow::cmdFile_Click(int i)
         request.title = QStringLiteral("Specify output file");
     }
     const std::optional<QString> chosen = m_prompter->chooseFile(request);
-    m_ui->lblXMLsize->clear();
+    m_ui->xmlSizeLabel->clear();
 
     if (chosen && !chosen->isEmpty()) {
         const QString path = *chosen;
@@ -43,14 +43,14 @@ void MainWindow::cmdFile_Click(int i)
             m_host->setOutputText(QString());
             m_host->repaintOutput();
             if (checkInputFile(path)) {
-                cmdClearOutput_Click();
+                onClearResultsClicked();
                 if (GetFileExtension(path) != QLatin1String("docx")) {
                     m_host->setOutputText(QStringLiteral("Now checking file ..."));
-                    m_ui->chkUTF8->setChecked(false);
+                    m_ui->utf8Check->setChecked(false);
                     const bool utf8 = checkTextFileIsUtf8(path);
                     update();
                     if (utf8)
-                        m_ui->chkUTF8->setChecked(true);
+                        m_ui->utf8Check->setChecked(true);
                     OfferCommonWordsForInputFile(ctx);
                 } else if (CheckZipSignature(path) != 1) {
                     m_prompter->tell(QStringLiteral("The file ") + path +
@@ -65,15 +65,15 @@ void MainWindow::cmdFile_Click(int i)
         SetFileToolTip(i);
     }
     if (i == 0)
-        m_ui->optInFile->setChecked(true);
+        m_ui->fileSourceRadio->setChecked(true);
     else
         UpdateDisableOutputOption();
     SetTheFocus();
 }
 
-void MainWindow::txbFile_LostFocus(int i)
+void MainWindow::onPathEditLeft(int i)
 {
-    if (!isVisible() || isBusy() || IsDocxFile(m_ui->txbFile_0->text()))
+    if (!isVisible() || isBusy() || IsDocxFile(m_ui->inputPathEdit->text()))
         return;
     const Context ctx = context();
     QLineEdit* box = fileBox(i);
@@ -87,10 +87,10 @@ void MainWindow::txbFile_LostFocus(int i)
             if (!checkInputFile(trimmed))
                 return;
             if (checkTextFileIsUtf8(trimmed))
-                m_ui->chkUTF8->setChecked(true);
+                m_ui->utf8Check->setChecked(true);
             OfferCommonWordsForInputFile(ctx);
         }
-        m_state.blnWordsGot = false;
+        m_state.wordsCounted = false;
     }
     SetFileToolTip(i);
     UpdateDisableOutputOption();
@@ -99,14 +99,14 @@ void MainWindow::txbFile_LostFocus(int i)
 
 void MainWindow::openInputFile(const QString& path)
 {
-    m_ui->optInFile->setChecked(true);
-    m_ui->txbFile_0->setText(path);
-    txbFile_LostFocus(0);
+    m_ui->fileSourceRadio->setChecked(true);
+    m_ui->inputPathEdit->setText(path);
+    onPathEditLeft(0);
 }
 
 void MainWindow::CheckOutputFileExtension()
 {
-    const QString ext = GetFileExtension(m_ui->txbFile_1->text());
+    const QString ext = GetFileExtension(m_ui->outputPathEdit->text());
     QString prompt;
     if (m_settings.OutputWithCommas) {
         if (ext != QLatin1String("txt") && ext != QLatin1String("csv"))
@@ -120,10 +120,10 @@ void MainWindow::CheckOutputFileExtension()
 
 void MainWindow::UpdateDisableOutputOption()
 {
-    if (!m_ui->txbFile_1->text().isEmpty())
+    if (!m_ui->outputPathEdit->text().isEmpty())
         return;
-    m_ui->chkDisableOutputToFile->setChecked(false);
-    m_ui->chkDisableOutputToFile->setEnabled(false);
+    m_ui->noOutputFileCheck->setChecked(false);
+    m_ui->noOutputFileCheck->setEnabled(false);
 }
 
 void MainWindow::SetFileToolTip(int i)
@@ -132,33 +132,33 @@ void MainWindow::SetFileToolTip(int i)
     fileButton(i)->setToolTip(path.size() >= 76 ? path : QString());
 }
 
-void MainWindow::cmdClearFile_Click(int i)
+void MainWindow::onClearPathClicked(int i)
 {
     fileBox(i)->clear();
     if (fileButton(i)->isEnabled())
         fileButton(i)->setFocus(Qt::OtherFocusReason);
     clearFileButton(i)->setEnabled(false);
     if (i == 0) {
-        m_ui->lblFilesize->clear();
-        m_ui->lblXMLsize->clear();
-        m_ui->chkUTF8->setChecked(false);
+        m_ui->fileSizeLabel->clear();
+        m_ui->xmlSizeLabel->clear();
+        m_ui->utf8Check->setChecked(false);
     } else {
-        m_ui->chkDisableOutputToFile->setChecked(false);
-        m_ui->chkDisableOutputToFile->setEnabled(false);
+        m_ui->noOutputFileCheck->setChecked(false);
+        m_ui->noOutputFileCheck->setEnabled(false);
     }
 }
 
 bool MainWindow::checkInputFile(const QString& path)
 {
-    const InputFileCheck check = CheckInputFile(*m_prompter, path, m_state.blnStartUpCompleted);
-    if (check.missing && m_state.blnStartUpCompleted) {
+    const InputFileCheck check = CheckInputFile(*m_prompter, path, m_state.startUpCompleted);
+    if (check.missing && m_state.startUpCompleted) {
         m_settings.UTF8 = 0;
         m_host->settingChanged("UTF8");
     }
     if (check.sizeCaption)
-        m_host->setCaption(QStringLiteral("lblFilesize"), *check.sizeCaption);
+        m_host->setCaption(QStringLiteral("fileSizeLabel"), *check.sizeCaption);
     if (!check.folder.isEmpty())
-        m_state.strCurrentFolder = check.folder;
+        m_state.currentFolder = check.folder;
     return check.ok;
 }
 

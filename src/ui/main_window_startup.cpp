@@ -15,41 +15,41 @@
 
 #include <QDir>
 
-bool MainWindow::Form_Load()
+bool MainWindow::start()
 {
     const Context ctx = context();
-    m_state.blnStartUpCompleted = false;
+    m_state.startUpCompleted = false;
 
     if (!LoadProgramText(*m_prompter, QStringLiteral("kvt.dat")))
         return false;
 
     // Fixed values and defaults, before the window is shown.
-    m_ui->optInFile->setChecked(true);
-    m_state.intMaxPermittedWordLength = 30;
-    m_state.lngMaxClipboardLength = 100000;
-    m_state.strAllPossibleExtraChars = QStringLiteral("'0123456789-_@:/.\\");
-    m_state.strProhibitedInitialOrFinalChars = QStringLiteral("-'.:,()+");
-    m_state.strNeverAllowedChars = QStringLiteral("+;<>\"");
+    m_ui->fileSourceRadio->setChecked(true);
+    m_state.maxWordLength = 30;
+    m_state.maxClipboardLength = 100000;
+    m_state.possibleExtraChars = QStringLiteral("'0123456789-_@:/.\\");
+    m_state.edgeForbiddenChars = QStringLiteral("-'.:,()+");
+    m_state.neverAllowedChars = QStringLiteral("+;<>\"");
     QStringList intro;
     for (int n : TextId::IntroParagraphs)
         intro << GetProgramText(n);
-    m_ui->txbIntro->setPlainText(intro.join(QStringLiteral("\n\n")));
-    m_state.lngMaxTextBoxLength = 65000;
-    m_ui->lblOnlineDocumentation->setToolTip(
-        QStringLiteral("Click here for the online user manual at ") +
-        ResolveProgramAddress(GetProgramText(TextId::ManualAddress)) + QLatin1Char('.'));
-    m_ui->lblVantrelSystems->setToolTip(
+    m_ui->introText->setPlainText(intro.join(QStringLiteral("\n\n")));
+    m_state.maxOutputBoxLength = 65000;
+    m_ui->onlineDocsLabel->setToolTip(QStringLiteral("Click here for the online user manual at ") +
+                                      ResolveProgramAddress(GetProgramText(TextId::ManualAddress)) +
+                                      QLatin1Char('.'));
+    m_ui->vendorLabel->setToolTip(
         QStringLiteral("Click here to call up the Vantrel Systems website at ") +
         ResolveProgramAddress(GetProgramText(TextId::MakerAddress)) + QLatin1Char('.'));
     SetDefaultCommonWordsFile(ctx);
     fillLists();
     InitializeVariables();
-    m_ui->cmdFile_1->setEnabled(true);
-    m_ui->txbFile_1->setEnabled(true);
-    m_state.strCurrentFolder = QDir::homePath() + QLatin1Char('/');
+    m_ui->outputBrowseButton->setEnabled(true);
+    m_ui->outputPathEdit->setEnabled(true);
+    m_state.currentFolder = QDir::homePath() + QLatin1Char('/');
 
     m_host->concealNumWords(true);
-    m_ui->lblTwirler->setText(QStringLiteral(" "));
+    m_ui->spinnerLabel->setText(QStringLiteral(" "));
     show();
     UpdateCopyButton();
 
@@ -60,48 +60,48 @@ bool MainWindow::Form_Load()
         SetFileToolTip(1);
     }
     showSettings();
-    m_ui->chkUTF8->setChecked(false);
+    m_ui->utf8Check->setChecked(false);
 
     // The input file remembered from last time.
     const QString input = m_settings.InputFile;
     if (!checkInputFile(input)) {
-        m_ui->txbFile_0->clear();
+        m_ui->inputPathEdit->clear();
     } else if (IsDocxFile(input)) {
-        if (!m_state.strCommonWordsFile.isEmpty()) {
+        if (!m_state.commonWordsFile.isEmpty()) {
             if (m_settings.IgnoreCommonWords ||
                 m_prompter->ask({GetProgramText(TextId::LeaveOutCommonWords) +
-                                     QStringLiteral("\r\n") + m_state.strCommonWordsFile,
+                                     QStringLiteral("\r\n") + m_state.commonWordsFile,
                                  Buttons::YesNo, Icon::None,
                                  GetProgramText(TextId::CommonWordsTitle), Answer::Yes}) ==
                     Answer::Yes)
                 AttemptToReadCommonWords(ctx);
         }
-        m_ui->chkUTF8->setChecked(true);
+        m_ui->utf8Check->setChecked(true);
     } else {
         if (checkTextFileIsUtf8(input))
-            m_ui->chkUTF8->setChecked(true);
+            m_ui->utf8Check->setChecked(true);
         OfferCommonWordsForInputFile(ctx);
     }
 
     m_host->concealNumWords(true);
     m_timer1.start();
     SetTheFocus();
-    m_state.blnStartUpCompleted = true;
+    m_state.startUpCompleted = true;
     return true;
 }
 
 void MainWindow::locateUserSettingsFile()
 {
     try {
-        m_state.strUserSettingsFile = GetUserSettingsFilePath();
+        m_state.userSettingsFile = GetUserSettingsFilePath();
     } catch (const RunError&) {
         // No settings folder can be made: restoring fails and the defaults stay; saving reports
         // the error.
-        m_state.strUserSettingsFile.clear();
+        m_state.userSettingsFile.clear();
     }
 }
 
-void MainWindow::cmdSaveState_Click()
+void MainWindow::onSaveStateClicked()
 {
-    ::cmdSaveState_Click(context());
+    ::saveState(context());
 }

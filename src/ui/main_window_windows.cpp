@@ -8,7 +8,7 @@ void MainWindow::openSettingsWindow()
 {
     if (!m_settingsWindow) {
         auto* window = new SettingsWindow(context(), this);
-        window->quitProgram = [this] { cmdQuit_Click(); };
+        window->quitProgram = [this] { onQuitClicked(); };
         m_settingsWindow = window;
     }
     m_settingsWindow->show();

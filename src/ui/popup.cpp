@@ -10,19 +10,19 @@ PopUpWindow::PopUpWindow(QWidget* parent)
     m_ui->setupUi(this);
     m_timer1.setSingleShot(true);
     connect(&m_timer1, &QTimer::timeout, this, &PopUpWindow::closePopUp);
-    m_ui->lblMessage->installEventFilter(this);
+    m_ui->messageLabel->installEventFilter(this);
 }
 
 PopUpWindow::~PopUpWindow() = default;
 
-void PopUpWindow::PopUp(const QString& strMessage, int intWidth, int intHeight, int intInterval,
-                        int intTop, int intLeft)
+void PopUpWindow::PopUp(const QString& message, int widthTwips, int heightTwips, int intervalMs,
+                        int topTwips, int leftTwips)
 {
-    m_ui->lblMessage->setText(strMessage);
-    setFixedSize(qMax(1, intWidth / kTwipsPerPixel), qMax(1, intHeight / kTwipsPerPixel));
-    m_ui->lblMessage->resize(size());
-    move(intLeft / kTwipsPerPixel, intTop / kTwipsPerPixel);
-    m_timer1.setInterval(qMax(0, intInterval));
+    m_ui->messageLabel->setText(message);
+    setFixedSize(qMax(1, widthTwips / kTwipsPerPixel), qMax(1, heightTwips / kTwipsPerPixel));
+    m_ui->messageLabel->resize(size());
+    move(leftTwips / kTwipsPerPixel, topTwips / kTwipsPerPixel);
+    m_timer1.setInterval(qMax(0, intervalMs));
     m_timer1.start();
     setModal(true);
     exec();
@@ -37,7 +37,7 @@ void PopUpWindow::closePopUp()
 
 bool PopUpWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_ui->lblMessage && event->type() == QEvent::MouseButtonRelease)
+    if (watched == m_ui->messageLabel && event->type() == QEvent::MouseButtonRelease)
         closePopUp();
     return QDialog::eventFilter(watched, event);
 }

@@ -10,7 +10,7 @@ class PopUpWindow;
 
 constexpr int kTwipsPerPixel = 15;
 
-// frmPopUp: a short note that closes by itself after a set time, or at once when the message is
+// popUpWindow: a short note that closes by itself after a set time, or at once when the message is
 // clicked. One window serves every call; it is hidden, not destroyed, when it closes.
 class PopUpWindow : public QDialog {
     Q_OBJECT
@@ -18,11 +18,11 @@ public:
     explicit PopUpWindow(QWidget* parent = nullptr);
     ~PopUpWindow() override;
 
-    // Shows strMessage in a window of intWidth × intHeight twips whose outer top-left corner is
-    // at (intLeft, intTop) twips from the screen's corner, for intInterval milliseconds. Returns
+    // Shows message in a window of widthTwips × heightTwips twips whose outer top-left corner is
+    // at (leftTwips, topTwips) twips from the screen's corner, for intervalMs milliseconds. Returns
     // when the window has closed; the window is modal meanwhile.
-    void PopUp(const QString& strMessage, int intWidth, int intHeight, int intInterval, int intTop,
-               int intLeft);
+    void PopUp(const QString& message, int widthTwips, int heightTwips, int intervalMs,
+               int topTwips, int leftTwips);
 
     QTimer& timer() { return m_timer1; }
 

@@ -46,18 +46,18 @@ const SettingsField* valueField(const char* name)
     return field && field->type != FieldType::Text ? field : nullptr;
 }
 
-const QString kHideSettings = QStringLiteral("cmdClose");
+const QString kHideSettings = QStringLiteral("closeButton");
 
 void wordRuleChanged(const Context& ctx, const SettingsField& field, Handling handling)
 {
     CountingState& state = ctx.state;
-    if (!state.blnStartUpCompleted || state.blnSettingByCode)
+    if (!state.startUpCompleted || state.settingByCode)
         return;
-    if (state.blnWordsGot && !ConfirmReread(ctx)) {
-        state.blnSettingByCode = true;
+    if (state.wordsCounted && !ConfirmReread(ctx)) {
+        state.settingByCode = true;
         field.setValue(ctx.settings, field.value(ctx.settings) == 1 ? 0 : 1);
         WindowHost(ctx).settingChanged(field.name);
-        state.blnSettingByCode = false;
+        state.settingByCode = false;
     }
     if (handling == Handling::WordRuleChecked)
         CheckAllowedExtraChars(ctx);
@@ -87,11 +87,11 @@ void SettingsFieldChanged(const Context& ctx, const char* field)
         wordRuleChanged(ctx, *f, handling);
         break;
     case Handling::Exclusion:
-        if (ctx.state.blnStartUpCompleted)
+        if (ctx.state.startUpCompleted)
             WindowHost(ctx).setFocusTo(kHideSettings);
         break;
     case Handling::CommonWords:
-        chkIgnoreCommonWords_Click(ctx);
+        toggleIgnoreCommonWords(ctx);
         break;
     case Handling::SuppressWords:
         if (ctx.host.suppressWords() != ctx.settings.SuppressWords)
@@ -109,13 +109,13 @@ bool ConfirmReread(const Context& ctx)
                 Buttons::YesNo, Icon::None, QString(), std::nullopt});
     if (answer != Answer::Yes)
         return false;
-    ctx.state.blnWordsGot = false;
+    ctx.state.wordsCounted = false;
     return true;
 }
 
 void SetDefaultValues(const Context& ctx)
 {
-    ctx.state.blnWordsGot = false;
+    ctx.state.wordsCounted = false;
     for (const SettingsField& field : settingsFields()) {
         if (field.window == FieldWindow::Settings && field.type != FieldType::Text &&
             std::strcmp(field.name, "IgnoreCommonWords") != 0)
@@ -126,18 +126,18 @@ void SetDefaultValues(const Context& ctx)
 
 void ClearCheckboxes(const Context& ctx)
 {
-    ctx.state.blnClearingCheckboxes = true;
+    ctx.state.clearingCheckboxes = true;
     for (const SettingsField& field : settingsFields()) {
         if (field.window == FieldWindow::Settings && field.type == FieldType::Check &&
             std::strcmp(field.name, "IgnoreCommonWords") != 0 &&
             std::strcmp(field.name, "AllowCommentMarkers") != 0)
             SetSettingsField(ctx, field.name, 0);
     }
-    ctx.state.blnClearingCheckboxes = false;
-    WindowHost(ctx).setCaption(QStringLiteral("lblParameters"), QString());
+    ctx.state.clearingCheckboxes = false;
+    WindowHost(ctx).setCaption(QStringLiteral("settingsStatusLabel"), QString());
 }
 
-void cmdInitialize_Click(const Context& ctx)
+void resetSettings(const Context& ctx)
 {
     WindowHost(ctx).initialize();
     // Reinitialize lists by frequency and hides the words as found, unlike a first start.
@@ -147,13 +147,13 @@ void cmdInitialize_Click(const Context& ctx)
     SetSettingsField(ctx, "SuppressWords", 1);
     SetDefaultValues(ctx);
     SetSettingsField(ctx, "IgnoreCommonWords", 0);
-    WindowHost(ctx).setCaption(QStringLiteral("lblParameters"),
+    WindowHost(ctx).setCaption(QStringLiteral("settingsStatusLabel"),
                                QStringLiteral("Program reinitialized."));
-    WindowHost(ctx).setVisible(QStringLiteral("txbParametersFile"), false);
+    WindowHost(ctx).setVisible(QStringLiteral("settingsFileEdit"), false);
     WindowHost(ctx).showSettingsWindow();
 }
 
-void CommentMarker_LostFocus(const Context& ctx, bool startMarker, int index)
+void applyCommentMarker(const Context& ctx, bool startMarker, int index)
 {
     if (index < 0 || index > 1)
         return;
@@ -166,43 +166,43 @@ void CommentMarker_LostFocus(const Context& ctx, bool startMarker, int index)
         --to;
     text = text.sliced(from, to - from);
     WindowHost(ctx).settingChanged(startMarker ? "StartComment" : "EndComment");
-    ctx.state.blnWordsGot = false;
+    ctx.state.wordsCounted = false;
 }
 
 // --- the words to ignore ---
 
-void txbWordsToIgnore_LostFocus(const Context& ctx)
+void applyWordsToIgnore(const Context& ctx)
 {
     Settings& settings = ctx.settings;
     if (TrimSpaces(settings.WordsToIgnore).isEmpty()) {
-        ctx.state.strWordsToIgnore.clear();
+        ctx.state.wordsToIgnore.clear();
         return;
     }
     settings.WordsToIgnore = normalizeWordsToIgnore(settings.WordsToIgnore);
     WindowHost(ctx).settingChanged("WordsToIgnore");
-    ctx.state.strWordsToIgnore = wordsToIgnoreList(settings.WordsToIgnore);
+    ctx.state.wordsToIgnore = wordsToIgnoreList(settings.WordsToIgnore);
     CheckAllowedExtraChars(ctx);
 }
 
 bool CheckAllowedExtraChars(const Context& ctx)
 {
     const CountingState& state = ctx.state;
-    if (!state.blnStartUpCompleted || state.blnSettingByCode || state.blnClearingCheckboxes)
+    if (!state.startUpCompleted || state.settingByCode || state.clearingCheckboxes)
         return true;
     const std::optional<Message> problem = wordsToIgnoreCharacterProblem(
-        ctx.settings.WordsToIgnore, ctx.settings, state.strNeverAllowedChars);
+        ctx.settings.WordsToIgnore, ctx.settings, state.neverAllowedChars);
     if (!problem)
         return true;
     ctx.prompter.ask(*problem);
     return false;
 }
 
-void cmdClearWordsToIgnore_Click(const Context& ctx)
+void clearWordsToIgnore(const Context& ctx)
 {
     ctx.settings.WordsToIgnore.clear();
     WindowHost(ctx).settingChanged("WordsToIgnore");
-    ctx.state.strWordsToIgnore.clear();
-    WindowHost(ctx).setFocusTo(QStringLiteral("cmdClose"));
+    ctx.state.wordsToIgnore.clear();
+    WindowHost(ctx).setFocusTo(QStringLiteral("closeButton"));
 }
 
 // --- settings files ---
@@ -211,7 +211,7 @@ namespace {
 
 QString settingsFilePath(const Context& ctx, const QString& path)
 {
-    return path.isEmpty() ? ctx.state.strUserSettingsFile : path;
+    return path.isEmpty() ? ctx.state.userSettingsFile : path;
 }
 
 // A list's value may stay as it was; every other field the file holds is read.
@@ -227,43 +227,43 @@ void showLoadedSettings(const Context& ctx, const Settings& before, bool readWho
             SettingsFieldChanged(ctx, field.name);
         }
     }
-    txbWordsToIgnore_LostFocus(ctx);
+    applyWordsToIgnore(ctx);
     if (!readWhole)
         return;
-    ctx.state.strCommonWordsFile = settings.CommonWordsFile;
+    ctx.state.commonWordsFile = settings.CommonWordsFile;
     if (settings.OutputFile.isEmpty()) {
         SetSettingsField(ctx, "DisableOutputToFile", 0);
-        WindowHost(ctx).setEnabled(QStringLiteral("chkDisableOutputToFile"), false);
+        WindowHost(ctx).setEnabled(QStringLiteral("noOutputFileCheck"), false);
     }
 }
 
 } // namespace
 
-QString SaveState(const Context& ctx, const QString& strParameterFile)
+QString SaveState(const Context& ctx, const QString& settingsFile)
 {
     // The file names the common-words file in use, which the box may not show yet.
     Settings saved = ctx.settings;
-    saved.CommonWordsFile = ctx.state.strCommonWordsFile;
-    return writeSettingsFile(settingsFilePath(ctx, strParameterFile), saved);
+    saved.CommonWordsFile = ctx.state.commonWordsFile;
+    return writeSettingsFile(settingsFilePath(ctx, settingsFile), saved);
 }
 
-QString RestoreSavedState(const Context& ctx, const QString& strParameterFile)
+QString RestoreSavedState(const Context& ctx, const QString& settingsFile)
 {
     const Settings before = ctx.settings;
-    const QString r = readSettingsFile(settingsFilePath(ctx, strParameterFile), ctx.settings);
+    const QString r = readSettingsFile(settingsFilePath(ctx, settingsFile), ctx.settings);
     showLoadedSettings(ctx, before, r.isEmpty() || !r.startsWith(QLatin1String("Error")));
     return r;
 }
 
 QString LoadSettingsFile(const Context& ctx, const QString& path)
 {
-    const bool settingByCode = std::exchange(ctx.state.blnSettingByCode, true);
+    const bool settingByCode = std::exchange(ctx.state.settingByCode, true);
     const QString r = RestoreSavedState(ctx, path);
-    ctx.state.blnSettingByCode = settingByCode;
+    ctx.state.settingByCode = settingByCode;
     return r;
 }
 
-void cmdSaveState_Click(const Context& ctx)
+void saveState(const Context& ctx)
 {
     const QString r = SaveState(ctx, QString());
     if (r.isEmpty()) {
@@ -276,7 +276,7 @@ void cmdSaveState_Click(const Context& ctx)
     WindowHost(ctx).setTheFocus();
 }
 
-void cmdSaveLoadState_Click(const Context& ctx, int index)
+void saveOrLoadSettings(const Context& ctx, int index)
 {
     const bool save = index == 0;
     FileRequest request;
@@ -290,10 +290,10 @@ void cmdSaveLoadState_Click(const Context& ctx, int index)
     if (!chosen || chosen->isEmpty())
         return;
 
-    const QString label = QStringLiteral("lblParameters");
+    const QString label = QStringLiteral("settingsStatusLabel");
     WindowHost(ctx).setCaption(label, QString());
-    WindowHost(ctx).setCaption(QStringLiteral("txbParametersFile"), *chosen);
-    WindowHost(ctx).setVisible(QStringLiteral("txbParametersFile"), true);
+    WindowHost(ctx).setCaption(QStringLiteral("settingsFileEdit"), *chosen);
+    WindowHost(ctx).setVisible(QStringLiteral("settingsFileEdit"), true);
 
     if (save) {
         const QString r = SaveState(ctx, *chosen);

@@ -22,7 +22,7 @@ void SetSettingsField(const Context& ctx, const char* field, int value);
 void SettingsFieldChanged(const Context& ctx, const char* field);
 
 // "Changing this entails reading the file anew.  Is this OK?" On Yes the counted words are
-// dropped (blnWordsGot false) and the result is true.
+// dropped (wordsCounted false) and the result is true.
 bool ConfirmReread(const Context& ctx);
 
 // The settings window's defaults (settings/settings_fields.h) for its tick boxes and lists,
@@ -35,16 +35,16 @@ void SetDefaultValues(const Context& ctx);
 void ClearCheckboxes(const Context& ctx);
 
 // "Reinitialize": the main window's Initialize, then the main-window values of a fresh start.
-void cmdInitialize_Click(const Context& ctx);
+void resetSettings(const Context& ctx);
 
 // Leaving a comment-marker box: trims its spaces; the counted words are stale.
-void CommentMarker_LostFocus(const Context& ctx, bool startMarker, int index);
+void applyCommentMarker(const Context& ctx, bool startMarker, int index);
 
 // --- the words to ignore ---
 
-// Leaving the box: normalises settings.WordsToIgnore, stores it in state.strWordsToIgnore and
+// Leaving the box: normalises settings.WordsToIgnore, stores it in state.wordsToIgnore and
 // checks its characters. A blank text empties the list but stays in the box as typed.
-void txbWordsToIgnore_LostFocus(const Context& ctx);
+void applyWordsToIgnore(const Context& ctx);
 
 // Whether every character of the words to ignore can occur in a word under the current word
 // rules; the first that cannot is reported to the user and the result is false. Quiet (true)
@@ -52,20 +52,20 @@ void txbWordsToIgnore_LostFocus(const Context& ctx);
 bool CheckAllowedExtraChars(const Context& ctx);
 
 // The words-to-ignore box's "Clear" button.
-void cmdClearWordsToIgnore_Click(const Context& ctx);
+void clearWordsToIgnore(const Context& ctx);
 
 // --- settings files ---
 
-// Writes the settings to strParameterFile, or to state.strUserSettingsFile when it is empty;
-// the common-words file stored is the one in use (state.strCommonWordsFile). "" on success,
+// Writes the settings to settingsFile, or to state.userSettingsFile when it is empty;
+// the common-words file stored is the one in use (state.commonWordsFile). "" on success,
 // else the error to show.
-QString SaveState(const Context& ctx, const QString& strParameterFile);
+QString SaveState(const Context& ctx, const QString& settingsFile);
 
-// Reads the settings from strParameterFile, or from state.strUserSettingsFile when it is empty,
+// Reads the settings from settingsFile, or from state.userSettingsFile when it is empty,
 // and shows them: the words to ignore normalised, the common-words file in use, the display
 // box set, output to a file enabled only with an output file. Shows nothing else. "" on
 // success, else the error (settings/settings_file.h); the callers then reset the program.
-QString RestoreSavedState(const Context& ctx, const QString& strParameterFile);
+QString RestoreSavedState(const Context& ctx, const QString& settingsFile);
 
 // Loads a settings file as "Load settings from file" does, without dialogs: the settings
 // window's boxes take the values without questions or checks. Result as RestoreSavedState's.
@@ -73,6 +73,6 @@ QString LoadSettingsFile(const Context& ctx, const QString& path);
 
 // The main window's "Save settings": saves to the user settings file and confirms it with a
 // short pop-up, or reports the error.
-void cmdSaveState_Click(const Context& ctx);
+void saveState(const Context& ctx);
 // The settings window's "Save settings to file" (index 0) and "Load settings from file" (1).
-void cmdSaveLoadState_Click(const Context& ctx, int index);
+void saveOrLoadSettings(const Context& ctx, int index);

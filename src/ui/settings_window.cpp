@@ -1,10 +1,10 @@
-#include "ui/host.h"
 #include "ui/settings_window.h"
+#include "ui/host.h"
 
 #include "settings/settings_fields.h"
-#include "ui/host.h"
 #include "support/program_text.h"
 #include "ui/common_words_choice.h"
+#include "ui/host.h"
 #include "ui/language_chooser.h"
 #include "ui/settings_changes.h"
 #include "ui_settings_window.h"
@@ -144,13 +144,9 @@ private:
     // A control of the settings window; the logic may name an array member "name(1)".
     QWidget* own(const QString& control) const
     {
-        QString name = control;
-        const qsizetype open = name.indexOf(QLatin1Char('('));
-        if (open > 0 && name.endsWith(QLatin1Char(')')))
-            name = name.left(open) + QLatin1Char('_') + name.mid(open + 1, name.size() - open - 2);
-        if (name == m_window.objectName())
+        if (control == m_window.objectName())
             return &m_window;
-        return m_window.findChild<QWidget*>(name);
+        return m_window.findChild<QWidget*>(control);
     }
 
     Host& m_outer;
@@ -193,8 +189,10 @@ void setTextIfDifferent(QLineEdit* box, const QString& text)
 
 SettingsWindow::SettingsWindow(const Context& ctx, QWidget* mainWindow)
     : QDialog(mainWindow), m_ui(new Ui::SettingsWindow),
-      m_host(std::make_unique<SettingsWindowHost>(WindowHost(ctx), *this)), m_ctx{ctx.settings, ctx.state,
-                                                                           *m_host, ctx.prompter},
+      m_host(std::make_unique<SettingsWindowHost>(WindowHost(ctx), *this)), m_ctx{ctx.settings,
+                                                                                  ctx.state,
+                                                                                  *m_host,
+                                                                                  ctx.prompter},
       m_mainWidget(mainWindow)
 {
     m_ui->setupUi(this);
@@ -205,7 +203,7 @@ SettingsWindow::SettingsWindow(const Context& ctx, QWidget* mainWindow)
     for (QLineEdit* box : findChildren<QLineEdit*>())
         box->setFont(fixed);
     // A list of words to ignore may be long; the box's default limit would cut it.
-    m_ui->txbWordsToIgnore->setMaxLength(std::numeric_limits<int>::max());
+    m_ui->wordsToIgnoreEdit->setMaxLength(std::numeric_limits<int>::max());
 
     // Each control names the settings field it shows.
     for (QWidget* control : findChildren<QWidget*>()) {
@@ -223,12 +221,12 @@ SettingsWindow::SettingsWindow(const Context& ctx, QWidget* mainWindow)
     }
 
     // Loading the window.
-    m_ui->lblParameters->setText(QString());
-    m_ui->txbParametersFile->clear();
-    m_ui->txbParametersFile->setVisible(false);
+    m_ui->settingsStatusLabel->setText(QString());
+    m_ui->settingsFileEdit->clear();
+    m_ui->settingsFileEdit->setVisible(false);
     if (m_mainWidget) {
         if (auto* button =
-                m_mainWidget->findChild<QAbstractButton*>(QStringLiteral("cmdSetParameters")))
+                m_mainWidget->findChild<QAbstractButton*>(QStringLiteral("settingsButton")))
             setWindowTitle(button->text().remove(QLatin1Char('&')));
     }
     ctx.settings.AllowCommentMarkers = true;
@@ -274,26 +272,26 @@ void SettingsWindow::connectControls()
 
     auto& u = *m_ui;
     // Enter in the box counts as leaving it.
-    connect(u.txbCommonWordsFile, &QLineEdit::returnPressed, this,
-            [this] { ::txbCommonWordsFile_LostFocus(m_ctx); });
+    connect(u.commonWordsFileEdit, &QLineEdit::returnPressed, this,
+            [this] { ::applyCommonWordsFile(m_ctx); });
 
-    connect(u.cmdClose, &QPushButton::clicked, this, &SettingsWindow::cmdClose_Click);
-    connect(u.cmdSaveLoadState_0, &QPushButton::clicked, this,
-            [this] { ::cmdSaveLoadState_Click(m_ctx, 0); });
-    connect(u.cmdSaveLoadState_1, &QPushButton::clicked, this,
-            [this] { ::cmdSaveLoadState_Click(m_ctx, 1); });
-    connect(u.cmdInitialize, &QPushButton::clicked, this, [this] { ::cmdInitialize_Click(m_ctx); });
-    connect(u.cmdQuit, &QPushButton::clicked, this, &SettingsWindow::cmdQuit_Click);
-    connect(u.cmdSetOrClearCheckboxes_0, &QPushButton::clicked, this,
+    connect(u.closeButton, &QPushButton::clicked, this, &SettingsWindow::onCloseClicked);
+    connect(u.saveSettingsButton, &QPushButton::clicked, this,
+            [this] { ::saveOrLoadSettings(m_ctx, 0); });
+    connect(u.loadSettingsButton, &QPushButton::clicked, this,
+            [this] { ::saveOrLoadSettings(m_ctx, 1); });
+    connect(u.resetButton, &QPushButton::clicked, this, [this] { ::resetSettings(m_ctx); });
+    connect(u.quitButton, &QPushButton::clicked, this, &SettingsWindow::onQuitClicked);
+    connect(u.clearCheckboxesButton, &QPushButton::clicked, this,
             [this] { ClearCheckboxes(m_ctx); });
-    connect(u.cmdSelectCommonWordsFile_0, &QPushButton::clicked, this,
-            [this] { cmdSelectCommonWordsFile_Click(0); });
-    connect(u.cmdSelectCommonWordsFile_1, &QPushButton::clicked, this,
-            [this] { cmdSelectCommonWordsFile_Click(1); });
-    connect(u.cmdClearCommonWordsFile, &QPushButton::clicked, this,
-            [this] { ::cmdClearCommonWordsFile_Click(m_ctx); });
-    connect(u.cmdClearWordsToIgnore, &QPushButton::clicked, this,
-            [this] { ::cmdClearWordsToIgnore_Click(m_ctx); });
+    connect(u.browseCommonWordsButton, &QPushButton::clicked, this,
+            [this] { onSelectCommonWordsClicked(0); });
+    connect(u.chooseLanguageButton, &QPushButton::clicked, this,
+            [this] { onSelectCommonWordsClicked(1); });
+    connect(u.clearCommonWordsFileButton, &QPushButton::clicked, this,
+            [this] { ::clearCommonWordsFile(m_ctx); });
+    connect(u.clearWordsToIgnoreButton, &QPushButton::clicked, this,
+            [this] { ::clearWordsToIgnore(m_ctx); });
 }
 
 void SettingsWindow::fieldChanged(const char* field)
@@ -323,11 +321,11 @@ void SettingsWindow::showValues()
 void SettingsWindow::updateClearButtons()
 {
     // The main window's housekeeping decides these once a second; here they follow each edit.
-    const QString file = m_ui->txbCommonWordsFile->text();
-    m_ui->cmdClearCommonWordsFile->setEnabled(!file.isEmpty());
-    m_ui->cmdClearWordsToIgnore->setEnabled(!m_ui->txbWordsToIgnore->text().isEmpty());
+    const QString file = m_ui->commonWordsFileEdit->text();
+    m_ui->clearCommonWordsFileButton->setEnabled(!file.isEmpty());
+    m_ui->clearWordsToIgnoreButton->setEnabled(!m_ui->wordsToIgnoreEdit->text().isEmpty());
     // A long path does not fit the box: the tooltip shows it whole.
-    m_ui->txbCommonWordsFile->setToolTip(file.size() >= 58 ? file : QString());
+    m_ui->commonWordsFileEdit->setToolTip(file.size() >= 58 ? file : QString());
 }
 
 // --- public operations ---
@@ -347,14 +345,14 @@ bool SettingsWindow::CheckAllowedExtraChars()
     return ::CheckAllowedExtraChars(m_ctx);
 }
 
-void SettingsWindow::txbWordsToIgnore_LostFocus()
+void SettingsWindow::onWordsToIgnoreLeft()
 {
-    ::txbWordsToIgnore_LostFocus(m_ctx);
+    ::applyWordsToIgnore(m_ctx);
 }
 
 // --- buttons ---
 
-void SettingsWindow::cmdClose_Click()
+void SettingsWindow::onCloseClicked()
 {
     hide();
     WindowHost(m_ctx).setTheFocus();
@@ -362,10 +360,10 @@ void SettingsWindow::cmdClose_Click()
 
 void SettingsWindow::reject()
 {
-    cmdClose_Click();
+    onCloseClicked();
 }
 
-void SettingsWindow::cmdQuit_Click()
+void SettingsWindow::onQuitClicked()
 {
     const Answer answer = m_ctx.prompter.ask({QStringLiteral("Really quit?"), Buttons::YesNo,
                                               Icon::None, QStringLiteral("Quit"), std::nullopt});
@@ -376,22 +374,22 @@ void SettingsWindow::cmdQuit_Click()
 LanguageChooser& SettingsWindow::languageChooser()
 {
     if (!m_chooser) {
-        const QString caption = m_ui->cmdSelectCommonWordsFile_1->text().remove(QLatin1Char('&'));
+        const QString caption = m_ui->chooseLanguageButton->text().remove(QLatin1Char('&'));
         m_chooser = new LanguageChooser(LanguageNames(), caption, this);
     }
     return *m_chooser;
 }
 
-void SettingsWindow::cmdSelectCommonWordsFile_Click(int index)
+void SettingsWindow::onSelectCommonWordsClicked(int index)
 {
     if (index == 0) {
         SelectOtherCommonWordsFile(m_ctx);
         return;
     }
     // The chooser opens over the button that called it.
-    const QPoint at = m_ui->cmdSelectCommonWordsFile_1->mapToGlobal(QPoint(0, 0));
-    m_ctx.state.intLanguageSelected = languageChooser().choose(at);
-    if (m_ctx.state.intLanguageSelected < 0)
+    const QPoint at = m_ui->chooseLanguageButton->mapToGlobal(QPoint(0, 0));
+    m_ctx.state.languageIndex = languageChooser().choose(at);
+    if (m_ctx.state.languageIndex < 0)
         return;
     CommonWordsLanguageSelected(m_ctx);
     WindowHost(m_ctx).showSettingsWindow();
@@ -406,15 +404,15 @@ bool SettingsWindow::eventFilter(QObject* watched, QEvent* event)
         // the box: the text stays as typed until the user moves on within this window.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            if (watched == m_ui->txbWordsToIgnore) {
-                ::txbWordsToIgnore_LostFocus(m_ctx);
-            } else if (watched == m_ui->txbCommonWordsFile) {
-                ::txbCommonWordsFile_LostFocus(m_ctx);
+            if (watched == m_ui->wordsToIgnoreEdit) {
+                ::applyWordsToIgnore(m_ctx);
+            } else if (watched == m_ui->commonWordsFileEdit) {
+                ::applyCommonWordsFile(m_ctx);
             } else {
                 for (const Binding& binding : m_bindings)
                     if (binding.control == watched)
                         if (const MarkerBinding* marker = markerOf(*binding.field))
-                            CommentMarker_LostFocus(m_ctx, marker->start, marker->index);
+                            applyCommentMarker(m_ctx, marker->start, marker->index);
             }
         }
     }
@@ -426,7 +424,7 @@ void SettingsWindow::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     showValues();
     placeBesideMainWindow();
-    m_host->setFocusTo(QStringLiteral("cmdClose"));
+    m_host->setFocusTo(QStringLiteral("closeButton"));
 }
 
 void SettingsWindow::placeBesideMainWindow()
@@ -436,10 +434,10 @@ void SettingsWindow::placeBesideMainWindow()
     // Top at the main window's output box, left just past its settings button.
     const QRect main = m_mainWidget->frameGeometry();
     int top = main.top();
-    if (auto* output = m_mainWidget->findChild<QWidget*>(QStringLiteral("txbOutput")))
+    if (auto* output = m_mainWidget->findChild<QWidget*>(QStringLiteral("resultsEdit")))
         top += output->mapTo(m_mainWidget, QPoint(0, 0)).y();
     int left = main.left() + kLeftGap;
-    if (auto* button = m_mainWidget->findChild<QWidget*>(QStringLiteral("cmdSetParameters")))
+    if (auto* button = m_mainWidget->findChild<QWidget*>(QStringLiteral("settingsButton")))
         left += button->width();
     move(left, top);
 }

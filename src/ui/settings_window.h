@@ -18,12 +18,12 @@ namespace Ui {
 class SettingsWindow;
 }
 
-// The settings window (frmParams). Every control shows one field of the Settings record and
+// The settings window (settingsWindow). Every control shows one field of the Settings record and
 // writes a user's change straight back to it, then runs the field's change handling (the
 // logic in settings_changes.h and common_words_choice.h); there is no OK or Cancel. The logic
-// reaches this window's controls (lblParameters, txbParametersFile, cmdClose, ...) through the
-// window's own host, which hands everything else on to the host it was given. Created once, only
-// hidden afterwards.
+// reaches this window's controls (settingsStatusLabel, settingsFileEdit, closeButton, ...) through
+// the window's own host, which hands everything else on to the host it was given. Created once,
+// only hidden afterwards.
 class SettingsWindow : public QDialog {
     Q_OBJECT
 public:
@@ -41,14 +41,14 @@ public:
     void SetDefaultValues();
     bool ConfirmReread();
     bool CheckAllowedExtraChars();
-    void txbWordsToIgnore_LostFocus();
+    void onWordsToIgnoreLeft();
     // Shows the current Settings in the controls; runs no change handling.
     void showValues();
 
     // --- buttons ---
-    void cmdClose_Click();
-    void cmdQuit_Click();
-    void cmdSelectCommonWordsFile_Click(int index);
+    void onCloseClicked();
+    void onQuitClicked();
+    void onSelectCommonWordsClicked(int index);
 
     // The language chooser, created on first use.
     LanguageChooser& languageChooser();

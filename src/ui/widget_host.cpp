@@ -20,18 +20,6 @@
 #include <QUrl>
 
 namespace {
-// "cmdFile(1)" names the control cmdFile_1.
-QString objectNameOf(const QString& control)
-{
-    if (!control.endsWith(QLatin1Char(')')))
-        return control;
-    const qsizetype open = control.indexOf(QLatin1Char('('));
-    if (open < 0)
-        return control;
-    return control.left(open) + QLatin1Char('_') +
-           control.mid(open + 1, control.size() - open - 2).trimmed();
-}
-
 // A button's caption as the user reads it: mnemonic markers removed.
 QString withoutMnemonic(const QString& text)
 {
@@ -53,7 +41,7 @@ QString escapeMnemonic(QString text)
 } // namespace
 
 WidgetHost::WidgetHost(MainWindow& window)
-    : m_window(window), m_output(window.findChild<QPlainTextEdit*>(QStringLiteral("txbOutput")))
+    : m_window(window), m_output(window.findChild<QPlainTextEdit*>(QStringLiteral("resultsEdit")))
 {
     QObject::connect(m_output, &QPlainTextEdit::textChanged, m_output, [this] {
         if (!m_writing)
@@ -66,7 +54,7 @@ QWidget* WidgetHost::widget(const QString& control) const
     auto it = m_controls.constFind(control);
     if (it != m_controls.constEnd() && *it)
         return *it;
-    QWidget* w = m_window.control(objectNameOf(control));
+    QWidget* w = m_window.control(control);
     if (!w)
         qWarning("kvtcount: no control named %s", qPrintable(control));
     m_controls.insert(control, w);
@@ -160,7 +148,7 @@ void WidgetHost::setCaption(const QString& control, const QString& text)
         label->setText(text);
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         // The count button keeps a mnemonic on whatever caption it shows.
-        const bool mnemonic = button->objectName() == QLatin1String("cmdListWords");
+        const bool mnemonic = button->objectName() == QLatin1String("countButton");
         button->setText(mnemonic && !text.isEmpty() ? QLatin1Char('&') + escapeMnemonic(text)
                                                     : escapeMnemonic(text));
         if (mnemonic)
@@ -223,12 +211,14 @@ void WidgetHost::repaint(const QString& control)
 
 bool WidgetHost::suppressWords() const
 {
-    return static_cast<QCheckBox*>(widget(QStringLiteral("chkSuppressWords")))->isChecked();
+    return static_cast<QCheckBox*>(widget(QStringLiteral("hideWordsWhileCountingCheck")))
+        ->isChecked();
 }
 
 void WidgetHost::setSuppressWords(bool checked)
 {
-    static_cast<QCheckBox*>(widget(QStringLiteral("chkSuppressWords")))->setChecked(checked);
+    static_cast<QCheckBox*>(widget(QStringLiteral("hideWordsWhileCountingCheck")))
+        ->setChecked(checked);
 }
 
 void WidgetHost::settingChanged(const char* field)
@@ -275,12 +265,12 @@ void WidgetHost::setTheFocus()
 
 void WidgetHost::clearOutput()
 {
-    m_window.cmdClearOutput_Click();
+    m_window.onClearResultsClicked();
 }
 
 void WidgetHost::selectOutputFile()
 {
-    m_window.cmdFile_Click(1);
+    m_window.onBrowseClicked(1);
 }
 
 void WidgetHost::startElapsedTime()
@@ -311,10 +301,10 @@ void WidgetHost::showSettingsWindow()
 void WidgetHost::setFocusTo(const QString& control)
 {
     // A control of the main window, else of another window of the program.
-    QWidget* w = m_window.control(objectNameOf(control));
+    QWidget* w = m_window.control(control);
     if (!w) {
         for (QWidget* top : QApplication::topLevelWidgets()) {
-            w = top->findChild<QWidget*>(objectNameOf(control));
+            w = top->findChild<QWidget*>(control);
             if (w)
                 break;
         }
@@ -335,25 +325,25 @@ void WidgetHost::initialize()
 
 void WidgetHost::setElapsedTimeRunning(bool running)
 {
-    m_window.state().blnElapsedTimeRunning = running;
+    m_window.state().elapsedTimeRunning = running;
 }
 
 qint32 WidgetHost::secondsElapsed() const
 {
-    return m_window.state().lngSecondsElapsed;
+    return m_window.state().elapsedSeconds;
 }
 
 void WidgetHost::summaryReady(const RunSummary& summary)
 {
     const CounterTexts texts = FormatCounters(summary);
-    setCaption(QStringLiteral("lblNumberOfWords"), texts.words);
-    setVisible(QStringLiteral("lblNumberOfWords"), true);
-    setCaption(QStringLiteral("lblNumWordsExcluded"), texts.ignored);
-    setVisible(QStringLiteral("lblNumWordsExcluded"), true);
-    setCaption(QStringLiteral("lblNumOccurrences"), texts.occurrences);
-    setCaption(QStringLiteral("lblTotalNumOccurrences"), QString());
-    setVisible(QStringLiteral("lblNumOccurrences"), true);
-    setVisible(QStringLiteral("lblTotalNumOccurrences"), false);
+    setCaption(QStringLiteral("wordCountLabel"), texts.words);
+    setVisible(QStringLiteral("wordCountLabel"), true);
+    setCaption(QStringLiteral("ignoredCountLabel"), texts.ignored);
+    setVisible(QStringLiteral("ignoredCountLabel"), true);
+    setCaption(QStringLiteral("occurrencesLabel"), texts.occurrences);
+    setCaption(QStringLiteral("totalOccurrencesLabel"), QString());
+    setVisible(QStringLiteral("occurrencesLabel"), true);
+    setVisible(QStringLiteral("totalOccurrencesLabel"), false);
     stopElapsedTime();
     repaint(QStringLiteral("Frame2"));
 }
@@ -361,17 +351,17 @@ void WidgetHost::summaryReady(const RunSummary& summary)
 void WidgetHost::stateChanged(RunState state)
 {
     m_window.runStateChanged(state);
-    const QString countButton = QStringLiteral("cmdListWords");
+    const QString countButton = QStringLiteral("countButton");
     CountingState& st = m_window.state();
     switch (state) {
     case RunState::Preparing:
         // Without an output file the output file's button waits until the run has ended.
         if (m_window.settings().OutputFile.isEmpty())
-            setEnabled(QStringLiteral("cmdFile_1"), false);
-        setVisible(QStringLiteral("lblTimeElapsed"), true);
-        setCaption(QStringLiteral("lblTimeElapsed"), QStringLiteral("Time elapsed: 0s"));
-        st.blnElapsedTimeRunning = true;
-        st.lngSecondsElapsed = 0;
+            setEnabled(QStringLiteral("outputBrowseButton"), false);
+        setVisible(QStringLiteral("elapsedTimeLabel"), true);
+        setCaption(QStringLiteral("elapsedTimeLabel"), QStringLiteral("Time elapsed: 0s"));
+        st.elapsedTimeRunning = true;
+        st.elapsedSeconds = 0;
         m_progress = RunProgress{};
         m_barShown = false;
         m_window.startElapsedTime();
@@ -392,12 +382,12 @@ void WidgetHost::stateChanged(RunState state)
     case RunState::Idle:
         m_window.EnableDisableButtons(true);
         setCaption(countButton, GetProgramText(TextId::CountWords));
-        setCaption(QStringLiteral("lblTwirler"), QStringLiteral(" "));
+        setCaption(QStringLiteral("spinnerLabel"), QStringLiteral(" "));
         m_window.SetTheFocus();
         m_window.stopElapsedTime();
-        if (st.lngSecondsElapsed < 4)
-            setCaption(QStringLiteral("lblTimeElapsed"), QString());
-        st.blnElapsedTimeRunning = false;
+        if (st.elapsedSeconds < 4)
+            setCaption(QStringLiteral("elapsedTimeLabel"), QString());
+        st.elapsedTimeRunning = false;
         if (m_barShown)
             m_window.eraseProgressBar();
         m_barShown = false;
@@ -416,28 +406,29 @@ void WidgetHost::progress(const RunProgress& progress)
 
 void WidgetHost::elapsedTimePaused(bool paused)
 {
-    m_window.state().blnElapsedTimeRunning = !paused;
-    setVisible(QStringLiteral("lblTimeElapsed"), !paused);
+    m_window.state().elapsedTimeRunning = !paused;
+    setVisible(QStringLiteral("elapsedTimeLabel"), !paused);
 }
 
 void WidgetHost::elapsedTimeStopped()
 {
     m_window.stopElapsedTime();
-    m_window.state().blnElapsedTimeRunning = false;
+    m_window.state().elapsedTimeRunning = false;
 }
 
 void WidgetHost::listingLine(qint32 n)
 {
-    setCaption(QStringLiteral("lblTwirler"), n > 0 ? QString(TwirlerChar(n)) : QStringLiteral(" "));
-    repaint(QStringLiteral("lblTwirler"));
+    setCaption(QStringLiteral("spinnerLabel"),
+               n > 0 ? QString(TwirlerChar(n)) : QStringLiteral(" "));
+    repaint(QStringLiteral("spinnerLabel"));
 }
 
 void WidgetHost::distinctWordsFound(qint32 count)
 {
     // The clock's tick writes the number; from the tenth word on the label shows it.
     (void)count;
-    setVisible(QStringLiteral("lblNumberOfWords"), true);
-    repaint(QStringLiteral("lblNumberOfWords"));
+    setVisible(QStringLiteral("wordCountLabel"), true);
+    repaint(QStringLiteral("wordCountLabel"));
 }
 
 void WidgetHost::countersHidden()
@@ -449,13 +440,13 @@ void WidgetHost::inputSizeShown(InputSizeKind kind, const QString& text)
 {
     switch (kind) {
     case InputSizeKind::File:
-        setCaption(QStringLiteral("lblFilesize"), text);
+        setCaption(QStringLiteral("fileSizeLabel"), text);
         break;
     case InputSizeKind::DocumentText:
-        setCaption(QStringLiteral("lblXMLsize"), text);
+        setCaption(QStringLiteral("xmlSizeLabel"), text);
         break;
     case InputSizeKind::Clipboard:
-        setCaption(QStringLiteral("lblSizeOfClipboardContents"), text);
+        setCaption(QStringLiteral("clipboardSizeLabel"), text);
         break;
     }
 }
@@ -468,8 +459,8 @@ void WidgetHost::settingsNeedAttention()
 void ConcealNumWords(Host& host, bool concealTime)
 {
     for (const char* name :
-         {"lblNumberOfWords", "lblNumWordsExcluded", "lblNumOccurrences", "lblTotalNumOccurrences"})
+         {"wordCountLabel", "ignoredCountLabel", "occurrencesLabel", "totalOccurrencesLabel"})
         host.setVisible(QLatin1String(name), false);
     if (concealTime)
-        host.setCaption(QStringLiteral("lblTimeElapsed"), QString());
+        host.setCaption(QStringLiteral("elapsedTimeLabel"), QString());
 }

@@ -11,9 +11,9 @@ class MainWindow;
 class QPlainTextEdit;
 class QWidget;
 
-// The Host over the main window: controls are found by their object names, which are the names
-// the logic uses ("lblNumberOfWords", "cmdFile_1"; "cmdFile(1)" is accepted too). The output box
-// is kept with CR LF line ends as the logic writes them, while the widget shows plain lines.
+// The Host over the main window: controls are found by their object names ("wordCountLabel",
+// "outputBrowseButton"). The output box is kept with CR LF line ends as the run writes them, while
+// the widget shows plain lines.
 class WidgetHost : public Host {
 public:
     explicit WidgetHost(MainWindow& window);
@@ -77,7 +77,6 @@ public:
     // The output box's text as the logic sees it, with CR LF line ends.
     static QString toLogical(const QString& shown);
     static QString toShown(const QString& logical);
-
 
 private:
     QWidget* widget(const QString& control) const;

@@ -61,7 +61,7 @@ TEST_F(ContextAdapters, LiveDisplayStopsBeforeTheBoxOverflows)
 
     add({"third"});
     EXPECT_EQ(t.host.outputText(), atLimit + "second " + notice);
-    EXPECT_TRUE(t.state.blnSuppressionOfWordDisplayShown);
+    EXPECT_TRUE(t.state.hiddenWordsNoticeShown);
     EXPECT_TRUE(t.host.suppressWords());
 
     // The notice is given once per run, however often the box is unchecked again.

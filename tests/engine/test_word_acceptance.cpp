@@ -16,7 +16,7 @@ protected:
     void offer(std::initializer_list<const char*> words)
     {
         for (const char* w : words)
-            GetWords2(t.ctx, QString::fromUtf8(w));
+            addUnlessIgnored(t.ctx, QString::fromUtf8(w));
     }
 
     TestContext t;
@@ -44,7 +44,7 @@ TEST_F(WordAcceptanceTest, SevenBitRule)
 
 TEST_F(WordAcceptanceTest, WordsToIgnoreMatchWholeEntriesInAnyCase)
 {
-    t.state.strWordsToIgnore = " and the ";
+    t.state.wordsToIgnore = " and the ";
     offer({"the", "The", "THE", "and", "then", "an", "he", "ÀND"});
     EXPECT_EQ(accepted(), QStringList({"an", "he", "then", "ÀND"}));
 }
@@ -68,7 +68,7 @@ TEST_F(WordAcceptanceTest, WordsToIgnoreFollowChangesOfTheList)
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
         RecreateWordTable(t.state.table);
-        t.state.strWordsToIgnore = s.list;
+        t.state.wordsToIgnore = s.list;
         offer({"and", "the", "then"});
         EXPECT_EQ(accepted(), s.expected);
     }
@@ -76,11 +76,11 @@ TEST_F(WordAcceptanceTest, WordsToIgnoreFollowChangesOfTheList)
 
 TEST_F(WordAcceptanceTest, WordsToIgnoreEditedInPlace)
 {
-    t.state.strWordsToIgnore = " the ";
+    t.state.wordsToIgnore = " the ";
     offer({"the", "zoo"});
-    t.state.strWordsToIgnore.append("zoo ");
+    t.state.wordsToIgnore.append("zoo ");
     offer({"the", "zoo", "and"});
-    t.state.strWordsToIgnore.replace("the", "and");
+    t.state.wordsToIgnore.replace("the", "and");
     offer({"the", "and"});
     const WordTable& table = t.state.table;
     EXPECT_EQ(accepted(), QStringList({"and", "the", "zoo"}));
@@ -107,7 +107,7 @@ TEST_F(WordAcceptanceTest, CommonWords)
         SCOPED_TRACE(c.name);
         RecreateWordTable(t.state.table);
         t.settings.IgnoreCommonWords = c.ignoreCommon;
-        t.state.strCommonWords = c.common;
+        t.state.commonWords = c.common;
         offer({"The", "Then", "and", "Of", "zebra"});
         EXPECT_EQ(accepted(), c.expected);
     }
@@ -116,8 +116,8 @@ TEST_F(WordAcceptanceTest, CommonWords)
 TEST_F(WordAcceptanceTest, KeepsTheLetterCaseItWasGiven)
 {
     t.settings.IgnoreCommonWords = 1;
-    t.state.strCommonWords = {"àla"};
-    t.state.strWordsToIgnore = " zoo ";
+    t.state.commonWords = {"àla"};
+    t.state.wordsToIgnore = " zoo ";
     offer({"Paris", "ÀLA", "Zoo", "paris"});
     EXPECT_EQ(accepted(), QStringList({"Paris", "paris"}));
 }

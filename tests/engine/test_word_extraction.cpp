@@ -109,9 +109,9 @@ TEST(WordChars, AllowedExtraCharsFollowTheSettings)
         settings.AllowWordsWithApostrophes = c.apostrophes;
         settings.AllowWordsWithNumerals = c.numerals;
         CountingState state;
-        state.strAllowedExtraChars = "left over";
+        state.allowedExtraChars = "left over";
         BuildAllowedExtraChars(settings, state);
-        EXPECT_EQ(state.strAllowedExtraChars, c.expected);
+        EXPECT_EQ(state.allowedExtraChars, c.expected);
     }
 }
 
@@ -278,7 +278,7 @@ TEST(Extraction, PluralsAndCase)
     // Plurals are English only.
     ExtractionHarness h;
     h.t.settings.DropFinalS = 1;
-    h.t.state.intLanguageSelected = 2;
+    h.t.state.languageIndex = 2;
     h.prepare();
     h.feed("stories cats");
     EXPECT_EQ(h.words(), "cats stories");
@@ -340,7 +340,7 @@ TEST(Extraction, VeryLongRunsAreCutAndDropped)
     ExtractionHarness h;
     h.feed(letters + " tail");
     EXPECT_EQ(h.words(), "tail");
-    EXPECT_EQ(h.t.state.lngTotalNumOccurrences, 1);
+    EXPECT_EQ(h.t.state.totalOccurrences, 1);
 
     // A run just over the cap leaves a short piece that is a word of its own.
     ExtractionHarness h2;
@@ -360,7 +360,7 @@ TEST(Extraction, FiftyMegabyteLine)
     h.feed(std::move(line));
     const QString n = QString::number(repeats);
     EXPECT_EQ(h.words(), "apple:" + n + " orchard:" + n + " pear:" + n);
-    EXPECT_EQ(h.t.state.lngTotalNumOccurrences, 3 * repeats);
+    EXPECT_EQ(h.t.state.totalOccurrences, 3 * repeats);
 }
 
 TEST(Extraction, OccurrencesCountEveryCandidateHandedOn)
@@ -371,7 +371,7 @@ TEST(Extraction, OccurrencesCountEveryCandidateHandedOn)
     h.feed(QStringLiteral("café cafe xx mix"));
     EXPECT_EQ(h.words(), "cafe");
     // café is dropped by the 7-bit rule after it was counted; xx and mix never get that far.
-    EXPECT_EQ(h.t.state.lngTotalNumOccurrences, 2);
+    EXPECT_EQ(h.t.state.totalOccurrences, 2);
 }
 
 TEST(Extraction, GetCandidateWordReadsOneRun)
@@ -395,10 +395,10 @@ TEST(Extraction, GetCandidateWordReadsOneRun)
         ExtractionHarness h;
         h.t.settings.AllowWordsWithHyphens = 1;
         h.prepare();
-        h.t.state.strLine = c.line;
-        h.t.state.lngLP = c.start;
+        h.t.state.scanLine = c.line;
+        h.t.state.scanPos = c.start;
         EXPECT_EQ(GetCandidateWord(h.t.ctx), c.word);
-        EXPECT_EQ(h.t.state.lngLP, c.next);
+        EXPECT_EQ(h.t.state.scanPos, c.next);
     }
 }
 
@@ -471,11 +471,11 @@ TEST(Extraction, NoMarkersForOtherKinds)
     ExtractionHarness h;
     h.prepare("PHP");
     SetCommentMarkers(h.t.state, "clipboard");
-    EXPECT_EQ(h.t.state.intNumCommentMarkers, 0);
-    EXPECT_EQ(h.t.state.strStartMarkers[0], "");
-    EXPECT_EQ(h.t.state.strEndMarkers[1], "");
+    EXPECT_EQ(h.t.state.commentMarkerCount, 0);
+    EXPECT_EQ(h.t.state.startMarkers[0], "");
+    EXPECT_EQ(h.t.state.endMarkers[1], "");
     // The pairs above 1 keep what the earlier kind left.
-    EXPECT_EQ(h.t.state.strStartMarkers[2], "<style");
+    EXPECT_EQ(h.t.state.startMarkers[2], "<style");
     h.feed("one // two /* three */");
     EXPECT_EQ(h.words(), "one three two");
 }
@@ -484,11 +484,11 @@ TEST(Extraction, FixedCommentSet)
 {
     CountingState state;
     SetCommentMarkers(state, "C");
-    EXPECT_EQ(state.intNumCommentMarkers, 2);
-    EXPECT_EQ(state.strStartMarkers[0], "/*");
-    EXPECT_EQ(state.strEndMarkers[0], "*/");
-    EXPECT_EQ(state.strStartMarkers[1], "//");
-    EXPECT_EQ(state.strEndMarkers[1], "");
+    EXPECT_EQ(state.commentMarkerCount, 2);
+    EXPECT_EQ(state.startMarkers[0], "/*");
+    EXPECT_EQ(state.endMarkers[0], "*/");
+    EXPECT_EQ(state.startMarkers[1], "//");
+    EXPECT_EQ(state.endMarkers[1], "");
 }
 
 // --- reading common words ---
@@ -498,14 +498,14 @@ TEST(Extraction, ReadingModeFeedsTheTableDirectly)
     ExtractionHarness h;
     h.t.settings.DropFinalS = 1;
     h.t.settings.AllowWordsWithApostrophes = 0;
-    h.t.state.blnReadingWords = true;
+    h.t.state.readingWords = true;
     SetCommentMarkers(h.t.state, "C");
-    h.t.state.strAllowedExtraChars = h.t.state.strAllPossibleExtraChars;
-    h.t.state.intWithinComment = -1;
+    h.t.state.allowedExtraChars = h.t.state.possibleExtraChars;
+    h.t.state.openCommentRegion = -1;
     h.feed(QStringList{"The, and cats didn abc--def", "// comment", "of the a", "/* x",
                        "y */ e-mail 'quoted' mix nth"});
     EXPECT_EQ(h.words(), "abc--def and cats didn e-mail quoted' the:2");
-    EXPECT_EQ(h.t.state.lngTotalNumOccurrences, 0);
+    EXPECT_EQ(h.t.state.totalOccurrences, 0);
 }
 
 // --- events and stopping ---
@@ -513,12 +513,12 @@ TEST(Extraction, ReadingModeFeedsTheTableDirectly)
 TEST(Extraction, EventsRunOnlyAfterStartUp)
 {
     ExtractionHarness h;
-    h.t.state.intEventPumpIntervalMs = 0;
-    h.t.state.blnStartUpCompleted = false;
+    h.t.state.eventPumpIntervalMs = 0;
+    h.t.state.startUpCompleted = false;
     h.feed("alpha beta gamma");
     EXPECT_EQ(h.t.host.processEventsCalls, 0);
 
-    h.t.state.blnStartUpCompleted = true;
+    h.t.state.startUpCompleted = true;
     h.feed("alpha beta gamma");
     // After every word, when the scanner asks whether to stop.
     EXPECT_EQ(h.t.host.processEventsCalls, 3);
@@ -532,7 +532,7 @@ TEST(Extraction, EventsRunOnlyAfterStartUp)
 TEST(Extraction, EventCallsAreThinnedOut)
 {
     ExtractionHarness h;
-    h.t.state.blnStartUpCompleted = true;
+    h.t.state.startUpCompleted = true;
     h.feed(QString(QStringLiteral("alpha beta gamma delta ")).repeated(2000));
     EXPECT_GE(h.t.host.processEventsCalls, 1);
     EXPECT_LT(h.t.host.processEventsCalls, 100);
@@ -544,14 +544,14 @@ TEST(Extraction, StopEndsTheLineAtOnce)
     for (int stopAfter : {1, 2, 5, 17}) {
         SCOPED_TRACE(stopAfter);
         ExtractionHarness h;
-        h.t.state.intEventPumpIntervalMs = 0;
-        h.t.state.blnStartUpCompleted = true;
+        h.t.state.eventPumpIntervalMs = 0;
+        h.t.state.startUpCompleted = true;
         h.t.host.onProcessEvents = [&] {
-            if (h.t.state.lngTotalNumOccurrences == stopAfter)
-                h.t.state.blnStop = true;
+            if (h.t.state.totalOccurrences == stopAfter)
+                h.t.state.stopRequested = true;
         };
         h.feed(QString(QStringLiteral("alpha beta gamma delta ")).repeated(20));
-        EXPECT_EQ(h.t.state.lngTotalNumOccurrences, stopAfter);
+        EXPECT_EQ(h.t.state.totalOccurrences, stopAfter);
     }
 }
 
@@ -560,9 +560,9 @@ TEST(Extraction, StopIsSeenWithoutEvents)
     // Before start-up is complete no events run, but a stop set beforehand still ends the line
     // after the first candidate.
     ExtractionHarness h;
-    h.t.state.blnStop = true;
+    h.t.state.stopRequested = true;
     h.feed("alpha beta gamma");
-    EXPECT_EQ(h.t.state.lngTotalNumOccurrences, 1);
+    EXPECT_EQ(h.t.state.totalOccurrences, 1);
     EXPECT_EQ(h.words(), "alpha");
 }
 
@@ -584,7 +584,7 @@ TEST(Extraction, RunsMetBeforeFollowChangesBetweenLines)
         {"vowel rule switched off", "nth cat nth",
          [](ExtractionHarness& h) { h.t.settings.IgnoreNoVowel = 0; }, "nth cat", "cat:2 nth"},
         {"longest word shortened", "elephant mouse elephant",
-         [](ExtractionHarness& h) { h.t.state.intMaxPermittedWordLength = 5; }, "elephant mouse",
+         [](ExtractionHarness& h) { h.t.state.maxWordLength = 5; }, "elephant mouse",
          "elephant:2 mouse:2"},
         {"plurals dropped from now on", "cats dog cats",
          [](ExtractionHarness& h) { h.t.settings.DropFinalS = 1; }, "cats dog", "cat cats:2 dog:2"},
@@ -598,7 +598,7 @@ TEST(Extraction, RunsMetBeforeFollowChangesBetweenLines)
          [](ExtractionHarness& h) { RecreateWordTable(h.t.state.table); }, "beta gamma beta",
          "beta:2 gamma"},
         {"words to ignore set", "alpha beta alpha",
-         [](ExtractionHarness& h) { h.t.state.strWordsToIgnore = QStringLiteral(" alpha "); },
+         [](ExtractionHarness& h) { h.t.state.wordsToIgnore = QStringLiteral(" alpha "); },
          "alpha beta", "alpha:2 beta:2"},
     };
     for (const Case& c : cases) {
@@ -632,12 +632,12 @@ TEST(Extraction, ChangesMadeByEventsTakeEffectFromTheNextLine)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ExtractionHarness h;
-        h.t.state.intEventPumpIntervalMs = 0;
-        h.t.state.blnStartUpCompleted = true;
+        h.t.state.eventPumpIntervalMs = 0;
+        h.t.state.startUpCompleted = true;
         h.t.settings.IgnoreNoVowel = 0;
         bool changed = false;
         h.t.host.onProcessEvents = [&] {
-            if (h.t.state.lngTotalNumOccurrences == 2 && !changed) {
+            if (h.t.state.totalOccurrences == 2 && !changed) {
                 changed = true;
                 c.change(h);
             }
@@ -654,7 +654,7 @@ TEST(Extraction, LongRunsSharingTheirBeginning)
     // Runs alike in their first eight letters, runs at the end of a line, and runs too long to
     // be remembered, each met many times.
     ExtractionHarness h;
-    h.t.state.intMaxPermittedWordLength = 80;
+    h.t.state.maxWordLength = 80;
     QString seventy;
     for (int i = 0; i < 70; ++i)
         seventy += QChar(u'a' + i % 7);
@@ -703,11 +703,11 @@ TEST(Extraction, LinesOfPlainAsciiAgreeWithTheCharacterScan)
             ExtractionHarness h;
             if (c.settings)
                 c.settings(h.t.settings);
-            h.t.state.intMaxPermittedWordLength = 90;
+            h.t.state.maxWordLength = 90;
             h.prepare();
             h.feed(line);
             h.feed(line);
-            return std::make_pair(h.words(), h.t.state.lngTotalNumOccurrences);
+            return std::make_pair(h.words(), h.t.state.totalOccurrences);
         };
         EXPECT_EQ(run(c.line), run(c.line + QStringLiteral(" \u2014")));
     }

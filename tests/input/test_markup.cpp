@@ -134,16 +134,16 @@ TEST(MarkerSets, Tables)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         CountingState state;
-        for (QString& s : state.strStartMarkers)
+        for (QString& s : state.startMarkers)
             s = "old";
         SetCommentMarkers(state, c.kind);
-        ASSERT_EQ(state.intNumCommentMarkers, c.starts.size());
+        ASSERT_EQ(state.commentMarkerCount, c.starts.size());
         for (int i = 0; i < c.starts.size(); ++i) {
-            EXPECT_EQ(state.strStartMarkers[i], c.starts[i]);
-            EXPECT_EQ(state.strEndMarkers[i], c.ends[i]);
+            EXPECT_EQ(state.startMarkers[i], c.starts[i]);
+            EXPECT_EQ(state.endMarkers[i], c.ends[i]);
         }
         // Pairs beyond the set keep what was there.
-        EXPECT_EQ(state.strStartMarkers[9], "old");
+        EXPECT_EQ(state.startMarkers[9], "old");
     }
 }
 
@@ -185,11 +185,11 @@ TEST(MarkerSets, KindFromExtension)
         SCOPED_TRACE(c.extension);
         Settings settings;
         CountingState state;
-        state.blnCharacterEntitiesPossible = true;
+        state.characterEntitiesPossible = true;
         SetMarkupKindFromExtension(settings, state, c.extension);
-        EXPECT_EQ(state.intNumCommentMarkers, c.markers);
-        EXPECT_EQ(state.strStartMarkers[0], c.firstStart);
-        EXPECT_EQ(state.blnCharacterEntitiesPossible, c.entities);
+        EXPECT_EQ(state.commentMarkerCount, c.markers);
+        EXPECT_EQ(state.startMarkers[0], c.firstStart);
+        EXPECT_EQ(state.characterEntitiesPossible, c.entities);
     }
 
     // Plain text takes its comment pairs from the settings.
@@ -198,11 +198,11 @@ TEST(MarkerSets, KindFromExtension)
     settings.EndComment[0] = "";
     CountingState state;
     SetMarkupKindFromExtension(settings, state, "txt");
-    EXPECT_EQ(state.strStartMarkers[0], "#");
-    EXPECT_EQ(state.strStartMarkers[1], "//");
+    EXPECT_EQ(state.startMarkers[0], "#");
+    EXPECT_EQ(state.startMarkers[1], "//");
     settings.AllowCommentMarkers = 0;
     SetMarkupKindFromExtension(settings, state, "txt");
-    EXPECT_EQ(state.intNumCommentMarkers, 0);
+    EXPECT_EQ(state.commentMarkerCount, 0);
 }
 
 // --- markup regions during extraction ---
@@ -299,38 +299,38 @@ TEST(MarkupRegions, FindAndSkipStepByStep)
 {
     CountingState state;
     SetCommentMarkers(state, "XML");
-    state.blnCharacterEntitiesPossible = true;
-    state.strLine = "ab <![CDATA[x]]> ";
-    state.lngLP = 4;
+    state.characterEntitiesPossible = true;
+    state.scanLine = "ab <![CDATA[x]]> ";
+    state.scanPos = 4;
     EXPECT_EQ(FindCommentStart(state), kCdataCode);
-    state.intWithinComment = kCdataCode;
+    state.openCommentRegion = kCdataCode;
     SkipComment(state, true);
-    EXPECT_EQ(state.intWithinComment, -1);
-    EXPECT_EQ(state.lngLP, 13);
+    EXPECT_EQ(state.openCommentRegion, -1);
+    EXPECT_EQ(state.scanPos, 13);
 
     SetCommentMarkers(state, "HTML");
-    state.strLine = "a &#8217;s <b> ";
-    state.lngLP = 3;
+    state.scanLine = "a &#8217;s <b> ";
+    state.scanPos = 3;
     EXPECT_EQ(FindCommentStart(state), 0);
-    state.intWithinComment = 0;
+    state.openCommentRegion = 0;
     SkipComment(state, true);
-    EXPECT_EQ(state.lngLP, 11); // past "&#8217;s"
-    state.strLine = "a & b ";
+    EXPECT_EQ(state.scanPos, 11); // past "&#8217;s"
+    state.scanLine = "a & b ";
     EXPECT_EQ(FindCommentStart(state), -1);
     // Markers are compared without regard to letter case.
-    state.strLine = "x <SCRIPT>y</Script> ";
-    state.lngLP = 3;
+    state.scanLine = "x <SCRIPT>y</Script> ";
+    state.scanPos = 3;
     EXPECT_EQ(FindCommentStart(state), 1);
-    state.intWithinComment = 1;
+    state.openCommentRegion = 1;
     SkipComment(state, true);
-    EXPECT_EQ(state.lngLP, 21);
-    state.strLine = "x </b> ";
-    state.lngLP = 3;
+    EXPECT_EQ(state.scanPos, 21);
+    state.scanLine = "x </b> ";
+    state.scanPos = 3;
     EXPECT_EQ(FindCommentStart(state), 5);
-    state.intWithinComment = 5;
+    state.openCommentRegion = 5;
     SkipComment(state, true);
-    EXPECT_EQ(state.lngLP, 7);
-    EXPECT_EQ(state.intWithinComment, -1);
+    EXPECT_EQ(state.scanPos, 7);
+    EXPECT_EQ(state.openCommentRegion, -1);
 }
 
 // --- the head of an HTML file ---
@@ -407,7 +407,7 @@ QString countFile(const QString& name, bool utf8, bool* utf8After = nullptr)
     const QString extension = name.section(u'.', -1).toLower();
     ExtractionHarness h;
     SetMarkupKindFromExtension(h.t.settings, h.t.state, extension);
-    h.t.state.intWithinComment = -1;
+    h.t.state.openCommentRegion = -1;
     LineReader reader(file);
     QByteArray raw;
     bool headChecked = false;

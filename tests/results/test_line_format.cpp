@@ -38,7 +38,7 @@ Lines BoxLines(ListingFixture& f, const QString& word)
 {
     SetColumnWidths(f.ctx);
     QString batch;
-    DisplayNextLine(f.ctx, IndexOf(f.state.table, word), batch);
+    appendListingLine(f.ctx, IndexOf(f.state.table, word), batch);
     return {f.host.outputText(), batch};
 }
 
@@ -49,13 +49,13 @@ QByteArray FileBytes(ListingFixture& f, const QString& word)
     buffer.open(QIODevice::WriteOnly);
     OutputFileWriter writer(buffer, false);
     f.state.outputFile = &writer;
-    f.state.blnOutputToFile = true;
+    f.state.writingOutputFile = true;
     SetColumnWidths(f.ctx);
     QString batch;
-    DisplayNextLine(f.ctx, IndexOf(f.state.table, word), batch);
+    appendListingLine(f.ctx, IndexOf(f.state.table, word), batch);
     writer.flush();
     f.state.outputFile = nullptr;
-    f.state.blnOutputToFile = false;
+    f.state.writingOutputFile = false;
     EXPECT_TRUE(batch.isEmpty());
     EXPECT_TRUE(f.host.outputText().isEmpty());
     return buffer.data();
@@ -151,7 +151,7 @@ TEST(LineFormat, FrequencyColumnWithPercentFillsItsWidth)
     f.settings.ShowPerCent = 1;
     f.settings.DisplayFormat = 5;
     const Lines lines = BoxLines(f, "apple");
-    EXPECT_EQ(f.state.intFreqWidth, 9);
+    EXPECT_EQ(f.state.frequencyColumnWidth, 9);
     EXPECT_EQ(FrequencyColumnText(f.ctx, 0), "Frequency");
     EXPECT_EQ(FrequencyColumnText(f.ctx, IndexOf(f.state.table, "apple")), Dots("·3·23.08%"));
     EXPECT_EQ(lines.header, Dots("··Frequency··Word·(longest·has·5·characters)\r\n"));

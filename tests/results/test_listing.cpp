@@ -128,7 +128,7 @@ TEST(Listing, LinesReachTheBoxInBatchesOfTwenty)
             ListWords(f.ctx);
             EXPECT_EQ(f.host.appendCalls, c.appends);
             EXPECT_EQ(f.host.outputText().count(kCrLf), c.words + 1);
-            EXPECT_EQ(f.host.processEventsCalls, c.words); // and blnStop looked at each time
+            EXPECT_EQ(f.host.processEventsCalls, c.words); // and stopRequested looked at each time
         }
     }
 }
@@ -168,7 +168,7 @@ TEST(Listing, StopDuringTheDisplayPassKeepsTheLinesShown)
     ListingFixture f(ManyWords(100));
     f.host.onProcessEvents = [&f] {
         if (f.host.processEventsCalls == 30)
-            f.state.blnStop = true;
+            f.state.stopRequested = true;
     };
     ListWords(f.ctx);
     const QString text = f.host.outputText();

@@ -100,8 +100,8 @@ TEST_F(OutputFileTest, HeadAndLinesInBothLayouts)
                                    "      2       3  kiwi\r\n"
                                    "      3       2  fig\r\n";
         EXPECT_EQ(ReadAll(path("list.txt")), expected);
-        EXPECT_TRUE(f.state.blnOutputFileWritten);
-        EXPECT_FALSE(f.state.blnOutputToFile);
+        EXPECT_TRUE(f.state.outputFileWritten);
+        EXPECT_FALSE(f.state.writingOutputFile);
         // The box always uses the space layout.
         EXPECT_TRUE(f.host.outputText().startsWith("   Rank    Freq  Word"));
         EXPECT_TRUE(f.prompter.messages.isEmpty());
@@ -160,7 +160,7 @@ TEST_F(OutputFileTest, NoPathOrDisabledWritesNoFile)
         EXPECT_EQ(ReadAll(path("keep.txt")), "keep");
         EXPECT_EQ(f.host.outputText(), kFruitBox);
         EXPECT_TRUE(f.prompter.inputRequests.isEmpty());
-        EXPECT_FALSE(f.state.blnOutputFileWritten);
+        EXPECT_FALSE(f.state.outputFileWritten);
     }
 }
 
@@ -289,8 +289,8 @@ TEST_F(OutputFileTest, AReadOnlyFileIsNotWritten)
               "Error: Permission denied\r\n\r\n"
               "If the output file is open in Excel then it must first be closed\r\n"
               "or a different file should be specified as the output file.");
-    EXPECT_FALSE(f.state.blnOutputFileWritten);
-    EXPECT_FALSE(f.state.blnOutputToFile);
+    EXPECT_FALSE(f.state.outputFileWritten);
+    EXPECT_FALSE(f.state.writingOutputFile);
     EXPECT_EQ(f.host.elapsedTimeStops, 1);
 }
 
@@ -303,7 +303,7 @@ TEST_F(OutputFileTest, AFullDiskAtTheHeadEndsTheListing)
     EXPECT_EQ(f.prompter.messages[0].prompt,
               "Error #61 while writing the output file.\r\nDescription: Disk full");
     EXPECT_EQ(f.host.outputText(), kProcessing);
-    EXPECT_FALSE(f.state.blnOutputFileWritten);
+    EXPECT_FALSE(f.state.outputFileWritten);
 }
 
 TEST_F(OutputFileTest, AWriteErrorMidListIsReportedAndTheFileIsNotCalledComplete)
@@ -316,7 +316,7 @@ TEST_F(OutputFileTest, AWriteErrorMidListIsReportedAndTheFileIsNotCalledComplete
         FullDevice device(200000);
         EXPECT_FALSE(WriteListingToDevice(f.ctx, device));
         EXPECT_TRUE(device.written.startsWith(kSpacesHead));
-        EXPECT_FALSE(f.state.blnOutputToFile && f.state.outputFile != nullptr);
+        EXPECT_FALSE(f.state.writingOutputFile && f.state.outputFile != nullptr);
         const QString doing =
             order ? "listing the words alphabetically" : "listing the words by frequency";
         EXPECT_EQ(f.prompter.prompts(),
@@ -347,7 +347,7 @@ TEST_F(OutputFileTest, AFileTooBigForItsLimitStillShowsTheList)
     // The box then shows as much of the list as it holds; its report does not call the file
     // complete.
     EXPECT_EQ(f.prompter.messages[1].prompt, GetProgramText(TextId::ListTooLong) + "  ");
-    EXPECT_FALSE(f.state.blnOutputFileWritten);
+    EXPECT_FALSE(f.state.outputFileWritten);
     const QByteArray file = ReadAll(path("limited.txt"));
     EXPECT_TRUE(file.startsWith(kSpacesHead));
     EXPECT_LE(file.size(), 4096);
@@ -363,7 +363,7 @@ TEST_F(OutputFileTest, StopDuringTheFilePass)
     f.settings.OutputFile = path("stopped.txt");
     f.host.onProcessEvents = [&f] {
         if (f.host.processEventsCalls == 10)
-            f.state.blnStop = true;
+            f.state.stopRequested = true;
     };
     ListWords(f.ctx);
     EXPECT_EQ(f.host.outputText(), "Output to file was terminated.\r\n");
@@ -371,7 +371,7 @@ TEST_F(OutputFileTest, StopDuringTheFilePass)
     EXPECT_TRUE(file.startsWith(kSpacesHead));
     EXPECT_EQ(file.count("\r\n"), 3 + 1 + 10);
     EXPECT_TRUE(file.endsWith("     10       1  word009\r\n"));
-    EXPECT_FALSE(f.state.blnStop);
+    EXPECT_FALSE(f.state.stopRequested);
 }
 
 TEST_F(OutputFileTest, CommandLineFileWithoutQuestions)

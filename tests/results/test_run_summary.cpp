@@ -37,22 +37,22 @@ TEST(RunSummary, Captions)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ListingFixture f;
-        f.state.lngTotalNumOccurrences = c.total;
+        f.state.totalOccurrences = c.total;
         WordTable::Totals totals = f.state.table.totals();
         totals.included = c.listed;
         totals.excluded = c.excluded;
         totals.occurrences = c.occurrences;
         f.state.table = WordTable::fromEntries({WordEntry{}}, totals);
-        f.state.blnIncompleteList = c.incomplete;
+        f.state.listIncomplete = c.incomplete;
         f.settings.IgnoreCommonWords = c.commonWords;
         if (c.wordsToIgnore) {
-            f.state.strWordsToIgnore = QString::fromLatin1(c.wordsToIgnore);
+            f.state.wordsToIgnore = QString::fromLatin1(c.wordsToIgnore);
         } else { // 120 words to ignore
-            f.state.strWordsToIgnore = " ";
+            f.state.wordsToIgnore = " ";
             for (int i = 0; i < 120; ++i)
-                f.state.strWordsToIgnore += QStringLiteral("w%1 ").arg(i);
+                f.state.wordsToIgnore += QStringLiteral("w%1 ").arg(i);
         }
-        const RunSummary summary = DisplayNumWords(f.ctx);
+        const RunSummary summary = summarizeRun(f.ctx);
         EXPECT_EQ(f.host.summaries, 1);
         const CounterTexts texts = FormatCounters(f.host.summary);
         EXPECT_EQ(texts.words, c.numberOfWords);

@@ -13,8 +13,8 @@ protected:
     static void SetUpTestSuite() { ASSERT_GT(LoadTextTable(KVT_DATA_DIR "/kvt.dat"), 0); }
     void SetUp() override
     {
-        t.state.intEventPumpIntervalMs = 0;
-        t.state.blnStartUpCompleted = true;
+        t.state.eventPumpIntervalMs = 0;
+        t.state.startUpCompleted = true;
     }
 
     QStringList words()
@@ -36,9 +36,9 @@ protected:
 
 TEST_F(ClipboardCounting, ControlCharactersRefuseTheText)
 {
-    t.state.strClipboardContent = QStringLiteral("some words") + QChar(27) + "more";
+    t.state.clipboardText = QStringLiteral("some words") + QChar(27) + "more";
     AddWordToList(t.ctx, "kept");
-    EXPECT_FALSE(DoItFromClipboard(t.ctx));
+    EXPECT_FALSE(countClipboard(t.ctx));
     ASSERT_EQ(t.prompter.messages.size(), 1);
     EXPECT_EQ(t.prompter.messages[0].prompt,
               "The text on the clipboard does not consist\r\nsolely of natural language words.");
@@ -49,17 +49,17 @@ TEST_F(ClipboardCounting, ControlCharactersRefuseTheText)
 
 TEST_F(ClipboardCounting, CountsTheWholeTextAsOneLine)
 {
-    t.state.strClipboardContent = "The cat\r\nthe DOG\tand\fthe cat /* not a comment */";
+    t.state.clipboardText = "The cat\r\nthe DOG\tand\fthe cat /* not a comment */";
     t.host.setSuppressWords(false);
-    EXPECT_TRUE(DoItFromClipboard(t.ctx));
+    EXPECT_TRUE(countClipboard(t.ctx));
     EXPECT_TRUE(t.prompter.messages.isEmpty());
     EXPECT_EQ(freq("the"), 3);
     EXPECT_EQ(freq("cat"), 2);
     EXPECT_EQ(freq("dog"), 1);
     EXPECT_EQ(freq("comment"), 1);
-    EXPECT_EQ(t.state.intNumCommentMarkers, 0);
+    EXPECT_EQ(t.state.commentMarkerCount, 0);
     // Case does not matter: the kept text itself is lower-cased.
-    EXPECT_EQ(t.state.strClipboardContent, "the cat\r\nthe dog\tand\fthe cat /* not a comment */");
+    EXPECT_EQ(t.state.clipboardText, "the cat\r\nthe dog\tand\fthe cat /* not a comment */");
     EXPECT_EQ(t.host.runState, RunState::Reading);
     EXPECT_FALSE(t.host.suppressWords());
 }
@@ -67,17 +67,17 @@ TEST_F(ClipboardCounting, CountsTheWholeTextAsOneLine)
 TEST_F(ClipboardCounting, CaseSignificantKeepsTheText)
 {
     t.settings.CaseSignificant = 1;
-    t.state.strClipboardContent = "Cat cat";
-    EXPECT_TRUE(DoItFromClipboard(t.ctx));
-    EXPECT_EQ(t.state.strClipboardContent, "Cat cat");
+    t.state.clipboardText = "Cat cat";
+    EXPECT_TRUE(countClipboard(t.ctx));
+    EXPECT_EQ(t.state.clipboardText, "Cat cat");
     EXPECT_EQ(words(), QStringList({"Cat", "cat"}));
 }
 
 TEST_F(ClipboardCounting, EmptyTextGivesAnEmptyTable)
 {
     AddWordToList(t.ctx, "earlier");
-    t.state.strClipboardContent.clear();
-    EXPECT_TRUE(DoItFromClipboard(t.ctx));
+    t.state.clipboardText.clear();
+    EXPECT_TRUE(countClipboard(t.ctx));
     EXPECT_EQ(t.state.table.wordCount(), 0);
 }
 
@@ -87,13 +87,13 @@ TEST_F(ClipboardCounting, StopEndsReadingWithTheWordsFoundSoFar)
     for (int i = 0; i < 200; ++i)
         text += QStringLiteral("word%1 ").arg(QChar(u'a' + i % 26)) + QString(i / 26 + 1, u'x') +
                 QLatin1Char(' ');
-    t.state.strClipboardContent = text;
+    t.state.clipboardText = text;
     t.host.onProcessEvents = [&] {
         if (t.state.table.wordCount() >= 5)
-            t.state.blnStop = true;
+            t.state.stopRequested = true;
     };
-    EXPECT_TRUE(DoItFromClipboard(t.ctx));
-    EXPECT_TRUE(t.state.blnStop);
+    EXPECT_TRUE(countClipboard(t.ctx));
+    EXPECT_TRUE(t.state.stopRequested);
     EXPECT_GE(t.state.table.wordCount(), 5);
     EXPECT_LT(t.state.table.wordCount(), 20);
 }
@@ -116,9 +116,9 @@ TEST_F(ClipboardCounting, SuppressWordsBoxIsPutBack)
                     .replace('8', 'b')
                     .replace('9', 'q') +
                 QLatin1Char(' ');
-    t.state.strClipboardContent = text;
-    EXPECT_TRUE(DoItFromClipboard(t.ctx));
-    EXPECT_TRUE(t.state.blnSuppressionOfWordDisplayShown);
+    t.state.clipboardText = text;
+    EXPECT_TRUE(countClipboard(t.ctx));
+    EXPECT_TRUE(t.state.hiddenWordsNoticeShown);
     EXPECT_FALSE(t.host.suppressWords());
 }
 
@@ -127,7 +127,7 @@ TEST_F(ClipboardCounting, SuppressWordsBoxIsPutBack)
 class ClipboardSource : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_GT(LoadTextTable(KVT_DATA_DIR "/kvt.dat"), 0); }
-    void SetUp() override { t.state.strClipboardContent = "earlier text"; }
+    void SetUp() override { t.state.clipboardText = "earlier text"; }
     TestContext t;
 };
 
@@ -144,7 +144,7 @@ TEST_F(ClipboardSource, EmptyClipboardIsRefused)
     EXPECT_EQ(m.buttons, Buttons::Ok);
     EXPECT_EQ(t.host.inputSizes[int(InputSizeKind::Clipboard)], "");
     EXPECT_EQ(t.host.outputText(), "");
-    EXPECT_EQ(t.state.strClipboardContent, "earlier text");
+    EXPECT_EQ(t.state.clipboardText, "earlier text");
 }
 
 TEST_F(ClipboardSource, TheLimitIsOneHundredThousandCharacters)
@@ -152,12 +152,12 @@ TEST_F(ClipboardSource, TheLimitIsOneHundredThousandCharacters)
     t.host.clipboard = QString(100000, 'a');
     EXPECT_TRUE(GetClipboardContent(t.ctx, false));
     EXPECT_TRUE(t.prompter.messages.isEmpty());
-    EXPECT_EQ(t.state.strClipboardContent.size(), 100000);
+    EXPECT_EQ(t.state.clipboardText.size(), 100000);
     EXPECT_EQ(t.host.inputSizes[int(InputSizeKind::Clipboard)], "100,000 bytes on the clipboard.");
     EXPECT_EQ(t.host.outputText(), ""); // not pasted
 
     TestContext u;
-    u.state.strClipboardContent = "earlier text";
+    u.state.clipboardText = "earlier text";
     u.host.clipboard = QString(100001, 'a');
     EXPECT_FALSE(GetClipboardContent(u.ctx, false));
     ASSERT_EQ(u.prompter.messages.size(), 1);
@@ -167,21 +167,21 @@ TEST_F(ClipboardSource, TheLimitIsOneHundredThousandCharacters)
                         "count word frequencies for this text using an input file.");
     EXPECT_EQ(m.title, "Too much clipboard text");
     EXPECT_EQ(m.icon, Icon::None);
-    EXPECT_EQ(u.state.strClipboardContent, "earlier text");
+    EXPECT_EQ(u.state.clipboardText, "earlier text");
     EXPECT_EQ(u.host.inputSizes[int(InputSizeKind::Clipboard)], "100,001 bytes on the clipboard.");
 }
 
 TEST_F(ClipboardSource, PastingShowsTheTextAndForgetsTheResults)
 {
     t.host.clipboard = "one two\nthree";
-    t.state.blnWordsGot = true;
-    t.state.blnResultsDisplayed = true;
-    t.host.setVisible("lblNumberOfWords", true);
+    t.state.wordsCounted = true;
+    t.state.resultsShown = true;
+    t.host.setVisible("wordCountLabel", true);
     EXPECT_TRUE(GetClipboardContent(t.ctx, true));
     EXPECT_EQ(t.host.outputText(), "one two\nthree");
-    EXPECT_EQ(t.state.strClipboardContent, "one two\nthree");
-    EXPECT_FALSE(t.state.blnWordsGot);
-    EXPECT_FALSE(t.state.blnResultsDisplayed);
+    EXPECT_EQ(t.state.clipboardText, "one two\nthree");
+    EXPECT_FALSE(t.state.wordsCounted);
+    EXPECT_FALSE(t.state.resultsShown);
     EXPECT_GE(t.host.countersHiddenCalls, 1);
 }
 

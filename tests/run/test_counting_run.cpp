@@ -25,21 +25,21 @@ protected:
     static void SetUpTestSuite() { ASSERT_GT(LoadTextTable(KVT_DATA_DIR "/kvt.dat"), 0); }
     void SetUp() override
     {
-        t.state.intEventPumpIntervalMs = 0;
-        t.state.blnStartUpCompleted = true;
+        t.state.eventPumpIntervalMs = 0;
+        t.state.startUpCompleted = true;
     }
     void clipboardRun(const QString& text)
     {
         t.settings.source = Source::Clipboard;
         t.host.clipboard = text;
-        cmdListWords_Click(t.ctx);
+        startOrStopCount(t.ctx);
     }
     // Presses Stop once the table holds n words (at the first event pump for n = 0).
     void stopAt(qint32 n)
     {
         t.host.onProcessEvents = [this, n, pressed = false]() mutable {
             if (!pressed && t.state.table.wordCount() >= n)
-                t.state.blnStop = pressed = true;
+                t.state.stopRequested = pressed = true;
         };
     }
     TestContext t;
@@ -78,7 +78,7 @@ TEST_F(CountingRun, TheCountButtonRefusesToStart)
         TestContext u;
         AddWordToList(u.ctx, "kept");
         c.set(u);
-        cmdListWords_Click(u.ctx);
+        startOrStopCount(u.ctx);
         ASSERT_EQ(u.prompter.messages.size(), 1);
         const Message& m = u.prompter.messages[0];
         EXPECT_EQ(m.prompt, QString::fromUtf8(c.prompt));
@@ -86,7 +86,7 @@ TEST_F(CountingRun, TheCountButtonRefusesToStart)
         EXPECT_EQ(m.icon, Icon::Exclamation);
         EXPECT_EQ(m.buttons, Buttons::Ok);
         EXPECT_EQ(u.state.table.wordCount(), 1);
-        EXPECT_FALSE(u.state.blnElapsedTimeRunning);
+        EXPECT_FALSE(u.state.elapsedTimeRunning);
         EXPECT_EQ(u.host.runState, RunState::Idle);
     }
 }
@@ -95,7 +95,7 @@ TEST_F(CountingRun, SpacesOnlyInputIsEmptiedAndNothingElseHappens)
 {
     t.settings.InputFile = "   ";
     t.host.setOutputText("old text");
-    cmdListWords_Click(t.ctx);
+    startOrStopCount(t.ctx);
     EXPECT_EQ(t.settings.InputFile, "");
     EXPECT_EQ(t.host.outputText(), "");
     EXPECT_EQ(t.host.states, (QList<RunState>{RunState::Preparing, RunState::Idle}));
@@ -118,15 +118,15 @@ TEST_F(CountingRun, ClickDuringARunOnlyAsksToStop)
         // Even a vanished output folder does not keep the run from being stopped.
         u.settings.OutputFile = "/no/such/folder/out.txt";
         u.prompter.answers.push_back(answer);
-        cmdListWords_Click(u.ctx);
+        startOrStopCount(u.ctx);
         ASSERT_EQ(u.prompter.messages.size(), 1);
         const Message& m = u.prompter.messages[0];
         EXPECT_EQ(m.prompt, GetProgramText(TextId::StopQuestion));
         EXPECT_EQ(m.title, GetProgramText(TextId::Stop));
         EXPECT_EQ(m.buttons, Buttons::YesNo);
         EXPECT_EQ(m.defaultAnswer, Answer::No);
-        EXPECT_EQ(u.state.blnStop, answer == Answer::Yes);
-        EXPECT_FALSE(u.state.blnElapsedTimeRunning);
+        EXPECT_EQ(u.state.stopRequested, answer == Answer::Yes);
+        EXPECT_FALSE(u.state.elapsedTimeRunning);
     }
 }
 
@@ -136,9 +136,9 @@ TEST_F(CountingRun, ClipboardRunListsTheWords)
     EXPECT_TRUE(t.prompter.messages.isEmpty()) << t.prompter.prompts().join('|').toStdString();
     EXPECT_EQ(t.state.table.wordCount(), 5);
     EXPECT_EQ(t.state.table.listedOccurrences(), 8);
-    EXPECT_TRUE(t.state.blnWordsGot);
-    EXPECT_TRUE(t.state.blnResultsDisplayed);
-    EXPECT_FALSE(t.state.blnIncompleteList);
+    EXPECT_TRUE(t.state.wordsCounted);
+    EXPECT_TRUE(t.state.resultsShown);
+    EXPECT_FALSE(t.state.listIncomplete);
     EXPECT_EQ(t.host.outputText(), ListingText(t.ctx));
     EXPECT_TRUE(t.host.outputText().contains("bird"));
     EXPECT_EQ(t.host.runState, RunState::Idle);
@@ -147,7 +147,7 @@ TEST_F(CountingRun, ClipboardRunListsTheWords)
     EXPECT_EQ(t.host.summary.wordsListed, 5);
     EXPECT_EQ(t.host.summary.occurrences, 8);
     EXPECT_TRUE(t.host.summary.complete);
-    EXPECT_FALSE(t.state.blnElapsedTimeRunning);
+    EXPECT_FALSE(t.state.elapsedTimeRunning);
     EXPECT_EQ(t.host.states,
               (QList<RunState>{RunState::Preparing, RunState::Reading, RunState::Closing,
                                RunState::Listing, RunState::Idle}));
@@ -167,16 +167,16 @@ TEST_F(CountingRun, StoppedRunNotListed)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         TestContext u;
-        u.state.intEventPumpIntervalMs = 0;
-        u.state.blnStartUpCompleted = true;
+        u.state.eventPumpIntervalMs = 0;
+        u.state.startUpCompleted = true;
         u.host.onProcessEvents = [&u, &c, pressed = false]() mutable {
             if (!pressed && u.state.table.wordCount() >= c.stopAt)
-                u.state.blnStop = pressed = true;
+                u.state.stopRequested = pressed = true;
         };
         u.settings.source = Source::Clipboard;
         u.host.clipboard = QString::fromUtf8(c.text);
         u.prompter.answers.push_back(Answer::No);
-        cmdListWords_Click(u.ctx);
+        startOrStopCount(u.ctx);
 
         ASSERT_EQ(u.prompter.messages.size(), 1);
         const Message& m = u.prompter.messages[0];
@@ -185,9 +185,9 @@ TEST_F(CountingRun, StoppedRunNotListed)
         EXPECT_EQ(m.title, "Counting interrupted");
         EXPECT_EQ(m.buttons, Buttons::YesNo);
         EXPECT_EQ(u.host.outputText(), QString::fromUtf8(c.output));
-        EXPECT_FALSE(u.state.blnStop);
-        EXPECT_FALSE(u.state.blnWordsGot);
-        EXPECT_FALSE(u.state.blnResultsDisplayed);
+        EXPECT_FALSE(u.state.stopRequested);
+        EXPECT_FALSE(u.state.wordsCounted);
+        EXPECT_FALSE(u.state.resultsShown);
         EXPECT_EQ(u.host.runState, RunState::Idle);
         EXPECT_GE(u.host.countersHiddenCalls, 1);
         // The words found stay in the table, sorted.
@@ -204,9 +204,9 @@ TEST_F(CountingRun, StoppedRunListedAnyway)
     clipboardRun("cat dog bird fish cat");
     EXPECT_EQ(t.prompter.messages.size(), 1);
     EXPECT_EQ(t.state.table.wordCount(), 2);
-    EXPECT_TRUE(t.state.blnIncompleteList);
-    EXPECT_FALSE(t.state.blnWordsGot);
-    EXPECT_TRUE(t.state.blnResultsDisplayed);
+    EXPECT_TRUE(t.state.listIncomplete);
+    EXPECT_FALSE(t.state.wordsCounted);
+    EXPECT_TRUE(t.state.resultsShown);
     EXPECT_EQ(t.host.outputText(), ListingText(t.ctx));
     EXPECT_EQ(t.host.summaries, 1);
     EXPECT_FALSE(t.host.summary.complete);
@@ -217,10 +217,10 @@ TEST_F(CountingRun, StoppedRunListedAnyway)
 TEST_F(CountingRun, ClosingTheWindowStopsWithoutAsking)
 {
     stopAt(1);
-    t.state.blnCloseRequested = true;
+    t.state.closeRequested = true;
     clipboardRun("cat dog bird");
     EXPECT_TRUE(t.prompter.messages.isEmpty());
-    EXPECT_FALSE(t.state.blnResultsDisplayed);
+    EXPECT_FALSE(t.state.resultsShown);
     EXPECT_EQ(t.host.runState, RunState::Idle);
 }
 
@@ -238,7 +238,7 @@ TEST_F(CountingRun, OutputFileHeldOpenLeavesTheWindowUsable)
     EXPECT_TRUE(t.host.outputText().startsWith("Error: Permission denied\r\n\r\n"));
     EXPECT_EQ(ReadBytes(out), "previous list\r\n");
     EXPECT_EQ(t.host.runState, RunState::Idle);
-    EXPECT_FALSE(t.state.blnElapsedTimeRunning);
+    EXPECT_FALSE(t.state.elapsedTimeRunning);
 }
 
 TEST_F(CountingRun, OutputToFileWhenNamed)
@@ -249,7 +249,7 @@ TEST_F(CountingRun, OutputToFileWhenNamed)
     clipboardRun("cat dog cat");
     EXPECT_TRUE(t.prompter.messages.isEmpty()) << t.prompter.prompts().join('|').toStdString();
     EXPECT_TRUE(ReadBytes(out).contains("cat"));
-    EXPECT_TRUE(t.state.blnOutputFileWritten);
+    EXPECT_TRUE(t.state.outputFileWritten);
 }
 
 } // namespace

@@ -62,7 +62,7 @@ protected:
         QCoreApplication::setApplicationName(
             QStringLiteral("kvtcount-test-loop-%1").arg(QCoreApplication::applicationPid()));
         QDir(TempFolderRoot()).removeRecursively();
-        state.blnStartUpCompleted = true;
+        state.startUpCompleted = true;
         host.setSuppressWords(true);
         host.suppressWordsChanges = 0;
     }
@@ -84,7 +84,7 @@ protected:
     bool run(const QString& input)
     {
         settings.InputFile = input;
-        return DoItFromFile(ctx);
+        return countFile(ctx);
     }
     QMap<QString, qint32> words() const
     {
@@ -136,8 +136,8 @@ TEST_F(LoopTest, EveryLineEndGivesEveryLine)
         const QString p = file(QString::fromUtf8(c.name), c.bytes);
         EXPECT_TRUE(run(p));
         EXPECT_EQ(words(), expected);
-        EXPECT_EQ(state.lngFilesize, c.bytes.size());
-        EXPECT_EQ(state.lngBytesRead, c.bytes.size());
+        EXPECT_EQ(state.inputSize, c.bytes.size());
+        EXPECT_EQ(state.bytesRead, c.bytes.size());
         EXPECT_EQ(host.inputSizes[int(InputSizeKind::File)],
                   QStringLiteral("Filesize: %1 bytes").arg(c.bytes.size()));
         EXPECT_EQ(host.runState, RunState::Reading);
@@ -275,24 +275,24 @@ TEST_F(LoopTest, TheInputFileCheckIsShownInTheWindow)
     EXPECT_FALSE(run(missing));
     EXPECT_EQ(settings.UTF8, 0);
     EXPECT_EQ(host.inputSizes[int(InputSizeKind::File)], QString());
-    EXPECT_EQ(state.strCurrentFolder, QString());
+    EXPECT_EQ(state.currentFolder, QString());
     EXPECT_EQ(prompter.prompts(), QStringList{"Input file does not exist."});
 
     // Before start-up is complete it is refused without a word, and its folder becomes current.
     prompter.messages.clear();
-    state.blnStartUpCompleted = false;
+    state.startUpCompleted = false;
     settings.UTF8 = 1;
     EXPECT_FALSE(run(missing));
     EXPECT_EQ(settings.UTF8, 1);
-    EXPECT_EQ(state.strCurrentFolder, folder);
+    EXPECT_EQ(state.currentFolder, folder);
     EXPECT_TRUE(prompter.messages.isEmpty());
 
-    state.blnStartUpCompleted = true;
+    state.startUpCompleted = true;
     settings.UTF8 = 0;
-    state.strCurrentFolder.clear();
+    state.currentFolder.clear();
     EXPECT_TRUE(run(text));
     EXPECT_EQ(host.inputSizes[int(InputSizeKind::File)], QStringLiteral("Filesize: 17 bytes"));
-    EXPECT_EQ(state.strCurrentFolder, folder);
+    EXPECT_EQ(state.currentFolder, folder);
 }
 
 TEST_F(LoopTest, LargeInputFileQuestion)
@@ -376,16 +376,16 @@ TEST_F(LoopTest, StopAskedFromTwoThousandWords)
     const QString few = file(QStringLiteral("few.txt"), distinctWords(1999));
     settings.IgnoreNoVowel = 0;
     // Events run once per line only: a stop pressed there is seen after the next line.
-    state.blnStartUpCompleted = false;
+    state.startUpCompleted = false;
     EXPECT_TRUE(run(few));
     EXPECT_EQ(state.table.wordCount(), 1999);
 
     host.onProcessEvents = [&] {
         if (state.table.wordCount() == 1998)
-            state.blnStop = true;
+            state.stopRequested = true;
     };
     EXPECT_TRUE(run(few));
-    EXPECT_TRUE(state.blnStop);
+    EXPECT_TRUE(state.stopRequested);
     EXPECT_TRUE(prompter.messages.isEmpty());
     EXPECT_EQ(state.table.wordCount(), 1999);
 
@@ -393,7 +393,7 @@ TEST_F(LoopTest, StopAskedFromTwoThousandWords)
     prompter.answers = {Answer::No, Answer::Yes};
     host.onProcessEvents = [&] {
         if (state.table.wordCount() == 1999 && prompter.answers.size() == 2)
-            state.blnStop = true;
+            state.stopRequested = true;
     };
     EXPECT_TRUE(run(many));
     ASSERT_EQ(prompter.messages.size(), 1);
@@ -401,19 +401,19 @@ TEST_F(LoopTest, StopAskedFromTwoThousandWords)
               " 2000 different words have been found." + kCrLf + "Do you really wish to stop?");
     EXPECT_EQ(prompter.messages[0].buttons, Buttons::YesNo);
     EXPECT_EQ(prompter.messages[0].title, GetProgramText(TextId::Stop));
-    EXPECT_FALSE(state.blnStop);
+    EXPECT_FALSE(state.stopRequested);
     EXPECT_EQ(state.table.wordCount(), 2500);
 
     prompter.messages.clear();
     host.onProcessEvents = [&] {
         if (state.table.wordCount() == 2100)
-            state.blnStop = true;
+            state.stopRequested = true;
     };
     EXPECT_TRUE(run(many));
     ASSERT_EQ(prompter.messages.size(), 1);
     EXPECT_EQ(prompter.messages[0].prompt,
               " 2101 different words have been found." + kCrLf + "Do you really wish to stop?");
-    EXPECT_TRUE(state.blnStop);
+    EXPECT_TRUE(state.stopRequested);
     EXPECT_EQ(state.table.wordCount(), 2101);
 }
 
@@ -446,7 +446,7 @@ TEST_F(LoopTest, HtmlHeadIsSkippedAndItsCharsetSwitchesToUtf8)
     EXPECT_TRUE(prompter.messages.isEmpty());
     const QMap<QString, qint32> expected = {{"café", 1}, {"crème", 1}, {"brûlée", 1}};
     EXPECT_EQ(words(), expected);
-    EXPECT_EQ(state.lngBytesRead, QFileInfo(p).size());
+    EXPECT_EQ(state.bytesRead, QFileInfo(p).size());
 }
 
 TEST_F(LoopTest, FixturesAreCounted)
@@ -498,7 +498,7 @@ TEST_F(LoopTest, DocxDocumentsAreCountedThroughTheirText)
         EXPECT_FALSE(found.contains(QString::fromUtf8(w))) << w;
     EXPECT_TRUE(
         host.inputSizes[int(InputSizeKind::DocumentText)].startsWith(QStringLiteral("Text: ")));
-    EXPECT_EQ(state.lngBytesRead, state.lngFilesize);
+    EXPECT_EQ(state.bytesRead, state.inputSize);
 
     EXPECT_TRUE(run(FixturePath("id_apa_lo.docx")));
     EXPECT_FALSE(words().contains(QStringLiteral("quot")));
@@ -609,8 +609,8 @@ TEST_F(LoopTest, DocxLinesReachTheScannerAsTheLinesOfItsText)
     settings.IgnoreNoVowel = 0;
     QStringList lines;
     host.onProcessEvents = [&] {
-        if (!state.strLine.isEmpty() && (lines.isEmpty() || lines.last() != state.strLine))
-            lines.append(state.strLine);
+        if (!state.scanLine.isEmpty() && (lines.isEmpty() || lines.last() != state.scanLine))
+            lines.append(state.scanLine);
     };
     EXPECT_TRUE(run(docx));
     EXPECT_EQ(lines, (QStringList{"alpha /* beta.  ", "gamma */ delta ", "epsilon // zeta.  ",
@@ -624,8 +624,8 @@ TEST_F(LoopTest, DocxLinesReachTheScannerAsTheLinesOfItsText)
                             .size();
     EXPECT_EQ(host.inputSizes[int(InputSizeKind::DocumentText)],
               "Text: " + QString::number(size) + " bytes");
-    EXPECT_EQ(state.lngFilesize, size);
-    EXPECT_EQ(state.lngBytesRead, size);
+    EXPECT_EQ(state.inputSize, size);
+    EXPECT_EQ(state.bytesRead, size);
 }
 
 class ClockHost : public LoopHost {
@@ -646,17 +646,17 @@ TEST_F(LoopTest, StopDuringTheDocxText)
     ClockHost clock;
     const Context c{settings, state, clock, prompter};
     settings.InputFile = docx;
-    clock.setVisible(QStringLiteral("chkSuppressWords"), true);
+    clock.setVisible(QStringLiteral("hideWordsWhileCountingCheck"), true);
 
     // A young run stops at once, and the window goes back to rest.
     int events = 0;
     clock.onProcessEvents = [&] {
         if (++events == 2)
-            state.blnStop = true;
+            state.stopRequested = true;
     };
-    EXPECT_FALSE(DoItFromFile(c));
+    EXPECT_FALSE(countFile(c));
     EXPECT_TRUE(prompter.messages.isEmpty());
-    EXPECT_FALSE(state.blnStop);
+    EXPECT_FALSE(state.stopRequested);
     EXPECT_EQ(clock.outputText(), QString());
 
     // An older one asks; No goes on (and is asked again at the next stop), Yes stops.
@@ -665,10 +665,10 @@ TEST_F(LoopTest, StopDuringTheDocxText)
     clock.onProcessEvents = [&] {
         ++events;
         if (events == 2 || events == 4)
-            state.blnStop = true;
+            state.stopRequested = true;
     };
     prompter.answers = {Answer::No, Answer::Yes};
-    EXPECT_FALSE(DoItFromFile(c));
+    EXPECT_FALSE(countFile(c));
     ASSERT_EQ(prompter.messages.size(), 2);
     EXPECT_EQ(prompter.messages[0].buttons, Buttons::YesNo);
     EXPECT_EQ(prompter.messages[0].prompt, GetProgramText(TextId::DocumentTextSlow) + kCrLf +
@@ -680,7 +680,7 @@ TEST_F(LoopTest, StopDuringTheDocxText)
     prompter.messages.clear();
     events = 0;
     prompter.answers = {Answer::No, Answer::No};
-    EXPECT_TRUE(DoItFromFile(c));
+    EXPECT_TRUE(countFile(c));
     EXPECT_EQ(prompter.messages.size(), 2);
     EXPECT_EQ(state.table.wordCount(), 1);
     EXPECT_EQ(state.table.entry(1).frequency, 5);

@@ -52,7 +52,7 @@ TEST(ErrorReport, Wording)
         ListingFixture f;
         f.settings.OutputFile = c.outputFile;
         f.settings.DisableOutputToFile = c.disabled ? 1 : 0;
-        f.state.blnOutputFileWritten = c.written;
+        f.state.outputFileWritten = c.written;
         ReportRunError(f.ctx, c.number, c.description, c.activity);
         ASSERT_EQ(f.prompter.messages.size(), 1);
         EXPECT_EQ(f.prompter.messages[0].prompt, c.prompt);

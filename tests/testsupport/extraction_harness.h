@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/word_extraction.h"
-#include "support/word_normalization.h"
 #include "engine/word_table.h"
 #include "input/markup.h"
 #include "qstring_printer.h"
+#include "support/word_normalization.h"
 #include "test_context.h"
 
 #include <QStringList>
@@ -32,8 +32,8 @@ struct ExtractionHarness {
             SetPlainTextCommentMarkers(t.settings, t.state);
         else
             SetCommentMarkers(t.state, kind);
-        t.state.blnCharacterEntitiesPossible = entities;
-        t.state.intWithinComment = -1;
+        t.state.characterEntitiesPossible = entities;
+        t.state.openCommentRegion = -1;
     }
 
     void feed(QString line)
@@ -43,7 +43,7 @@ struct ExtractionHarness {
         // Room after the line, as the file loop leaves it.
         line.reserve(line.size() + 16);
         line += u' ';
-        t.state.strLine = std::move(line);
+        t.state.scanLine = std::move(line);
         ExtractWordsFromLine(t.ctx);
     }
 

@@ -19,8 +19,8 @@ void MemoryHost::setEnabled(const QString& control, bool enabled)
 void MemoryHost::concealNumWords(bool conceal)
 {
     for (const char* name :
-         {"lblNumberOfWords", "lblNumWordsExcluded", "lblNumOccurrences", "lblTotalNumOccurrences"})
+         {"wordCountLabel", "ignoredCountLabel", "occurrencesLabel", "totalOccurrencesLabel"})
         setVisible(QLatin1String(name), false);
     if (conceal)
-        setCaption(QStringLiteral("lblTimeElapsed"), QString());
+        setCaption(QStringLiteral("elapsedTimeLabel"), QString());
 }

@@ -62,7 +62,7 @@ TEST_F(HelpWindowTest, OpenedTwiceIsTheSameWindowAndCloseOnlyHides)
     HelpWindow help(host, &main);
     EXPECT_EQ(help.windowTitle(), QStringLiteral("KVT Help"));
     EXPECT_FALSE(help.isModal());
-    auto* text = help.findChild<QTextBrowser*>(QStringLiteral("txbHelpScreen"));
+    auto* text = help.findChild<QTextBrowser*>(QStringLiteral("helpText"));
     ASSERT_NE(text, nullptr);
     EXPECT_TRUE(text->isReadOnly());
     EXPECT_FALSE(text->toPlainText().isEmpty());
@@ -72,7 +72,7 @@ TEST_F(HelpWindowTest, OpenedTwiceIsTheSameWindowAndCloseOnlyHides)
     help.open();
     EXPECT_TRUE(help.isVisible());
 
-    auto* close = help.findChild<QPushButton*>(QStringLiteral("cmdClose"));
+    auto* close = help.findChild<QPushButton*>(QStringLiteral("closeButton"));
     ASSERT_NE(close, nullptr);
     EXPECT_EQ(close->text().remove(QLatin1Char('&')), QStringLiteral("Close"));
     close->click();
@@ -112,7 +112,7 @@ TEST_F(HelpWindowTest, CloseButtonStaysCentredWhenResized)
 {
     HelpWindow help(host, nullptr);
     help.open();
-    auto* close = help.findChild<QPushButton*>(QStringLiteral("cmdClose"));
+    auto* close = help.findChild<QPushButton*>(QStringLiteral("closeButton"));
     for (const QSize size : {QSize(900, 700), QSize(200, 150)}) {
         SCOPED_TRACE(size.width());
         help.resize(size);

@@ -21,9 +21,9 @@ struct LanguageChooserTest : ::testing::Test {
         EnsureWidgetTestApp();
         chooser = std::make_unique<LanguageChooser>(
             kNames, QStringLiteral("Select common words in some language"), nullptr);
-        list = chooser->findChild<QComboBox*>(QStringLiteral("cboCommonWordsFiles"));
-        accept = chooser->findChild<QPushButton*>(QStringLiteral("cmdAccept"));
-        cancel = chooser->findChild<QPushButton*>(QStringLiteral("cmdCancel"));
+        list = chooser->findChild<QComboBox*>(QStringLiteral("languageCombo"));
+        accept = chooser->findChild<QPushButton*>(QStringLiteral("acceptButton"));
+        cancel = chooser->findChild<QPushButton*>(QStringLiteral("cancelButton"));
         ASSERT_TRUE(list && accept && cancel);
     }
 
@@ -87,7 +87,7 @@ TEST_F(LanguageChooserTest, AcceptGivesTheIndexAndNamesItsLanguages)
         EXPECT_TRUE(seenWhileOpen.modal);
         EXPECT_EQ(caption, QLatin1String(c.caption));
         EXPECT_EQ(result, c.index);
-        EXPECT_EQ(chooser->intLanguageSelected, c.index);
+        EXPECT_EQ(chooser->languageIndex, c.index);
         EXPECT_FALSE(chooser->isVisible());
     }
 }
@@ -104,7 +104,7 @@ TEST_F(LanguageChooserTest, CancelAndEscapeGiveMinusOne)
                   chooser->reject();
               }),
               -1);
-    EXPECT_EQ(chooser->intLanguageSelected, -1);
+    EXPECT_EQ(chooser->languageIndex, -1);
 }
 
 } // namespace

@@ -51,14 +51,15 @@ protected:
     // Types a path into a file row and leaves the box, as a user would.
     void typePath(TestWindow& t, int row, const QString& path)
     {
-        QLineEdit* box = row == 0 ? t.c<QLineEdit>("txbFile_0") : t.c<QLineEdit>("txbFile_1");
+        QLineEdit* box =
+            row == 0 ? t.c<QLineEdit>("inputPathEdit") : t.c<QLineEdit>("outputPathEdit");
         box->setText(path);
-        t.w().txbFile_LostFocus(row);
+        t.w().onPathEditLeft(row);
         // Choosing an input file offers its language's common words; that is not under test.
         t.prompter.messages.clear();
     }
 
-    QString shownOutput(TestWindow& t) { return t.c<QPlainTextEdit>("txbOutput")->toPlainText(); }
+    QString shownOutput(TestWindow& t) { return t.c<QPlainTextEdit>("resultsEdit")->toPlainText(); }
 
     // Lets the window's events run until its count has ended.
     static void waitForCount(TestWindow& t)
@@ -72,7 +73,7 @@ protected:
     // Clicks the count button and waits for the count to end.
     static void count(TestWindow& t)
     {
-        t.c<QPushButton>("cmdListWords")->click();
+        t.c<QPushButton>("countButton")->click();
         waitForCount(t);
     }
 
@@ -84,36 +85,35 @@ TEST_F(MainWindowTest, StartsWithEveryControlInPlace)
     TestWindow t;
     ASSERT_TRUE(t.started);
     EXPECT_TRUE(t.prompter.messages.isEmpty());
-    EXPECT_TRUE(t.ctx().state.blnStartUpCompleted);
-    EXPECT_EQ(t.w().host().caption("cmdListWords"), GetProgramText(TextId::CountWords));
-    EXPECT_EQ(t.c<QPushButton>("cmdCopyOutput")->text(), GetProgramText(TextId::CopyButton));
-    EXPECT_TRUE(t.c<QRadioButton>("optInFile")->isChecked());
-    EXPECT_EQ(t.c<QComboBox>("cboWordOrder")->currentIndex(), 1);
-    EXPECT_EQ(t.c<QComboBox>("cboWordOrder")->count(), 2);
-    EXPECT_EQ(t.c<QComboBox>("cboDisplayFormat")->currentIndex(), 0);
-    EXPECT_EQ(t.c<QComboBox>("cboDisplayFormat")->count(), 10);
-    EXPECT_TRUE(t.c<QPlainTextEdit>("txbIntro")
+    EXPECT_TRUE(t.ctx().state.startUpCompleted);
+    EXPECT_EQ(t.w().host().caption("countButton"), GetProgramText(TextId::CountWords));
+    EXPECT_EQ(t.c<QPushButton>("copyResultsButton")->text(), GetProgramText(TextId::CopyButton));
+    EXPECT_TRUE(t.c<QRadioButton>("fileSourceRadio")->isChecked());
+    EXPECT_EQ(t.c<QComboBox>("wordOrderCombo")->currentIndex(), 1);
+    EXPECT_EQ(t.c<QComboBox>("wordOrderCombo")->count(), 2);
+    EXPECT_EQ(t.c<QComboBox>("displayFormatCombo")->currentIndex(), 0);
+    EXPECT_EQ(t.c<QComboBox>("displayFormatCombo")->count(), 10);
+    EXPECT_TRUE(t.c<QPlainTextEdit>("introText")
                     ->toPlainText()
                     .startsWith(GetProgramText(TextId::IntroParagraphs[0]) + "\n\n" +
                                 GetProgramText(TextId::IntroParagraphs[1])));
-    for (QLabel* counter :
-         {t.c<QLabel>("lblNumberOfWords"), t.c<QLabel>("lblNumWordsExcluded"),
-          t.c<QLabel>("lblNumOccurrences"), t.c<QLabel>("lblTotalNumOccurrences")})
+    for (QLabel* counter : {t.c<QLabel>("wordCountLabel"), t.c<QLabel>("ignoredCountLabel"),
+                            t.c<QLabel>("occurrencesLabel"), t.c<QLabel>("totalOccurrencesLabel")})
         EXPECT_TRUE(counter->isHidden()) << counter->objectName().toStdString();
-    EXPECT_FALSE(t.c<QCheckBox>("chkDisableOutputToFile")->isEnabled());
-    EXPECT_TRUE(t.c<QPushButton>("cmdFile_0")->hasFocus() ||
+    EXPECT_FALSE(t.c<QCheckBox>("noOutputFileCheck")->isEnabled());
+    EXPECT_TRUE(t.c<QPushButton>("inputBrowseButton")->hasFocus() ||
                 QApplication::focusWidget() == nullptr);
 
     // Every control that takes input can be reached by the keyboard and has a name for screen
     // readers.
     for (QWidget* w : t.w().findChildren<QWidget*>()) {
         if (w->focusPolicy() == Qt::NoFocus ||
-            !w->objectName().contains(QRegularExpression("^(cmd|txb|chk|opt|cbo)")))
+            !w->objectName().contains(QRegularExpression("(Button|Edit|Text|Check|Radio|Combo)$")))
             continue;
         EXPECT_FALSE(w->accessibleName().isEmpty()) << w->objectName().toStdString();
     }
-    EXPECT_TRUE(QFontInfo(t.c<QPlainTextEdit>("txbOutput")->font()).fixedPitch());
-    EXPECT_TRUE(QFontInfo(t.c<QLineEdit>("txbFile_0")->font()).fixedPitch());
+    EXPECT_TRUE(QFontInfo(t.c<QPlainTextEdit>("resultsEdit")->font()).fixedPitch());
+    EXPECT_TRUE(QFontInfo(t.c<QLineEdit>("inputPathEdit")->font()).fixedPitch());
 }
 
 TEST_F(MainWindowTest, FileRunListsTheWordsAndShowsTheCounters)
@@ -123,7 +123,7 @@ TEST_F(MainWindowTest, FileRunListsTheWordsAndShowsTheCounters)
     TestWindow t;
     typePath(t, 0, input);
     typePath(t, 1, output);
-    EXPECT_EQ(t.c<QLabel>("lblFilesize")->text(), "Filesize: 43 bytes");
+    EXPECT_EQ(t.c<QLabel>("fileSizeLabel")->text(), "Filesize: 43 bytes");
 
     count(t);
     EXPECT_TRUE(t.prompter.messages.isEmpty()) << t.prompter.prompts().join('|').toStdString();
@@ -131,20 +131,19 @@ TEST_F(MainWindowTest, FileRunListsTheWordsAndShowsTheCounters)
     EXPECT_EQ(ctx.host.outputText(), ListingText(ctx));
     EXPECT_EQ(shownOutput(t), WidgetHost::toShown(ListingText(ctx)));
     EXPECT_TRUE(shownOutput(t).contains("cat"));
-    EXPECT_TRUE(ctx.state.blnWordsGot);
-    EXPECT_TRUE(t.c<QLabel>("lblNumberOfWords")->isVisibleTo(&t.w()));
-    EXPECT_TRUE(
-        t.c<QLabel>("lblNumberOfWords")->text().startsWith("Number of words in this list:"));
-    EXPECT_TRUE(t.c<QLabel>("lblNumOccurrences")
+    EXPECT_TRUE(ctx.state.wordsCounted);
+    EXPECT_TRUE(t.c<QLabel>("wordCountLabel")->isVisibleTo(&t.w()));
+    EXPECT_TRUE(t.c<QLabel>("wordCountLabel")->text().startsWith("Number of words in this list:"));
+    EXPECT_TRUE(t.c<QLabel>("occurrencesLabel")
                     ->text()
                     .startsWith("Number of instances of words in this list:"));
-    EXPECT_EQ(t.c<QPushButton>("cmdListWords")->accessibleName(),
+    EXPECT_EQ(t.c<QPushButton>("countButton")->accessibleName(),
               GetProgramText(TextId::CountWords));
     for (QWidget* w : std::initializer_list<QWidget*>{
-             t.c<QPushButton>("cmdFile_0"), t.c<QLineEdit>("txbFile_0"),
-             t.c<QPushButton>("cmdHelp"), t.c<QComboBox>("cboWordOrder"),
-             t.c<QRadioButton>("optOnClipboard"), t.c<QPushButton>("cmdSaveState"),
-             t.c<QPushButton>("cmdClearOutput")})
+             t.c<QPushButton>("inputBrowseButton"), t.c<QLineEdit>("inputPathEdit"),
+             t.c<QPushButton>("helpButton"), t.c<QComboBox>("wordOrderCombo"),
+             t.c<QRadioButton>("clipboardSourceRadio"), t.c<QPushButton>("saveStateButton"),
+             t.c<QPushButton>("clearResultsButton")})
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
     EXPECT_TRUE(ReadBytes(output).contains("cat"));
 }
@@ -155,14 +154,14 @@ TEST_F(MainWindowTest, ChangingOrderOrFormatRelistsWithoutReadingAgain)
     TestWindow t;
     typePath(t, 0, input);
     count(t);
-    ASSERT_TRUE(t.ctx().state.blnWordsGot);
+    ASSERT_TRUE(t.ctx().state.wordsCounted);
     ASSERT_TRUE(QFile::remove(input)); // a new reading would fail now
 
     for (int order : {0, 1}) {
         for (int format : {9, 3, 0}) {
             SCOPED_TRACE(order * 10 + format);
-            t.c<QComboBox>("cboWordOrder")->setCurrentIndex(order);
-            t.c<QComboBox>("cboDisplayFormat")->setCurrentIndex(format);
+            t.c<QComboBox>("wordOrderCombo")->setCurrentIndex(order);
+            t.c<QComboBox>("displayFormatCombo")->setCurrentIndex(format);
             // Both changes are listed, the second once the first listing has ended.
             waitForCount(t);
             const Context ctx = t.ctx();
@@ -171,8 +170,8 @@ TEST_F(MainWindowTest, ChangingOrderOrFormatRelistsWithoutReadingAgain)
     }
     EXPECT_TRUE(t.prompter.messages.isEmpty()) << t.prompter.prompts().join('|').toStdString();
     EXPECT_EQ(t.ctx().state.table.wordCount(), 3);
-    EXPECT_TRUE(t.c<QPushButton>("cmdListWords")->isEnabled());
-    EXPECT_EQ(t.w().host().caption("cmdListWords"), GetProgramText(TextId::CountWords));
+    EXPECT_TRUE(t.c<QPushButton>("countButton")->isEnabled());
+    EXPECT_EQ(t.w().host().caption("countButton"), GetProgramText(TextId::CountWords));
 }
 
 TEST_F(MainWindowTest, StopQuestionAnsweredNoLetsTheRunFinish)
@@ -182,14 +181,14 @@ TEST_F(MainWindowTest, StopQuestionAnsweredNoLetsTheRunFinish)
     typePath(t, 0, input);
     typePath(t, 1, dir.filePath("out.txt"));
     t.prompter.answers.push_back(Answer::No); // do you want to stop?
-    t.c<QPushButton>("cmdListWords")->click();
+    t.c<QPushButton>("countButton")->click();
     EXPECT_FALSE(t.w().askToStopCount());
     waitForCount(t);
     ASSERT_EQ(t.prompter.messages.size(), 1);
     EXPECT_EQ(t.prompter.messages[0].prompt, GetProgramText(TextId::StopQuestion));
     EXPECT_EQ(t.prompter.messages[0].title, GetProgramText(TextId::Stop));
     EXPECT_EQ(t.prompter.messages[0].defaultAnswer, Answer::No);
-    EXPECT_TRUE(t.ctx().state.blnWordsGot);
+    EXPECT_TRUE(t.ctx().state.wordsCounted);
     EXPECT_EQ(t.ctx().state.table.wordCount(), 500);
     EXPECT_EQ(t.ctx().state.table.listedOccurrences(), 400 * 500);
 }
@@ -201,7 +200,7 @@ TEST_F(MainWindowTest, StopQuestionAnsweredYesStopsTheRun)
     typePath(t, 0, input);
     typePath(t, 1, dir.filePath("out.txt"));
     t.prompter.answers = {Answer::Yes, Answer::No}; // stop? yes; list what was found? no
-    t.c<QPushButton>("cmdListWords")->click();
+    t.c<QPushButton>("countButton")->click();
     EXPECT_TRUE(t.w().askToStopCount());
     waitForCount(t);
     ASSERT_EQ(t.prompter.messages.size(), 2);
@@ -213,9 +212,9 @@ TEST_F(MainWindowTest, StopQuestionAnsweredYesStopsTheRun)
                                            .arg(ctx.state.table.wordCount())
                                            .arg(ctx.state.table.wordCount() == 1 ? "" : "s")))
         << ctx.host.outputText().right(200).toStdString();
-    EXPECT_FALSE(ctx.state.blnWordsGot);
-    EXPECT_EQ(t.w().host().caption("cmdListWords"), GetProgramText(TextId::CountWords));
-    EXPECT_TRUE(t.c<QPushButton>("cmdFile_0")->isEnabled());
+    EXPECT_FALSE(ctx.state.wordsCounted);
+    EXPECT_EQ(t.w().host().caption("countButton"), GetProgramText(TextId::CountWords));
+    EXPECT_TRUE(t.c<QPushButton>("inputBrowseButton")->isEnabled());
     EXPECT_FALSE(QFile::exists(dir.filePath("out.txt")));
 }
 
@@ -223,22 +222,22 @@ TEST_F(MainWindowTest, ClipboardRun)
 {
     TestWindow t;
     QGuiApplication::clipboard()->setText("Red fish, blue fish.\nOne fish, two fish.");
-    t.c<QRadioButton>("optOnClipboard")->click();
-    EXPECT_EQ(t.c<QLabel>("lblSizeOfClipboardContents")->text(), "40 bytes on the clipboard.");
+    t.c<QRadioButton>("clipboardSourceRadio")->click();
+    EXPECT_EQ(t.c<QLabel>("clipboardSizeLabel")->text(), "40 bytes on the clipboard.");
     count(t);
     EXPECT_TRUE(t.prompter.messages.isEmpty()) << t.prompter.prompts().join('|').toStdString();
     const Context ctx = t.ctx();
     EXPECT_EQ(ctx.host.outputText(), ListingText(ctx));
     EXPECT_TRUE(shownOutput(t).contains("fish"));
     EXPECT_EQ(ctx.state.table.wordCount(), 5);
-    EXPECT_TRUE(t.c<QRadioButton>("optOnClipboard")->isChecked());
+    EXPECT_TRUE(t.c<QRadioButton>("clipboardSourceRadio")->isChecked());
 
     // The introduction box pastes the clipboard text into the output box.
-    t.c<QPlainTextEdit>("txbIntro")->setFocus();
+    t.c<QPlainTextEdit>("introText")->setFocus();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(t.c<QPlainTextEdit>("txbIntro"), &press);
+    QApplication::sendEvent(t.c<QPlainTextEdit>("introText"), &press);
     EXPECT_EQ(shownOutput(t), "Red fish, blue fish.\nOne fish, two fish.");
-    EXPECT_FALSE(t.ctx().state.blnWordsGot);
+    EXPECT_FALSE(t.ctx().state.wordsCounted);
 }
 
 TEST_F(MainWindowTest, ClipboardWithoutUsableText)
@@ -262,13 +261,13 @@ TEST_F(MainWindowTest, ClipboardWithoutUsableText)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestWindow t;
-        t.c<QPlainTextEdit>("txbOutput")->setPlainText("kept?");
+        t.c<QPlainTextEdit>("resultsEdit")->setPlainText("kept?");
         c.fill();
-        t.c<QRadioButton>("optOnClipboard")->click();
+        t.c<QRadioButton>("clipboardSourceRadio")->click();
         count(t);
         EXPECT_EQ(t.prompter.prompts(), QStringList{QString::fromUtf8(c.prompt)});
-        EXPECT_EQ(t.w().host().caption("cmdListWords"), GetProgramText(TextId::CountWords));
-        EXPECT_TRUE(t.c<QPushButton>("cmdFile_1")->isEnabled());
+        EXPECT_EQ(t.w().host().caption("countButton"), GetProgramText(TextId::CountWords));
+        EXPECT_TRUE(t.c<QPushButton>("outputBrowseButton")->isEnabled());
     }
 }
 
@@ -280,13 +279,13 @@ TEST_F(MainWindowTest, CountButtonRefusals)
     count(t);
     EXPECT_EQ(t.prompter.prompts(), QStringList{"Output folder does not exist."});
 
-    t.c<QPushButton>("cmdClearFile_1")->click();
+    t.c<QPushButton>("clearOutputPathButton")->click();
     t.prompter.messages.clear();
-    t.c<QLineEdit>("txbFile_0")->setText("   ");
+    t.c<QLineEdit>("inputPathEdit")->setText("   ");
     count(t);
     EXPECT_EQ(t.prompter.prompts(), QStringList{"Input file not specified."});
-    EXPECT_EQ(t.c<QLineEdit>("txbFile_0")->text(), "");
-    EXPECT_TRUE(t.c<QPushButton>("cmdFile_1")->isEnabled());
+    EXPECT_EQ(t.c<QLineEdit>("inputPathEdit")->text(), "");
+    EXPECT_TRUE(t.c<QPushButton>("outputBrowseButton")->isEnabled());
 }
 
 TEST_F(MainWindowTest, InputFileDeletedAfterItWasChosen)
@@ -294,18 +293,18 @@ TEST_F(MainWindowTest, InputFileDeletedAfterItWasChosen)
     const QString input = writeFile("gone.txt", "some words here\r\n");
     TestWindow t;
     t.prompter.files.push_back(input);
-    t.c<QPushButton>("cmdFile_0")->click();
+    t.c<QPushButton>("inputBrowseButton")->click();
     ASSERT_EQ(t.prompter.fileRequests.size(), 1);
     EXPECT_EQ(t.prompter.fileRequests[0].title, "Specify input file");
     EXPECT_TRUE(t.prompter.fileRequests[0].fileMustExist);
-    EXPECT_EQ(t.c<QLineEdit>("txbFile_0")->text(), input);
+    EXPECT_EQ(t.c<QLineEdit>("inputPathEdit")->text(), input);
     ASSERT_TRUE(QFile::remove(input));
     t.prompter.messages.clear();
     count(t);
     EXPECT_EQ(t.prompter.prompts(), QStringList{"Input file does not exist."});
-    EXPECT_EQ(t.c<QLineEdit>("txbFile_0")->text(), input); // the path is kept
-    EXPECT_EQ(t.w().host().caption("cmdListWords"), GetProgramText(TextId::CountWords));
-    EXPECT_TRUE(t.c<QPushButton>("cmdFile_0")->isEnabled());
+    EXPECT_EQ(t.c<QLineEdit>("inputPathEdit")->text(), input); // the path is kept
+    EXPECT_EQ(t.w().host().caption("countButton"), GetProgramText(TextId::CountWords));
+    EXPECT_TRUE(t.c<QPushButton>("inputBrowseButton")->isEnabled());
 }
 
 TEST_F(MainWindowTest, RememberedInputFileThatNoLongerExists)
@@ -318,15 +317,15 @@ TEST_F(MainWindowTest, RememberedInputFileThatNoLongerExists)
     }
     {
         TestWindow t;
-        EXPECT_EQ(t.c<QLineEdit>("txbFile_0")->text(), input); // still there: kept
+        EXPECT_EQ(t.c<QLineEdit>("inputPathEdit")->text(), input); // still there: kept
     }
     ASSERT_TRUE(QFile::remove(input));
     TestWindow t;
     EXPECT_TRUE(t.started);
-    EXPECT_EQ(t.c<QLineEdit>("txbFile_0")->text(), "");
+    EXPECT_EQ(t.c<QLineEdit>("inputPathEdit")->text(), "");
     EXPECT_TRUE(t.prompter.messages.isEmpty()) << t.prompter.prompts().join('|').toStdString();
     // The settings lie in the test's own configuration folder.
-    EXPECT_TRUE(t.ctx().state.strUserSettingsFile.startsWith(UiEnvironment::configFolder()));
+    EXPECT_TRUE(t.ctx().state.userSettingsFile.startsWith(UiEnvironment::configFolder()));
 }
 
 TEST_F(MainWindowTest, ClosingTheWindowDuringARunStopsItSafely)
@@ -336,7 +335,7 @@ TEST_F(MainWindowTest, ClosingTheWindowDuringARunStopsItSafely)
     typePath(t, 0, input);
     typePath(t, 1, dir.filePath("out.txt"));
     t.prompter.answers = {Answer::Yes}; // stop?
-    t.c<QPushButton>("cmdListWords")->click();
+    t.c<QPushButton>("countButton")->click();
     t.w().close();
     waitForCount(t);
     EXPECT_EQ(t.prompter.prompts(), QStringList{GetProgramText(TextId::StopQuestion)});
@@ -357,46 +356,47 @@ TEST_F(MainWindowTest, ClosingSavesTheSettingsWhenAskedTo)
         EXPECT_EQ(t.prompter.popUps.size(), 1);
     }
     TestWindow t;
-    EXPECT_EQ(t.c<QLineEdit>("txbFile_0")->text(), input);
+    EXPECT_EQ(t.c<QLineEdit>("inputPathEdit")->text(), input);
 }
 
 TEST_F(MainWindowTest, CopyTakesTheSelectionOrEverything)
 {
     TestWindow t;
     t.ctx().host.setOutputText("alpha beta\r\ngamma");
-    QPlainTextEdit* box = t.c<QPlainTextEdit>("txbOutput");
+    QPlainTextEdit* box = t.c<QPlainTextEdit>("resultsEdit");
     QTextCursor cursor = box->textCursor();
     cursor.setPosition(6);
     cursor.setPosition(10, QTextCursor::KeepAnchor);
     box->setTextCursor(cursor);
-    t.w().Timer1_Timer();
-    ASSERT_TRUE(t.c<QPushButton>("cmdCopyOutput")->isEnabled());
-    t.c<QPushButton>("cmdCopyOutput")->click();
+    t.w().refreshControls();
+    ASSERT_TRUE(t.c<QPushButton>("copyResultsButton")->isEnabled());
+    t.c<QPushButton>("copyResultsButton")->click();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "beta");
     EXPECT_FALSE(box->textCursor().hasSelection());
-    t.c<QPushButton>("cmdCopyOutput")->click();
+    t.c<QPushButton>("copyResultsButton")->click();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "alpha beta\ngamma");
 }
 
 TEST_F(MainWindowTest, HousekeepingTickSetsTooltipsAndEnabledStates)
 {
     TestWindow t;
-    t.w().Timer1_Timer();
-    EXPECT_EQ(t.c<QPlainTextEdit>("txbOutput")->toolTip(), GetProgramText(TextId::ListPlaceholder));
-    EXPECT_EQ(t.c<QPushButton>("cmdFile_0")->toolTip(),
+    t.w().refreshControls();
+    EXPECT_EQ(t.c<QPlainTextEdit>("resultsEdit")->toolTip(),
+              GetProgramText(TextId::ListPlaceholder));
+    EXPECT_EQ(t.c<QPushButton>("inputBrowseButton")->toolTip(),
               "Select an ANSI text file or a Word docx file");
-    EXPECT_FALSE(t.c<QPushButton>("cmdClearOutput")->isEnabled());
+    EXPECT_FALSE(t.c<QPushButton>("clearResultsButton")->isEnabled());
     for (int length : {70, 71}) {
         SCOPED_TRACE(length);
         const QString path = "/" + QString(length - 1, 'a');
-        t.c<QLineEdit>("txbFile_1")->setText(path);
+        t.c<QLineEdit>("outputPathEdit")->setText(path);
         t.ctx().host.setOutputText("text");
-        t.w().Timer1_Timer();
-        EXPECT_EQ(t.c<QLineEdit>("txbFile_1")->toolTip(), length >= 71 ? path : QString());
-        EXPECT_TRUE(t.c<QPushButton>("cmdClearFile_1")->isEnabled());
-        EXPECT_TRUE(t.c<QCheckBox>("chkDisableOutputToFile")->isEnabled());
-        EXPECT_TRUE(t.c<QPlainTextEdit>("txbOutput")->toolTip().isEmpty());
-        EXPECT_TRUE(t.c<QPushButton>("cmdClearOutput")->isEnabled());
+        t.w().refreshControls();
+        EXPECT_EQ(t.c<QLineEdit>("outputPathEdit")->toolTip(), length >= 71 ? path : QString());
+        EXPECT_TRUE(t.c<QPushButton>("clearOutputPathButton")->isEnabled());
+        EXPECT_TRUE(t.c<QCheckBox>("noOutputFileCheck")->isEnabled());
+        EXPECT_TRUE(t.c<QPlainTextEdit>("resultsEdit")->toolTip().isEmpty());
+        EXPECT_TRUE(t.c<QPushButton>("clearResultsButton")->isEnabled());
     }
 }
 
@@ -410,9 +410,9 @@ TEST_F(MainWindowTest, F1OnTheButtonsOpensHelp)
         return false;
     };
     QKeyEvent f1(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier);
-    QApplication::sendEvent(t.c<QPlainTextEdit>("txbOutput"), &f1);
+    QApplication::sendEvent(t.c<QPlainTextEdit>("resultsEdit"), &f1);
     EXPECT_FALSE(helpShown());
-    QApplication::sendEvent(t.c<QPushButton>("cmdListWords"), &f1);
+    QApplication::sendEvent(t.c<QPushButton>("countButton"), &f1);
     EXPECT_TRUE(helpShown());
 }
 
@@ -426,7 +426,7 @@ TEST_F(MainWindowTest, EveryButtonInEveryState)
     auto clickAll = [&] {
         for (QAbstractButton* b : t.w().findChildren<QAbstractButton*>()) {
             // The main window's own controls; the settings and help windows have their tests.
-            if (b->window() != &t.w() || b->objectName() == "cmdQuit" || !b->isEnabled() ||
+            if (b->window() != &t.w() || b->objectName() == "quitButton" || !b->isEnabled() ||
                 !b->isVisible())
                 continue;
             b->click();
@@ -436,12 +436,12 @@ TEST_F(MainWindowTest, EveryButtonInEveryState)
     count(t);
     clickAll();
     typePath(t, 0, input);
-    t.c<QPushButton>("cmdListWords")->click();
+    t.c<QPushButton>("countButton")->click();
     clickAll();
     waitForCount(t);
-    EXPECT_EQ(t.w().host().caption("cmdListWords"), GetProgramText(TextId::CountWords));
+    EXPECT_EQ(t.w().host().caption("countButton"), GetProgramText(TextId::CountWords));
     EXPECT_FALSE(t.w().isBusy());
-    t.c<QPushButton>("cmdQuit")->click();
+    t.c<QPushButton>("quitButton")->click();
     EXPECT_FALSE(t.w().isVisible());
 }
 

@@ -11,7 +11,7 @@ const QString kConfirm =
 
 class SettingsWindowLogic : public ::testing::Test {
 protected:
-    SettingsWindowLogic() { t.state.blnStartUpCompleted = true; }
+    SettingsWindowLogic() { t.state.startUpCompleted = true; }
     TestContext t;
 };
 
@@ -30,7 +30,7 @@ TEST_F(SettingsWindowLogic, DefaultsAskNothingAndLeaveTheOtherFieldsAlone)
     s.WordsToIgnore = QStringLiteral("c++");
     s.WordOrder = WordOrder::ByFrequency;
     s.StartComment[0] = QStringLiteral("{");
-    t.state.blnWordsGot = true;
+    t.state.wordsCounted = true;
 
     SetDefaultValues(t.ctx);
     const Settings d;
@@ -48,8 +48,8 @@ TEST_F(SettingsWindowLogic, DefaultsAskNothingAndLeaveTheOtherFieldsAlone)
     EXPECT_EQ(s.IgnoreCommonWords, 1);
     EXPECT_EQ(s.WordOrder, WordOrder::ByFrequency);
     EXPECT_EQ(s.StartComment[0], QStringLiteral("{"));
-    EXPECT_FALSE(t.state.blnWordsGot);
-    EXPECT_EQ(t.state.strStartMarkers[0], QStringLiteral("/*"));
+    EXPECT_FALSE(t.state.wordsCounted);
+    EXPECT_EQ(t.state.startMarkers[0], QStringLiteral("/*"));
     // Each change of the hyphen, apostrophe and numeral rules checks the words to ignore, as a
     // click would: the plus is reported each time, and nothing else is asked.
     ASSERT_EQ(t.prompter.messages.size(), 3);
@@ -59,26 +59,26 @@ TEST_F(SettingsWindowLogic, DefaultsAskNothingAndLeaveTheOtherFieldsAlone)
 
 TEST_F(SettingsWindowLogic, AWordRuleChangeWhileWordsAreHeldAsksFirst)
 {
-    t.state.blnWordsGot = true;
+    t.state.wordsCounted = true;
     t.prompter.answers.push_back(Answer::No);
     SetSettingsField(t.ctx, "AllowWordsWithNumerals", 1);
     ASSERT_EQ(t.prompter.prompts(), QStringList({kConfirm}));
     EXPECT_EQ(t.prompter.messages[0].buttons, Buttons::YesNo);
     EXPECT_EQ(t.prompter.messages[0].title, QString());
     EXPECT_EQ(t.settings.AllowWordsWithNumerals, 0);
-    EXPECT_TRUE(t.state.blnWordsGot);
+    EXPECT_TRUE(t.state.wordsCounted);
 
     t.prompter.answers.push_back(Answer::Yes);
     SetSettingsField(t.ctx, "AllowWordsWithNumerals", 1);
     EXPECT_EQ(t.settings.AllowWordsWithNumerals, 1);
-    EXPECT_FALSE(t.state.blnWordsGot);
+    EXPECT_FALSE(t.state.wordsCounted);
     SetSettingsField(t.ctx, "CaseSignificant", 1);
     SetSettingsField(t.ctx, "ThresholdFrequency", 4);
     EXPECT_EQ(t.prompter.messages.size(), 2);
 
     // Before start-up is over nothing is asked.
-    t.state.blnStartUpCompleted = false;
-    t.state.blnWordsGot = true;
+    t.state.startUpCompleted = false;
+    t.state.wordsCounted = true;
     SetSettingsField(t.ctx, "DropFinalS", 1);
     EXPECT_EQ(t.prompter.messages.size(), 2);
 }
@@ -89,15 +89,15 @@ TEST_F(SettingsWindowLogic, ClearCheckboxesUnticksTwelveBoxesWithoutReports)
     t.settings.IgnoreCommonWords = 1;
     t.settings.AllowCommentMarkers = 1;
     t.settings.CaseSignificant = 1;
-    t.host.setCaption(QStringLiteral("lblParameters"), QStringLiteral("Settings saved to"));
+    t.host.setCaption(QStringLiteral("settingsStatusLabel"), QStringLiteral("Settings saved to"));
     ClearCheckboxes(t.ctx);
     const Settings& s = t.settings;
     EXPECT_EQ(s.AllowWordsWithHyphens + s.CaseSignificant + s.IgnoreNoVowel, 0);
     EXPECT_EQ(s.IgnoreCommonWords, 1);
     EXPECT_EQ(s.AllowCommentMarkers, 1);
     EXPECT_TRUE(t.prompter.messages.isEmpty());
-    EXPECT_FALSE(t.state.blnClearingCheckboxes);
-    EXPECT_EQ(t.host.caption(QStringLiteral("lblParameters")), QString());
+    EXPECT_FALSE(t.state.clearingCheckboxes);
+    EXPECT_EQ(t.host.caption(QStringLiteral("settingsStatusLabel")), QString());
 }
 
 TEST_F(SettingsWindowLogic, ReinitializeAndCommentMarkerBoxes)
@@ -107,7 +107,7 @@ TEST_F(SettingsWindowLogic, ReinitializeAndCommentMarkerBoxes)
     t.settings.ShowPerCent = 1;
     t.settings.IgnoreCommonWords = 1;
     t.settings.IgnoreNoVowel = 0;
-    cmdInitialize_Click(t.ctx);
+    resetSettings(t.ctx);
     EXPECT_EQ(t.settings.WordOrder, WordOrder::ByFrequency);
     EXPECT_EQ(t.settings.DisplayFormat, 0);
     EXPECT_EQ(t.settings.ShowPerCent, 0);
@@ -115,13 +115,13 @@ TEST_F(SettingsWindowLogic, ReinitializeAndCommentMarkerBoxes)
     EXPECT_TRUE(t.host.suppressWords());
     EXPECT_EQ(t.settings.IgnoreCommonWords, 0);
     EXPECT_EQ(t.settings.IgnoreNoVowel, 1);
-    EXPECT_EQ(t.host.caption(QStringLiteral("lblParameters")),
+    EXPECT_EQ(t.host.caption(QStringLiteral("settingsStatusLabel")),
               QStringLiteral("Program reinitialized."));
-    EXPECT_FALSE(t.host.isVisible(QStringLiteral("txbParametersFile")));
+    EXPECT_FALSE(t.host.isVisible(QStringLiteral("settingsFileEdit")));
 
-    t.state.blnWordsGot = true;
+    t.state.wordsCounted = true;
     t.settings.StartComment[0] = QStringLiteral(" /* ");
-    CommentMarker_LostFocus(t.ctx, true, 0);
+    applyCommentMarker(t.ctx, true, 0);
     EXPECT_EQ(t.settings.StartComment[0], QStringLiteral("/*"));
-    EXPECT_FALSE(t.state.blnWordsGot);
+    EXPECT_FALSE(t.state.wordsCounted);
 }

@@ -15,7 +15,7 @@ namespace {
 
 class SettingsFile : public ::testing::Test {
 protected:
-    SettingsFile() { t.state.strUserSettingsFile = path(QStringLiteral("kvt.usr")); }
+    SettingsFile() { t.state.userSettingsFile = path(QStringLiteral("kvt.usr")); }
 
     QString path(const QString& name) const { return dir.filePath(name); }
 
@@ -58,7 +58,7 @@ void fillEveryField(Settings& s, CountingState& state)
     s.DisableOutputToFile = 1;
     s.WordOrder = WordOrder::Alphabetical;
     s.DisplayFormat = 9;
-    state.strCommonWordsFile = QStringLiteral("/usr/share/kvtcount/cwds_de.txt");
+    state.commonWordsFile = QStringLiteral("/usr/share/kvtcount/cwds_de.txt");
     s.Only7bitASCII = 1;
     s.IgnoreNoVowel = 1;
     s.ShowPerCent = 1;
@@ -120,7 +120,7 @@ TEST_F(SettingsFile, EveryValueComesBackExceptThatCommentMarkersAreAlwaysAllowed
             s.DisplayFormat = 0;
             s.InputFile = QStringLiteral("/tmp/\u044F\u0431\u043B\u043E\u043A\u043E.txt");
         }
-        saved.settings.CommonWordsFile = saved.state.strCommonWordsFile;
+        saved.settings.CommonWordsFile = saved.state.commonWordsFile;
         const QString file = path(QStringLiteral("all.kvt"));
         ASSERT_EQ(SaveState(saved.ctx, file), QString());
 
@@ -129,8 +129,8 @@ TEST_F(SettingsFile, EveryValueComesBackExceptThatCommentMarkersAreAlwaysAllowed
         EXPECT_EQ(RestoreSavedState(loaded.ctx, file), QString());
         saved.settings.AllowCommentMarkers = 1;
         expectSameSettings(loaded.settings, saved.settings);
-        EXPECT_EQ(loaded.state.strCommonWordsFile, saved.state.strCommonWordsFile);
-        EXPECT_EQ(loaded.state.strWordsToIgnore, QStringLiteral(" a and the "));
+        EXPECT_EQ(loaded.state.commonWordsFile, saved.state.commonWordsFile);
+        EXPECT_EQ(loaded.state.wordsToIgnore, QStringLiteral(" a and the "));
         EXPECT_EQ(loaded.host.suppressWords(), saved.settings.SuppressWords != 0);
     }
 }
@@ -153,13 +153,13 @@ TEST_F(SettingsFile, ReadingFollowsTheLineRules)
     EXPECT_EQ(t.settings.InputFile, QStringLiteral("/a, b.txt"));
     EXPECT_EQ(t.settings.OutputFile, QStringLiteral("/out.txt"));
     EXPECT_EQ(t.settings.WordsToIgnore, QStringLiteral("and the"));
-    EXPECT_EQ(t.state.strWordsToIgnore, QStringLiteral(" and the "));
+    EXPECT_EQ(t.state.wordsToIgnore, QStringLiteral(" and the "));
     EXPECT_EQ(t.settings.IgnoreInfrequentWords, 1);
     EXPECT_EQ(t.settings.IgnoreCommonWords, 1);
     EXPECT_EQ(t.settings.IgnoreShortWords, 0);
     EXPECT_EQ(t.settings.ShortWordSize, 5);
     EXPECT_EQ(t.settings.AllowCommentMarkers, 1);
-    EXPECT_EQ(t.state.strCommonWordsFile, QStringLiteral("/my/words.txt"));
+    EXPECT_EQ(t.state.commonWordsFile, QStringLiteral("/my/words.txt"));
     EXPECT_EQ(t.settings.CommonWordsFile, QStringLiteral("/my/words.txt"));
 }
 
@@ -172,7 +172,7 @@ TEST_F(SettingsFile, ThirtyNineLinesLoadWithoutPercentagesAndAnEmptyOutputDisabl
     EXPECT_EQ(restore(joinLines(lines)), QString());
     EXPECT_EQ(t.settings.ShowPerCent, 0);
     EXPECT_EQ(t.settings.DisableOutputToFile, 0);
-    EXPECT_FALSE(t.host.isEnabled(QStringLiteral("chkDisableOutputToFile")));
+    EXPECT_FALSE(t.host.isEnabled(QStringLiteral("noOutputFileCheck")));
 
     // Without the last line end too, and with LF only.
     QByteArray lf = joinLines(lines).replace("\r\n", "\n");
@@ -183,7 +183,7 @@ TEST_F(SettingsFile, ThirtyNineLinesLoadWithoutPercentagesAndAnEmptyOutputDisabl
 TEST_F(SettingsFile, SaveAndLoadButtonsTellTheOutcome)
 {
     ASSERT_GT(LoadTextTable(QStringLiteral(KVT_DATA_DIR "/kvt.dat")), 0);
-    cmdSaveState_Click(t.ctx);
+    saveState(t.ctx);
     ASSERT_EQ(t.prompter.popUps.size(), 1);
     EXPECT_EQ(t.prompter.popUps[0].text, QStringLiteral("Settings saved."));
     EXPECT_EQ(t.prompter.popUps[0].milliseconds, 2000);
@@ -191,34 +191,35 @@ TEST_F(SettingsFile, SaveAndLoadButtonsTellTheOutcome)
     const QString file = path(QStringLiteral("chosen.kvt"));
     t.settings.CaseSignificant = 1;
     t.prompter.files.push_back(file);
-    cmdSaveLoadState_Click(t.ctx, 0);
+    saveOrLoadSettings(t.ctx, 0);
     EXPECT_EQ(t.prompter.fileRequests.last().title,
               QStringLiteral("Specify file to save settings to"));
-    EXPECT_EQ(t.host.caption(QStringLiteral("lblParameters")), QStringLiteral("Settings saved to"));
-    EXPECT_EQ(t.host.caption(QStringLiteral("txbParametersFile")), file);
+    EXPECT_EQ(t.host.caption(QStringLiteral("settingsStatusLabel")),
+              QStringLiteral("Settings saved to"));
+    EXPECT_EQ(t.host.caption(QStringLiteral("settingsFileEdit")), file);
 
     // Loading changes the boxes without questions, even with counted words held.
     t.settings.CaseSignificant = 0;
-    t.state.blnStartUpCompleted = true;
-    t.state.blnWordsGot = true;
+    t.state.startUpCompleted = true;
+    t.state.wordsCounted = true;
     t.prompter.files.push_back(file);
-    cmdSaveLoadState_Click(t.ctx, 1);
+    saveOrLoadSettings(t.ctx, 1);
     EXPECT_EQ(t.settings.CaseSignificant, 1);
     EXPECT_TRUE(t.prompter.messages.isEmpty());
-    EXPECT_EQ(t.host.caption(QStringLiteral("lblParameters")),
+    EXPECT_EQ(t.host.caption(QStringLiteral("settingsStatusLabel")),
               QStringLiteral("Settings loaded from"));
 
     ASSERT_TRUE(WriteBytes(file, "\"short\"\r\n"));
     t.prompter.files.push_back(file);
-    cmdSaveLoadState_Click(t.ctx, 1);
+    saveOrLoadSettings(t.ctx, 1);
     ASSERT_EQ(t.prompter.messages.size(), 1);
     EXPECT_EQ(t.prompter.messages[0].title, QStringLiteral("Load settings"));
     EXPECT_EQ(t.prompter.messages[0].icon, Icon::Exclamation);
-    EXPECT_EQ(t.host.caption(QStringLiteral("lblParameters")),
+    EXPECT_EQ(t.host.caption(QStringLiteral("settingsStatusLabel")),
               QStringLiteral("Error loading from"));
 
-    t.state.strUserSettingsFile = path(QStringLiteral("no/folder/kvt.usr"));
-    cmdSaveState_Click(t.ctx);
+    t.state.userSettingsFile = path(QStringLiteral("no/folder/kvt.usr"));
+    saveState(t.ctx);
     ASSERT_EQ(t.prompter.messages.size(), 2);
     EXPECT_EQ(t.prompter.messages[1].prompt,
               QStringLiteral("Error when attempting to save settings: Path not found"));

@@ -2,8 +2,8 @@
 
 #include "settings/settings_fields.h"
 
-#include "scripted_prompter.h"
 #include "memory_host.h"
+#include "scripted_prompter.h"
 #include "ui/language_chooser.h"
 #include "widget_test_app.h"
 
@@ -50,7 +50,7 @@ struct SettingsWindowTest : ::testing::Test {
     {
         EnsureWidgetTestApp();
         ASSERT_TRUE(dir.isValid());
-        state.blnStartUpCompleted = true;
+        state.startUpCompleted = true;
         window = std::make_unique<SettingsWindow>(ctx, nullptr);
     }
 
@@ -93,16 +93,16 @@ TEST_F(SettingsWindowTest, WordRuleChangeWithCountedWordsAsksToReread)
         bool Settings::*field;
         Answer answer;
     } const cases[] = {
-        {"chkAllowWordsWithNumerals", &Settings::AllowWordsWithNumerals, Answer::No},
-        {"chkAllowWordsWithNumerals", &Settings::AllowWordsWithNumerals, Answer::Yes},
-        {"chkCaseSignificant", &Settings::CaseSignificant, Answer::No},
-        {"chkDropFinalS", &Settings::DropFinalS, Answer::Yes},
-        {"chkAllowWordsWithHyphens", &Settings::AllowWordsWithHyphens, Answer::No},
+        {"allowNumeralsCheck", &Settings::AllowWordsWithNumerals, Answer::No},
+        {"allowNumeralsCheck", &Settings::AllowWordsWithNumerals, Answer::Yes},
+        {"caseSignificantCheck", &Settings::CaseSignificant, Answer::No},
+        {"dropFinalSCheck", &Settings::DropFinalS, Answer::Yes},
+        {"allowHyphensCheck", &Settings::AllowWordsWithHyphens, Answer::No},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.box) + (c.answer == Answer::Yes ? " Yes" : " No"));
         prompter.messages.clear();
-        state.blnWordsGot = true;
+        state.wordsCounted = true;
         const int before = settings.*c.field;
         prompter.answers = {c.answer};
         check(c.box)->click();
@@ -114,10 +114,10 @@ TEST_F(SettingsWindowTest, WordRuleChangeWithCountedWordsAsksToReread)
         const int expected = c.answer == Answer::Yes ? 1 - before : before;
         EXPECT_EQ(settings.*c.field, expected);
         EXPECT_EQ(check(c.box)->isChecked(), expected == 1);
-        EXPECT_EQ(state.blnWordsGot, c.answer == Answer::No);
+        EXPECT_EQ(state.wordsCounted, c.answer == Answer::No);
 
         // Put the box back without counted words: no question.
-        state.blnWordsGot = false;
+        state.wordsCounted = false;
         prompter.messages.clear();
         check(c.box)->setChecked(before == 1);
         EXPECT_TRUE(prompter.messages.isEmpty());
@@ -127,51 +127,51 @@ TEST_F(SettingsWindowTest, WordRuleChangeWithCountedWordsAsksToReread)
 
 TEST_F(SettingsWindowTest, AfterYesTheNextRuleChangeAsksNothing)
 {
-    state.blnWordsGot = true;
+    state.wordsCounted = true;
     prompter.answers = {Answer::Yes};
-    check("chkAllowWordsWithNumerals")->click();
-    check("chkAllowWordsWithApostrophes")->click();
+    check("allowNumeralsCheck")->click();
+    check("allowApostrophesCheck")->click();
     EXPECT_EQ(prompter.prompts(), QStringList{kReread});
     EXPECT_EQ(settings.AllowWordsWithApostrophes, 1);
 }
 
 TEST_F(SettingsWindowTest, RuleChangesAreSilentDuringStartUp)
 {
-    state.blnStartUpCompleted = false;
-    state.blnWordsGot = true;
-    check("chkCaseSignificant")->click();
+    state.startUpCompleted = false;
+    state.wordsCounted = true;
+    check("caseSignificantCheck")->click();
     EXPECT_TRUE(prompter.messages.isEmpty());
     EXPECT_EQ(settings.CaseSignificant, 1);
-    EXPECT_TRUE(state.blnWordsGot);
+    EXPECT_TRUE(state.wordsCounted);
 }
 
 TEST_F(SettingsWindowTest, ThresholdAndExclusionChangesAskNothing)
 {
-    state.blnWordsGot = true;
-    control<QComboBox>("cboThresholdFrequency")->setCurrentIndex(2);
-    check("chkIgnoreInfrequentWords")->click();
-    control<QComboBox>("cboShortWordSize")->setCurrentIndex(7);
+    state.wordsCounted = true;
+    control<QComboBox>("thresholdFrequencyCombo")->setCurrentIndex(2);
+    check("ignoreInfrequentWordsCheck")->click();
+    control<QComboBox>("shortWordSizeCombo")->setCurrentIndex(7);
     EXPECT_TRUE(prompter.messages.isEmpty());
     EXPECT_EQ(settings.ThresholdFrequency, 4);
     EXPECT_EQ(settings.IgnoreInfrequentWords, 1);
     EXPECT_EQ(settings.ShortWordSize, 9);
-    EXPECT_TRUE(state.blnWordsGot);
+    EXPECT_TRUE(state.wordsCounted);
 }
 
 TEST_F(SettingsWindowTest, UntickingHyphensReportsAHyphenatedWordToIgnore)
 {
-    typeAndLeave("txbWordsToIgnore", QStringLiteral("well-known"));
+    typeAndLeave("wordsToIgnoreEdit", QStringLiteral("well-known"));
     ASSERT_TRUE(prompter.messages.isEmpty());
-    state.blnWordsGot = true;
+    state.wordsCounted = true;
     prompter.answers = {Answer::No};
-    check("chkAllowWordsWithHyphens")->click();
+    check("allowHyphensCheck")->click();
     // Refused, but the check still runs; with hyphens back on it has nothing to report.
     EXPECT_EQ(prompter.prompts(), QStringList{kReread});
     EXPECT_EQ(settings.AllowWordsWithHyphens, 1);
 
     prompter.messages.clear();
-    state.blnWordsGot = false;
-    check("chkAllowWordsWithHyphens")->click();
+    state.wordsCounted = false;
+    check("allowHyphensCheck")->click();
     ASSERT_EQ(prompter.messages.size(), 1);
     EXPECT_EQ(prompter.messages[0].prompt,
               QStringLiteral("The character - occurs in some word to ignore\r\nbut is not "
@@ -184,18 +184,18 @@ TEST_F(SettingsWindowTest, UntickingHyphensReportsAHyphenatedWordToIgnore)
 
 TEST_F(SettingsWindowTest, ClearCheckboxesUnticksTwelveBoxesSilently)
 {
-    state.strCommonWordsFile = path("words.txt");
-    state.blnCommonWordsLoaded = true;
+    state.commonWordsFile = path("words.txt");
+    state.commonWordsLoaded = true;
     for (QCheckBox* b : window->findChildren<QCheckBox*>())
         b->setChecked(true);
     prompter.messages.clear();
-    typeAndLeave("txbWordsToIgnore", QStringLiteral("well-known mp3"));
+    typeAndLeave("wordsToIgnoreEdit", QStringLiteral("well-known mp3"));
     prompter.messages.clear();
-    control<QLabel>("lblParameters")->setText(QStringLiteral("Settings saved to"));
-    state.blnWordsGot = true;
+    control<QLabel>("settingsStatusLabel")->setText(QStringLiteral("Settings saved to"));
+    state.wordsCounted = true;
     prompter.answers = {Answer::Yes};
 
-    control<QPushButton>("cmdSetOrClearCheckboxes_0")->click();
+    control<QPushButton>("clearCheckboxesButton")->click();
 
     // One question for the first rule; no report about the words to ignore.
     EXPECT_EQ(prompter.prompts(), QStringList{kReread});
@@ -214,11 +214,11 @@ TEST_F(SettingsWindowTest, ClearCheckboxesUnticksTwelveBoxesSilently)
     for (auto field : cleared)
         EXPECT_EQ(settings.*field, 0);
     EXPECT_EQ(settings.AllowCommentMarkers, 1);
-    EXPECT_TRUE(check("chkAllowCommentMarkers")->isChecked());
-    EXPECT_TRUE(check("chkIgnoreCommonWords")->isChecked());
-    EXPECT_FALSE(check("chkIgnoreNoVowel")->isChecked());
-    EXPECT_EQ(caption("lblParameters"), QString());
-    EXPECT_FALSE(state.blnClearingCheckboxes);
+    EXPECT_TRUE(check("allowCommentMarkersCheck")->isChecked());
+    EXPECT_TRUE(check("ignoreCommonWordsCheck")->isChecked());
+    EXPECT_FALSE(check("ignoreNoVowelCheck")->isChecked());
+    EXPECT_EQ(caption("settingsStatusLabel"), QString());
+    EXPECT_FALSE(state.clearingCheckboxes);
 }
 
 TEST_F(SettingsWindowTest, ReinitializeLeavesTheDefaults)
@@ -235,9 +235,9 @@ TEST_F(SettingsWindowTest, ReinitializeLeavesTheDefaults)
     settings.ThresholdFrequency = 9;
     settings.CaseSignificant = 1;
     window->showValues();
-    state.blnWordsGot = true;
+    state.wordsCounted = true;
 
-    control<QPushButton>("cmdInitialize")->click();
+    control<QPushButton>("resetButton")->click();
 
     EXPECT_EQ(host.initializeCalls, 1);
     EXPECT_TRUE(prompter.messages.isEmpty());
@@ -254,24 +254,24 @@ TEST_F(SettingsWindowTest, ReinitializeLeavesTheDefaults)
     EXPECT_EQ(settings.ShortWordSize, 3);
     EXPECT_EQ(settings.ThresholdFrequency, 2);
     EXPECT_EQ(settings.IgnoreCommonWords, 0);
-    EXPECT_FALSE(state.blnWordsGot);
-    EXPECT_TRUE(check("chkAllowWordsWithHyphens")->isChecked());
-    EXPECT_FALSE(check("chkIgnoreCommonWords")->isChecked());
-    EXPECT_EQ(control<QComboBox>("cboShortWordSize")->currentText(), QStringLiteral("3"));
-    EXPECT_EQ(control<QComboBox>("cboThresholdFrequency")->currentText(), QStringLiteral("2"));
-    EXPECT_EQ(caption("lblParameters"), QStringLiteral("Program reinitialized."));
-    EXPECT_FALSE(box("txbParametersFile")->isVisible());
+    EXPECT_FALSE(state.wordsCounted);
+    EXPECT_TRUE(check("allowHyphensCheck")->isChecked());
+    EXPECT_FALSE(check("ignoreCommonWordsCheck")->isChecked());
+    EXPECT_EQ(control<QComboBox>("shortWordSizeCombo")->currentText(), QStringLiteral("3"));
+    EXPECT_EQ(control<QComboBox>("thresholdFrequencyCombo")->currentText(), QStringLiteral("2"));
+    EXPECT_EQ(caption("settingsStatusLabel"), QStringLiteral("Program reinitialized."));
+    EXPECT_FALSE(box("settingsFileEdit")->isVisible());
     EXPECT_TRUE(window->isVisible());
 }
 
 TEST_F(SettingsWindowTest, HideSettingsKeepsTheValues)
 {
     window->show();
-    check("chkOutputWithCommas")->click();
-    control<QPushButton>("cmdClose")->click();
+    check("commaSeparatedOutputCheck")->click();
+    control<QPushButton>("closeButton")->click();
     EXPECT_FALSE(window->isVisible());
     window->show();
-    EXPECT_TRUE(check("chkOutputWithCommas")->isChecked());
+    EXPECT_TRUE(check("commaSeparatedOutputCheck")->isChecked());
 }
 
 TEST_F(SettingsWindowTest, QuitAsksFirst)
@@ -279,9 +279,9 @@ TEST_F(SettingsWindowTest, QuitAsksFirst)
     int quits = 0;
     window->quitProgram = [&] { ++quits; };
     prompter.answers = {Answer::No, Answer::Yes};
-    control<QPushButton>("cmdQuit")->click();
+    control<QPushButton>("quitButton")->click();
     EXPECT_EQ(quits, 0);
-    control<QPushButton>("cmdQuit")->click();
+    control<QPushButton>("quitButton")->click();
     EXPECT_EQ(quits, 1);
     ASSERT_EQ(prompter.messages.size(), 2);
     EXPECT_EQ(prompter.messages[0].prompt, QStringLiteral("Really quit?"));
@@ -291,12 +291,12 @@ TEST_F(SettingsWindowTest, QuitAsksFirst)
 
 TEST_F(SettingsWindowTest, CommentMarkerIsTrimmedWhenLeft)
 {
-    state.blnWordsGot = true;
-    typeAndLeave("txbStartComment_0", QStringLiteral(" /* "));
+    state.wordsCounted = true;
+    typeAndLeave("startMarkerEdit1", QStringLiteral(" /* "));
     EXPECT_EQ(settings.StartComment[0], QStringLiteral("/*"));
-    EXPECT_EQ(box("txbStartComment_0")->text(), QStringLiteral("/*"));
-    EXPECT_FALSE(state.blnWordsGot);
-    typeAndLeave("txbEndComment_1", QStringLiteral("  -->"));
+    EXPECT_EQ(box("startMarkerEdit1")->text(), QStringLiteral("/*"));
+    EXPECT_FALSE(state.wordsCounted);
+    typeAndLeave("endMarkerEdit2", QStringLiteral("  -->"));
     EXPECT_EQ(settings.EndComment[1], QStringLiteral("-->"));
 }
 
@@ -304,17 +304,17 @@ TEST_F(SettingsWindowTest, CommentMarkerIsTrimmedWhenLeft)
 
 TEST_F(SettingsWindowTest, SavedSettingsComeBackWhenLoaded)
 {
-    state.strCommonWordsFile = path("my words.txt");
-    settings.CommonWordsFile = state.strCommonWordsFile;
-    state.blnCommonWordsLoaded = true;
+    state.commonWordsFile = path("my words.txt");
+    settings.CommonWordsFile = state.commonWordsFile;
+    state.commonWordsLoaded = true;
     for (QCheckBox* b : window->findChildren<QCheckBox*>())
         b->setChecked(true);
     for (QComboBox* c : window->findChildren<QComboBox*>())
         c->setCurrentIndex(c->count() - 1);
-    typeAndLeave("txbWordsToIgnore", QStringLiteral("the, and  a"));
-    typeAndLeave("txbStartComment_0", QStringLiteral("<!--"));
-    typeAndLeave("txbEndComment_0", QStringLiteral("-->"));
-    typeAndLeave("txbStartComment_1", QStringLiteral("#"));
+    typeAndLeave("wordsToIgnoreEdit", QStringLiteral("the, and  a"));
+    typeAndLeave("startMarkerEdit1", QStringLiteral("<!--"));
+    typeAndLeave("endMarkerEdit1", QStringLiteral("-->"));
+    typeAndLeave("startMarkerEdit2", QStringLiteral("#"));
     settings.InputFile = QStringLiteral("/texts/a.txt");
     settings.OutputFile = QStringLiteral("/texts/a.csv");
     settings.WordOrder = WordOrder::ByFrequency;
@@ -326,68 +326,68 @@ TEST_F(SettingsWindowTest, SavedSettingsComeBackWhenLoaded)
     prompter.messages.clear();
 
     prompter.files = {path("mine.kvt")};
-    control<QPushButton>("cmdSaveLoadState_0")->click();
+    control<QPushButton>("saveSettingsButton")->click();
     ASSERT_EQ(prompter.fileRequests.size(), 1);
     EXPECT_EQ(prompter.fileRequests[0].title, QStringLiteral("Specify file to save settings to"));
     EXPECT_EQ(prompter.fileRequests[0].kind, FileRequest::Save);
     EXPECT_TRUE(prompter.fileRequests[0].overwritePrompt);
     EXPECT_TRUE(prompter.messages.isEmpty())
         << prompter.prompts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(caption("lblParameters"), QStringLiteral("Settings saved to"));
-    EXPECT_EQ(box("txbParametersFile")->text(), path("mine.kvt"));
+    EXPECT_EQ(caption("settingsStatusLabel"), QStringLiteral("Settings saved to"));
+    EXPECT_EQ(box("settingsFileEdit")->text(), path("mine.kvt"));
 
-    state.blnWordsGot = true;
-    control<QPushButton>("cmdSetOrClearCheckboxes_0")->click();
+    state.wordsCounted = true;
+    control<QPushButton>("clearCheckboxesButton")->click();
     window->SetDefaultValues();
     settings = Settings();
     settings.AllowCommentMarkers = 0;
-    state.strCommonWordsFile.clear();
+    state.commonWordsFile.clear();
     window->showValues();
     prompter.messages.clear();
-    state.blnWordsGot = true;
+    state.wordsCounted = true;
 
     prompter.files = {path("mine.kvt")};
-    control<QPushButton>("cmdSaveLoadState_1")->click();
+    control<QPushButton>("loadSettingsButton")->click();
     ASSERT_EQ(prompter.fileRequests.size(), 2);
     EXPECT_EQ(prompter.fileRequests[1].title,
               QStringLiteral("Specify file to load settings from."));
     EXPECT_TRUE(prompter.fileRequests[1].fileMustExist);
     EXPECT_TRUE(prompter.messages.isEmpty())
         << prompter.prompts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(caption("lblParameters"), QStringLiteral("Settings loaded from"));
-    EXPECT_TRUE(state.blnWordsGot);
-    EXPECT_FALSE(state.blnSettingByCode);
+    EXPECT_EQ(caption("settingsStatusLabel"), QStringLiteral("Settings loaded from"));
+    EXPECT_TRUE(state.wordsCounted);
+    EXPECT_FALSE(state.settingByCode);
 
     for (const SettingsField& field : settingsFields())
         if (field.fileLine > 0 && field.type != FieldType::Text)
             EXPECT_EQ(field.value(settings), field.value(saved)) << field.name;
     EXPECT_EQ(settings.WordsToIgnore, QStringLiteral("a and the"));
-    EXPECT_EQ(state.strWordsToIgnore, QStringLiteral(" a and the "));
+    EXPECT_EQ(state.wordsToIgnore, QStringLiteral(" a and the "));
     EXPECT_EQ(settings.StartComment[0], QStringLiteral("<!--"));
     EXPECT_EQ(settings.EndComment[0], QStringLiteral("-->"));
     EXPECT_EQ(settings.StartComment[1], QStringLiteral("#"));
     EXPECT_EQ(settings.EndComment[1], QString());
     EXPECT_EQ(settings.InputFile, saved.InputFile);
     EXPECT_EQ(settings.OutputFile, saved.OutputFile);
-    EXPECT_EQ(state.strCommonWordsFile, saved.CommonWordsFile);
+    EXPECT_EQ(state.commonWordsFile, saved.CommonWordsFile);
 
     // The window shows what was loaded.
     for (QCheckBox* b : window->findChildren<QCheckBox*>())
         EXPECT_TRUE(b->isChecked()) << b->objectName().toStdString();
-    EXPECT_EQ(control<QComboBox>("cboShortWordSize")->currentText(), QStringLiteral("9"));
-    EXPECT_EQ(control<QComboBox>("cboThresholdFrequency")->currentText(), QStringLiteral("9"));
-    EXPECT_EQ(box("txbWordsToIgnore")->text(), QStringLiteral("a and the"));
-    EXPECT_EQ(box("txbCommonWordsFile")->text(), saved.CommonWordsFile);
-    EXPECT_EQ(box("txbStartComment_0")->text(), QStringLiteral("<!--"));
+    EXPECT_EQ(control<QComboBox>("shortWordSizeCombo")->currentText(), QStringLiteral("9"));
+    EXPECT_EQ(control<QComboBox>("thresholdFrequencyCombo")->currentText(), QStringLiteral("9"));
+    EXPECT_EQ(box("wordsToIgnoreEdit")->text(), QStringLiteral("a and the"));
+    EXPECT_EQ(box("commonWordsFileEdit")->text(), saved.CommonWordsFile);
+    EXPECT_EQ(box("startMarkerEdit1")->text(), QStringLiteral("<!--"));
 }
 
 TEST_F(SettingsWindowTest, CancelledFileDialogsChangeNothing)
 {
-    control<QPushButton>("cmdSaveLoadState_0")->click();
-    control<QPushButton>("cmdSaveLoadState_1")->click();
+    control<QPushButton>("saveSettingsButton")->click();
+    control<QPushButton>("loadSettingsButton")->click();
     EXPECT_EQ(prompter.fileRequests.size(), 2);
     EXPECT_TRUE(prompter.messages.isEmpty());
-    EXPECT_FALSE(box("txbParametersFile")->isVisibleTo(window.get()));
+    EXPECT_FALSE(box("settingsFileEdit")->isVisibleTo(window.get()));
 }
 
 TEST_F(SettingsWindowTest, LoadingWhatIsNoSettingsFileIsReportedAndResets)
@@ -410,7 +410,7 @@ TEST_F(SettingsWindowTest, LoadingWhatIsNoSettingsFileIsReportedAndResets)
         host.initializeVariablesCalls = 0;
 
         prompter.files = {path(c.name)};
-        control<QPushButton>("cmdSaveLoadState_1")->click();
+        control<QPushButton>("loadSettingsButton")->click();
 
         ASSERT_EQ(prompter.messages.size(), 1);
         EXPECT_TRUE(prompter.messages[0].prompt.startsWith(
@@ -418,21 +418,21 @@ TEST_F(SettingsWindowTest, LoadingWhatIsNoSettingsFileIsReportedAndResets)
             << prompter.messages[0].prompt.toStdString();
         EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Load settings"));
         EXPECT_EQ(prompter.messages[0].icon, Icon::Exclamation);
-        EXPECT_EQ(caption("lblParameters"), QStringLiteral("Error loading from"));
+        EXPECT_EQ(caption("settingsStatusLabel"), QStringLiteral("Error loading from"));
         EXPECT_EQ(host.initializeVariablesCalls, 1);
-        EXPECT_FALSE(state.blnSettingByCode);
+        EXPECT_FALSE(state.settingByCode);
     }
 }
 
 TEST_F(SettingsWindowTest, SavingWhereNoFileCanBeWrittenIsReported)
 {
     prompter.files = {path("no such folder/mine.kvt")};
-    control<QPushButton>("cmdSaveLoadState_0")->click();
+    control<QPushButton>("saveSettingsButton")->click();
     ASSERT_EQ(prompter.messages.size(), 1);
     EXPECT_TRUE(prompter.messages[0].prompt.startsWith(
         QLatin1String("Error when attempting to save settings: ")));
     EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Save settings"));
-    EXPECT_EQ(caption("lblParameters"), QStringLiteral("Error saving to"));
+    EXPECT_EQ(caption("settingsStatusLabel"), QStringLiteral("Error saving to"));
 }
 
 // --- words to ignore ---
@@ -450,10 +450,10 @@ TEST_F(SettingsWindowTest, WordsToIgnoreAreNormalisedWhenTheBoxIsLeft)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        typeAndLeave("txbWordsToIgnore", QString::fromUtf8(c.typed));
-        EXPECT_EQ(box("txbWordsToIgnore")->text(), QString::fromUtf8(c.shown));
+        typeAndLeave("wordsToIgnoreEdit", QString::fromUtf8(c.typed));
+        EXPECT_EQ(box("wordsToIgnoreEdit")->text(), QString::fromUtf8(c.shown));
         EXPECT_EQ(settings.WordsToIgnore, QString::fromUtf8(c.shown));
-        EXPECT_EQ(state.strWordsToIgnore, QString::fromUtf8(c.stored));
+        EXPECT_EQ(state.wordsToIgnore, QString::fromUtf8(c.stored));
     }
     EXPECT_TRUE(prompter.messages.isEmpty());
 }
@@ -480,9 +480,9 @@ TEST_F(SettingsWindowTest, CharactersThatCannotBeInAWordAreReported)
         SCOPED_TRACE(c.typed);
         prompter.messages.clear();
         if (c.leave) {
-            typeAndLeave("txbWordsToIgnore", QString::fromUtf8(c.typed));
+            typeAndLeave("wordsToIgnoreEdit", QString::fromUtf8(c.typed));
         } else {
-            box("txbWordsToIgnore")->setText(QString::fromUtf8(c.typed));
+            box("wordsToIgnoreEdit")->setText(QString::fromUtf8(c.typed));
             EXPECT_FALSE(window->CheckAllowedExtraChars());
         }
         ASSERT_EQ(prompter.messages.size(), 1);
@@ -498,44 +498,44 @@ TEST_F(SettingsWindowTest, AVeryLongListIsKeptWholeAndChecked)
         words += QStringLiteral("word%1, ").arg(QChar(u'a' + i % 26)) +
                  QString(i % 7 + 3, QChar(u'a' + i % 26)) + QLatin1Char(' ');
     words += QStringLiteral("last+");
-    typeAndLeave("txbWordsToIgnore", words);
+    typeAndLeave("wordsToIgnoreEdit", words);
     ASSERT_EQ(prompter.messages.size(), 1);
     EXPECT_TRUE(prompter.messages[0].prompt.startsWith(QStringLiteral("The character + occurs")));
-    EXPECT_TRUE(box("txbWordsToIgnore")->text().endsWith(QStringLiteral("last+")) ||
-                box("txbWordsToIgnore")->text().contains(QStringLiteral("last+")));
-    EXPECT_TRUE(state.strWordsToIgnore.contains(QStringLiteral(" last+ ")));
+    EXPECT_TRUE(box("wordsToIgnoreEdit")->text().endsWith(QStringLiteral("last+")) ||
+                box("wordsToIgnoreEdit")->text().contains(QStringLiteral("last+")));
+    EXPECT_TRUE(state.wordsToIgnore.contains(QStringLiteral(" last+ ")));
 }
 
 TEST_F(SettingsWindowTest, ClearEmptiesTheWordsToIgnore)
 {
-    typeAndLeave("txbWordsToIgnore", QStringLiteral("alpha beta"));
-    ASSERT_TRUE(control<QPushButton>("cmdClearWordsToIgnore")->isEnabled());
-    control<QPushButton>("cmdClearWordsToIgnore")->click();
-    EXPECT_EQ(box("txbWordsToIgnore")->text(), QString());
+    typeAndLeave("wordsToIgnoreEdit", QStringLiteral("alpha beta"));
+    ASSERT_TRUE(control<QPushButton>("clearWordsToIgnoreButton")->isEnabled());
+    control<QPushButton>("clearWordsToIgnoreButton")->click();
+    EXPECT_EQ(box("wordsToIgnoreEdit")->text(), QString());
     EXPECT_EQ(settings.WordsToIgnore, QString());
-    EXPECT_EQ(state.strWordsToIgnore, QString());
-    EXPECT_FALSE(control<QPushButton>("cmdClearWordsToIgnore")->isEnabled());
+    EXPECT_EQ(state.wordsToIgnore, QString());
+    EXPECT_FALSE(control<QPushButton>("clearWordsToIgnoreButton")->isEnabled());
 }
 
 // --- common words ---
 
 TEST_F(SettingsWindowTest, TickingWithoutAFileAsksForOne)
 {
-    state.strCommonWordsFile.clear();
-    check("chkIgnoreCommonWords")->click();
+    state.commonWordsFile.clear();
+    check("ignoreCommonWordsCheck")->click();
     ASSERT_EQ(prompter.messages.size(), 1);
     EXPECT_EQ(prompter.messages[0].prompt,
               QStringLiteral("Please specify the file containing common words."));
     EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Ignore common words in file:"));
-    EXPECT_FALSE(check("chkIgnoreCommonWords")->isChecked());
+    EXPECT_FALSE(check("ignoreCommonWordsCheck")->isChecked());
     EXPECT_EQ(settings.IgnoreCommonWords, 0);
 }
 
 TEST_F(SettingsWindowTest, TickingWithTheFileLoadedReadsNothing)
 {
-    state.strCommonWordsFile = path("x.txt");
-    state.blnCommonWordsLoaded = true;
-    check("chkIgnoreCommonWords")->click();
+    state.commonWordsFile = path("x.txt");
+    state.commonWordsLoaded = true;
+    check("ignoreCommonWordsCheck")->click();
     ASSERT_EQ(prompter.messages.size(), 1);
     EXPECT_EQ(prompter.messages[0].prompt,
               QStringLiteral("This file has already been loaded.  Click on 'Clear' and "
@@ -551,23 +551,23 @@ TEST_F(SettingsWindowTest, OtherCommonWordsFileIsReadAndTicked)
     f.write("The, and\r\n// comment\r\nof the a\r\n");
     f.close();
     prompter.files = {path("mine.txt")};
-    control<QPushButton>("cmdSelectCommonWordsFile_0")->click();
+    control<QPushButton>("browseCommonWordsButton")->click();
     ASSERT_EQ(prompter.fileRequests.size(), 1);
     EXPECT_EQ(prompter.fileRequests[0].title,
               QStringLiteral("Specify file of common words to ignore"));
     EXPECT_TRUE(prompter.fileRequests[0].fileMustExist);
-    EXPECT_EQ(state.strCommonWords, (QStringList{"and", "the"}));
-    EXPECT_TRUE(state.blnCommonWordsLoaded);
+    EXPECT_EQ(state.commonWords, (QStringList{"and", "the"}));
+    EXPECT_TRUE(state.commonWordsLoaded);
     EXPECT_EQ(settings.IgnoreCommonWords, 1);
-    EXPECT_TRUE(check("chkIgnoreCommonWords")->isChecked());
-    EXPECT_EQ(box("txbCommonWordsFile")->text(), path("mine.txt"));
+    EXPECT_TRUE(check("ignoreCommonWordsCheck")->isChecked());
+    EXPECT_EQ(box("commonWordsFileEdit")->text(), path("mine.txt"));
     ASSERT_FALSE(prompter.messages.isEmpty());
     EXPECT_EQ(prompter.messages.last().title, QStringLiteral("Common words loaded"));
 
-    control<QPushButton>("cmdClearCommonWordsFile")->click();
-    EXPECT_EQ(box("txbCommonWordsFile")->text(), QString());
-    EXPECT_EQ(state.strCommonWordsFile, QString());
-    EXPECT_FALSE(state.blnCommonWordsLoaded);
+    control<QPushButton>("clearCommonWordsFileButton")->click();
+    EXPECT_EQ(box("commonWordsFileEdit")->text(), QString());
+    EXPECT_EQ(state.commonWordsFile, QString());
+    EXPECT_FALSE(state.commonWordsLoaded);
     EXPECT_EQ(settings.IgnoreCommonWords, 0);
 }
 
@@ -578,44 +578,43 @@ TEST_F(SettingsWindowTest, BinaryCommonWordsFileIsRefused)
     f.write(QByteArray("\x00\x01\x02\x03\xff\x00\x10\x11", 8).repeated(2000));
     f.close();
     prompter.files = {path("words.bin")};
-    control<QPushButton>("cmdSelectCommonWordsFile_0")->click();
+    control<QPushButton>("browseCommonWordsButton")->click();
     EXPECT_FALSE(prompter.messages.isEmpty());
-    EXPECT_FALSE(state.blnCommonWordsLoaded);
+    EXPECT_FALSE(state.commonWordsLoaded);
     EXPECT_EQ(settings.IgnoreCommonWords, 0);
-    EXPECT_FALSE(check("chkIgnoreCommonWords")->isChecked());
+    EXPECT_FALSE(check("ignoreCommonWordsCheck")->isChecked());
 }
 
 TEST_F(SettingsWindowTest, LanguageChooserLoadsTheLanguagesFileOrCancels)
 {
-    state.strCommonWordsFile = QStringLiteral("/previous/words.txt");
-    settings.CommonWordsFile = state.strCommonWordsFile;
+    state.commonWordsFile = QStringLiteral("/previous/words.txt");
+    settings.CommonWordsFile = state.commonWordsFile;
     window->showValues();
     LanguageChooser& chooser = window->languageChooser();
-    auto* list = chooser.findChild<QComboBox*>(QStringLiteral("cboCommonWordsFiles"));
+    auto* list = chooser.findChild<QComboBox*>(QStringLiteral("languageCombo"));
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->count(), 7);
 
     QTimer::singleShot(0, &chooser, [&] {
-        chooser.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+        chooser.findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
     });
-    control<QPushButton>("cmdSelectCommonWordsFile_1")->click();
-    EXPECT_EQ(state.intLanguageSelected, -1);
-    EXPECT_EQ(state.strCommonWordsFile, QStringLiteral("/previous/words.txt"));
+    control<QPushButton>("chooseLanguageButton")->click();
+    EXPECT_EQ(state.languageIndex, -1);
+    EXPECT_EQ(state.commonWordsFile, QStringLiteral("/previous/words.txt"));
     EXPECT_TRUE(prompter.messages.isEmpty());
 
     QTimer::singleShot(0, &chooser, [&] {
         list->setCurrentIndex(1);
         Q_EMIT list->activated(1);
-        chooser.findChild<QPushButton*>(QStringLiteral("cmdAccept"))->click();
+        chooser.findChild<QPushButton*>(QStringLiteral("acceptButton"))->click();
     });
-    control<QPushButton>("cmdSelectCommonWordsFile_1")->click();
-    EXPECT_EQ(state.intLanguageSelected, 1);
-    EXPECT_TRUE(state.strCommonWordsFile.endsWith(QStringLiteral("cwds_de.txt")));
-    EXPECT_EQ(box("txbCommonWordsFile")->text(), state.strCommonWordsFile);
-    EXPECT_TRUE(state.blnCommonWordsLoaded)
-        << prompter.prompts().join(QLatin1Char('|')).toStdString();
+    control<QPushButton>("chooseLanguageButton")->click();
+    EXPECT_EQ(state.languageIndex, 1);
+    EXPECT_TRUE(state.commonWordsFile.endsWith(QStringLiteral("cwds_de.txt")));
+    EXPECT_EQ(box("commonWordsFileEdit")->text(), state.commonWordsFile);
+    EXPECT_TRUE(state.commonWordsLoaded) << prompter.prompts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(settings.IgnoreCommonWords, 1);
-    EXPECT_FALSE(state.strCommonWords.isEmpty());
+    EXPECT_FALSE(state.commonWords.isEmpty());
     EXPECT_TRUE(window->isVisible());
 }
 
@@ -679,9 +678,9 @@ TEST_F(SettingsWindowTest, EachFieldOfTheWindowHasOneControlThatShowsAndSetsIt)
             field.setValue(settings, 1 - field.defaultValue);
             window->showValues();
             EXPECT_EQ(b->isChecked(), field.defaultValue == 0);
-            state.blnStartUpCompleted = false; // no questions or reports here
+            state.startUpCompleted = false; // no questions or reports here
             b->setChecked(field.defaultValue != 0);
-            state.blnStartUpCompleted = true;
+            state.startUpCompleted = true;
             EXPECT_EQ(field.value(settings), field.defaultValue);
         } else if (auto* list = qobject_cast<QComboBox*>(w)) {
             ASSERT_EQ(field.type, FieldType::Number);

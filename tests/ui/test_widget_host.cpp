@@ -10,13 +10,13 @@ TEST(ConcealNumWords, HidesTheCountersAndOptionallyTheTime)
     for (bool conceal : {false, true}) {
         SCOPED_TRACE(conceal);
         MemoryHost host;
-        host.setCaption("lblTimeElapsed", "Time elapsed: 9s");
+        host.setCaption("elapsedTimeLabel", "Time elapsed: 9s");
         ConcealNumWords(host, conceal);
-        for (const char* label : {"lblNumberOfWords", "lblNumWordsExcluded", "lblNumOccurrences",
-                                  "lblTotalNumOccurrences"})
+        for (const char* label :
+             {"wordCountLabel", "ignoredCountLabel", "occurrencesLabel", "totalOccurrencesLabel"})
             EXPECT_FALSE(host.isVisible(label)) << label;
-        EXPECT_TRUE(host.isVisible("lblTimeElapsed"));
-        EXPECT_EQ(host.caption("lblTimeElapsed"), conceal ? "" : "Time elapsed: 9s");
+        EXPECT_TRUE(host.isVisible("elapsedTimeLabel"));
+        EXPECT_EQ(host.caption("elapsedTimeLabel"), conceal ? "" : "Time elapsed: 9s");
     }
 }
 

@@ -30,12 +30,12 @@ struct WindowsOfMainWindowTest : ::testing::Test {
     void SetUp() override
     {
         main = std::make_unique<MainWindow>(&prompter);
-        ASSERT_TRUE(main->Form_Load()) << prompter.prompts().join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(main->start()) << prompter.prompts().join(QLatin1Char('|')).toStdString();
     }
 
     SettingsWindow* openSettings()
     {
-        main->findChild<QPushButton*>(QStringLiteral("cmdSetParameters"))->click();
+        main->findChild<QPushButton*>(QStringLiteral("settingsButton"))->click();
         return main->findChild<SettingsWindow*>();
     }
 
@@ -59,7 +59,7 @@ TEST_F(WindowsOfMainWindowTest, SettingsButtonOpensOneModelessWindow)
     EXPECT_FALSE(settings->isModal());
     EXPECT_EQ(settings->windowTitle(), QStringLiteral("Settings"));
 
-    in<QPushButton>(settings, "cmdClose")->click();
+    in<QPushButton>(settings, "closeButton")->click();
     EXPECT_FALSE(settings->isVisible());
     EXPECT_EQ(openSettings(), settings);
     EXPECT_TRUE(settings->isVisible());
@@ -76,24 +76,25 @@ TEST_F(WindowsOfMainWindowTest, ReinitializeResetsBothWindows)
     s.DisplayFormat = 4;
     s.ShowPerCent = 1;
     main->showSettings();
-    in<QCheckBox>(settings, "chkIgnoreNoVowel")->click();
-    in<QComboBox>(settings, "cboThresholdFrequency")->setCurrentIndex(5);
-    in<QPushButton>(settings, "cmdSaveLoadState_0")->click(); // cancelled: nothing saved
+    in<QCheckBox>(settings, "ignoreNoVowelCheck")->click();
+    in<QComboBox>(settings, "thresholdFrequencyCombo")->setCurrentIndex(5);
+    in<QPushButton>(settings, "saveSettingsButton")->click(); // cancelled: nothing saved
 
-    in<QPushButton>(settings, "cmdInitialize")->click();
+    in<QPushButton>(settings, "resetButton")->click();
 
-    EXPECT_EQ(in<QLineEdit>(main.get(), "txbFile_0")->text(), QString());
-    EXPECT_EQ(in<QLineEdit>(main.get(), "txbFile_1")->text(), QString());
-    EXPECT_EQ(in<QComboBox>(main.get(), "cboWordOrder")->currentIndex(), 0);
-    EXPECT_EQ(in<QComboBox>(main.get(), "cboDisplayFormat")->currentIndex(), 0);
-    EXPECT_FALSE(in<QCheckBox>(main.get(), "chkShowPerCent")->isChecked());
-    EXPECT_TRUE(in<QCheckBox>(main.get(), "chkSuppressWords")->isChecked());
-    EXPECT_TRUE(in<QCheckBox>(settings, "chkIgnoreNoVowel")->isChecked());
-    EXPECT_TRUE(in<QCheckBox>(settings, "chkAllowWordsWithHyphens")->isChecked());
-    EXPECT_FALSE(in<QCheckBox>(settings, "chkIgnoreCommonWords")->isChecked());
-    EXPECT_EQ(in<QComboBox>(settings, "cboThresholdFrequency")->currentText(), QStringLiteral("2"));
-    EXPECT_EQ(in<QComboBox>(settings, "cboShortWordSize")->currentText(), QStringLiteral("3"));
-    EXPECT_EQ(in<QLabel>(settings, "lblParameters")->text(),
+    EXPECT_EQ(in<QLineEdit>(main.get(), "inputPathEdit")->text(), QString());
+    EXPECT_EQ(in<QLineEdit>(main.get(), "outputPathEdit")->text(), QString());
+    EXPECT_EQ(in<QComboBox>(main.get(), "wordOrderCombo")->currentIndex(), 0);
+    EXPECT_EQ(in<QComboBox>(main.get(), "displayFormatCombo")->currentIndex(), 0);
+    EXPECT_FALSE(in<QCheckBox>(main.get(), "showPercentCheck")->isChecked());
+    EXPECT_TRUE(in<QCheckBox>(main.get(), "hideWordsWhileCountingCheck")->isChecked());
+    EXPECT_TRUE(in<QCheckBox>(settings, "ignoreNoVowelCheck")->isChecked());
+    EXPECT_TRUE(in<QCheckBox>(settings, "allowHyphensCheck")->isChecked());
+    EXPECT_FALSE(in<QCheckBox>(settings, "ignoreCommonWordsCheck")->isChecked());
+    EXPECT_EQ(in<QComboBox>(settings, "thresholdFrequencyCombo")->currentText(),
+              QStringLiteral("2"));
+    EXPECT_EQ(in<QComboBox>(settings, "shortWordSizeCombo")->currentText(), QStringLiteral("3"));
+    EXPECT_EQ(in<QLabel>(settings, "settingsStatusLabel")->text(),
               QStringLiteral("Program reinitialized."));
     EXPECT_TRUE(settings->isVisible());
     EXPECT_EQ(s.WordOrder, WordOrder::ByFrequency);
@@ -103,15 +104,15 @@ TEST_F(WindowsOfMainWindowTest, ReinitializeResetsBothWindows)
 TEST_F(WindowsOfMainWindowTest, SettingsWindowShowsChangesMadeFromTheMainWindow)
 {
     SettingsWindow* settings = openSettings();
-    in<QCheckBox>(settings, "chkAllowWordsWithNumerals")->click();
+    in<QCheckBox>(settings, "allowNumeralsCheck")->click();
     ASSERT_EQ(main->settings().AllowWordsWithNumerals, 1);
     main->Initialize();
-    EXPECT_FALSE(in<QCheckBox>(settings, "chkAllowWordsWithNumerals")->isChecked());
+    EXPECT_FALSE(in<QCheckBox>(settings, "allowNumeralsCheck")->isChecked());
 }
 
 TEST_F(WindowsOfMainWindowTest, HelpButtonOpensOneHelpWindow)
 {
-    auto* help = main->findChild<QPushButton*>(QStringLiteral("cmdHelp"));
+    auto* help = main->findChild<QPushButton*>(QStringLiteral("helpButton"));
     ASSERT_NE(help, nullptr);
     help->click();
     auto* window = main->findChild<HelpWindow*>();

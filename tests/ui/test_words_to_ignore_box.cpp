@@ -8,13 +8,13 @@ namespace {
 
 class WordsToIgnore : public ::testing::Test {
 protected:
-    WordsToIgnore() { t.state.blnStartUpCompleted = true; }
+    WordsToIgnore() { t.state.startUpCompleted = true; }
 
     // Types text into the box and leaves it.
     void leaveBox(const QString& text)
     {
         t.settings.WordsToIgnore = text;
-        txbWordsToIgnore_LostFocus(t.ctx);
+        applyWordsToIgnore(t.ctx);
     }
 
     TestContext t;
@@ -45,10 +45,10 @@ TEST_F(WordsToIgnore, LeavingTheBoxNormalisesAndStoresTheList)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        t.state.strWordsToIgnore = QStringLiteral(" stale ");
+        t.state.wordsToIgnore = QStringLiteral(" stale ");
         leaveBox(c.typed);
         EXPECT_EQ(t.settings.WordsToIgnore, c.shown);
-        EXPECT_EQ(t.state.strWordsToIgnore, c.stored);
+        EXPECT_EQ(t.state.wordsToIgnore, c.stored);
     }
     EXPECT_TRUE(t.prompter.messages.isEmpty());
 }
@@ -56,15 +56,15 @@ TEST_F(WordsToIgnore, LeavingTheBoxNormalisesAndStoresTheList)
 TEST_F(WordsToIgnore, TheCheckIsHeldBackDuringStartUpAndWhileTheWindowSetsItsBoxes)
 {
     t.settings.WordsToIgnore = QStringLiteral("c++");
-    t.state.blnStartUpCompleted = false;
+    t.state.startUpCompleted = false;
     EXPECT_TRUE(CheckAllowedExtraChars(t.ctx));
-    t.state.blnStartUpCompleted = true;
-    t.state.blnSettingByCode = true;
+    t.state.startUpCompleted = true;
+    t.state.settingByCode = true;
     EXPECT_TRUE(CheckAllowedExtraChars(t.ctx));
-    t.state.blnSettingByCode = false;
-    t.state.blnClearingCheckboxes = true;
+    t.state.settingByCode = false;
+    t.state.clearingCheckboxes = true;
     EXPECT_TRUE(CheckAllowedExtraChars(t.ctx));
-    t.state.blnClearingCheckboxes = false;
+    t.state.clearingCheckboxes = false;
     EXPECT_TRUE(t.prompter.messages.isEmpty());
     EXPECT_FALSE(CheckAllowedExtraChars(t.ctx));
 }
@@ -72,13 +72,13 @@ TEST_F(WordsToIgnore, TheCheckIsHeldBackDuringStartUpAndWhileTheWindowSetsItsBox
 TEST_F(WordsToIgnore, LeavingTheBoxReportsButKeepsTheListAndClearEmptiesIt)
 {
     leaveBox(QStringLiteral("MP3 the"));
-    EXPECT_EQ(t.state.strWordsToIgnore, QStringLiteral(" mp3 the "));
+    EXPECT_EQ(t.state.wordsToIgnore, QStringLiteral(" mp3 the "));
     ASSERT_EQ(t.prompter.messages.size(), 1);
     EXPECT_TRUE(t.prompter.messages[0].prompt.startsWith(QStringLiteral("The character 3 ")));
 
-    t.state.blnWordsGot = true;
-    cmdClearWordsToIgnore_Click(t.ctx);
+    t.state.wordsCounted = true;
+    clearWordsToIgnore(t.ctx);
     EXPECT_EQ(t.settings.WordsToIgnore, QString());
-    EXPECT_EQ(t.state.strWordsToIgnore, QString());
-    EXPECT_TRUE(t.state.blnWordsGot);
+    EXPECT_EQ(t.state.wordsToIgnore, QString());
+    EXPECT_TRUE(t.state.wordsCounted);
 }

@@ -63,7 +63,7 @@ inline ::testing::Environment* const kUiEnvironment =
 struct TestWindow {
     ScriptedPrompter prompter;
     std::unique_ptr<MainWindow> window = std::make_unique<MainWindow>(&prompter);
-    bool started = window->Form_Load();
+    bool started = window->start();
 
     MainWindow& w() { return *window; }
     // A control of the window by its name.
