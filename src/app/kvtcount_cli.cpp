@@ -126,7 +126,7 @@ int run(const CliOptions& options)
     // checks of the input file report what they refuse.
     state.startUpCompleted = true;
     // No window: nothing to let run while a line is scanned.
-    state.eventsWhileScanning = false;
+    state.stopPointsWhileScanning = false;
 
     try {
         if (!countFile(ctx))

@@ -46,7 +46,7 @@ struct CountingState {
 
     // --- run flags ---
     RunState runState = RunState::Idle;
-    // Read by the scanner at every word (through its flag, while no events run).
+    // Read by the scanner at every word (through its flag, unless it reports stop points).
     StopFlag stopRequested{false};
     bool startUpCompleted = false;
     bool wordsCounted = false;
@@ -73,12 +73,10 @@ struct CountingState {
     LegacyScanner countingScanner;
     LegacyScanner wordListScanner;
 
-    // --- event pump (ProcessPendingEvents) ---
-    int eventPumpIntervalMs = 10; // 0: every call lets events run
-    int eventPumpCountdown = 0;
-    // False where nothing handles events (the command line): a scan then runs without them.
-    bool eventsWhileScanning = true;
-    QElapsedTimer eventPumpTimer;
+    // --- stop points ---
+    // True: the scanner reports every word as a stop point to the host (tests stop a run at an
+    // exact word so). False: it reads the stop flag itself, which is faster; runs use this.
+    bool stopPointsWhileScanning = true;
 
     // --- words to ignore and common words ---
     QString wordsToIgnore;   // " a b c " form, lower case, sorted; "" when none

@@ -2,15 +2,14 @@
 
 #include "engine/context.h"
 #include "engine/counting_feedback.h"
-#include "engine/event_pump.h"
 #include "engine/live_words_text.h"
 #include "engine/word_acceptance.h"
 #include "engine/word_table.h"
 
 namespace {
 
-// The window as the counting steps' feedback: events run at every stopping point once the
-// window is up (a click on Stop sets stopRequested there), new words go to the output box.
+// The run host as the counting steps' feedback: once start-up is over every word is a stop point
+// (unless the scanner reads the flag itself), new words go to the box.
 class ContextFeedback final : public CountingFeedback {
 public:
     explicit ContextFeedback(const Context& ctx, const WordScanner* scanner = nullptr)
@@ -24,16 +23,17 @@ public:
         if (m_scanner)
             state.totalOccurrences = m_scanner->wordsMet();
         if (state.startUpCompleted)
-            ProcessPendingEvents(m_ctx);
+            m_ctx.host.stopPoint();
         return state.stopRequested;
     }
 
-    // Without events to run, nothing can change the table or the count while a line is
-    // scanned: the scanner reads the flag itself.
+    // Without stop points to report, nothing can change the table or the count while a line
+    // is scanned: the scanner reads the flag itself.
     const std::atomic<bool>* stopFlag() const override
     {
         const CountingState& state = m_ctx.state;
-        return state.startUpCompleted && state.eventsWhileScanning ? nullptr : &state.stopRequested;
+        return state.startUpCompleted && state.stopPointsWhileScanning ? nullptr
+                                                                       : &state.stopRequested;
     }
 
     bool wantsNewWords() const override { return !m_ctx.host.suppressWords(); }
@@ -63,7 +63,7 @@ public:
         m_ctx.host.appendOutput(QStringLiteral(" ."));
         m_ctx.host.repaintOutput();
         if (m_ctx.state.startUpCompleted)
-            m_ctx.host.processEvents();
+            m_ctx.host.stopPoint();
     }
 
 private:
@@ -159,8 +159,8 @@ void ExtractWordsFromLine(const Context& ctx)
     scanner.setOpenRegion(state.openCommentRegion);
     scanner.setWordsMet(state.totalOccurrences);
     ContextFeedback feedback(ctx, &scanner);
-    // The scan owns the line while it runs: an event handler may put another line in its place.
-    // Its storage goes back for the next line unless that happened.
+    // The scan owns the line while it runs: whoever handles a stop point may put another line in
+    // its place. Its storage goes back for the next line unless that happened.
     QString line = std::move(state.scanLine);
     scanner.scanLine(line, state.table, feedback);
     if (state.scanLine.isNull())

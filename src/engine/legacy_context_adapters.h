@@ -1,9 +1,9 @@
 #pragma once
 
-// The counting steps as the window and the command line call them today, through the Context
+// The counting steps as the run layer and the command line call them today, through the Context
 // they share: thin adapters that build the scanner's rules and regions from the settings and the
-// counting state, report through the window (Host) and let its events run. They go when the run
-// layer owns its scanner, table and feedback.
+// counting state and report through the run host. They go when the run layer owns its scanner,
+// table and feedback.
 
 #include <QString>
 #include <QStringList>

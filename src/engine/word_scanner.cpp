@@ -2,10 +2,10 @@
 
 #include "engine/counting_feedback.h"
 #include "engine/word_extraction.h"
-#include "support/word_normalization.h"
 #include "engine/word_table.h"
 #include "input/markup.h"
 #include "support/run_error.h"
+#include "support/word_normalization.h"
 
 #include <QVarLengthArray>
 #include <array>
@@ -534,8 +534,8 @@ void WordScanner::scanLine(QString& line, WordTable& table, CountingFeedback& fe
     const auto stopNow = [&] {
         return stopFlag ? stopFlag->load(std::memory_order_relaxed) : feedback.stopRequested();
     };
-    // Asked without a flag, feedback may have let other work run (a window's events) that made
-    // the table afresh: the runs remembered for the old one are forgotten.
+    // Asked without a flag, whoever answered may have made the table afresh (a test at a stop
+    // point): the runs remembered for the old one are forgotten.
     const auto afterQuestion = [&] {
         if (!stopFlag && rules.useCache)
             checkCacheTable(table);

@@ -71,7 +71,7 @@ bool RunListing(const Context& ctx, Order order, qint64 limit)
                         break;
                     }
                 }
-                host.processEvents();
+                host.stopPoint();
                 if (st.stopRequested)
                     break;
             }
@@ -84,7 +84,7 @@ bool RunListing(const Context& ctx, Order order, qint64 limit)
                     break;
                 }
                 i = t.entry(i).nextByFrequency;
-                host.processEvents();
+                host.stopPoint();
                 if (st.stopRequested)
                     break;
             }

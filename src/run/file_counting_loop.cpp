@@ -175,7 +175,7 @@ bool extractDocxText(const Context& ctx, QByteArrayView xml, DocxText& text)
     const auto afterRun = [&](qsizetype position) {
         if (showProgress)
             st.bytesRead = position;
-        ctx.host.processEvents();
+        ctx.host.stopPoint();
         stop = st.stopRequested.load();
     };
     while (!extractor.extract(stop, afterRun)) {
@@ -204,7 +204,7 @@ void countDocxLines(const Context& ctx, const DocxText& text, qint64 barTotal)
     const bool caseSignificant = ctx.settings.CaseSignificant != 0;
     for (qsizetype i = 0;; ++i) {
         ctx.host.progress(RunProgress{st.bytesRead, barTotal, st.table.wordCount()});
-        ctx.host.processEvents();
+        ctx.host.stopPoint();
         if (i == text.lines.size())
             break;
         st.bytesRead = text.bytesThrough[i];
@@ -239,7 +239,7 @@ void readLines(const Context& ctx, QFile& file, bool& decode, const QString& ext
     QByteArray head; // the first line after an HTML head
     for (;;) {
         host.progress(RunProgress{st.bytesRead, barTotal, st.table.wordCount()});
-        host.processEvents();
+        host.stopPoint();
         if (!reader.readLine(raw)) {
             if (reader.hasError())
                 throw RunError{ErrorNumber::PathFileAccessError, reader.errorString()};

@@ -17,7 +17,7 @@ CountingState CopyStateForRun(CountingState& window)
     run.closeRequested = false;
     run.outputFile = nullptr;
     // The window's stop button sets the run's flag, which the scanner reads at every word.
-    run.eventsWhileScanning = false;
+    run.stopPointsWhileScanning = false;
     return run;
 }
 

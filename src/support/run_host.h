@@ -5,9 +5,7 @@
 #include <QString>
 
 // Whoever runs a count, as the count sees it: it takes the count's reports, shows the count's
-// text in a box the count can read back, says whether words are shown as they are found, and may
-// let its own pending work run at the count's stopping points (a window counting on its own
-// thread would freeze otherwise; on a worker thread and on the command line nothing runs there).
+// text in a box the count can read back and says whether words are shown as they are found.
 class RunHost : public RunObserver {
 public:
     // The run's text is the box.
@@ -31,8 +29,10 @@ public:
     virtual bool suppressWords() const = 0;
     virtual void setSuppressWords(bool suppress) = 0;
 
-    // Lets the owner's pending work run.
-    virtual void processEvents() {}
+    // The count is at a point where a stop asked for takes effect (after a line, a listed line,
+    // or a word when the scanner reports words). Nothing has to happen here; a test asks for a
+    // stop at an exact point so.
+    virtual void stopPoint() {}
 
     // The text on the clipboard when the count started.
     virtual QString clipboardText() const { return {}; }

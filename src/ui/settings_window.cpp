@@ -93,7 +93,6 @@ public:
         m_window.showValues();
         m_outer.settingChanged(field);
     }
-    void processEvents() override { m_outer.processEvents(); }
 
     QString clipboardText() const override { return m_outer.clipboardText(); }
     bool clipboardHasText() const override { return m_outer.clipboardHasText(); }

@@ -508,34 +508,24 @@ TEST(Extraction, ReadingModeFeedsTheTableDirectly)
     EXPECT_EQ(h.t.state.totalOccurrences, 0);
 }
 
-// --- events and stopping ---
+// --- stop points and stopping ---
 
-TEST(Extraction, EventsRunOnlyAfterStartUp)
+TEST(Extraction, StopPointsReportedOnlyAfterStartUp)
 {
     ExtractionHarness h;
-    h.t.state.eventPumpIntervalMs = 0;
     h.t.state.startUpCompleted = false;
     h.feed("alpha beta gamma");
-    EXPECT_EQ(h.t.host.processEventsCalls, 0);
+    EXPECT_EQ(h.t.host.stopPoints, 0);
 
     h.t.state.startUpCompleted = true;
     h.feed("alpha beta gamma");
     // After every word, when the scanner asks whether to stop.
-    EXPECT_EQ(h.t.host.processEventsCalls, 3);
+    EXPECT_EQ(h.t.host.stopPoints, 3);
 
-    // Where nothing handles events, none run.
-    h.t.state.eventsWhileScanning = false;
+    // A run that reads the flag itself reports none.
+    h.t.state.stopPointsWhileScanning = false;
     h.feed("alpha beta gamma");
-    EXPECT_EQ(h.t.host.processEventsCalls, 3);
-}
-
-TEST(Extraction, EventCallsAreThinnedOut)
-{
-    ExtractionHarness h;
-    h.t.state.startUpCompleted = true;
-    h.feed(QString(QStringLiteral("alpha beta gamma delta ")).repeated(2000));
-    EXPECT_GE(h.t.host.processEventsCalls, 1);
-    EXPECT_LT(h.t.host.processEventsCalls, 100);
+    EXPECT_EQ(h.t.host.stopPoints, 3);
 }
 
 TEST(Extraction, StopEndsTheLineAtOnce)
@@ -544,9 +534,8 @@ TEST(Extraction, StopEndsTheLineAtOnce)
     for (int stopAfter : {1, 2, 5, 17}) {
         SCOPED_TRACE(stopAfter);
         ExtractionHarness h;
-        h.t.state.eventPumpIntervalMs = 0;
         h.t.state.startUpCompleted = true;
-        h.t.host.onProcessEvents = [&] {
+        h.t.host.onStopPoint = [&] {
             if (h.t.state.totalOccurrences == stopAfter)
                 h.t.state.stopRequested = true;
         };
@@ -632,11 +621,10 @@ TEST(Extraction, ChangesMadeByEventsTakeEffectFromTheNextLine)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ExtractionHarness h;
-        h.t.state.eventPumpIntervalMs = 0;
         h.t.state.startUpCompleted = true;
         h.t.settings.IgnoreNoVowel = 0;
         bool changed = false;
-        h.t.host.onProcessEvents = [&] {
+        h.t.host.onStopPoint = [&] {
             if (h.t.state.totalOccurrences == 2 && !changed) {
                 changed = true;
                 c.change(h);

@@ -128,7 +128,7 @@ TEST(Listing, LinesReachTheBoxInBatchesOfTwenty)
             ListWords(f.ctx);
             EXPECT_EQ(f.host.appendCalls, c.appends);
             EXPECT_EQ(f.host.outputText().count(kCrLf), c.words + 1);
-            EXPECT_EQ(f.host.processEventsCalls, c.words); // and stopRequested looked at each time
+            EXPECT_EQ(f.host.stopPoints, c.words); // and stopRequested looked at each time
         }
     }
 }
@@ -166,8 +166,8 @@ TEST(Listing, AFullBoxKeepsTheBatchesThatFitAndReportsOnce)
 TEST(Listing, StopDuringTheDisplayPassKeepsTheLinesShown)
 {
     ListingFixture f(ManyWords(100));
-    f.host.onProcessEvents = [&f] {
-        if (f.host.processEventsCalls == 30)
+    f.host.onStopPoint = [&f] {
+        if (f.host.stopPoints == 30)
             f.state.stopRequested = true;
     };
     ListWords(f.ctx);
@@ -177,7 +177,7 @@ TEST(Listing, StopDuringTheDisplayPassKeepsTheLinesShown)
     EXPECT_EQ(text.count(kCrLf), 1 + 30 + 2);
 
     // The stop was handled: the next re-listing runs to the end.
-    f.host.onProcessEvents = nullptr;
+    f.host.onStopPoint = nullptr;
     ListWords(f.ctx);
     EXPECT_EQ(f.host.outputText().count(kCrLf), 101);
 }

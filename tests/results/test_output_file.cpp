@@ -361,8 +361,8 @@ TEST_F(OutputFileTest, StopDuringTheFilePass)
     ListingFixture f(NumberedWords(100, "word", 3));
     f.settings.WordOrder = WordOrder::Alphabetical;
     f.settings.OutputFile = path("stopped.txt");
-    f.host.onProcessEvents = [&f] {
-        if (f.host.processEventsCalls == 10)
+    f.host.onStopPoint = [&f] {
+        if (f.host.stopPoints == 10)
             f.state.stopRequested = true;
     };
     ListWords(f.ctx);

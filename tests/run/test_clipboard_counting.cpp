@@ -11,11 +11,7 @@ namespace {
 class ClipboardCounting : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_GT(LoadTextTable(KVT_DATA_DIR "/kvt.dat"), 0); }
-    void SetUp() override
-    {
-        t.state.eventPumpIntervalMs = 0;
-        t.state.startUpCompleted = true;
-    }
+    void SetUp() override { t.state.startUpCompleted = true; }
 
     QStringList words()
     {
@@ -88,7 +84,7 @@ TEST_F(ClipboardCounting, StopEndsReadingWithTheWordsFoundSoFar)
         text += QStringLiteral("word%1 ").arg(QChar(u'a' + i % 26)) + QString(i / 26 + 1, u'x') +
                 QLatin1Char(' ');
     t.state.clipboardText = text;
-    t.host.onProcessEvents = [&] {
+    t.host.onStopPoint = [&] {
         if (t.state.table.wordCount() >= 5)
             t.state.stopRequested = true;
     };

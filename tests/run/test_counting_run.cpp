@@ -23,11 +23,7 @@ namespace {
 class CountingRun : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_GT(LoadTextTable(KVT_DATA_DIR "/kvt.dat"), 0); }
-    void SetUp() override
-    {
-        t.state.eventPumpIntervalMs = 0;
-        t.state.startUpCompleted = true;
-    }
+    void SetUp() override { t.state.startUpCompleted = true; }
     void clipboardRun(const QString& text)
     {
         t.settings.source = Source::Clipboard;
@@ -37,7 +33,7 @@ protected:
     // Presses Stop once the table holds n words (at the first event pump for n = 0).
     void stopAt(qint32 n)
     {
-        t.host.onProcessEvents = [this, n, pressed = false]() mutable {
+        t.host.onStopPoint = [this, n, pressed = false]() mutable {
             if (!pressed && t.state.table.wordCount() >= n)
                 t.state.stopRequested = pressed = true;
         };
@@ -167,9 +163,8 @@ TEST_F(CountingRun, StoppedRunNotListed)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         TestContext u;
-        u.state.eventPumpIntervalMs = 0;
         u.state.startUpCompleted = true;
-        u.host.onProcessEvents = [&u, &c, pressed = false]() mutable {
+        u.host.onStopPoint = [&u, &c, pressed = false]() mutable {
             if (!pressed && u.state.table.wordCount() >= c.stopAt)
                 u.state.stopRequested = pressed = true;
         };

@@ -380,7 +380,7 @@ TEST_F(LoopTest, StopAskedFromTwoThousandWords)
     EXPECT_TRUE(run(few));
     EXPECT_EQ(state.table.wordCount(), 1999);
 
-    host.onProcessEvents = [&] {
+    host.onStopPoint = [&] {
         if (state.table.wordCount() == 1998)
             state.stopRequested = true;
     };
@@ -391,7 +391,7 @@ TEST_F(LoopTest, StopAskedFromTwoThousandWords)
 
     // At 2000 or more the user is asked; No lets the run go on to the end.
     prompter.answers = {Answer::No, Answer::Yes};
-    host.onProcessEvents = [&] {
+    host.onStopPoint = [&] {
         if (state.table.wordCount() == 1999 && prompter.answers.size() == 2)
             state.stopRequested = true;
     };
@@ -405,7 +405,7 @@ TEST_F(LoopTest, StopAskedFromTwoThousandWords)
     EXPECT_EQ(state.table.wordCount(), 2500);
 
     prompter.messages.clear();
-    host.onProcessEvents = [&] {
+    host.onStopPoint = [&] {
         if (state.table.wordCount() == 2100)
             state.stopRequested = true;
     };
@@ -422,12 +422,12 @@ TEST_F(LoopTest, SuppressWordsIsPutBackAsItWas)
     const QString p = file(QStringLiteral("a.txt"), "one two three\r\n");
     host.setSuppressWords(false);
     host.suppressWordsChanges = 0;
-    host.onProcessEvents = [&] { host.MemoryHost::setSuppressWords(true); };
+    host.onStopPoint = [&] { host.MemoryHost::setSuppressWords(true); };
     EXPECT_TRUE(run(p));
     EXPECT_FALSE(host.suppressWords());
     EXPECT_EQ(host.suppressWordsChanges, 1);
 
-    host.onProcessEvents = nullptr;
+    host.onStopPoint = nullptr;
     host.suppressWordsChanges = 0;
     EXPECT_TRUE(run(p));
     EXPECT_EQ(host.suppressWordsChanges, 0); // unchanged: its click handling does not run
@@ -586,7 +586,7 @@ TEST_F(LoopTest, DocxTextNeedsNoTemporaryFile)
     };
     bool changed = false;
     int events = 0;
-    host.onProcessEvents = [&] {
+    host.onStopPoint = [&] {
         ++events;
         changed = changed || cacheEntries() != 999;
     };
@@ -608,7 +608,7 @@ TEST_F(LoopTest, DocxLinesReachTheScannerAsTheLinesOfItsText)
                                 "</w:r></w:p><w:p><w:r><w:t>\xC3\x89ta THETA</w:t></w:r></w:p>"));
     settings.IgnoreNoVowel = 0;
     QStringList lines;
-    host.onProcessEvents = [&] {
+    host.onStopPoint = [&] {
         if (!state.scanLine.isEmpty() && (lines.isEmpty() || lines.last() != state.scanLine))
             lines.append(state.scanLine);
     };
@@ -650,7 +650,7 @@ TEST_F(LoopTest, StopDuringTheDocxText)
 
     // A young run stops at once, and the window goes back to rest.
     int events = 0;
-    clock.onProcessEvents = [&] {
+    clock.onStopPoint = [&] {
         if (++events == 2)
             state.stopRequested = true;
     };
@@ -662,7 +662,7 @@ TEST_F(LoopTest, StopDuringTheDocxText)
     // An older one asks; No goes on (and is asked again at the next stop), Yes stops.
     clock.seconds = 12;
     events = 0;
-    clock.onProcessEvents = [&] {
+    clock.onStopPoint = [&] {
         ++events;
         if (events == 2 || events == 4)
             state.stopRequested = true;

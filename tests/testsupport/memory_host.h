@@ -9,7 +9,7 @@
 #include <functional>
 
 // A host without a window: keeps the output box and the controls' state in memory. Serves the
-// command line and the tests; onProcessEvents lets a test act in the middle of a run (press
+// command line and the tests; onStopPoint lets a test act in the middle of a run (press
 // Stop, for example).
 class MemoryHost : public Host {
 public:
@@ -31,11 +31,11 @@ public:
     bool suppressWords() const override { return m_suppressWords; }
     void setSuppressWords(bool checked) override { m_suppressWords = checked; }
 
-    void processEvents() override
+    void stopPoint() override
     {
-        ++processEventsCalls;
-        if (onProcessEvents)
-            onProcessEvents();
+        ++stopPoints;
+        if (onStopPoint)
+            onStopPoint();
     }
 
     // Hides the counter labels as the window does, so tests see what a run shows.
@@ -67,7 +67,7 @@ public:
     }
     void settingsNeedAttention() override { ++settingsAttention; }
 
-    std::function<void()> onProcessEvents;
+    std::function<void()> onStopPoint;
     // What the run reported, as it reported it.
     RunSummary summary; // the last summary
     int summaries = 0;
@@ -81,7 +81,7 @@ public:
     QList<qint32> distinctWordReports;
     QString inputSizes[3]; // by InputSizeKind
     int settingsAttention = 0;
-    qint64 processEventsCalls = 0;
+    qint64 stopPoints = 0;
     QString clipboard;
 
 private:

@@ -168,9 +168,8 @@ TEST_F(CommonWords, ReadingIsOneStepThatRunsNoEvents)
     for (int i = 0; i < 50; ++i)
         text += QStringLiteral("word%1 line\r\n").arg(QChar(u'a' + i % 26));
     const QString file = write(QStringLiteral("long.txt"), lines(text));
-    t.state.eventPumpIntervalMs = 0;
     EXPECT_TRUE(LoadCommonWordsFile(t.ctx, file));
-    EXPECT_EQ(t.host.processEventsCalls, 0);
+    EXPECT_EQ(t.host.stopPoints, 0);
     EXPECT_EQ(t.state.commonWords.size(), 27);
     EXPECT_TRUE(t.state.commonWordsLoaded);
     EXPECT_EQ(t.settings.IgnoreCommonWords, 1);
