@@ -7,13 +7,13 @@
 
 #include "engine/counting_feedback.h"
 #include "engine/line_decoding.h"
-#include "support/word_normalization.h"
 #include "engine/word_rules.h"
 #include "engine/word_scanner.h"
 #include "engine/word_table.h"
 #include "input/line_reader.h"
 #include "settings/settings.h"
 #include "support/ansi.h"
+#include "support/word_normalization.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -98,8 +98,8 @@ int main(int argc, char** argv)
         double best = 1e9;
         for (int pass = 0; pass < 3; ++pass)
             best = std::min(best, timeRun(path));
-        std::printf("  countFile best of 3: %.3f s, %.1f MB/s   (compare: time wc -w %s)\n",
-                    best, text.size() / 1048576.0 / best, qPrintable(path));
+        std::printf("  countFile best of 3: %.3f s, %.1f MB/s   (compare: time wc -w %s)\n", best,
+                    text.size() / 1048576.0 / best, qPrintable(path));
     }
     return 0;
 }

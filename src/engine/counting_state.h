@@ -13,8 +13,6 @@
 #include <QString>
 #include <QStringList>
 
-class OutputFileWriter;
-
 // A stop request that another thread may set; a copy takes its value.
 class StopFlag : public std::atomic<bool> {
 public:
@@ -109,9 +107,7 @@ struct CountingState {
     int rankColumnWidth = 6;
     int frequencyColumnWidth = 6;
     int wordColumnWidth = 6;
-    bool writingOutputFile = false;         // the file pass of a listing is running
-    bool outputFileWritten = false;         // this listing's output file is complete and closed
-    OutputFileWriter* outputFile = nullptr; // the open output file during the file pass
+    bool outputFileWritten = false; // this listing's output file is complete and closed
 
     // --- clipboard ---
     QString clipboardText;

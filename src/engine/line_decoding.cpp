@@ -1,7 +1,7 @@
 #include "engine/line_decoding.h"
 
-#include "support/word_normalization.h"
 #include "support/ansi.h"
+#include "support/word_normalization.h"
 
 #include <array>
 #include <cstring>

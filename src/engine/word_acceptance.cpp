@@ -1,8 +1,8 @@
 #include "engine/word_acceptance.h"
 
-#include "support/word_normalization.h"
 #include "engine/word_rules.h"
 #include "engine/word_table.h"
+#include "support/word_normalization.h"
 
 bool IsAll7bitAscii(QStringView s)
 {

@@ -1,8 +1,8 @@
 #include "engine/word_table.h"
 
 #include "engine/counting_feedback.h"
-#include "support/word_normalization.h"
 #include "support/run_error.h"
+#include "support/word_normalization.h"
 
 #include <QHash>
 #include <QHashFunctions>

@@ -1,13 +1,11 @@
 #include "results/line_format.h"
 
 #include "engine/context.h"
-#include "results/output_file.h"
+#include "results/listing_sink.h"
 
 #include <QLocale>
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 int NumberOfDigits(qint64 n)
 {
@@ -63,12 +61,6 @@ QLocale& PercentLocale()
     return locale;
 }
 
-// A comma file: the output file of a listing while "Include commas in output file" is set.
-bool IsCommaFile(const Context& ctx)
-{
-    return ctx.state.writingOutputFile && ctx.settings.OutputWithCommas != 0;
-}
-
 void AppendRankColumn(QString& out, const Context& ctx, qint32 index)
 {
     if (index == 0)
@@ -106,10 +98,10 @@ QStringView BareWord(const Context& ctx, qint32 index)
 
 // The word column: with ", " in a comma file in the formats where the word is not last,
 // else padded to its width.
-void AppendWordColumn(QString& out, const Context& ctx, qint32 index)
+void AppendWordColumn(QString& out, const Context& ctx, qint32 index, bool commaFile)
 {
     const int format = ctx.settings.DisplayFormat;
-    if (IsCommaFile(ctx) && (format == 1 || format == 6 || format == 7)) {
+    if (commaFile && (format == 1 || format == 6 || format == 7)) {
         out += BareWord(ctx, index);
         out += u", ";
     } else {
@@ -155,7 +147,7 @@ QChar TwirlerChar(qint32 i)
     return QChar(arrows[i % 4]);
 }
 
-void SetColumnWidths(const Context& ctx)
+void SetColumnWidths(const Context& ctx, ListingSink& sink)
 {
     CountingState& st = ctx.state;
     const WordTable& t = st.table;
@@ -166,8 +158,7 @@ void SetColumnWidths(const Context& ctx)
     st.frequencyColumnWidth = std::max(freq, st.minColumnWidth);
     st.wordColumnWidth = std::max(t.longestWordLength(), st.minColumnWidth);
     PercentLocale() = QLocale::system();
-    QString scratch;
-    appendListingLine(ctx, 0, scratch);
+    appendListingLine(ctx, 0, sink);
 }
 
 QString FrequencyColumnText(const Context& ctx, qint32 index)
@@ -177,16 +168,16 @@ QString FrequencyColumnText(const Context& ctx, qint32 index)
     return out;
 }
 
-void appendListingLine(const Context& ctx, qint32 index, QString& batch)
+void appendListingLine(const Context& ctx, qint32 index, ListingSink& sink)
 {
     CountingState& st = ctx.state;
     const int format = ctx.settings.DisplayFormat;
-    const bool commas = IsCommaFile(ctx);
+    const bool commas = sink.isFile() && ctx.settings.OutputWithCommas;
     const QStringView lead = commas ? u"  " : u" ";
     const QStringView sep = commas ? u",  " : u"  ";
     const auto rank = [&](QString& out) { AppendRankColumn(out, ctx, index); };
     const auto freq = [&](QString& out) { AppendFrequencyColumn(out, ctx, index); };
-    const auto word = [&](QString& out) { AppendWordColumn(out, ctx, index); };
+    const auto word = [&](QString& out) { AppendWordColumn(out, ctx, index, commas); };
     // W without trailing spaces: the bare word, as the column only pads with spaces.
     const auto lastWord = [&](QString& out) { out += BareWord(ctx, index); };
 
@@ -243,27 +234,8 @@ void appendListingLine(const Context& ctx, qint32 index, QString& batch)
             return; // the comma-separated run has no header
     }
 
-    if (st.writingOutputFile) {
-        if (st.outputFile == nullptr)
-            return;
-        if (format == 9)
-            st.outputFile->writeRunWord(WithoutSurroundingSpaces(line));
-        else
-            st.outputFile->writeLine(format == 8 ? WithoutSurroundingSpaces(line) : line);
-        return;
-    }
-
-    if (format == 9) {
-        batch += WithoutSurroundingSpaces(line);
-        batch += u", ";
-    } else {
-        const QStringView l = format == 8 ? WithoutSurroundingSpaces(line) : QStringView(line);
-        if (index == 0) {
-            ctx.host.textAppended(l.toString() + kCrLf);
-        } else {
-            batch += l;
-            batch += kCrLf;
-        }
-    }
-    ctx.host.listingLine(index);
+    if (format == 9)
+        sink.add(index, WithoutSurroundingSpaces(line), true);
+    else
+        sink.add(index, format == 8 ? WithoutSurroundingSpaces(line) : QStringView(line), false);
 }

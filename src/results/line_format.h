@@ -6,22 +6,22 @@
 
 class QLocale;
 struct Context;
+class ListingSink;
 
 // The items of the main window's "Word order:" and "Format:" lists, in list order (the list
 // position is Settings::WordOrder / Settings::DisplayFormat).
 QStringList WordOrderItems();
 QStringList DisplayFormatItems();
 
-// Sets the column widths of a listing and emits its header line.
-void SetColumnWidths(const Context& ctx);
+// Sets the column widths of a listing and sends its header line to sink.
+void SetColumnWidths(const Context& ctx, ListingSink& sink);
 
 // The frequency column of entry index of the word table; index = 0 gives the header's text.
 QString FrequencyColumnText(const Context& ctx, qint32 index);
 
-// Builds the line of entry index (0: the header) in the chosen format and sends it on: to the
-// output file during the file pass, else the header straight into the output box and word lines
-// into batch, the caller's batch.
-void appendListingLine(const Context& ctx, qint32 index, QString& batch);
+// Builds the line of entry index (0: the header) in the chosen format, laid out for sink, and
+// sends it there.
+void appendListingLine(const Context& ctx, qint32 index, ListingSink& sink);
 
 // freq as a share of total in per cent with two decimals in the locale's number format, rounded
 // half away from zero on the exact quotient (1 of 800 gives 0.13).

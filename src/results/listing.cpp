@@ -2,6 +2,7 @@
 
 #include "engine/context.h"
 #include "results/line_format.h"
+#include "results/listing_sink.h"
 #include "results/output_file.h"
 #include "results/run_error_report.h"
 #include "support/run_error.h"
@@ -21,20 +22,19 @@ enum class Order { Alphabetical, ByFrequency };
 
 // Adds the batch to the output box. False when it would take the box past its limit: that is
 // reported and the listing procedure ends, keeping the lines already shown.
-bool Flush(const Context& ctx, QString& batch, RunActivity activity, qint64 limit)
+bool Flush(const Context& ctx, ListingSink& sink, RunActivity activity, qint64 limit)
 {
     RunHost& host = ctx.host;
+    QString batch = sink.takeBatch();
     if (qint64(host.outputLength()) + batch.size() > limit) {
         ReportRunError(ctx, OutputBoxFullError, QString(), activity);
         host.listingLine(0);
         host.textScrolled(true);
-        batch.clear();
         return false;
     }
     if (!batch.isEmpty())
         host.textAppended(batch);
     host.textScrolled(true);
-    batch.clear();
     return true;
 }
 
@@ -47,9 +47,9 @@ qint32 CheckedEntry(const WordTable& t, qint32 i)
     return i;
 }
 
-// One listing procedure. limit is the output box's size limit. False when an error (reported
-// to the user) ended it.
-bool RunListing(const Context& ctx, Order order, qint64 limit)
+// One listing procedure into sink. limit is the box's size limit (a file has none). False when
+// an error (reported to the user) ended it.
+bool RunListing(const Context& ctx, Order order, ListingSink& sink, qint64 limit)
 {
     const RunActivity activity = order == Order::Alphabetical ? RunActivity::ListingAlphabetically
                                                               : RunActivity::ListingByFrequency;
@@ -57,16 +57,16 @@ bool RunListing(const Context& ctx, Order order, qint64 limit)
     RunHost& host = ctx.host;
     const WordTable& t = st.table;
     try {
-        SetColumnWidths(ctx);
-        QString batch;
+        SetColumnWidths(ctx, sink);
+        const bool box = !sink.isFile();
         bool fits = true;
         if (order == Order::Alphabetical) {
             qint32 c = 0;
             for (qint32 i = 1; i <= t.wordCount(); ++i) {
                 if (t.entry(i).included) {
-                    appendListingLine(ctx, i, batch);
+                    appendListingLine(ctx, i, sink);
                     ++c;
-                    if (c % kBatchLines == 0 && !Flush(ctx, batch, activity, limit)) {
+                    if (box && c % kBatchLines == 0 && !Flush(ctx, sink, activity, limit)) {
                         fits = false;
                         break;
                     }
@@ -78,8 +78,8 @@ bool RunListing(const Context& ctx, Order order, qint64 limit)
         } else {
             qint32 i = t.firstByFrequency();
             for (qint32 k = 1; k <= t.includedCount(); ++k) {
-                appendListingLine(ctx, CheckedEntry(t, i), batch);
-                if (k % kBatchLines == 0 && !Flush(ctx, batch, activity, limit)) {
+                appendListingLine(ctx, CheckedEntry(t, i), sink);
+                if (box && k % kBatchLines == 0 && !Flush(ctx, sink, activity, limit)) {
                     fits = false;
                     break;
                 }
@@ -91,10 +91,9 @@ bool RunListing(const Context& ctx, Order order, qint64 limit)
         }
         if (!fits)
             return true;
-        if (!batch.isEmpty() && !Flush(ctx, batch, activity, limit))
+        if (box && !Flush(ctx, sink, activity, limit))
             return true;
-        if (st.writingOutputFile && st.outputFile != nullptr)
-            st.outputFile->flush();
+        sink.finish();
         if (order == Order::ByFrequency)
             host.listingLine(0);
         host.textScrolled(true);
@@ -128,12 +127,13 @@ void EndCommaRun(QString& text)
 
 void ListWordsByFrequency(const Context& ctx)
 {
-    RunListing(ctx, Order::ByFrequency, ctx.state.maxOutputBoxLength);
+    BoxListing box(ctx.host);
+    RunListing(ctx, Order::ByFrequency, box, ctx.state.maxOutputBoxLength);
 }
 
-bool ListWordsInOrder(const Context& ctx)
+bool ListWordsInOrder(const Context& ctx, ListingSink& sink)
 {
-    return RunListing(ctx, ChosenOrder(ctx), ctx.state.maxOutputBoxLength);
+    return RunListing(ctx, ChosenOrder(ctx), sink, ctx.state.maxOutputBoxLength);
 }
 
 QString NoWordsMessage(const Context& ctx)
@@ -171,7 +171,6 @@ void ListWords(const Context& ctx)
     if (!OutputFilePass(ctx))
         return;
 
-    st.writingOutputFile = false;
     host.textReplaced(QString());
     // A handled stop is cleared here: left set, it would cut short every later re-listing of
     // the same counts after its first line.
@@ -181,7 +180,8 @@ void ListWords(const Context& ctx)
         return;
     }
 
-    ListWordsInOrder(ctx);
+    BoxListing box(host);
+    ListWordsInOrder(ctx, box);
 
     if (st.stopRequested) {
         st.stopRequested = false;
@@ -204,12 +204,10 @@ QString ListingText(const Context& ctx)
 
     TextHost box;
     const Context local{ctx.settings, st, box, ctx.prompter};
-    const bool savedToFile = st.writingOutputFile;
     const bool savedStop = st.stopRequested;
-    st.writingOutputFile = false;
     st.stopRequested = false;
-    RunListing(local, ChosenOrder(ctx), std::numeric_limits<qint64>::max());
-    st.writingOutputFile = savedToFile;
+    BoxListing lines(box);
+    RunListing(local, ChosenOrder(ctx), lines, std::numeric_limits<qint64>::max());
     st.stopRequested = savedStop;
 
     QString text = box.outputText();

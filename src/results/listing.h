@@ -3,6 +3,7 @@
 #include <QString>
 
 struct Context;
+class ListingSink;
 
 // Lists the closed word table of ctx.state: first into the output file when one is named and
 // enabled, then into the output box. Reads only the table, so a change of order or format lists
@@ -13,8 +14,9 @@ void ListWords(const Context& ctx);
 // else to the output box in batches.
 void ListWordsByFrequency(const Context& ctx);
 
-// Runs the procedure that WordOrder chooses; false when an error (already reported) ended it.
-bool ListWordsInOrder(const Context& ctx);
+// Lists the words in the order WordOrder chooses into sink; false when an error (already
+// reported) ended it.
+bool ListWordsInOrder(const Context& ctx, ListingSink& sink);
 
 // Shows in the output box why nothing can be listed.
 void ShowNoWordsMessage(const Context& ctx);

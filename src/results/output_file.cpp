@@ -2,6 +2,7 @@
 
 #include "engine/context.h"
 #include "results/listing.h"
+#include "results/listing_sink.h"
 #include "results/run_error_report.h"
 #include "support/ansi.h"
 #include "support/files.h"
@@ -129,21 +130,10 @@ bool OutputFileNeedsUtf8(const Context& ctx)
 
 bool WriteListingToDevice(const Context& ctx, QIODevice& device)
 {
-    CountingState& st = ctx.state;
     OutputFileWriter writer(device, OutputFileNeedsUtf8(ctx));
     writer.writeHead(ctx.settings.OutputWithCommas != 0);
-    st.outputFile = &writer;
-    st.writingOutputFile = true;
-    // The listing procedure catches its own errors; this is for anything else.
-    struct Restore {
-        CountingState& st;
-        ~Restore()
-        {
-            st.outputFile = nullptr;
-            st.writingOutputFile = false;
-        }
-    } restore{st};
-    return ListWordsInOrder(ctx);
+    FileListing lines(writer);
+    return ListWordsInOrder(ctx, lines);
 }
 
 bool WriteOutputFile(const Context& ctx, const QString& path)
@@ -177,8 +167,7 @@ bool OutputFilePass(const Context& ctx)
     CountingState& st = ctx.state;
     RunHost& host = ctx.host;
 
-    st.writingOutputFile = !s.OutputFile.isEmpty() && s.DisableOutputToFile != 1;
-    if (!st.writingOutputFile)
+    if (s.OutputFile.isEmpty() || s.DisableOutputToFile)
         return true;
 
     if (s.WarnOnOverwrite != 0 && FileExists(s.OutputFile.trimmed())) {
@@ -189,7 +178,6 @@ bool OutputFilePass(const Context& ctx)
             // The path is kept as typed: on this file system letter case names another file.
             const QString path = answer->trimmed();
             if (!FolderExists(GetFolderOfPath(path))) {
-                st.writingOutputFile = false;
                 ctx.prompter.tell(QStringLiteral("Folder does not exist."), Icon::Exclamation,
                                   GetProgramText(TextId::Error));
                 return false;
@@ -197,17 +185,14 @@ bool OutputFilePass(const Context& ctx)
             s.OutputFile = path;
             host.settingChanged(RunSetting::OutputFile);
         } else {
-            s.DisableOutputToFile = 1;
+            s.DisableOutputToFile = true;
             host.settingChanged(RunSetting::OutputFileDisabled);
-            st.writingOutputFile = false;
+            return true;
         }
     }
-    if (!st.writingOutputFile)
-        return true;
 
     const QString path = s.OutputFile.trimmed();
     if (!FolderExists(GetFolderOfPath(path))) {
-        st.writingOutputFile = false;
         host.textReplaced(QString());
         ctx.prompter.tell(QStringLiteral("Output folder does not exist."), Icon::Exclamation,
                           QStringLiteral("Output file error"));
@@ -220,14 +205,12 @@ bool OutputFilePass(const Context& ctx)
         // must not call complete.
         st.outputFileWritten = WriteOutputFile(ctx, path);
     } catch (const RunError& e) {
-        st.writingOutputFile = false;
         ReportRunError(ctx, e, RunActivity::WritingOutputFile);
         if (e.number == ErrorNumber::PermissionDenied) {
             host.textReplaced(OutputFileInUseAdvice(e.description));
         }
         return false;
     }
-    st.writingOutputFile = false;
     return true;
 }
 

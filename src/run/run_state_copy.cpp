@@ -15,7 +15,6 @@ CountingState CopyStateForRun(CountingState& window)
     run.runState = RunState::Idle;
     run.stopRequested = false;
     run.closeRequested = false;
-    run.outputFile = nullptr;
     // The window's stop button sets the run's flag, which the scanner reads at every word.
     run.stopPointsWhileScanning = false;
     return run;

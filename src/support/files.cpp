@@ -1,9 +1,9 @@
 #include "support/files.h"
 
-#include "support/word_normalization.h"
 #include "support/ansi.h"
 #include "support/prompter.h"
 #include "support/run_error.h"
+#include "support/word_normalization.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,5 +1,6 @@
 #include "listing_fixture.h"
 #include "results/line_format.h"
+#include "results/listing_sink.h"
 #include "results/output_file.h"
 
 #include <QBuffer>
@@ -36,10 +37,10 @@ struct Lines {
 // The header and the line of `word` as the output box receives them.
 Lines BoxLines(ListingFixture& f, const QString& word)
 {
-    SetColumnWidths(f.ctx);
-    QString batch;
-    appendListingLine(f.ctx, IndexOf(f.state.table, word), batch);
-    return {f.host.outputText(), batch};
+    BoxListing box(f.host);
+    SetColumnWidths(f.ctx, box);
+    appendListingLine(f.ctx, IndexOf(f.state.table, word), box);
+    return {f.host.outputText(), box.takeBatch()};
 }
 
 // The header and the line of `word` as the output file receives them, in its raw bytes.
@@ -48,15 +49,10 @@ QByteArray FileBytes(ListingFixture& f, const QString& word)
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     OutputFileWriter writer(buffer, false);
-    f.state.outputFile = &writer;
-    f.state.writingOutputFile = true;
-    SetColumnWidths(f.ctx);
-    QString batch;
-    appendListingLine(f.ctx, IndexOf(f.state.table, word), batch);
-    writer.flush();
-    f.state.outputFile = nullptr;
-    f.state.writingOutputFile = false;
-    EXPECT_TRUE(batch.isEmpty());
+    FileListing file(writer);
+    SetColumnWidths(f.ctx, file);
+    appendListingLine(f.ctx, IndexOf(f.state.table, word), file);
+    file.finish();
     EXPECT_TRUE(f.host.outputText().isEmpty());
     return buffer.data();
 }

@@ -101,7 +101,6 @@ TEST_F(OutputFileTest, HeadAndLinesInBothLayouts)
                                    "      3       2  fig\r\n";
         EXPECT_EQ(ReadAll(path("list.txt")), expected);
         EXPECT_TRUE(f.state.outputFileWritten);
-        EXPECT_FALSE(f.state.writingOutputFile);
         // The box always uses the space layout.
         EXPECT_TRUE(f.host.outputText().startsWith("   Rank    Freq  Word"));
         EXPECT_TRUE(f.prompter.messages.isEmpty());
@@ -290,7 +289,6 @@ TEST_F(OutputFileTest, AReadOnlyFileIsNotWritten)
               "If the output file is open in Excel then it must first be closed\r\n"
               "or a different file should be specified as the output file.");
     EXPECT_FALSE(f.state.outputFileWritten);
-    EXPECT_FALSE(f.state.writingOutputFile);
     EXPECT_EQ(f.host.elapsedTimeStops, 1);
 }
 
@@ -316,7 +314,6 @@ TEST_F(OutputFileTest, AWriteErrorMidListIsReportedAndTheFileIsNotCalledComplete
         FullDevice device(200000);
         EXPECT_FALSE(WriteListingToDevice(f.ctx, device));
         EXPECT_TRUE(device.written.startsWith(kSpacesHead));
-        EXPECT_FALSE(f.state.writingOutputFile && f.state.outputFile != nullptr);
         const QString doing =
             order ? "listing the words alphabetically" : "listing the words by frequency";
         EXPECT_EQ(f.prompter.prompts(),

@@ -2,9 +2,9 @@
 
 #include "engine/context.h"
 #include "engine/counting_state.h"
+#include "memory_host.h"
 #include "scripted_prompter.h"
 #include "settings/settings.h"
-#include "memory_host.h"
 
 #include <QString>
 #include <QStringList>

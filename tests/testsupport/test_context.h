@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/context.h"
-#include "scripted_prompter.h"
 #include "memory_host.h"
+#include "scripted_prompter.h"
 
 // Everything a step of a run works on, in memory: default settings, a fresh counting state, a
 // window-less host and a scripted prompter.
