@@ -119,7 +119,6 @@ int run(const CliOptions& options)
     state.readingWords = false;
     state.characterEntitiesPossible = false;
     state.hiddenWordsNoticeShown = false;
-    state.minColumnWidth = 6;
     state.totalOccurrences = 0;
     BuildAllowedExtraChars(settings, state);
     // From here on the program behaves as the desktop program does once its window is up: the

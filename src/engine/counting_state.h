@@ -103,10 +103,6 @@ struct CountingState {
     QString currentFolder;
 
     // --- listing ---
-    int minColumnWidth = 6;
-    int rankColumnWidth = 6;
-    int frequencyColumnWidth = 6;
-    int wordColumnWidth = 6;
     bool outputFileWritten = false; // this listing's output file is complete and closed
 
     // --- clipboard ---

@@ -61,18 +61,18 @@ QLocale& PercentLocale()
     return locale;
 }
 
-void AppendRankColumn(QString& out, const Context& ctx, qint32 index)
+void AppendRankColumn(QString& out, const Context& ctx, const ColumnWidths& widths, qint32 index)
 {
     if (index == 0)
-        AppendRight(out, u"Rank", ctx.state.rankColumnWidth);
+        AppendRight(out, u"Rank", widths.rank);
     else
-        AppendRight(out, QString::number(ctx.state.table.entry(index).frequencyRank),
-                    ctx.state.rankColumnWidth);
+        AppendRight(out, QString::number(ctx.state.table.entry(index).frequencyRank), widths.rank);
 }
 
-void AppendFrequencyColumn(QString& out, const Context& ctx, qint32 index)
+void AppendFrequencyColumn(QString& out, const Context& ctx, const ColumnWidths& widths,
+                           qint32 index)
 {
-    const int width = ctx.state.frequencyColumnWidth;
+    const int width = widths.frequency;
     if (index == 0) {
         AppendRight(out, ctx.settings.ShowPerCent == 0 ? u"Freq" : u"Frequency", width);
         return;
@@ -98,14 +98,15 @@ QStringView BareWord(const Context& ctx, qint32 index)
 
 // The word column: with ", " in a comma file in the formats where the word is not last,
 // else padded to its width.
-void AppendWordColumn(QString& out, const Context& ctx, qint32 index, bool commaFile)
+void AppendWordColumn(QString& out, const Context& ctx, const ColumnWidths& widths, qint32 index,
+                      bool commaFile)
 {
     const int format = ctx.settings.DisplayFormat;
     if (commaFile && (format == 1 || format == 6 || format == 7)) {
         out += BareWord(ctx, index);
         out += u", ";
     } else {
-        AppendLeft(out, BareWord(ctx, index), ctx.state.wordColumnWidth);
+        AppendLeft(out, BareWord(ctx, index), widths.word);
     }
 }
 
@@ -147,37 +148,39 @@ QChar TwirlerChar(qint32 i)
     return QChar(arrows[i % 4]);
 }
 
-void SetColumnWidths(const Context& ctx, ListingSink& sink)
+ColumnWidths StartListing(const Context& ctx, ListingSink& sink)
 {
-    CountingState& st = ctx.state;
-    const WordTable& t = st.table;
-    st.rankColumnWidth = std::max(NumberOfDigits(t.includedCount()), st.minColumnWidth);
+    const WordTable& t = ctx.state.table;
+    ColumnWidths widths;
+    widths.rank = std::max(NumberOfDigits(t.includedCount()), kMinColumnWidth);
     int freq = NumberOfDigits(t.maxFrequency());
-    if (ctx.settings.ShowPerCent != 0)
+    if (ctx.settings.ShowPerCent)
         freq += 8; // " 100.00%"
-    st.frequencyColumnWidth = std::max(freq, st.minColumnWidth);
-    st.wordColumnWidth = std::max(t.longestWordLength(), st.minColumnWidth);
+    widths.frequency = std::max(freq, kMinColumnWidth);
+    widths.word = std::max(t.longestWordLength(), kMinColumnWidth);
     PercentLocale() = QLocale::system();
-    appendListingLine(ctx, 0, sink);
+    appendListingLine(ctx, widths, 0, sink);
+    return widths;
 }
 
-QString FrequencyColumnText(const Context& ctx, qint32 index)
+QString FrequencyColumnText(const Context& ctx, const ColumnWidths& widths, qint32 index)
 {
     QString out;
-    AppendFrequencyColumn(out, ctx, index);
+    AppendFrequencyColumn(out, ctx, widths, index);
     return out;
 }
 
-void appendListingLine(const Context& ctx, qint32 index, ListingSink& sink)
+void appendListingLine(const Context& ctx, const ColumnWidths& widths, qint32 index,
+                       ListingSink& sink)
 {
     CountingState& st = ctx.state;
     const int format = ctx.settings.DisplayFormat;
     const bool commas = sink.isFile() && ctx.settings.OutputWithCommas;
     const QStringView lead = commas ? u"  " : u" ";
     const QStringView sep = commas ? u",  " : u"  ";
-    const auto rank = [&](QString& out) { AppendRankColumn(out, ctx, index); };
-    const auto freq = [&](QString& out) { AppendFrequencyColumn(out, ctx, index); };
-    const auto word = [&](QString& out) { AppendWordColumn(out, ctx, index, commas); };
+    const auto rank = [&](QString& out) { AppendRankColumn(out, ctx, widths, index); };
+    const auto freq = [&](QString& out) { AppendFrequencyColumn(out, ctx, widths, index); };
+    const auto word = [&](QString& out) { AppendWordColumn(out, ctx, widths, index, commas); };
     // W without trailing spaces: the bare word, as the column only pads with spaces.
     const auto lastWord = [&](QString& out) { out += BareWord(ctx, index); };
 

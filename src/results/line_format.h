@@ -13,15 +13,24 @@ class ListingSink;
 QStringList WordOrderItems();
 QStringList DisplayFormatItems();
 
-// Sets the column widths of a listing and sends its header line to sink.
-void SetColumnWidths(const Context& ctx, ListingSink& sink);
+// The widths of a listing's columns: wide enough for their longest text, at least six.
+struct ColumnWidths {
+    int rank = 6;
+    int frequency = 6;
+    int word = 6;
+};
+constexpr int kMinColumnWidth = 6;
+
+// Works out the column widths of a listing of the table and sends its header line to sink.
+ColumnWidths StartListing(const Context& ctx, ListingSink& sink);
 
 // The frequency column of entry index of the word table; index = 0 gives the header's text.
-QString FrequencyColumnText(const Context& ctx, qint32 index);
+QString FrequencyColumnText(const Context& ctx, const ColumnWidths& widths, qint32 index);
 
 // Builds the line of entry index (0: the header) in the chosen format, laid out for sink, and
 // sends it there.
-void appendListingLine(const Context& ctx, qint32 index, ListingSink& sink);
+void appendListingLine(const Context& ctx, const ColumnWidths& widths, qint32 index,
+                       ListingSink& sink);
 
 // freq as a share of total in per cent with two decimals in the locale's number format, rounded
 // half away from zero on the exact quotient (1 of 800 gives 0.13).

@@ -57,14 +57,14 @@ bool RunListing(const Context& ctx, Order order, ListingSink& sink, qint64 limit
     RunHost& host = ctx.host;
     const WordTable& t = st.table;
     try {
-        SetColumnWidths(ctx, sink);
+        const ColumnWidths widths = StartListing(ctx, sink);
         const bool box = !sink.isFile();
         bool fits = true;
         if (order == Order::Alphabetical) {
             qint32 c = 0;
             for (qint32 i = 1; i <= t.wordCount(); ++i) {
                 if (t.entry(i).included) {
-                    appendListingLine(ctx, i, sink);
+                    appendListingLine(ctx, widths, i, sink);
                     ++c;
                     if (box && c % kBatchLines == 0 && !Flush(ctx, sink, activity, limit)) {
                         fits = false;
@@ -78,7 +78,7 @@ bool RunListing(const Context& ctx, Order order, ListingSink& sink, qint64 limit
         } else {
             qint32 i = t.firstByFrequency();
             for (qint32 k = 1; k <= t.includedCount(); ++k) {
-                appendListingLine(ctx, CheckedEntry(t, i), sink);
+                appendListingLine(ctx, widths, CheckedEntry(t, i), sink);
                 if (box && k % kBatchLines == 0 && !Flush(ctx, sink, activity, limit)) {
                     fits = false;
                     break;

@@ -202,7 +202,6 @@ void runCount(const Context& ctx)
     st.listIncomplete = false;
     st.characterEntitiesPossible = false;
     st.hiddenWordsNoticeShown = false;
-    st.minColumnWidth = 6;
 
     try {
         doItGuarded(ctx);

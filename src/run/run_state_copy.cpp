@@ -36,10 +36,6 @@ void AdoptRunResults(CountingState& window, CountingState& run)
     window.docxInput = run.docxInput;
     window.clipboardText = std::move(run.clipboardText);
     window.allowedExtraChars = run.allowedExtraChars;
-    window.minColumnWidth = run.minColumnWidth;
-    window.rankColumnWidth = run.rankColumnWidth;
-    window.frequencyColumnWidth = run.frequencyColumnWidth;
-    window.wordColumnWidth = run.wordColumnWidth;
     window.outputFileWritten = run.outputFileWritten;
     window.hiddenWordsNoticeShown = run.hiddenWordsNoticeShown;
     window.runState = RunState::Idle;

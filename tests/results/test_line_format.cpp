@@ -32,15 +32,16 @@ qint32 IndexOf(const WordTable& t, const QString& word)
 struct Lines {
     QString header;
     QString word;
+    ColumnWidths widths;
 };
 
 // The header and the line of `word` as the output box receives them.
 Lines BoxLines(ListingFixture& f, const QString& word)
 {
     BoxListing box(f.host);
-    SetColumnWidths(f.ctx, box);
-    appendListingLine(f.ctx, IndexOf(f.state.table, word), box);
-    return {f.host.outputText(), box.takeBatch()};
+    const ColumnWidths widths = StartListing(f.ctx, box);
+    appendListingLine(f.ctx, widths, IndexOf(f.state.table, word), box);
+    return {f.host.outputText(), box.takeBatch(), widths};
 }
 
 // The header and the line of `word` as the output file receives them, in its raw bytes.
@@ -50,8 +51,8 @@ QByteArray FileBytes(ListingFixture& f, const QString& word)
     buffer.open(QIODevice::WriteOnly);
     OutputFileWriter writer(buffer, false);
     FileListing file(writer);
-    SetColumnWidths(f.ctx, file);
-    appendListingLine(f.ctx, IndexOf(f.state.table, word), file);
+    const ColumnWidths widths = StartListing(f.ctx, file);
+    appendListingLine(f.ctx, widths, IndexOf(f.state.table, word), file);
     file.finish();
     EXPECT_TRUE(f.host.outputText().isEmpty());
     return buffer.data();
@@ -147,9 +148,10 @@ TEST(LineFormat, FrequencyColumnWithPercentFillsItsWidth)
     f.settings.ShowPerCent = 1;
     f.settings.DisplayFormat = 5;
     const Lines lines = BoxLines(f, "apple");
-    EXPECT_EQ(f.state.frequencyColumnWidth, 9);
-    EXPECT_EQ(FrequencyColumnText(f.ctx, 0), "Frequency");
-    EXPECT_EQ(FrequencyColumnText(f.ctx, IndexOf(f.state.table, "apple")), Dots("·3·23.08%"));
+    EXPECT_EQ(lines.widths.frequency, 9);
+    EXPECT_EQ(FrequencyColumnText(f.ctx, lines.widths, 0), "Frequency");
+    EXPECT_EQ(FrequencyColumnText(f.ctx, lines.widths, IndexOf(f.state.table, "apple")),
+              Dots("·3·23.08%"));
     EXPECT_EQ(lines.header, Dots("··Frequency··Word·(longest·has·5·characters)\r\n"));
     EXPECT_EQ(lines.word, Dots("···3·23.08%··apple\r\n"));
 }
