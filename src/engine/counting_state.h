@@ -109,10 +109,7 @@ struct CountingState {
     QString clipboardText;
     qint32 maxClipboardLength = 100000;
 
-    // --- counting run, elapsed time and progress ---
-    bool elapsedTimeRunning = false;
-    qint32 elapsedSeconds = 0;
-    int progressBarWidth = 37;
+    // --- counting run ---
     // The window was asked to close during a run: the run stops without asking whether to
     // list what it found, and the window closes when the run has ended.
     StopFlag closeRequested{false};

@@ -19,6 +19,9 @@ QString ProgressBarText(qint64 p, int width);
 // "[" + width spaces + "]".
 QString EmptyProgressBarText(int width);
 
+// The cells of the progress bar.
+constexpr int kProgressBarWidth = 37;
+
 // Files up to this many bytes show no progress bar.
 constexpr qint64 kProgressBarMinFileSize = 10240;
 

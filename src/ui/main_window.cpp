@@ -281,7 +281,6 @@ void MainWindow::InitializeVariables()
     m_ui->spinnerLabel->setText(QStringLiteral(" "));
     m_state.maxClipboardLength = 100000;
     Initialize();
-    m_state.progressBarWidth = 37;
 }
 
 void MainWindow::Initialize()
@@ -614,14 +613,13 @@ void MainWindow::adoptRunSettings(const Settings& run)
 
 void MainWindow::showProgressTick()
 {
-    CountingState& st = m_state;
-    if (!st.elapsedTimeRunning)
+    if (!m_elapsed.running)
         return;
-    if (st.elapsedSeconds < std::numeric_limits<qint32>::max())
-        ++st.elapsedSeconds;
+    if (m_elapsed.seconds < std::numeric_limits<qint32>::max())
+        ++m_elapsed.seconds;
     const ProgressTexts texts =
-        ProgressTickTexts(m_host->lastProgress(), st.elapsedSeconds,
-                          m_settings.source == Source::Clipboard, st.progressBarWidth);
+        ProgressTickTexts(m_host->lastProgress(), m_elapsed.seconds,
+                          m_settings.source == Source::Clipboard, kProgressBarWidth);
     if (!texts.timeElapsed.isEmpty())
         m_ui->elapsedTimeLabel->setText(texts.timeElapsed);
     m_ui->wordCountLabel->setText(texts.wordsFoundSoFar);
@@ -650,7 +648,7 @@ void MainWindow::setTotalNumOccurrencesForFileProgressBar()
     font.setBold(true);
     label->setFont(font);
     label->setVisible(true);
-    label->setText(EmptyProgressBarText(m_state.progressBarWidth));
+    label->setText(EmptyProgressBarText(kProgressBarWidth));
     label->update();
 }
 

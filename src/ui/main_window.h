@@ -101,6 +101,12 @@ public:
     void runStateChanged(RunState state) { m_runState = state; }
     // The once-a-second tick of a running count: elapsed time, words so far, progress bar.
     void showProgressTick();
+    // The elapsed time shown while a count runs.
+    struct ElapsedTime {
+        bool running = false;
+        qint32 seconds = 0;
+    };
+    ElapsedTime& elapsedTime() { return m_elapsed; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -145,6 +151,7 @@ private:
     std::unique_ptr<Count> m_run;
     RunWorker m_worker;
     RunState m_runState = RunState::Idle;
+    ElapsedTime m_elapsed;
     bool m_relisting = false;   // the count is a listing of the counts again
     bool m_relistAgain = false; // the order or format changed while it went on
     bool m_showingSettings = false;

@@ -325,12 +325,12 @@ void WidgetHost::initialize()
 
 void WidgetHost::setElapsedTimeRunning(bool running)
 {
-    m_window.state().elapsedTimeRunning = running;
+    m_window.elapsedTime().running = running;
 }
 
 qint32 WidgetHost::secondsElapsed() const
 {
-    return m_window.state().elapsedSeconds;
+    return m_window.elapsedTime().seconds;
 }
 
 void WidgetHost::summaryReady(const RunSummary& summary)
@@ -352,7 +352,6 @@ void WidgetHost::stateChanged(RunState state)
 {
     m_window.runStateChanged(state);
     const QString countButton = QStringLiteral("countButton");
-    CountingState& st = m_window.state();
     switch (state) {
     case RunState::Preparing:
         // Without an output file the output file's button waits until the run has ended.
@@ -360,8 +359,7 @@ void WidgetHost::stateChanged(RunState state)
             setEnabled(QStringLiteral("outputBrowseButton"), false);
         setVisible(QStringLiteral("elapsedTimeLabel"), true);
         setCaption(QStringLiteral("elapsedTimeLabel"), QStringLiteral("Time elapsed: 0s"));
-        st.elapsedTimeRunning = true;
-        st.elapsedSeconds = 0;
+        m_window.elapsedTime() = MainWindow::ElapsedTime{true, 0};
         m_progress = RunProgress{};
         m_barShown = false;
         m_window.startElapsedTime();
@@ -385,9 +383,9 @@ void WidgetHost::stateChanged(RunState state)
         setCaption(QStringLiteral("spinnerLabel"), QStringLiteral(" "));
         m_window.SetTheFocus();
         m_window.stopElapsedTime();
-        if (st.elapsedSeconds < 4)
+        if (m_window.elapsedTime().seconds < 4)
             setCaption(QStringLiteral("elapsedTimeLabel"), QString());
-        st.elapsedTimeRunning = false;
+        m_window.elapsedTime().running = false;
         if (m_barShown)
             m_window.eraseProgressBar();
         m_barShown = false;
@@ -406,14 +404,14 @@ void WidgetHost::progress(const RunProgress& progress)
 
 void WidgetHost::elapsedTimePaused(bool paused)
 {
-    m_window.state().elapsedTimeRunning = !paused;
+    m_window.elapsedTime().running = !paused;
     setVisible(QStringLiteral("elapsedTimeLabel"), !paused);
 }
 
 void WidgetHost::elapsedTimeStopped()
 {
     m_window.stopElapsedTime();
-    m_window.state().elapsedTimeRunning = false;
+    m_window.elapsedTime().running = false;
 }
 
 void WidgetHost::listingLine(qint32 n)

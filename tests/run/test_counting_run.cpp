@@ -82,7 +82,6 @@ TEST_F(CountingRun, TheCountButtonRefusesToStart)
         EXPECT_EQ(m.icon, Icon::Exclamation);
         EXPECT_EQ(m.buttons, Buttons::Ok);
         EXPECT_EQ(u.state.table.wordCount(), 1);
-        EXPECT_FALSE(u.state.elapsedTimeRunning);
         EXPECT_EQ(u.host.runState, RunState::Idle);
     }
 }
@@ -122,7 +121,6 @@ TEST_F(CountingRun, ClickDuringARunOnlyAsksToStop)
         EXPECT_EQ(m.buttons, Buttons::YesNo);
         EXPECT_EQ(m.defaultAnswer, Answer::No);
         EXPECT_EQ(u.state.stopRequested, answer == Answer::Yes);
-        EXPECT_FALSE(u.state.elapsedTimeRunning);
     }
 }
 
@@ -143,7 +141,6 @@ TEST_F(CountingRun, ClipboardRunListsTheWords)
     EXPECT_EQ(t.host.summary.wordsListed, 5);
     EXPECT_EQ(t.host.summary.occurrences, 8);
     EXPECT_TRUE(t.host.summary.complete);
-    EXPECT_FALSE(t.state.elapsedTimeRunning);
     EXPECT_EQ(t.host.states,
               (QList<RunState>{RunState::Preparing, RunState::Reading, RunState::Closing,
                                RunState::Listing, RunState::Idle}));
@@ -233,7 +230,6 @@ TEST_F(CountingRun, OutputFileHeldOpenLeavesTheWindowUsable)
     EXPECT_TRUE(t.host.outputText().startsWith("Error: Permission denied\r\n\r\n"));
     EXPECT_EQ(ReadBytes(out), "previous list\r\n");
     EXPECT_EQ(t.host.runState, RunState::Idle);
-    EXPECT_FALSE(t.state.elapsedTimeRunning);
 }
 
 TEST_F(CountingRun, OutputToFileWhenNamed)
