@@ -148,6 +148,22 @@ TEST_F(MainWindowTest, FileRunListsTheWordsAndShowsTheCounters)
     EXPECT_TRUE(ReadBytes(output).contains("cat"));
 }
 
+// A count works on the settings as they were at its start: a change made while it runs counts
+// from the next one.
+TEST_F(MainWindowTest, SettingsChangedDuringACountApplyToTheNextOne)
+{
+    const QString input = writeFile("text.txt", "Apple apple APPLE pear\r\n");
+    TestWindow t;
+    typePath(t, 0, input);
+    t.c<QPushButton>("countButton")->click();
+    t.w().settings().CaseSignificant = true;
+    waitForCount(t);
+    EXPECT_EQ(t.ctx().state.table.wordCount(), 2);
+
+    count(t);
+    EXPECT_EQ(t.ctx().state.table.wordCount(), 4);
+}
+
 TEST_F(MainWindowTest, ChangingOrderOrFormatRelistsWithoutReadingAgain)
 {
     const QString input = writeFile("text.txt", "zebra apple apple mango mango mango\r\n");
