@@ -60,6 +60,13 @@ QByteArray makeText(qsizetype bytes, bool utf8)
     return text;
 }
 
+// Keeps the last progress report: the bytes the run read.
+class BenchHost : public TextHost {
+public:
+    void progress(const RunProgress& p) override { bytesRead = p.bytesRead; }
+    qint64 bytesRead = 0;
+};
+
 double timeRun(const QString& path)
 {
     Settings settings;
@@ -67,7 +74,7 @@ double timeRun(const QString& path)
     settings.OutputFile = path + QStringLiteral(".out.txt");
     CountingState state;
     state.startUpCompleted = true;
-    TextHost host;
+    BenchHost host;
     host.setSuppressWords(true);
     BenchPrompter prompter;
     const Context ctx{settings, state, host, prompter};
@@ -76,7 +83,7 @@ double timeRun(const QString& path)
     countFile(ctx);
     const double s = timer.nsecsElapsed() / 1e9;
     std::printf("  %d distinct words, %lld bytes read\n", state.table.wordCount(),
-                static_cast<long long>(state.bytesRead));
+                static_cast<long long>(host.bytesRead));
     return s;
 }
 

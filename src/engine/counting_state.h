@@ -90,12 +90,6 @@ struct CountingState {
     bool settingByCode = false;      // the settings window sets its own boxes: no handling
     bool clearingCheckboxes = false; // "Clear checkboxes" runs: no character check
 
-    // --- file counting loop ---
-    qint64 inputSize = 0;
-    qint64 bytesRead = 0;
-    int textFileType = 0;
-    bool docxInput = false;
-
     // --- input files ---
     // The Macintosh line-end advice is shown once; InitializeVariables clears this.
     bool MacWarningShown = false;

@@ -164,17 +164,14 @@ bool stopConfirmed(const Context& ctx)
     return false;
 }
 
-// The text of a docx document, its runs taken while the window stays alive (and shows the
-// progress through the XML of a big one); false when the user stopped.
+// The text of a docx document, its runs taken while the window stays alive; false when the user
+// stopped.
 bool extractDocxText(const Context& ctx, QByteArrayView xml, DocxText& text)
 {
     CountingState& st = ctx.state;
-    const bool showProgress = xml.size() > 1000000;
     DocxTextExtractor extractor(xml);
     std::atomic_bool stop = st.stopRequested.load();
-    const auto afterRun = [&](qsizetype position) {
-        if (showProgress)
-            st.bytesRead = position;
+    const auto afterRun = [&](qsizetype) {
         ctx.host.stopPoint();
         stop = st.stopRequested.load();
     };
@@ -202,12 +199,13 @@ void countDocxLines(const Context& ctx, const DocxText& text, qint64 barTotal)
 {
     CountingState& st = ctx.state;
     const bool caseSignificant = ctx.settings.CaseSignificant != 0;
+    qint64 bytesRead = 0;
     for (qsizetype i = 0;; ++i) {
-        ctx.host.progress(RunProgress{st.bytesRead, barTotal, st.table.wordCount()});
+        ctx.host.progress(RunProgress{bytesRead, barTotal, st.table.wordCount()});
         ctx.host.stopPoint();
         if (i == text.lines.size())
             break;
-        st.bytesRead = text.bytesThrough[i];
+        bytesRead = text.bytesThrough[i];
         const QString& line = text.lines[i];
         if (line.isEmpty())
             continue;
@@ -237,8 +235,9 @@ void readLines(const Context& ctx, QFile& file, bool& decode, const QString& ext
     LineReader reader(file);
     QByteArrayView raw;
     QByteArray head; // the first line after an HTML head
+    qint64 bytesRead = 0;
     for (;;) {
-        host.progress(RunProgress{st.bytesRead, barTotal, st.table.wordCount()});
+        host.progress(RunProgress{bytesRead, barTotal, st.table.wordCount()});
         host.stopPoint();
         if (!reader.readLine(raw)) {
             if (reader.hasError())
@@ -251,7 +250,7 @@ void readLines(const Context& ctx, QFile& file, bool& decode, const QString& ext
             headChecked = true;
         }
         // The bytes taken so far, line ends included: the progress bar's measure.
-        st.bytesRead = reader.bytesRead();
+        bytesRead = reader.bytesRead();
         if (raw.isEmpty())
             continue;
 
@@ -286,32 +285,29 @@ bool countFile(const Context& ctx)
     RunHost& host = ctx.host;
     const QString input = settings.InputFile;
 
-    st.docxInput = false;
     setOutput(ctx, kProcessing);
-    st.docxInput = IsDocxFile(input);
+    const bool docx = IsDocxFile(input);
     const QString extension = GetFileExtension(input);
     bool decode = false;
     DocxMember document;
+    // The file's size, or a document's: of its XML until its text is extracted, then of the text.
+    qint64 inputSize = 0;
 
-    if (st.docxInput) {
+    if (docx) {
         // The document is inflated once: its size decides the questions, its text is counted.
         document = ReadDocumentXml(ctx.prompter, input, true);
-        if (document.failure == DocxFailure::None && document.xml.isEmpty()) {
-            st.inputSize = 0;
+        if (document.failure == DocxFailure::None && document.xml.isEmpty())
             return refuse(ctx);
-        }
         if (document.failure != DocxFailure::None) {
-            st.inputSize = -1;
             reportDocxFailure(ctx, document.failure, input);
             host.inputSizeShown(InputSizeKind::DocumentText, QString());
             host.inputSizeShown(InputSizeKind::File, QString());
             host.elapsedTimeStopped();
             return refuse(ctx);
         }
-        st.inputSize = document.xml.size();
+        inputSize = document.xml.size();
     } else {
         host.inputSizeShown(InputSizeKind::DocumentText, QString());
-        st.textFileType = 0;
         if (!settings.OutputFile.isEmpty() && IsSameFile(input, settings.OutputFile)) {
             tellSameFile(ctx);
             return refuse(ctx);
@@ -324,14 +320,13 @@ bool countFile(const Context& ctx)
         decode = check.utf8;
         if (!check.accepted)
             return refuse(ctx);
-        st.textFileType = check.type;
         if (!settleEncoding(ctx, decode))
             return refuse(ctx);
-        st.inputSize = QFileInfo(input).size();
+        inputSize = QFileInfo(input).size();
     }
     setOutput(ctx, QString());
 
-    if (settings.OutputFile.isEmpty() && st.inputSize > kLargeInputFile) {
+    if (settings.OutputFile.isEmpty() && inputSize > kLargeInputFile) {
         host.elapsedTimePaused(true);
         const Answer a = ctx.prompter.ask(Message{
             QStringLiteral("The input file is quite large.  It is advisable to specify an output "
@@ -361,7 +356,7 @@ bool countFile(const Context& ctx)
     host.inputSizeShown(InputSizeKind::Clipboard, QString());
     host.countersHidden();
     st.clipboardText.clear();
-    if (!st.docxInput)
+    if (!docx)
         host.textReplaced(QString());
     const bool suppressWordsOnEntry = host.suppressWords();
     RecreateWordTable(st.table);
@@ -371,16 +366,15 @@ bool countFile(const Context& ctx)
     host.stateChanged(RunState::Reading);
     // Small files and the clipboard draw no progress bar.
     const bool drawBar = QFileInfo(input).size() > kProgressBarFileSize;
-    st.bytesRead = 0;
     if (drawBar)
-        host.progress(RunProgress{0, qMax<qint64>(st.inputSize, 0), 0});
+        host.progress(RunProgress{0, inputSize, 0});
     st.openCommentRegion = -1;
 
     try {
-        if (st.docxInput) {
+        if (docx) {
             setOutput(ctx, QStringLiteral("Processing input file ...") + kCrLf + kCrLf);
             if (drawBar)
-                host.progress(RunProgress{0, qMax<qint64>(st.inputSize, 0), 0});
+                host.progress(RunProgress{0, inputSize, 0});
             DocxText text;
             bool extracted = false;
             try {
@@ -394,16 +388,15 @@ bool countFile(const Context& ctx)
                 return endDocxRun(ctx);
             setOutput(ctx, QString());
             // The counters measure the text as the lines that are counted, in UTF-8.
-            st.inputSize = text.size();
+            inputSize = text.size();
             host.inputSizeShown(InputSizeKind::DocumentText,
-                                QStringLiteral("Text: ") + FormatFileSize(st.inputSize));
-            st.bytesRead = 0;
-            countDocxLines(ctx, text, drawBar ? qMax<qint64>(st.inputSize, 0) : 0);
+                                QStringLiteral("Text: ") + FormatFileSize(inputSize));
+            countDocxLines(ctx, text, drawBar ? inputSize : 0);
         } else {
             QFile file(input);
             if (!file.open(QIODevice::ReadOnly))
                 throw openError(file);
-            readLines(ctx, file, decode, extension, drawBar ? qMax<qint64>(st.inputSize, 0) : 0);
+            readLines(ctx, file, decode, extension, drawBar ? inputSize : 0);
         }
     } catch (const RunError& e) {
         ReportRunError(ctx, e, RunActivity::ReadingInputFile);

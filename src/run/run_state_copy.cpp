@@ -30,10 +30,6 @@ void AdoptRunResults(CountingState& window, CountingState& run)
     window.thresholdFrequency = run.thresholdFrequency;
     window.MacWarningShown = run.MacWarningShown;
     window.currentFolder = run.currentFolder;
-    window.inputSize = run.inputSize;
-    window.bytesRead = run.bytesRead;
-    window.textFileType = run.textFileType;
-    window.docxInput = run.docxInput;
     window.clipboardText = std::move(run.clipboardText);
     window.allowedExtraChars = run.allowedExtraChars;
     window.outputFileWritten = run.outputFileWritten;

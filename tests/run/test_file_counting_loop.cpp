@@ -2,6 +2,7 @@
 
 #include "file_helpers.h"
 #include "input/docx_extraction.h"
+#include "input/text_file_type.h"
 #include "support/files.h"
 #include "support/program_text.h"
 #include "test_context.h"
@@ -136,8 +137,6 @@ TEST_F(LoopTest, EveryLineEndGivesEveryLine)
         const QString p = file(QString::fromUtf8(c.name), c.bytes);
         EXPECT_TRUE(run(p));
         EXPECT_EQ(words(), expected);
-        EXPECT_EQ(state.inputSize, c.bytes.size());
-        EXPECT_EQ(state.bytesRead, c.bytes.size());
         EXPECT_EQ(host.inputSizes[int(InputSizeKind::File)],
                   QStringLiteral("Filesize: %1 bytes").arg(c.bytes.size()));
         EXPECT_EQ(host.runState, RunState::Reading);
@@ -358,6 +357,9 @@ TEST_F(LoopTest, ProgressBarAboveTenKilobytes)
     EXPECT_EQ(host.progressBars, 0);
     EXPECT_TRUE(run(file(QStringLiteral("b.txt"), QByteArray(10241 - 2, 'a') + "\r\n")));
     EXPECT_EQ(host.progressBars, 1);
+    // The bar measures the file, and is full at the end.
+    EXPECT_EQ(host.lastProgress.totalBytes, 10241);
+    EXPECT_EQ(host.lastProgress.bytesRead, 10241);
 }
 
 TEST_F(LoopTest, StopAskedFromTwoThousandWords)
@@ -446,7 +448,7 @@ TEST_F(LoopTest, HtmlHeadIsSkippedAndItsCharsetSwitchesToUtf8)
     EXPECT_TRUE(prompter.messages.isEmpty());
     const QMap<QString, qint32> expected = {{"café", 1}, {"crème", 1}, {"brûlée", 1}};
     EXPECT_EQ(words(), expected);
-    EXPECT_EQ(state.bytesRead, QFileInfo(p).size());
+    EXPECT_EQ(host.lastProgress.bytesRead, QFileInfo(p).size());
 }
 
 TEST_F(LoopTest, FixturesAreCounted)
@@ -496,9 +498,12 @@ TEST_F(LoopTest, DocxDocumentsAreCountedThroughTheirText)
         EXPECT_TRUE(found.contains(QString::fromUtf8(w))) << w;
     for (const char* w : {"quot", "apos", "gardenerholloway", "barnpears"})
         EXPECT_FALSE(found.contains(QString::fromUtf8(w))) << w;
-    EXPECT_TRUE(
-        host.inputSizes[int(InputSizeKind::DocumentText)].startsWith(QStringLiteral("Text: ")));
-    EXPECT_EQ(state.bytesRead, state.inputSize);
+    // The bar measures the document's text, the size shown, and is full at the end.
+    EXPECT_EQ(host.progressBars, 1);
+    EXPECT_GT(host.lastProgress.totalBytes, 0);
+    EXPECT_EQ(host.inputSizes[int(InputSizeKind::DocumentText)],
+              QStringLiteral("Text: ") + FormatFileSize(host.lastProgress.totalBytes));
+    EXPECT_EQ(host.lastProgress.bytesRead, host.lastProgress.totalBytes);
 
     EXPECT_TRUE(run(FixturePath("id_apa_lo.docx")));
     EXPECT_FALSE(words().contains(QStringLiteral("quot")));
@@ -624,8 +629,7 @@ TEST_F(LoopTest, DocxLinesReachTheScannerAsTheLinesOfItsText)
                             .size();
     EXPECT_EQ(host.inputSizes[int(InputSizeKind::DocumentText)],
               "Text: " + QString::number(size) + " bytes");
-    EXPECT_EQ(state.inputSize, size);
-    EXPECT_EQ(state.bytesRead, size);
+    EXPECT_EQ(host.lastProgress.bytesRead, size);
 }
 
 class ClockHost : public LoopHost {
