@@ -164,14 +164,17 @@ bool stopConfirmed(const Context& ctx)
     return false;
 }
 
-// The text of a docx document, its runs taken while the window stays alive; false when the user
-// stopped.
-bool extractDocxText(const Context& ctx, QByteArrayView xml, DocxText& text)
+// The text of a docx document, its runs taken one by one (the progress bar, when there is one,
+// follows them through a big document); false when the user stopped.
+bool extractDocxText(const Context& ctx, QByteArrayView xml, DocxText& text, bool drawBar)
 {
     CountingState& st = ctx.state;
     DocxTextExtractor extractor(xml);
     std::atomic_bool stop = st.stopRequested.load();
-    const auto afterRun = [&](qsizetype) {
+    const bool showProgress = drawBar && xml.size() > 1000000;
+    const auto afterRun = [&](qsizetype position) {
+        if (showProgress)
+            ctx.host.progress(RunProgress{position, xml.size(), st.table.wordCount()});
         ctx.host.stopPoint();
         stop = st.stopRequested.load();
     };
@@ -378,7 +381,7 @@ bool countFile(const Context& ctx)
             DocxText text;
             bool extracted = false;
             try {
-                extracted = extractDocxText(ctx, document.xml, text);
+                extracted = extractDocxText(ctx, document.xml, text, drawBar);
             } catch (const std::bad_alloc&) {
                 tellDocxError(ctx, QStringLiteral("Out of memory"), input);
                 st.stopRequested = true;
