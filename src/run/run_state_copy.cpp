@@ -35,7 +35,6 @@ void AdoptRunResults(CountingState& window, CountingState& run)
     window.textFileType = run.textFileType;
     window.docxInput = run.docxInput;
     window.clipboardText = std::move(run.clipboardText);
-    window.allowedExtraChars = run.allowedExtraChars;
     window.outputFileWritten = run.outputFileWritten;
     window.hiddenWordsNoticeShown = run.hiddenWordsNoticeShown;
     window.runState = RunState::Idle;
