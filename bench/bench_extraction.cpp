@@ -5,6 +5,7 @@
 //
 // Usage: bench_extraction [megabytes] [file to write the generated text to, e.g. for wc -w]
 
+#include "engine/comment_markers.h"
 #include "engine/counting_feedback.h"
 #include "engine/line_decoding.h"
 #include "engine/word_rules.h"
@@ -158,15 +159,7 @@ Result countText(const QByteArray& text, bool utf8)
     Settings settings;
     WordScanner scanner;
     scanner.setRules(WordRules::forCounting(settings, QString(), QStringList(), true));
-    WordScanner::Regions regions; // plain text: the settings' comment pairs
-    if (settings.AllowCommentMarkers) {
-        regions.count = 2;
-        for (int i = 0; i < 2; ++i) {
-            regions.starts[i] = settings.StartComment[i];
-            regions.ends[i] = settings.EndComment[i];
-        }
-    }
-    scanner.setRegions(regions);
+    scanner.setRegions(plainTextRegions(settings));
     WordTable table;
     FlagFeedback feedback;
 

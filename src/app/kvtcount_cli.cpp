@@ -6,6 +6,7 @@
 #include "engine/context.h"
 #include "engine/word_extraction.h"
 #include "engine/word_lists.h"
+#include "engine/word_rules.h"
 #include "engine/word_table.h"
 #include "results/listing.h"
 #include "results/output_file.h"
@@ -117,10 +118,9 @@ int run(const CliOptions& options)
 
     state.thresholdFrequency = settings.ThresholdFrequency;
     state.readingWords = false;
-    state.characterEntitiesPossible = false;
     state.hiddenWordsNoticeShown = false;
     state.totalOccurrences = 0;
-    BuildAllowedExtraChars(settings, state);
+    state.countingScanner.extraChars = AllowedExtraChars(settings);
     // From here on the program behaves as the desktop program does once its window is up: the
     // checks of the input file report what they refuse.
     state.startUpCompleted = true;

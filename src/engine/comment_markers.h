@@ -1,17 +1,24 @@
 #pragma once
 
-#include "input/markup.h"
+#include "engine/word_scanner.h"
 
 #include <QString>
+#include <QStringView>
 
-struct CountingState;
+struct CommentMarkers;
 struct Settings;
 
-// Puts a marker table where the scanner reads it. The first two pairs are always written
-// (emptied when the table has fewer), so no pair of an earlier table can open a region.
-void UseCommentMarkers(CountingState& state, const CommentMarkers& markers);
+// The regions a scan skips in a text, by what the text is. They are handed to the scanner when
+// the text starts to be read (LegacyScanner::startText).
 
-// The marker table and the entity flag of an input file, from its lower-case extension (see
-// MarkupForExtension).
-void SetMarkupKindFromExtension(const Settings& settings, CountingState& state,
-                                const QString& extension);
+// The regions of a marker table (only its pairs in use); characterEntities: "&...;" regions are
+// character entities.
+WordScanner::Regions regionsOf(const CommentMarkers& markers, bool characterEntities = false);
+// kind: "C" (the C comment pairs "/*" "*/" and "//"), "XML", "HTML", "PHP"; any other kind has
+// no regions. No entity flag.
+WordScanner::Regions regionsOfKind(QStringView kind);
+// An input file, from its lower-case extension (see MarkupForExtension), entity flag included.
+WordScanner::Regions regionsForExtension(const Settings& settings, const QString& extension);
+// Plain text: the two comment pairs of the settings, or none when comment markers are not
+// allowed.
+WordScanner::Regions plainTextRegions(const Settings& settings);

@@ -26,11 +26,23 @@ public:
     }
 };
 
-// A scanner the adapters of legacy_context_adapters.h keep, with what it was last set up from
-// (its rules and regions are built again only when the settings or the state changed).
+// A scanner the adapters of legacy_context_adapters.h keep. The regions of the text it reads and
+// the region open at the end of its last line are the scanner's own, set when a text starts; its
+// rules are built again only when the settings, the state or extraChars changed since it was
+// last set up.
 struct LegacyScanner {
     WordScanner scanner;
-    std::array<quintptr, 64> inputs{};
+    // The non-letters that words may hold, set when a run (or the reading of a word list)
+    // starts.
+    QString extraChars;
+    std::array<quintptr, 32> inputs{};
+
+    // A new text begins: its regions from now on, none of them open.
+    void startText(const WordScanner::Regions& regions)
+    {
+        scanner.setRegions(regions);
+        scanner.startText();
+    }
 };
 
 // The state of counting that the main window owns and every step of a run reads and writes.
@@ -59,14 +71,6 @@ struct CountingState {
     WordTable table;
 
     // --- word extraction (through the adapters of legacy_context_adapters.h) ---
-    QString scanLine;           // the line ExtractWordsFromLine scans
-    qint32 scanPos = 1;         // GetCandidateWord's and the marker functions' position
-    int openCommentRegion = -1; // the region open at the end of the last line
-    int commentMarkerCount = 0;
-    bool characterEntitiesPossible = false;
-    QString allowedExtraChars;
-    QString startMarkers[10];
-    QString endMarkers[10];
     // The scanners the adapters keep: the counting run's, and the one that reads word lists.
     LegacyScanner countingScanner;
     LegacyScanner wordListScanner;

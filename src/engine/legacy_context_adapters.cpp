@@ -71,9 +71,9 @@ private:
     const WordScanner* m_scanner;
 };
 
-// Whether anything the scanner was built from changed since it was last set up: the fields of
-// the settings and the state by value, the texts by the identity of their buffers (the scanner
-// holds copies of them, so a buffer it knows cannot be reused for another text).
+// Whether anything the scanner's rules were built from changed since it was last set up: the
+// fields of the settings and the state by value, the texts by the identity of their buffers (the
+// scanner holds copies of them, so a buffer it knows cannot be reused for another text).
 bool inputsChanged(const Context& ctx, LegacyScanner& legacy)
 {
     const Settings& settings = ctx.settings;
@@ -100,19 +100,11 @@ bool inputsChanged(const Context& ctx, LegacyScanner& legacy)
     value(quintptr(state.languageIndex));
     value(quintptr(state.maxWordLength));
     value(quintptr(state.readingWords));
-    value(quintptr(state.characterEntitiesPossible));
-    value(quintptr(state.commentMarkerCount));
     value(quintptr(state.commonWords.constData()));
     value(quintptr(state.commonWords.size()));
-    text(state.allowedExtraChars);
+    text(legacy.extraChars);
     text(state.edgeForbiddenChars);
     text(state.wordsToIgnore);
-    // (The number of markers is among the values: fewer markers than before is a change.)
-    const int markers = qBound(0, state.commentMarkerCount, WordScanner::Regions::kMax);
-    for (int i = 0; i < markers; ++i) {
-        text(state.startMarkers[i]);
-        text(state.endMarkers[i]);
-    }
     return changed;
 }
 
@@ -123,25 +115,16 @@ void setUp(const Context& ctx, LegacyScanner& legacy)
     const Settings& settings = ctx.settings;
     const CountingState& state = ctx.state;
     WordRules rules = state.readingWords
-                          ? WordRules::forWordList(settings, state.allowedExtraChars)
+                          ? WordRules::forWordList(settings, legacy.extraChars)
                           : WordRules::forCounting(settings, state.wordsToIgnore, state.commonWords,
                                                    state.languageIndex == 0);
-    rules.extraChars = state.allowedExtraChars;
+    rules.extraChars = legacy.extraChars;
     rules.maxWordLength = state.maxWordLength;
     rules.prohibitedInitialChars = state.edgeForbiddenChars;
     legacy.scanner.setRules(rules);
-
-    WordScanner::Regions regions;
-    regions.count = qBound(0, state.commentMarkerCount, WordScanner::Regions::kMax);
-    for (int i = 0; i < regions.count; ++i) {
-        regions.starts[i] = state.startMarkers[i];
-        regions.ends[i] = state.endMarkers[i];
-    }
-    regions.characterEntities = state.characterEntitiesPossible;
-    legacy.scanner.setRegions(regions);
 }
 
-// The scanner of the state's line: the counting run's, or the one that reads word lists.
+// The scanner of the state's text, set up: the counting run's, or the one that reads word lists.
 LegacyScanner& scannerFor(const Context& ctx)
 {
     CountingState& state = ctx.state;
@@ -152,72 +135,14 @@ LegacyScanner& scannerFor(const Context& ctx)
 
 } // namespace
 
-void ExtractWordsFromLine(const Context& ctx)
+void ExtractWordsFromLine(const Context& ctx, QString& line)
 {
     CountingState& state = ctx.state;
     WordScanner& scanner = scannerFor(ctx).scanner;
-    scanner.setOpenRegion(state.openCommentRegion);
     scanner.setWordsMet(state.totalOccurrences);
     ContextFeedback feedback(ctx, &scanner);
-    // The scan owns the line while it runs: whoever handles a stop point may put another line in
-    // its place. Its storage goes back for the next line unless that happened.
-    QString line = std::move(state.scanLine);
     scanner.scanLine(line, state.table, feedback);
-    if (state.scanLine.isNull())
-        state.scanLine = std::move(line);
-    state.openCommentRegion = scanner.openRegion();
     state.totalOccurrences = scanner.wordsMet();
-}
-
-QString GetCandidateWord(const Context& ctx)
-{
-    CountingState& state = ctx.state;
-    WordScanner& scanner = scannerFor(ctx).scanner;
-    qsizetype pos = std::max<qsizetype>(state.scanPos - 1, 0);
-    if (pos >= state.scanLine.size())
-        return QString();
-    const QString word = scanner.candidateAt(state.scanLine, pos);
-    state.scanPos = qint32(pos + 1);
-    return word;
-}
-
-namespace {
-WordScanner scannerOfMarkers(const CountingState& state)
-{
-    WordScanner scanner;
-    WordScanner::Regions regions;
-    regions.count = qBound(0, state.commentMarkerCount, WordScanner::Regions::kMax);
-    for (int i = 0; i < regions.count; ++i) {
-        regions.starts[i] = state.startMarkers[i];
-        regions.ends[i] = state.endMarkers[i];
-    }
-    regions.characterEntities = state.characterEntitiesPossible;
-    scanner.setRegions(regions);
-    if (state.readingWords) {
-        WordRules rules;
-        rules.readingWordList = true;
-        scanner.setRules(rules);
-    }
-    scanner.setOpenRegion(state.openCommentRegion);
-    return scanner;
-}
-} // namespace
-
-int FindCommentStart(const CountingState& state)
-{
-    return scannerOfMarkers(state).regionStartAt(state.scanLine, state.scanPos - 1);
-}
-
-void SkipComment(CountingState& state, bool regionStartsHere)
-{
-    if (state.openCommentRegion < 0 || state.openCommentRegion > 9)
-        return;
-    WordScanner scanner = scannerOfMarkers(state);
-    qsizetype pos = std::max<qsizetype>(state.scanPos - 1, 0);
-    const QString text = state.scanLine;
-    scanner.skipRegion(text, pos, regionStartsHere);
-    state.openCommentRegion = scanner.openRegion();
-    state.scanPos = qint32(pos + 1);
 }
 
 void addUnlessIgnored(const Context& ctx, const QString& word)

@@ -1,8 +1,8 @@
 #pragma once
 
 // The counting steps as the run layer and the command line call them today, through the Context
-// they share: thin adapters that build the scanner's rules and regions from the settings and the
-// counting state and report through the run host. They go when the run layer owns its scanner,
+// they share: thin adapters that build the scanner's rules from the settings and the counting
+// state and report through the run host. They go when the run layer owns its scanner,
 // table and feedback.
 
 #include <QString>
@@ -13,18 +13,12 @@ struct Context;
 struct CountingState;
 class WordTable;
 
-// Scans ctx.state.scanLine (a space appended, lower-cased unless case is significant) into
-// ctx.state.table with the rules of ctx.settings and the marker table of ctx.state; the open
-// region is carried in state.openCommentRegion and the count in state.totalOccurrences.
-// While a common-words file is read (state.readingWords) the words go to the table as they
-// are.
-void ExtractWordsFromLine(const Context& ctx);
-// The candidate at ctx.state.scanPos (1-based); scanPos moves past its run.
-QString GetCandidateWord(const Context& ctx);
-// The region whose start marker begins at state.scanPos in state.scanLine, the CDATA code, or -1.
-int FindCommentStart(const CountingState& state);
-// Moves state.scanPos past the end of the region state.openCommentRegion.
-void SkipComment(CountingState& state, bool regionStartsHere);
+// Scans line (a space appended, lower-cased unless case is significant; cleaned in place) into
+// ctx.state.table with the rules of ctx.settings and the regions of the text its scanner began
+// last (LegacyScanner::startText); the count goes to state.totalOccurrences. While a common-words
+// file is read (state.readingWords) the words go to the table as they are, by
+// state.wordListScanner; otherwise state.countingScanner scans.
+void ExtractWordsFromLine(const Context& ctx, QString& line);
 
 // The 7-bit and list rules of the settings, then the table.
 void addUnlessIgnored(const Context& ctx, const QString& word);

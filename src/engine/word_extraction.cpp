@@ -1,11 +1,6 @@
 #include "engine/word_extraction.h"
 
-#include "engine/comment_markers.h"
-#include "engine/counting_state.h"
 #include "engine/word_char_classes.h"
-#include "engine/word_rules.h"
-#include "input/markup.h"
-#include "settings/settings.h"
 
 #include <cstring>
 
@@ -16,45 +11,6 @@
 namespace {
 constexpr qsizetype kMaxRunLength = 65000;
 } // namespace
-
-void BuildAllowedExtraChars(const Settings& settings, CountingState& state)
-{
-    state.allowedExtraChars = AllowedExtraChars(settings);
-}
-
-void SetCommentMarkers(CountingState& state, const QString& kind)
-{
-    if (kind == u"C") {
-        state.startMarkers[0] = QStringLiteral("/*");
-        state.endMarkers[0] = QStringLiteral("*/");
-        state.startMarkers[1] = QStringLiteral("//");
-        state.endMarkers[1] = QString();
-        state.commentMarkerCount = 2;
-        return;
-    }
-    if (const std::optional<CommentMarkers> markers = MarkupCommentMarkers(kind)) {
-        UseCommentMarkers(state, *markers);
-        return;
-    }
-    for (int i = 0; i < 2; ++i) {
-        state.startMarkers[i] = QString();
-        state.endMarkers[i] = QString();
-    }
-    state.commentMarkerCount = 0;
-}
-
-void SetPlainTextCommentMarkers(const Settings& settings, CountingState& state)
-{
-    if (!settings.AllowCommentMarkers) {
-        SetCommentMarkers(state, QString());
-        return;
-    }
-    for (int i = 0; i < 2; ++i) {
-        state.startMarkers[i] = settings.StartComment[i];
-        state.endMarkers[i] = settings.EndComment[i];
-    }
-    state.commentMarkerCount = 2;
-}
 
 bool IsWordChar(QChar c, bool allowDigits, QStringView extraChars)
 {

@@ -5,20 +5,8 @@
 #include <QString>
 #include <QStringView>
 
-struct CountingState;
-struct Settings;
-
-// Lines before they are scanned, and the marker table of a text; the scanning itself is
-// WordScanner's (engine/word_scanner.h).
-
-// The non-letters that may occur in words in this run (AllowedExtraChars) into
-// state.allowedExtraChars.
-void BuildAllowedExtraChars(const Settings& settings, CountingState& state);
-// kind: "C", "XML", "HTML", "PHP", or anything else for no markers.
-void SetCommentMarkers(CountingState& state, const QString& kind);
-// The "C" set of plain-text input files: the two comment pairs of the settings, or no comments
-// at all when comment markers are not allowed.
-void SetPlainTextCommentMarkers(const Settings& settings, CountingState& state);
+// Lines before they are scanned; the scanning itself is WordScanner's (engine/word_scanner.h),
+// the regions of a text are comment_markers.h's.
 
 bool IsWordChar(QChar c, bool allowDigits, QStringView extraChars);
 // start is 1-based. Counts at most 65000 characters.

@@ -1,7 +1,9 @@
 #include "engine/word_lists.h"
 
+#include "engine/comment_markers.h"
 #include "engine/context.h"
 #include "engine/word_extraction.h"
+#include "engine/word_rules.h"
 #include "engine/word_table.h"
 #include "input/line_reader.h"
 #include "input/markup.h"
@@ -50,7 +52,6 @@ QString quotedCode(const QString& t, const QString& marker)
 // Reads the lines of the open file into the word table of ctx in reading mode.
 void readWords(const Context& ctx, QFile& file, bool utf8)
 {
-    CountingState& state = ctx.state;
     LineReader reader(file);
     QByteArray bytes;
     QString line;
@@ -66,8 +67,7 @@ void readWords(const Context& ctx, QFile& file, bool utf8)
             continue;
         LowerCaseExtInPlace(line);
         line += QLatin1Char(' ');
-        state.scanLine = line;
-        ExtractWordsFromLine(ctx);
+        ExtractWordsFromLine(ctx, line);
     }
     if (reader.hasError())
         throw RunError{ErrorNumber::PathFileAccessError, reader.errorString()};
@@ -162,9 +162,8 @@ CommonWordsReading readCommonWordsFile(const QString& path, const Settings& sett
         return result;
     const bool utf8 = check.utf8;
     state.readingWords = true;
-    SetCommentMarkers(state, QStringLiteral("C"));
-    state.allowedExtraChars = state.possibleExtraChars;
-    state.openCommentRegion = -1;
+    state.wordListScanner.extraChars = state.possibleExtraChars;
+    state.wordListScanner.startText(regionsOfKind(u"C"));
     try {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
@@ -275,9 +274,7 @@ std::optional<Message> wordsToIgnoreCharacterProblem(const QString& wordsToIgnor
                                                      const Settings& settings,
                                                      const QString& neverAllowedChars)
 {
-    CountingState rules;
-    BuildAllowedExtraChars(settings, rules);
-    const QString& extraChars = rules.allowedExtraChars;
+    const QString extraChars = AllowedExtraChars(settings);
     const QString& text = wordsToIgnore;
     for (qsizetype at = 0; at < text.size();) {
         char32_t c = text[at].unicode();

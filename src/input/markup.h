@@ -22,7 +22,7 @@ struct CommentMarkers {
     int count = 0;
 };
 
-// The code in openCommentRegion that stands for a "<![CDATA[" opener while the "XML" set is in
+// The code of the open region that stands for a "<![CDATA[" opener while the "XML" set is in
 // force.
 constexpr int kCdataCode = 3;
 

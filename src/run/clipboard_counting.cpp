@@ -90,11 +90,7 @@ bool countClipboard(const Context& ctx)
     }
 
     // Clipboard text has no comments to skip.
-    for (int i = 0; i < 2; ++i) {
-        st.startMarkers[i].clear();
-        st.endMarkers[i].clear();
-    }
-    st.commentMarkerCount = 0;
+    st.countingScanner.startText(WordScanner::Regions());
     const bool suppressWordsOnEntry = host.suppressWords();
 
     resumeNext(ctx, [&] { host.textReplaced(QString()); });
@@ -112,13 +108,10 @@ bool countClipboard(const Context& ctx)
             if (!ctx.settings.CaseSignificant)
                 LowerCaseExtInPlace(st.clipboardText);
         });
-        resumeNext(ctx, [&] {
-            st.scanLine = st.clipboardText + QLatin1Char(' ');
-            st.scanPos = 1;
-        });
-        resumeNext(ctx, [&] { ExtractWordsFromLine(ctx); });
-        // The line can be as long as the clipboard text; it is not needed any more.
-        st.scanLine.clear();
+        // The line can be as long as the clipboard text: it goes when the text is counted.
+        QString line;
+        resumeNext(ctx, [&] { line = st.clipboardText + QLatin1Char(' '); });
+        resumeNext(ctx, [&] { ExtractWordsFromLine(ctx, line); });
     }
     resumeNext(ctx, [&] {
         if (host.suppressWords() != suppressWordsOnEntry)

@@ -3,6 +3,7 @@
 #include "engine/context.h"
 #include "engine/word_extraction.h"
 #include "engine/word_lists.h"
+#include "engine/word_rules.h"
 #include "engine/word_table.h"
 #include "input/clipboard_source.h"
 #include "input/docx_extraction.h"
@@ -197,10 +198,9 @@ void runCount(const Context& ctx)
         ctx.host.settingsNeedAttention();
         return;
     }
-    BuildAllowedExtraChars(ctx.settings, st);
+    st.countingScanner.extraChars = AllowedExtraChars(ctx.settings);
     st.readingWords = false;
     st.listIncomplete = false;
-    st.characterEntitiesPossible = false;
     st.hiddenWordsNoticeShown = false;
 
     try {

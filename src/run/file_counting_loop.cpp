@@ -203,6 +203,7 @@ void countDocxLines(const Context& ctx, const DocxText& text, qint64 barTotal)
     CountingState& st = ctx.state;
     const bool caseSignificant = ctx.settings.CaseSignificant != 0;
     qint64 bytesRead = 0;
+    QString scanLine;
     for (qsizetype i = 0;; ++i) {
         ctx.host.progress(RunProgress{bytesRead, barTotal, st.table.wordCount()});
         ctx.host.stopPoint();
@@ -213,13 +214,13 @@ void countDocxLines(const Context& ctx, const DocxText& text, qint64 barTotal)
         if (line.isEmpty())
             continue;
         // Room after the line lets the extractor read a few units past a word in one step.
-        st.scanLine.resize(0);
-        st.scanLine.reserve(line.size() + 16);
-        st.scanLine.append(line);
+        scanLine.resize(0);
+        scanLine.reserve(line.size() + 16);
+        scanLine.append(line);
         if (!caseSignificant)
-            LowerCaseExtInPlace(st.scanLine);
-        st.scanLine += u' ';
-        ExtractWordsFromLine(ctx);
+            LowerCaseExtInPlace(scanLine);
+        scanLine += u' ';
+        ExtractWordsFromLine(ctx, scanLine);
         if (st.stopRequested && stopConfirmed(ctx))
             break;
     }
@@ -239,6 +240,7 @@ void readLines(const Context& ctx, QFile& file, bool& decode, const QString& ext
     QByteArrayView raw;
     QByteArray head; // the first line after an HTML head
     qint64 bytesRead = 0;
+    QString line;
     for (;;) {
         host.progress(RunProgress{bytesRead, barTotal, st.table.wordCount()});
         host.stopPoint();
@@ -258,19 +260,19 @@ void readLines(const Context& ctx, QFile& file, bool& decode, const QString& ext
             continue;
 
         // Room after the line lets the extractor read a few units past a word in one step.
-        st.scanLine.reserve(raw.size() + 16);
+        line.reserve(raw.size() + 16);
         // A line of ASCII alone decodes the same either way, and takes the one-pass route.
         if (decode && !IsAsciiLine(raw)) {
-            DecodeUtf8LenientInto(raw, st.scanLine);
-            Utf8ToLatinInPlace(st.scanLine);
-            Utf8PunctuationInPlace(st.scanLine);
+            DecodeUtf8LenientInto(raw, line);
+            Utf8ToLatinInPlace(line);
+            Utf8PunctuationInPlace(line);
             if (!caseSignificant)
-                LowerCaseExtInPlace(st.scanLine);
+                LowerCaseExtInPlace(line);
         } else {
-            DecodeAnsiLineInto(raw, st.scanLine, !caseSignificant);
+            DecodeAnsiLineInto(raw, line, !caseSignificant);
         }
-        st.scanLine += u' ';
-        ExtractWordsFromLine(ctx);
+        line += u' ';
+        ExtractWordsFromLine(ctx, line);
 
         if (st.stopRequested && stopConfirmed(ctx))
             break;
@@ -363,7 +365,7 @@ bool countFile(const Context& ctx)
         host.textReplaced(QString());
     const bool suppressWordsOnEntry = host.suppressWords();
     RecreateWordTable(st.table);
-    SetMarkupKindFromExtension(settings, st, extension);
+    st.countingScanner.startText(regionsForExtension(settings, extension));
     st.stopRequested = false;
     st.runState = RunState::Reading;
     host.stateChanged(RunState::Reading);
@@ -371,7 +373,6 @@ bool countFile(const Context& ctx)
     const bool drawBar = QFileInfo(input).size() > kProgressBarFileSize;
     if (drawBar)
         host.progress(RunProgress{0, inputSize, 0});
-    st.openCommentRegion = -1;
 
     try {
         if (docx) {

@@ -31,7 +31,6 @@ void AdoptRunResults(CountingState& window, CountingState& run)
     window.MacWarningShown = run.MacWarningShown;
     window.currentFolder = run.currentFolder;
     window.clipboardText = std::move(run.clipboardText);
-    window.allowedExtraChars = run.allowedExtraChars;
     window.outputFileWritten = run.outputFileWritten;
     window.hiddenWordsNoticeShown = run.hiddenWordsNoticeShown;
     window.runState = RunState::Idle;

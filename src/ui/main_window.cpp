@@ -1,6 +1,5 @@
 #include "ui/main_window.h"
 
-#include "engine/word_extraction.h"
 #include "input/clipboard_source.h"
 #include "input/docx_extraction.h"
 #include "input/input_file_check.h"
@@ -277,7 +276,6 @@ void MainWindow::InitializeVariables()
     for (QLabel* label : {m_ui->clipboardSizeLabel, m_ui->fileSizeLabel, m_ui->xmlSizeLabel})
         label->clear();
     locateUserSettingsFile();
-    m_state.openCommentRegion = -1;
     m_ui->spinnerLabel->setText(QStringLiteral(" "));
     m_state.maxClipboardLength = 100000;
     Initialize();
@@ -292,7 +290,6 @@ void MainWindow::Initialize()
     SetDefaultValues(context());
     m_ui->hideWordsWhileCountingCheck->setChecked(false);
     m_settings.CommonWordsFile.clear();
-    SetCommentMarkers(m_state, QStringLiteral("C"));
     applyWordsToIgnore(context());
     UpdateDisableOutputOption();
 }

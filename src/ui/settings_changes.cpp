@@ -2,7 +2,6 @@
 #include "ui/host.h"
 
 #include "engine/context.h"
-#include "engine/word_extraction.h"
 #include "engine/word_lists.h"
 #include "settings/settings_fields.h"
 #include "settings/settings_file.h"
@@ -121,7 +120,6 @@ void SetDefaultValues(const Context& ctx)
             std::strcmp(field.name, "IgnoreCommonWords") != 0)
             SetSettingsField(ctx, field.name, field.defaultValue);
     }
-    SetCommentMarkers(ctx.state, QStringLiteral("C"));
 }
 
 void ClearCheckboxes(const Context& ctx)

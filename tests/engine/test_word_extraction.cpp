@@ -108,10 +108,7 @@ TEST(WordChars, AllowedExtraCharsFollowTheSettings)
         settings.AllowWordsWithHyphens = c.hyphens;
         settings.AllowWordsWithApostrophes = c.apostrophes;
         settings.AllowWordsWithNumerals = c.numerals;
-        CountingState state;
-        state.allowedExtraChars = "left over";
-        BuildAllowedExtraChars(settings, state);
-        EXPECT_EQ(state.allowedExtraChars, c.expected);
+        EXPECT_EQ(AllowedExtraChars(settings), c.expected);
     }
 }
 
@@ -374,34 +371,6 @@ TEST(Extraction, OccurrencesCountEveryCandidateHandedOn)
     EXPECT_EQ(h.t.state.totalOccurrences, 2);
 }
 
-TEST(Extraction, GetCandidateWordReadsOneRun)
-{
-    struct Case {
-        const char* name;
-        QString line;
-        qint32 start;
-        QString word;
-        qint32 next;
-    };
-    const Case cases[] = {
-        {"plain", "alpha beta ", 1, "alpha", 6},
-        {"second", "alpha beta ", 7, "beta", 11},
-        {"trailing hyphens trimmed", "known-- x ", 1, "known", 8},
-        {"no vowel dropped", "nth x ", 1, "", 4},
-        {"contraction stem dropped", "didn t ", 1, "", 5},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ExtractionHarness h;
-        h.t.settings.AllowWordsWithHyphens = 1;
-        h.prepare();
-        h.t.state.scanLine = c.line;
-        h.t.state.scanPos = c.start;
-        EXPECT_EQ(GetCandidateWord(h.t.ctx), c.word);
-        EXPECT_EQ(h.t.state.scanPos, c.next);
-    }
-}
-
 // --- comments ---
 
 struct CommentCase {
@@ -468,27 +437,28 @@ TEST(Extraction, CommentsOfPlainText)
 
 TEST(Extraction, NoMarkersForOtherKinds)
 {
+    const WordScanner::Regions none = regionsOfKind(u"clipboard");
+    EXPECT_EQ(none.count, 0);
+    EXPECT_FALSE(none.characterEntities);
+    for (int i = 0; i < WordScanner::Regions::kMax; ++i)
+        EXPECT_TRUE(none.starts[i].isEmpty() && none.ends[i].isEmpty()) << i;
+    // A text without regions after a PHP text: none of the PHP pairs opens a region any more.
     ExtractionHarness h;
     h.prepare("PHP");
-    SetCommentMarkers(h.t.state, "clipboard");
-    EXPECT_EQ(h.t.state.commentMarkerCount, 0);
-    EXPECT_EQ(h.t.state.startMarkers[0], "");
-    EXPECT_EQ(h.t.state.endMarkers[1], "");
-    // The pairs above 1 keep what the earlier kind left.
-    EXPECT_EQ(h.t.state.startMarkers[2], "<style");
+    h.t.state.countingScanner.startText(none);
     h.feed("one // two /* three */");
     EXPECT_EQ(h.words(), "one three two");
 }
 
 TEST(Extraction, FixedCommentSet)
 {
-    CountingState state;
-    SetCommentMarkers(state, "C");
-    EXPECT_EQ(state.commentMarkerCount, 2);
-    EXPECT_EQ(state.startMarkers[0], "/*");
-    EXPECT_EQ(state.endMarkers[0], "*/");
-    EXPECT_EQ(state.startMarkers[1], "//");
-    EXPECT_EQ(state.endMarkers[1], "");
+    const WordScanner::Regions c = regionsOfKind(u"C");
+    EXPECT_EQ(c.count, 2);
+    EXPECT_EQ(c.starts[0], "/*");
+    EXPECT_EQ(c.ends[0], "*/");
+    EXPECT_EQ(c.starts[1], "//");
+    EXPECT_EQ(c.ends[1], "");
+    EXPECT_FALSE(c.characterEntities);
 }
 
 // --- reading common words ---
@@ -499,9 +469,8 @@ TEST(Extraction, ReadingModeFeedsTheTableDirectly)
     h.t.settings.DropFinalS = 1;
     h.t.settings.AllowWordsWithApostrophes = 0;
     h.t.state.readingWords = true;
-    SetCommentMarkers(h.t.state, "C");
-    h.t.state.allowedExtraChars = h.t.state.possibleExtraChars;
-    h.t.state.openCommentRegion = -1;
+    h.t.state.wordListScanner.extraChars = h.t.state.possibleExtraChars;
+    h.t.state.wordListScanner.startText(regionsOfKind(u"C"));
     h.feed(QStringList{"The, and cats didn abc--def", "// comment", "of the a", "/* x",
                        "y */ e-mail 'quoted' mix nth"});
     EXPECT_EQ(h.words(), "abc--def and cats didn e-mail quoted' the:2");

@@ -109,6 +109,33 @@ TEST(WordScanner, NewWordsAndDistinctCountsAreReported)
     EXPECT_EQ(run.feedback.distinct, std::vector<qint32>({10}));
 }
 
+TEST(WordScanner, CandidateAtReadsOneRun)
+{
+    struct Case {
+        const char* name;
+        QString line;
+        qsizetype start;
+        QString word;
+        qsizetype next;
+    };
+    const Case cases[] = {
+        {"plain", "alpha beta ", 0, "alpha", 5},
+        {"second", "alpha beta ", 6, "beta", 10},
+        {"trailing hyphens trimmed", "known-- x ", 0, "known", 7},
+        {"no vowel dropped", "nth x ", 0, "", 3},
+        {"contraction stem dropped", "didn t ", 0, "", 4},
+    };
+    ScannerRun run;
+    run.settings.AllowWordsWithHyphens = 1;
+    run.setRules();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qsizetype pos = c.start;
+        EXPECT_EQ(run.scanner.candidateAt(c.line, pos), c.word);
+        EXPECT_EQ(pos, c.next);
+    }
+}
+
 TEST(WordScanner, ARegionGoesOnAcrossLinesUntilANewText)
 {
     ScannerRun run;

@@ -133,17 +133,15 @@ TEST(MarkerSets, Tables)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
-        CountingState state;
-        for (QString& s : state.startMarkers)
-            s = "old";
-        SetCommentMarkers(state, c.kind);
-        ASSERT_EQ(state.commentMarkerCount, c.starts.size());
+        const WordScanner::Regions regions = regionsOfKind(QString::fromUtf8(c.kind));
+        ASSERT_EQ(regions.count, c.starts.size());
         for (int i = 0; i < c.starts.size(); ++i) {
-            EXPECT_EQ(state.startMarkers[i], c.starts[i]);
-            EXPECT_EQ(state.endMarkers[i], c.ends[i]);
+            EXPECT_EQ(regions.starts[i], c.starts[i]);
+            EXPECT_EQ(regions.ends[i], c.ends[i]);
         }
-        // Pairs beyond the set keep what was there.
-        EXPECT_EQ(state.startMarkers[9], "old");
+        // Pairs beyond the set are not in use.
+        EXPECT_TRUE(regions.starts[9].isEmpty());
+        EXPECT_FALSE(regions.characterEntities);
     }
 }
 
@@ -183,26 +181,27 @@ TEST(MarkerSets, KindFromExtension)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.extension);
-        Settings settings;
-        CountingState state;
-        state.characterEntitiesPossible = true;
-        SetMarkupKindFromExtension(settings, state, c.extension);
-        EXPECT_EQ(state.commentMarkerCount, c.markers);
-        EXPECT_EQ(state.startMarkers[0], c.firstStart);
-        EXPECT_EQ(state.characterEntitiesPossible, c.entities);
+        const Settings settings;
+        const WordScanner::Regions regions = regionsForExtension(settings, c.extension);
+        EXPECT_EQ(regions.count, c.markers);
+        EXPECT_EQ(regions.starts[0], c.firstStart);
+        EXPECT_EQ(regions.characterEntities, c.entities);
     }
 
     // Plain text takes its comment pairs from the settings.
     Settings settings;
     settings.StartComment[0] = "#";
     settings.EndComment[0] = "";
-    CountingState state;
-    SetMarkupKindFromExtension(settings, state, "txt");
-    EXPECT_EQ(state.startMarkers[0], "#");
-    EXPECT_EQ(state.startMarkers[1], "//");
+    for (const WordScanner::Regions& regions :
+         {regionsForExtension(settings, "txt"), plainTextRegions(settings)}) {
+        EXPECT_EQ(regions.count, 2);
+        EXPECT_EQ(regions.starts[0], "#");
+        EXPECT_EQ(regions.starts[1], "//");
+        EXPECT_FALSE(regions.characterEntities);
+    }
     settings.AllowCommentMarkers = 0;
-    SetMarkupKindFromExtension(settings, state, "txt");
-    EXPECT_EQ(state.commentMarkerCount, 0);
+    EXPECT_EQ(regionsForExtension(settings, "txt").count, 0);
+    EXPECT_EQ(plainTextRegions(settings).count, 0);
 }
 
 // --- markup regions during extraction ---
@@ -297,40 +296,39 @@ TEST(MarkupRegions, XmlAndPhp)
 
 TEST(MarkupRegions, FindAndSkipStepByStep)
 {
-    CountingState state;
-    SetCommentMarkers(state, "XML");
-    state.characterEntitiesPossible = true;
-    state.scanLine = "ab <![CDATA[x]]> ";
-    state.scanPos = 4;
-    EXPECT_EQ(FindCommentStart(state), kCdataCode);
-    state.openCommentRegion = kCdataCode;
-    SkipComment(state, true);
-    EXPECT_EQ(state.openCommentRegion, -1);
-    EXPECT_EQ(state.scanPos, 13);
+    // Positions count from 0.
+    const auto withEntities = [](WordScanner::Regions regions) {
+        regions.characterEntities = true;
+        return regions;
+    };
+    WordScanner scanner;
+    scanner.setRegions(withEntities(regionsOfKind(u"XML")));
+    qsizetype pos = 3;
+    EXPECT_EQ(scanner.regionStartAt(u"ab <![CDATA[x]]> ", pos), kCdataCode);
+    scanner.setOpenRegion(kCdataCode);
+    scanner.skipRegion(u"ab <![CDATA[x]]> ", pos, true);
+    EXPECT_EQ(scanner.openRegion(), -1);
+    EXPECT_EQ(pos, 12);
 
-    SetCommentMarkers(state, "HTML");
-    state.scanLine = "a &#8217;s <b> ";
-    state.scanPos = 3;
-    EXPECT_EQ(FindCommentStart(state), 0);
-    state.openCommentRegion = 0;
-    SkipComment(state, true);
-    EXPECT_EQ(state.scanPos, 11); // past "&#8217;s"
-    state.scanLine = "a & b ";
-    EXPECT_EQ(FindCommentStart(state), -1);
+    scanner.setRegions(withEntities(regionsOfKind(u"HTML")));
+    pos = 2;
+    EXPECT_EQ(scanner.regionStartAt(u"a &#8217;s <b> ", pos), 0);
+    scanner.setOpenRegion(0);
+    scanner.skipRegion(u"a &#8217;s <b> ", pos, true);
+    EXPECT_EQ(pos, 10); // past "&#8217;s"
+    EXPECT_EQ(scanner.regionStartAt(u"a & b ", 2), -1);
     // Markers are compared without regard to letter case.
-    state.scanLine = "x <SCRIPT>y</Script> ";
-    state.scanPos = 3;
-    EXPECT_EQ(FindCommentStart(state), 1);
-    state.openCommentRegion = 1;
-    SkipComment(state, true);
-    EXPECT_EQ(state.scanPos, 21);
-    state.scanLine = "x </b> ";
-    state.scanPos = 3;
-    EXPECT_EQ(FindCommentStart(state), 5);
-    state.openCommentRegion = 5;
-    SkipComment(state, true);
-    EXPECT_EQ(state.scanPos, 7);
-    EXPECT_EQ(state.openCommentRegion, -1);
+    pos = 2;
+    EXPECT_EQ(scanner.regionStartAt(u"x <SCRIPT>y</Script> ", pos), 1);
+    scanner.setOpenRegion(1);
+    scanner.skipRegion(u"x <SCRIPT>y</Script> ", pos, true);
+    EXPECT_EQ(pos, 20);
+    pos = 2;
+    EXPECT_EQ(scanner.regionStartAt(u"x </b> ", pos), 5);
+    scanner.setOpenRegion(5);
+    scanner.skipRegion(u"x </b> ", pos, true);
+    EXPECT_EQ(pos, 6);
+    EXPECT_EQ(scanner.openRegion(), -1);
 }
 
 // --- the head of an HTML file ---
@@ -406,8 +404,7 @@ QString countFile(const QString& name, bool utf8, bool* utf8After = nullptr)
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     const QString extension = name.section(u'.', -1).toLower();
     ExtractionHarness h;
-    SetMarkupKindFromExtension(h.t.settings, h.t.state, extension);
-    h.t.state.openCommentRegion = -1;
+    h.t.state.countingScanner.startText(regionsForExtension(h.t.settings, extension));
     LineReader reader(file);
     QByteArray raw;
     bool headChecked = false;

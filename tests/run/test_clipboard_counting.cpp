@@ -1,5 +1,6 @@
 #include "run/clipboard_counting.h"
 
+#include "engine/comment_markers.h"
 #include "engine/word_table.h"
 #include "support/program_text.h"
 #include "test_context.h"
@@ -47,13 +48,14 @@ TEST_F(ClipboardCounting, CountsTheWholeTextAsOneLine)
 {
     t.state.clipboardText = "The cat\r\nthe DOG\tand\fthe cat /* not a comment */";
     t.host.setSuppressWords(false);
+    // The comment pairs of a text counted before do not apply to the clipboard.
+    t.state.countingScanner.startText(regionsOfKind(u"C"));
     EXPECT_TRUE(countClipboard(t.ctx));
     EXPECT_TRUE(t.prompter.messages.isEmpty());
     EXPECT_EQ(freq("the"), 3);
     EXPECT_EQ(freq("cat"), 2);
     EXPECT_EQ(freq("dog"), 1);
     EXPECT_EQ(freq("comment"), 1);
-    EXPECT_EQ(t.state.commentMarkerCount, 0);
     // Case does not matter: the kept text itself is lower-cased.
     EXPECT_EQ(t.state.clipboardText, "the cat\r\nthe dog\tand\fthe cat /* not a comment */");
     EXPECT_EQ(t.host.runState, RunState::Reading);

@@ -612,17 +612,25 @@ TEST_F(LoopTest, DocxLinesReachTheScannerAsTheLinesOfItsText)
                                 "<w:p><w:r><w:t>Gamma */ delta&#13;&#10;Epsilon // zeta.</w:t>"
                                 "</w:r></w:p><w:p><w:r><w:t>\xC3\x89ta THETA</w:t></w:r></w:p>"));
     settings.IgnoreNoVowel = 0;
-    QStringList lines;
+    // The words each line adds, seen at the stop point before the next line (the scan itself
+    // reports none).
+    state.stopPointsWhileScanning = false;
+    QList<QStringList> wordsByLine;
+    QStringList seen;
     host.onStopPoint = [&] {
-        if (!state.scanLine.isEmpty() && (lines.isEmpty() || lines.last() != state.scanLine))
-            lines.append(state.scanLine);
+        QStringList added;
+        for (const QString& word : words().keys())
+            if (!seen.contains(word))
+                added << word;
+        if (!added.isEmpty())
+            wordsByLine << added;
+        seen << added;
     };
     EXPECT_TRUE(run(docx));
-    EXPECT_EQ(lines, (QStringList{"alpha /* beta.  ", "gamma */ delta ", "epsilon // zeta.  ",
-                                  "\u00e9ta theta "}));
     // The comment markers of plain text work across the document's lines as across a file's:
     // "/*" on the first line is closed on the second, "//" ends with its line.
-    EXPECT_EQ(words().keys(), (QStringList{"alpha", "delta", "epsilon", "theta", "\u00e9ta"}));
+    EXPECT_EQ(wordsByLine,
+              (QList<QStringList>{{"alpha"}, {"delta"}, {"epsilon"}, {"theta", "\u00e9ta"}}));
     // The size shown is that of the text as UTF-8 with CR LF after each line but the last.
     const qint64 size = QByteArray("Alpha /* beta. \r\nGamma */ delta\r\nEpsilon // zeta. \r\n"
                                    "\xC3\x89ta THETA")

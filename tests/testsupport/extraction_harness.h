@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/comment_markers.h"
+#include "engine/counting_state.h"
 #include "engine/word_extraction.h"
+#include "engine/word_rules.h"
 #include "engine/word_table.h"
 #include "input/markup.h"
 #include "qstring_printer.h"
@@ -24,16 +27,14 @@ struct ExtractionHarness {
     }
 
     // What the start of a counting run builds from the settings; kind "C" means the plain-text
-    // set of the settings, any other kind goes to SetCommentMarkers as it is.
+    // set of the settings, any other kind goes to regionsOfKind as it is.
     void prepare(const QString& kind = QStringLiteral("C"), bool entities = false)
     {
-        BuildAllowedExtraChars(t.settings, t.state);
-        if (kind == u"C")
-            SetPlainTextCommentMarkers(t.settings, t.state);
-        else
-            SetCommentMarkers(t.state, kind);
-        t.state.characterEntitiesPossible = entities;
-        t.state.openCommentRegion = -1;
+        t.state.countingScanner.extraChars = AllowedExtraChars(t.settings);
+        WordScanner::Regions regions =
+            kind == u"C" ? plainTextRegions(t.settings) : regionsOfKind(kind);
+        regions.characterEntities = entities;
+        t.state.countingScanner.startText(regions);
     }
 
     void feed(QString line)
@@ -43,8 +44,7 @@ struct ExtractionHarness {
         // Room after the line, as the file loop leaves it.
         line.reserve(line.size() + 16);
         line += u' ';
-        t.state.scanLine = std::move(line);
-        ExtractWordsFromLine(t.ctx);
+        ExtractWordsFromLine(t.ctx, line);
     }
 
     void feed(const QStringList& lines)

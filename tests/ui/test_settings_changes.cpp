@@ -49,7 +49,6 @@ TEST_F(SettingsWindowLogic, DefaultsAskNothingAndLeaveTheOtherFieldsAlone)
     EXPECT_EQ(s.WordOrder, WordOrder::ByFrequency);
     EXPECT_EQ(s.StartComment[0], QStringLiteral("{"));
     EXPECT_FALSE(t.state.wordsCounted);
-    EXPECT_EQ(t.state.startMarkers[0], QStringLiteral("/*"));
     // Each change of the hyphen, apostrophe and numeral rules checks the words to ignore, as a
     // click would: the plus is reported each time, and nothing else is asked.
     ASSERT_EQ(t.prompter.messages.size(), 3);
