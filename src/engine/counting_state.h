@@ -89,11 +89,6 @@ struct CountingState {
     bool commonWordsLoaded = false;          // commonWords was read from commonWordsFile
     WordsToIgnoreLookup wordsToIgnoreLookup; // addUnlessIgnored's fast form of wordsToIgnore
 
-    // --- settings window and settings files ---
-    QString userSettingsFile;        // the user settings file kvt.usr
-    bool settingByCode = false;      // the settings window sets its own boxes: no handling
-    bool clearingCheckboxes = false; // "Clear checkboxes" runs: no character check
-
     // --- input files ---
     // The Macintosh line-end advice is shown once; InitializeVariables clears this.
     bool MacWarningShown = false;

@@ -32,9 +32,9 @@ void setCommonWordsFile(const Context& ctx, const QString& path)
 // Ticks or unticks the common-words box without its change handling.
 void setIgnoreCommonWordsByCode(const Context& ctx, int value)
 {
-    const bool settingByCode = std::exchange(ctx.state.settingByCode, true);
+    const bool settingByCode = std::exchange(WindowHost(ctx).windowState().settingByCode, true);
     SetSettingsField(ctx, "IgnoreCommonWords", value);
-    ctx.state.settingByCode = settingByCode;
+    WindowHost(ctx).windowState().settingByCode = settingByCode;
 }
 
 } // namespace
@@ -145,7 +145,8 @@ void OfferCommonWordsForInputFile(const Context& ctx)
 void toggleIgnoreCommonWords(const Context& ctx)
 {
     CountingState& state = ctx.state;
-    if (!state.startUpCompleted || state.readingWords || state.settingByCode)
+    if (!state.startUpCompleted || state.readingWords ||
+        WindowHost(ctx).windowState().settingByCode)
         return;
     if (ctx.settings.IgnoreCommonWords != 0) {
         if (!state.commonWordsFile.isEmpty()) {

@@ -9,8 +9,18 @@
 // enabled state of controls named as in the main window (wordCountLabel, countButton,
 // hideWordsWhileCountingCheck, …) and the window's own procedures, for the windows' code. The main
 // window maps control names to its widgets; the tests keep them in memory.
+// What the windows keep while the user works with them.
+struct WindowState {
+    bool settingByCode = false;      // the settings window sets its own boxes: no handling
+    bool clearingCheckboxes = false; // "Clear checkboxes" runs: no character check
+    QString userSettingsFile;        // the user settings file kvt.usr
+};
+
 class Host : public RunHost {
 public:
+    // The windows' state; every host of the program's windows shares the main window's.
+    virtual WindowState& windowState() { return m_windowState; }
+
     virtual ~Host() = default;
 
     // A setting the run decided on: shown as the field of that name would be.
@@ -66,6 +76,9 @@ public:
     virtual void initialize() {}
     // elapsedTimeRunning: pauses or resumes the elapsed-time count without resetting it.
     virtual void setElapsedTimeRunning(bool running) { (void)running; }
+
+private:
+    WindowState m_windowState;
 };
 
 // The windows' code gets its host through a context: there, every run host is a Host.

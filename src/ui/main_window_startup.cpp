@@ -93,11 +93,11 @@ bool MainWindow::start()
 void MainWindow::locateUserSettingsFile()
 {
     try {
-        m_state.userSettingsFile = GetUserSettingsFilePath();
+        m_host->windowState().userSettingsFile = GetUserSettingsFilePath();
     } catch (const RunError&) {
         // No settings folder can be made: restoring fails and the defaults stay; saving reports
         // the error.
-        m_state.userSettingsFile.clear();
+        m_host->windowState().userSettingsFile.clear();
     }
 }
 

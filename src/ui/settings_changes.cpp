@@ -50,13 +50,13 @@ const QString kHideSettings = QStringLiteral("closeButton");
 void wordRuleChanged(const Context& ctx, const SettingsField& field, Handling handling)
 {
     CountingState& state = ctx.state;
-    if (!state.startUpCompleted || state.settingByCode)
+    if (!state.startUpCompleted || WindowHost(ctx).windowState().settingByCode)
         return;
     if (state.wordsCounted && !ConfirmReread(ctx)) {
-        state.settingByCode = true;
+        WindowHost(ctx).windowState().settingByCode = true;
         field.setValue(ctx.settings, field.value(ctx.settings) == 1 ? 0 : 1);
         WindowHost(ctx).settingChanged(field.name);
-        state.settingByCode = false;
+        WindowHost(ctx).windowState().settingByCode = false;
     }
     if (handling == Handling::WordRuleChecked)
         CheckAllowedExtraChars(ctx);
@@ -124,14 +124,14 @@ void SetDefaultValues(const Context& ctx)
 
 void ClearCheckboxes(const Context& ctx)
 {
-    ctx.state.clearingCheckboxes = true;
+    WindowHost(ctx).windowState().clearingCheckboxes = true;
     for (const SettingsField& field : settingsFields()) {
         if (field.window == FieldWindow::Settings && field.type == FieldType::Check &&
             std::strcmp(field.name, "IgnoreCommonWords") != 0 &&
             std::strcmp(field.name, "AllowCommentMarkers") != 0)
             SetSettingsField(ctx, field.name, 0);
     }
-    ctx.state.clearingCheckboxes = false;
+    WindowHost(ctx).windowState().clearingCheckboxes = false;
     WindowHost(ctx).setCaption(QStringLiteral("settingsStatusLabel"), QString());
 }
 
@@ -185,7 +185,8 @@ void applyWordsToIgnore(const Context& ctx)
 bool CheckAllowedExtraChars(const Context& ctx)
 {
     const CountingState& state = ctx.state;
-    if (!state.startUpCompleted || state.settingByCode || state.clearingCheckboxes)
+    if (!state.startUpCompleted || WindowHost(ctx).windowState().settingByCode ||
+        WindowHost(ctx).windowState().clearingCheckboxes)
         return true;
     const std::optional<Message> problem = wordsToIgnoreCharacterProblem(
         ctx.settings.WordsToIgnore, ctx.settings, state.neverAllowedChars);
@@ -209,7 +210,7 @@ namespace {
 
 QString settingsFilePath(const Context& ctx, const QString& path)
 {
-    return path.isEmpty() ? ctx.state.userSettingsFile : path;
+    return path.isEmpty() ? WindowHost(ctx).windowState().userSettingsFile : path;
 }
 
 // A list's value may stay as it was; every other field the file holds is read.
@@ -255,9 +256,9 @@ QString RestoreSavedState(const Context& ctx, const QString& settingsFile)
 
 QString LoadSettingsFile(const Context& ctx, const QString& path)
 {
-    const bool settingByCode = std::exchange(ctx.state.settingByCode, true);
+    const bool settingByCode = std::exchange(WindowHost(ctx).windowState().settingByCode, true);
     const QString r = RestoreSavedState(ctx, path);
-    ctx.state.settingByCode = settingByCode;
+    WindowHost(ctx).windowState().settingByCode = settingByCode;
     return r;
 }
 

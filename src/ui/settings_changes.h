@@ -56,12 +56,12 @@ void clearWordsToIgnore(const Context& ctx);
 
 // --- settings files ---
 
-// Writes the settings to settingsFile, or to state.userSettingsFile when it is empty;
+// Writes the settings to settingsFile, or to the windows' user settings file when it is empty;
 // the common-words file stored is the one in use (state.commonWordsFile). "" on success,
 // else the error to show.
 QString SaveState(const Context& ctx, const QString& settingsFile);
 
-// Reads the settings from settingsFile, or from state.userSettingsFile when it is empty,
+// Reads the settings from settingsFile, or from the windows' user settings file when it is empty,
 // and shows them: the words to ignore normalised, the common-words file in use, the display
 // box set, output to a file enabled only with an output file. Shows nothing else. "" on
 // success, else the error (settings/settings_file.h); the callers then reset the program.

@@ -25,6 +25,8 @@ class SettingsWindowHost : public Host {
 public:
     SettingsWindowHost(Host& outer, SettingsWindow& window) : m_outer(outer), m_window(window) {}
 
+    WindowState& windowState() override { return m_outer.windowState(); }
+
     QString outputText() const override { return m_outer.outputText(); }
     qsizetype outputLength() const override { return m_outer.outputLength(); }
     void setOutputText(const QString& text) override { m_outer.setOutputText(text); }

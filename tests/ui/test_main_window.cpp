@@ -341,7 +341,8 @@ TEST_F(MainWindowTest, RememberedInputFileThatNoLongerExists)
     EXPECT_EQ(t.c<QLineEdit>("inputPathEdit")->text(), "");
     EXPECT_TRUE(t.prompter.messages.isEmpty()) << t.prompter.prompts().join('|').toStdString();
     // The settings lie in the test's own configuration folder.
-    EXPECT_TRUE(t.ctx().state.userSettingsFile.startsWith(UiEnvironment::configFolder()));
+    EXPECT_TRUE(
+        t.w().host().windowState().userSettingsFile.startsWith(UiEnvironment::configFolder()));
 }
 
 TEST_F(MainWindowTest, ClosingTheWindowDuringARunStopsItSafely)

@@ -95,7 +95,7 @@ TEST_F(SettingsWindowLogic, ClearCheckboxesUnticksTwelveBoxesWithoutReports)
     EXPECT_EQ(s.IgnoreCommonWords, 1);
     EXPECT_EQ(s.AllowCommentMarkers, 1);
     EXPECT_TRUE(t.prompter.messages.isEmpty());
-    EXPECT_FALSE(t.state.clearingCheckboxes);
+    EXPECT_FALSE(t.host.windowState().clearingCheckboxes);
     EXPECT_EQ(t.host.caption(QStringLiteral("settingsStatusLabel")), QString());
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 class SettingsFile : public ::testing::Test {
 protected:
-    SettingsFile() { t.state.userSettingsFile = path(QStringLiteral("kvt.usr")); }
+    SettingsFile() { t.host.windowState().userSettingsFile = path(QStringLiteral("kvt.usr")); }
 
     QString path(const QString& name) const { return dir.filePath(name); }
 
@@ -218,7 +218,7 @@ TEST_F(SettingsFile, SaveAndLoadButtonsTellTheOutcome)
     EXPECT_EQ(t.host.caption(QStringLiteral("settingsStatusLabel")),
               QStringLiteral("Error loading from"));
 
-    t.state.userSettingsFile = path(QStringLiteral("no/folder/kvt.usr"));
+    t.host.windowState().userSettingsFile = path(QStringLiteral("no/folder/kvt.usr"));
     saveState(t.ctx);
     ASSERT_EQ(t.prompter.messages.size(), 2);
     EXPECT_EQ(t.prompter.messages[1].prompt,

@@ -218,7 +218,7 @@ TEST_F(SettingsWindowTest, ClearCheckboxesUnticksTwelveBoxesSilently)
     EXPECT_TRUE(check("ignoreCommonWordsCheck")->isChecked());
     EXPECT_FALSE(check("ignoreNoVowelCheck")->isChecked());
     EXPECT_EQ(caption("settingsStatusLabel"), QString());
-    EXPECT_FALSE(state.clearingCheckboxes);
+    EXPECT_FALSE(host.windowState().clearingCheckboxes);
 }
 
 TEST_F(SettingsWindowTest, ReinitializeLeavesTheDefaults)
@@ -356,7 +356,7 @@ TEST_F(SettingsWindowTest, SavedSettingsComeBackWhenLoaded)
         << prompter.prompts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(caption("settingsStatusLabel"), QStringLiteral("Settings loaded from"));
     EXPECT_TRUE(state.wordsCounted);
-    EXPECT_FALSE(state.settingByCode);
+    EXPECT_FALSE(host.windowState().settingByCode);
 
     for (const SettingsField& field : settingsFields())
         if (field.fileLine > 0 && field.type != FieldType::Text)
@@ -420,7 +420,7 @@ TEST_F(SettingsWindowTest, LoadingWhatIsNoSettingsFileIsReportedAndResets)
         EXPECT_EQ(prompter.messages[0].icon, Icon::Exclamation);
         EXPECT_EQ(caption("settingsStatusLabel"), QStringLiteral("Error loading from"));
         EXPECT_EQ(host.initializeVariablesCalls, 1);
-        EXPECT_FALSE(state.settingByCode);
+        EXPECT_FALSE(host.windowState().settingByCode);
     }
 }
 

@@ -59,12 +59,12 @@ TEST_F(WordsToIgnore, TheCheckIsHeldBackDuringStartUpAndWhileTheWindowSetsItsBox
     t.state.startUpCompleted = false;
     EXPECT_TRUE(CheckAllowedExtraChars(t.ctx));
     t.state.startUpCompleted = true;
-    t.state.settingByCode = true;
+    t.host.windowState().settingByCode = true;
     EXPECT_TRUE(CheckAllowedExtraChars(t.ctx));
-    t.state.settingByCode = false;
-    t.state.clearingCheckboxes = true;
+    t.host.windowState().settingByCode = false;
+    t.host.windowState().clearingCheckboxes = true;
     EXPECT_TRUE(CheckAllowedExtraChars(t.ctx));
-    t.state.clearingCheckboxes = false;
+    t.host.windowState().clearingCheckboxes = false;
     EXPECT_TRUE(t.prompter.messages.isEmpty());
     EXPECT_FALSE(CheckAllowedExtraChars(t.ctx));
 }
