@@ -45,8 +45,9 @@ struct LegacyScanner {
     }
 };
 
-// The state of counting that the main window owns and every step of a run reads and writes.
-// Names follow the program's vocabulary. Add fields in the section of the step that owns them.
+// What the steps of a count still share: the window keeps one between counts, and a count on
+// the worker thread runs in a copy of it (run/run_state_copy.h). What belongs to one step only
+// lives with that step instead.
 struct CountingState {
     // --- fixed at start-up ---
     int maxWordLength = 30;
