@@ -79,8 +79,7 @@ int run(const CliOptions& options)
         settings.IgnoreCommonWords = 1;
     }
     if (settings.IgnoreCommonWords && TrimSpaces(settings.CommonWordsFile).isEmpty()) {
-        prompter.tell(QStringLiteral("Please specify the file containing common words."),
-                      Icon::None, QStringLiteral("Ignore common words in file:"));
+        prompter.ask(NoCommonWordsFileMessage());
         return Refused;
     }
     if (settings.IgnoreCommonWords) {

@@ -179,6 +179,12 @@ CommonWordsReading readCommonWordsFile(const QString& path, const Settings& sett
     return result;
 }
 
+Message NoCommonWordsFileMessage()
+{
+    return Message{QStringLiteral("Please specify the file containing common words."), Buttons::Ok,
+                   Icon::None, QStringLiteral("Ignore common words in file:"), std::nullopt};
+}
+
 QString commonWordsLoadedText(qsizetype count, const QString& path)
 {
     const qint32 n = qint32(count);

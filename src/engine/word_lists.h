@@ -29,6 +29,9 @@ struct CommonWordsReading {
 CommonWordsReading readCommonWordsFile(const QString& path, const Settings& settings,
                                        Prompter& prompter);
 
+// What the user is told when common words are to be left out but no file of them is named.
+Message NoCommonWordsFileMessage();
+
 // "One common word loaded from PATH" or "Forty-two common words loaded from PATH".
 QString commonWordsLoadedText(qsizetype count, const QString& path);
 

@@ -377,8 +377,6 @@ bool countFile(const Context& ctx)
     try {
         if (docx) {
             setOutput(ctx, QStringLiteral("Processing input file ...") + kCrLf + kCrLf);
-            if (drawBar)
-                host.progress(RunProgress{0, inputSize, 0});
             DocxText text;
             bool extracted = false;
             try {

@@ -13,10 +13,11 @@ constexpr quint32 kProgressCallsPerLook = 64;
 } // namespace
 
 RunRelay::RunRelay(RunHost& target, QObject* owner, RunControl& control, CountingState& state,
-                   const Settings& settings, std::function<void(const Settings&)> adoptSettings,
+                   const Settings& settings,
+                   std::function<void(RunSetting, const Settings&)> adoptSetting,
                    const QString& clipboard)
     : m_target(target), m_owner(owner), m_control(control), m_state(state), m_settings(settings),
-      m_adoptSettings(std::move(adoptSettings)), m_suppressWords(settings.SuppressWords != 0),
+      m_adoptSetting(std::move(adoptSetting)), m_suppressWords(settings.SuppressWords != 0),
       m_clipboard(clipboard)
 {
     m_clock.start();
@@ -32,6 +33,11 @@ void RunRelay::post(std::function<void(RunHost&)> event)
     }
     if (event)
         m_events.push_back(std::move(event));
+    requestDelivery();
+}
+
+void RunRelay::requestDelivery()
+{
     if (m_deliveryPosted)
         return;
     m_deliveryPosted = true;
@@ -72,13 +78,8 @@ void RunRelay::deliver()
 void RunRelay::flush()
 {
     QMutexLocker lock(&m_mutex);
-    if (m_events.empty() && m_appended.isEmpty() && !m_progressPending && !m_linePending)
-        return;
-    if (!m_deliveryPosted) {
-        m_deliveryPosted = true;
-        QMetaObject::invokeMethod(
-            m_owner, [this] { deliver(); }, Qt::QueuedConnection);
-    }
+    if (!m_events.empty() || !m_appended.isEmpty() || m_progressPending || m_linePending)
+        requestDelivery();
 }
 
 void RunRelay::setOutputText(const QString& text)
@@ -96,11 +97,7 @@ void RunRelay::appendOutput(const QString& text)
     m_text += text;
     QMutexLocker lock(&m_mutex);
     m_appended += text;
-    if (!m_deliveryPosted) {
-        m_deliveryPosted = true;
-        QMetaObject::invokeMethod(
-            m_owner, [this] { deliver(); }, Qt::QueuedConnection);
-    }
+    requestDelivery();
 }
 
 void RunRelay::setOutputCaret(qsizetype position)
@@ -111,8 +108,8 @@ void RunRelay::setOutputCaret(qsizetype position)
 void RunRelay::settingChanged(RunSetting setting)
 {
     post([this, setting, settings = m_settings](RunHost& h) {
-        if (m_adoptSettings)
-            m_adoptSettings(settings);
+        if (m_adoptSetting)
+            m_adoptSetting(setting, settings);
         h.settingChanged(setting);
     });
 }
@@ -136,9 +133,7 @@ void RunRelay::progress(const RunProgress& progress)
     if (m_deliveryPosted || m_sinceProgress.elapsed() < kProgressIntervalMs)
         return;
     m_sinceProgress.restart();
-    m_deliveryPosted = true;
-    QMetaObject::invokeMethod(
-        m_owner, [this] { deliver(); }, Qt::QueuedConnection);
+    requestDelivery();
 }
 
 void RunRelay::distinctWordsFound(qint32 count)
@@ -167,9 +162,7 @@ void RunRelay::listingLine(qint32 n)
     if (m_deliveryPosted || (n != 0 && m_sinceProgress.elapsed() < kProgressIntervalMs))
         return;
     m_sinceProgress.restart();
-    m_deliveryPosted = true;
-    QMetaObject::invokeMethod(
-        m_owner, [this] { deliver(); }, Qt::QueuedConnection);
+    requestDelivery();
 }
 
 void RunRelay::countersHidden()

@@ -25,10 +25,11 @@ struct RunControl {
 // answered here from what it wrote.
 class RunRelay : public RunHost {
 public:
-    // adoptSettings runs on the owner's thread with the run's settings whenever the run changed
-    // one of them.
+    // adoptSetting runs on the owner's thread with the run's settings whenever the run changed
+    // one of them, to take that one over.
     RunRelay(RunHost& target, QObject* owner, RunControl& control, CountingState& state,
-             const Settings& settings, std::function<void(const Settings&)> adoptSettings,
+             const Settings& settings,
+             std::function<void(RunSetting, const Settings&)> adoptSetting,
              const QString& clipboard);
 
     // --- answered here ---
@@ -61,6 +62,9 @@ public:
 
 private:
     void post(std::function<void(RunHost&)> event);
+    // Asks the owner's thread to deliver what is queued, unless it is asked already. The mutex
+    // is held.
+    void requestDelivery();
     void deliver();
 
     RunHost& m_target;
@@ -68,7 +72,7 @@ private:
     RunControl& m_control;
     CountingState& m_state;
     const Settings& m_settings;
-    std::function<void(const Settings&)> m_adoptSettings;
+    std::function<void(RunSetting, const Settings&)> m_adoptSetting;
     bool m_suppressWords;
     QString m_clipboard;
     QString m_text; // the output box as the run wrote it

@@ -160,8 +160,7 @@ void toggleIgnoreCommonWords(const Context& ctx)
                 WindowHost(ctx).concealNumWords(true);
             }
         } else {
-            ctx.prompter.tell(QStringLiteral("Please specify the file containing common words."),
-                              Icon::None, QStringLiteral("Ignore common words in file:"));
+            ctx.prompter.ask(NoCommonWordsFileMessage());
             setIgnoreCommonWordsByCode(ctx, 0);
         }
     }

@@ -58,24 +58,24 @@ public:
 
     // --- main-window procedures the run calls (no-ops where a host has no window) ---
     virtual void enableDisableButtons(bool enable) { (void)enable; }
-    virtual void concealNumWords(bool conceal) { (void)conceal; }
+    // Hides the four counters; with concealTime also empties the elapsed time.
+    virtual void concealNumWords(bool concealTime)
+    {
+        for (const char* name :
+             {"wordCountLabel", "ignoredCountLabel", "occurrencesLabel", "totalOccurrencesLabel"})
+            setVisible(QLatin1String(name), false);
+        if (concealTime)
+            setCaption(QStringLiteral("elapsedTimeLabel"), QString());
+    }
     virtual void setTheFocus() {}
     // Gives the focus to a control of either window by name (settings window: "closeButton").
     virtual void setFocusTo(const QString& control) { (void)control; }
     virtual void clearOutput() { setOutputText(QString()); }
-    // Runs the output-file selection (the output file's "…" button).
-    virtual void selectOutputFile() {}
-    virtual void startElapsedTime() {}
-    virtual void stopElapsedTime() {}
-    virtual void setTotalNumOccurrencesForFileProgressBar() {}
-    virtual void eraseProgressBar() {}
     virtual void showSettingsWindow() {}
     // The main window's resets: InitializeVariables (run state and defaults) and Initialize
     // (both file rows emptied, every setting at its default).
     virtual void initializeVariables() {}
     virtual void initialize() {}
-    // elapsedTimeRunning: pauses or resumes the elapsed-time count without resetting it.
-    virtual void setElapsedTimeRunning(bool running) { (void)running; }
 
 private:
     WindowState m_windowState;

@@ -372,7 +372,7 @@ void MainWindow::onClearResultsClicked()
     m_host->setOutputText(QString());
     if (m_host->caption(QStringLiteral("countButton")) == GetProgramText(TextId::Stop))
         return;
-    ConcealNumWords(*m_host, true);
+    m_host->concealNumWords(true);
     m_state.wordsCounted = false;
     if (m_state.startUpCompleted)
         SetTheFocus();
@@ -498,7 +498,9 @@ struct MainWindow::Count {
           prompter(*window.m_prompter, &window),
           relay(
               *window.m_host, &window, control, state, settings,
-              [&window](const Settings& run) { window.adoptRunSettings(run); },
+              [&window](RunSetting setting, const Settings& run) {
+                  window.adoptRunSetting(setting, run);
+              },
               window.m_settings.source == Source::Clipboard ? window.m_host->clipboardText()
                                                             : QString())
     {
@@ -520,25 +522,21 @@ void MainWindow::reListWords()
     if (isBusy() || !m_state.wordsCounted)
         return;
     // The same counts listed again, on the worker thread: meanwhile the count button stops the
-    // listing and nothing else may start a run over the table being listed.
+    // listing and nothing else may start a run over the table being listed. Busy first: the
+    // controls disabled next lose the focus, and a path box that loses it checks its file unless
+    // the window is busy.
     ++m_busy;
     EnableDisableButtons(false);
     m_host->setCaption(QStringLiteral("countButton"), GetProgramText(TextId::Stop));
-    m_state.stopRequested = false;
-    m_run = std::make_unique<Count>(*this);
-    m_run->state.table = std::move(m_state.table);
     m_runState = RunState::Listing;
     m_relisting = true;
-    Count* run = m_run.get();
-    m_worker.start(
-        [run] {
-            const Context ctx{run->settings, run->state, run->relay, run->prompter};
+    startCount(
+        [](const Context& ctx) {
             try {
                 ListWords(ctx);
             } catch (const RunError& e) {
                 ReportRunError(ctx, e, RunActivity::Listing);
             }
-            run->relay.flush();
         },
         [this] {
             m_host->setCaption(QStringLiteral("countButton"), GetProgramText(TextId::CountWords));
@@ -561,26 +559,33 @@ void MainWindow::onCountClicked()
     if (isBusy())
         return;
     ++m_busy;
-    m_state.stopRequested = false;
+    startCount(::startOrStopCount, [this] { finishCount(); });
+}
+
+void MainWindow::startCount(std::function<void(const Context&)> work, std::function<void()> done)
+{
     m_run = std::make_unique<Count>(*this);
+    if (m_relisting)
+        m_run->state.table = std::move(m_state.table);
     Count* run = m_run.get();
     m_worker.start(
-        [run] {
+        [run, work = std::move(work)] {
             const Context ctx{run->settings, run->state, run->relay, run->prompter};
-            ::startOrStopCount(ctx);
+            work(ctx);
             run->relay.flush();
         },
-        [this] { finishCount(); });
+        std::move(done));
 }
 
 bool MainWindow::askToStopCount()
 {
     if (!m_run || !ConfirmStop(*m_prompter))
         return false;
-    if (m_run) {
-        m_run->control.stop = true;
-        m_run->state.stopRequested = true;
-    }
+    // The count may have ended while the question was up: there is nothing left to stop.
+    if (!m_run)
+        return false;
+    m_run->control.stop = true;
+    m_run->state.stopRequested = true;
     return true;
 }
 
@@ -593,19 +598,28 @@ void MainWindow::finishCount()
     finishPendingClose();
 }
 
-void MainWindow::waitForCountThread()
+void MainWindow::adoptRunSetting(RunSetting setting, const Settings& run)
 {
-    m_worker.wait();
-}
-
-void MainWindow::adoptRunSettings(const Settings& run)
-{
-    m_settings.UTF8 = run.UTF8;
-    m_settings.Only7bitASCII = run.Only7bitASCII;
-    m_settings.OutputFile = run.OutputFile;
-    m_settings.DisableOutputToFile = run.DisableOutputToFile;
-    m_settings.InputFile = run.InputFile;
-    m_settings.source = run.source;
+    switch (setting) {
+    case RunSetting::Utf8:
+        m_settings.UTF8 = run.UTF8;
+        break;
+    case RunSetting::Only7bitAscii:
+        m_settings.Only7bitASCII = run.Only7bitASCII;
+        break;
+    case RunSetting::OutputFile:
+        m_settings.OutputFile = run.OutputFile;
+        break;
+    case RunSetting::OutputFileDisabled:
+        m_settings.DisableOutputToFile = run.DisableOutputToFile;
+        break;
+    case RunSetting::InputFile:
+        m_settings.InputFile = run.InputFile;
+        break;
+    case RunSetting::Source:
+        m_settings.source = run.source;
+        break;
+    }
 }
 
 void MainWindow::showProgressTick()
@@ -673,17 +687,10 @@ void MainWindow::onQuitClicked()
 {
     if (isBusy()) {
         // Quitting during a run is a request to stop it; the window closes when it has ended.
-        if (m_run) {
-            if (askToStopCount()) {
-                m_run->state.closeRequested = true;
-                m_state.closeRequested = true;
-            }
-            return;
-        }
-        const Context ctx = context();
-        RequestStop(ctx);
-        if (m_state.stopRequested)
+        if (askToStopCount()) {
+            m_run->state.closeRequested = true;
             m_state.closeRequested = true;
+        }
         return;
     }
     close();

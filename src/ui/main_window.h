@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QScopedPointer>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -91,9 +92,6 @@ public:
     bool isBusy() const { return m_busy > 0; }
     // True while a count runs on its worker thread.
     bool isCounting() const { return m_run != nullptr; }
-    // Blocks until the count's worker has ended (what it reported still waits for the event
-    // loop).
-    void waitForCountThread();
     // Asks whether to stop the running count (as its stop button does); true when it was asked
     // to stop.
     bool askToStopCount();
@@ -131,8 +129,12 @@ private:
     void finishPendingClose();
     // Takes over what the count produced, once its worker has ended.
     void finishCount();
-    // Takes the settings a running count decided on (the encoding, the output file, …).
-    void adoptRunSettings(const Settings& run);
+    // Takes over a setting a running count decided on (the encoding, the output file, …).
+    void adoptRunSetting(RunSetting setting, const Settings& run);
+    // Runs work on the count's worker thread against copies of the settings and the counting
+    // state (with the table itself when the counts are listed again); done follows on this
+    // thread. The caller has marked the window busy; finishCount ends that.
+    void startCount(std::function<void(const Context&)> work, std::function<void()> done);
     // The first check of an input file, its size shown and its folder made the current one.
     bool checkInputFile(const QString& path);
     // Empties the output box and checks that path is a text file; true when it looks UTF-8.

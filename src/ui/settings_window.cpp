@@ -113,14 +113,6 @@ public:
             w->setFocus(Qt::OtherFocusReason);
     }
     void clearOutput() override { m_outer.clearOutput(); }
-    void selectOutputFile() override { m_outer.selectOutputFile(); }
-    void startElapsedTime() override { m_outer.startElapsedTime(); }
-    void stopElapsedTime() override { m_outer.stopElapsedTime(); }
-    void setTotalNumOccurrencesForFileProgressBar() override
-    {
-        m_outer.setTotalNumOccurrencesForFileProgressBar();
-    }
-    void eraseProgressBar() override { m_outer.eraseProgressBar(); }
     void showSettingsWindow() override
     {
         m_window.show();
@@ -138,7 +130,6 @@ public:
         m_outer.initialize();
         m_window.showValues();
     }
-    void setElapsedTimeRunning(bool running) override { m_outer.setElapsedTimeRunning(running); }
     qint32 secondsElapsed() const override { return m_outer.secondsElapsed(); }
 
 private:

@@ -253,11 +253,6 @@ void WidgetHost::enableDisableButtons(bool enable)
     m_window.EnableDisableButtons(enable);
 }
 
-void WidgetHost::concealNumWords(bool conceal)
-{
-    ConcealNumWords(*this, conceal);
-}
-
 void WidgetHost::setTheFocus()
 {
     m_window.SetTheFocus();
@@ -266,31 +261,6 @@ void WidgetHost::setTheFocus()
 void WidgetHost::clearOutput()
 {
     m_window.onClearResultsClicked();
-}
-
-void WidgetHost::selectOutputFile()
-{
-    m_window.onBrowseClicked(1);
-}
-
-void WidgetHost::startElapsedTime()
-{
-    m_window.startElapsedTime();
-}
-
-void WidgetHost::stopElapsedTime()
-{
-    m_window.stopElapsedTime();
-}
-
-void WidgetHost::setTotalNumOccurrencesForFileProgressBar()
-{
-    m_window.setTotalNumOccurrencesForFileProgressBar();
-}
-
-void WidgetHost::eraseProgressBar()
-{
-    m_window.eraseProgressBar();
 }
 
 void WidgetHost::showSettingsWindow()
@@ -323,11 +293,6 @@ void WidgetHost::initialize()
     m_window.Initialize();
 }
 
-void WidgetHost::setElapsedTimeRunning(bool running)
-{
-    m_window.elapsedTime().running = running;
-}
-
 qint32 WidgetHost::secondsElapsed() const
 {
     return m_window.elapsedTime().seconds;
@@ -344,7 +309,7 @@ void WidgetHost::summaryReady(const RunSummary& summary)
     setCaption(QStringLiteral("totalOccurrencesLabel"), QString());
     setVisible(QStringLiteral("occurrencesLabel"), true);
     setVisible(QStringLiteral("totalOccurrencesLabel"), false);
-    stopElapsedTime();
+    m_window.stopElapsedTime();
     repaint(QStringLiteral("Frame2"));
 }
 
@@ -431,7 +396,7 @@ void WidgetHost::distinctWordsFound(qint32 count)
 
 void WidgetHost::countersHidden()
 {
-    ConcealNumWords(*this, false);
+    concealNumWords(false);
 }
 
 void WidgetHost::inputSizeShown(InputSizeKind kind, const QString& text)
@@ -452,13 +417,4 @@ void WidgetHost::inputSizeShown(InputSizeKind kind, const QString& text)
 void WidgetHost::settingsNeedAttention()
 {
     m_window.openSettingsWindow();
-}
-
-void ConcealNumWords(Host& host, bool concealTime)
-{
-    for (const char* name :
-         {"wordCountLabel", "ignoredCountLabel", "occurrencesLabel", "totalOccurrencesLabel"})
-        host.setVisible(QLatin1String(name), false);
-    if (concealTime)
-        host.setCaption(QStringLiteral("elapsedTimeLabel"), QString());
 }

@@ -43,19 +43,12 @@ public:
     bool openUrl(const QString& address) override;
 
     void enableDisableButtons(bool enable) override;
-    void concealNumWords(bool conceal) override;
     void setTheFocus() override;
     void clearOutput() override;
-    void selectOutputFile() override;
-    void startElapsedTime() override;
-    void stopElapsedTime() override;
-    void setTotalNumOccurrencesForFileProgressBar() override;
-    void eraseProgressBar() override;
     void showSettingsWindow() override;
     void setFocusTo(const QString& control) override;
     void initializeVariables() override;
     void initialize() override;
-    void setElapsedTimeRunning(bool running) override;
     qint32 secondsElapsed() const override;
 
     void stateChanged(RunState state) override;
@@ -91,7 +84,3 @@ private:
     mutable bool m_outputStale = false;
     bool m_writing = false;
 };
-
-// Hides the four counter labels of a host's window; with concealTime also empties the elapsed
-// time.
-void ConcealNumWords(Host& host, bool concealTime);

@@ -15,12 +15,3 @@ void MemoryHost::setEnabled(const QString& control, bool enabled)
     else
         m_disabled.insert(control);
 }
-
-void MemoryHost::concealNumWords(bool conceal)
-{
-    for (const char* name :
-         {"wordCountLabel", "ignoredCountLabel", "occurrencesLabel", "totalOccurrencesLabel"})
-        setVisible(QLatin1String(name), false);
-    if (conceal)
-        setCaption(QStringLiteral("elapsedTimeLabel"), QString());
-}

@@ -38,9 +38,6 @@ public:
             onStopPoint();
     }
 
-    // Hides the counter labels as the window does, so tests see what a run shows.
-    void concealNumWords(bool conceal) override;
-
     QString clipboardText() const override { return clipboard; }
     bool clipboardHasText() const override { return !clipboard.isEmpty(); }
     void setClipboardText(const QString& text) override { clipboard = text; }

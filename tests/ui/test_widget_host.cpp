@@ -5,13 +5,13 @@
 
 namespace {
 
-TEST(ConcealNumWords, HidesTheCountersAndOptionallyTheTime)
+TEST(ConcealCounters, HidesTheCountersAndOptionallyTheTime)
 {
     for (bool conceal : {false, true}) {
         SCOPED_TRACE(conceal);
         MemoryHost host;
         host.setCaption("elapsedTimeLabel", "Time elapsed: 9s");
-        ConcealNumWords(host, conceal);
+        host.concealNumWords(conceal);
         for (const char* label :
              {"wordCountLabel", "ignoredCountLabel", "occurrencesLabel", "totalOccurrencesLabel"})
             EXPECT_FALSE(host.isVisible(label)) << label;
