@@ -6,7 +6,7 @@
 // Usage: bench_file_loop [megabytes] [folder for the files, default /tmp]
 
 #include "bench_prompter.h"
-#include "engine/context.h"
+#include "run/counting_run.h"
 #include "run/file_counting_loop.h"
 #include "support/text_host.h"
 
@@ -72,17 +72,17 @@ double timeRun(const QString& path)
     Settings settings;
     settings.InputFile = path;
     settings.OutputFile = path + QStringLiteral(".out.txt");
-    CountingState state;
-    state.startUpCompleted = true;
+    WordLists lists;
+    CountingSession session;
     BenchHost host;
     host.setSuppressWords(true);
     BenchPrompter prompter;
-    const Context ctx{settings, state, host, prompter};
+    CountingRun run(settings, lists, session, host, prompter);
     QElapsedTimer timer;
     timer.start();
-    countFile(ctx);
+    countFile(run);
     const double s = timer.nsecsElapsed() / 1e9;
-    std::printf("  %d distinct words, %lld bytes read\n", state.table.wordCount(),
+    std::printf("  %d distinct words, %lld bytes read\n", run.count.table.wordCount(),
                 static_cast<long long>(host.bytesRead));
     return s;
 }

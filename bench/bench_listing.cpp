@@ -1,7 +1,7 @@
 // Times the writing of a list of 1,000,000 distinct words to the output file, in both orders,
 // and the command line's text of the same list.
 #include "bench_prompter.h"
-#include "engine/context.h"
+#include "engine/word_count.h"
 #include "results/listing.h"
 #include "results/output_file.h"
 #include "support/text_host.h"
@@ -60,11 +60,12 @@ int main()
 {
     constexpr qint32 kWords = 1000000;
     Settings settings;
-    CountingState state;
+    WordCount count;
     TextHost host;
     BenchPrompter prompter;
-    const Context ctx{settings, state, host, prompter};
-    FillTable(state.table, kWords);
+    StopFlag stop;
+    ListingJob job{settings, count, host, prompter, stop};
+    FillTable(count.table, kWords);
     QTemporaryDir dir;
     const QString path = dir.filePath("list.txt");
 
@@ -85,7 +86,7 @@ int main()
         settings.OutputWithCommas = r.commas;
         QElapsedTimer timer;
         timer.start();
-        const bool ok = WriteOutputFile(ctx, path);
+        const bool ok = WriteOutputFile(job, path);
         const qint64 ms = timer.elapsed();
         std::printf("file, %-40s %6lld ms  %lld bytes%s\n", r.name, static_cast<long long>(ms),
                     static_cast<long long>(QFile(path).size()), ok ? "" : "  (failed)");
@@ -96,7 +97,7 @@ int main()
         settings.ShowPerCent = 0;
         QElapsedTimer timer;
         timer.start();
-        const QString text = ListingText(ctx);
+        const QString text = ListingText(settings, count, prompter);
         std::printf("text, %-40s %6lld ms  %lld characters\n",
                     order ? "alphabetical" : "by frequency",
                     static_cast<long long>(timer.elapsed()), static_cast<long long>(text.size()));

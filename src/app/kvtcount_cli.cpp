@@ -3,17 +3,12 @@
 
 #include "cli_options.h"
 #include "cli_prompter.h"
-#include "engine/context.h"
-#include "engine/word_extraction.h"
 #include "engine/word_lists.h"
-#include "engine/word_rules.h"
-#include "engine/word_table.h"
 #include "results/listing.h"
 #include "results/output_file.h"
 #include "results/run_error_report.h"
 #include "results/run_summary.h"
 #include "run/counting_run.h"
-#include "run/file_counting_loop.h"
 #include "settings/settings_file.h"
 #include "support/files.h"
 #include "support/program_text.h"
@@ -52,16 +47,15 @@ int usageError(const QString& error)
 int run(const CliOptions& options)
 {
     Settings settings;
-    CountingState state;
+    WordLists lists;
     TextHost host;
     ConsolePrompter prompter(options.encoding);
-    const Context ctx{settings, state, host, prompter};
 
     // The texts of messages and captions; without them messages lose their numbered titles but
     // counting works the same.
     LoadProgramText(prompter, ProgramFolder(), QStringLiteral("kvt.dat"));
-    state.commonWordsFile = ProgramFilePath(ProgramFolder(), CommonWordsFileNames().at(0));
-    settings.CommonWordsFile = state.commonWordsFile;
+    lists.commonWordsFile = ProgramFilePath(ProgramFolder(), CommonWordsFileNames().at(0));
+    settings.CommonWordsFile = lists.commonWordsFile;
 
     if (!options.settingsFile.isEmpty()) {
         if (!QFile::exists(options.settingsFile))
@@ -84,24 +78,21 @@ int run(const CliOptions& options)
     }
     if (settings.IgnoreCommonWords) {
         // Only spaces are trimmed: the letter case of a path names the file.
-        state.commonWordsFile = TrimSpaces(settings.CommonWordsFile).toString();
+        lists.commonWordsFile = TrimSpaces(settings.CommonWordsFile).toString();
         const CommonWordsReading reading =
-            readCommonWordsFile(state.commonWordsFile, settings, prompter);
+            readCommonWordsFile(lists.commonWordsFile, settings, prompter);
         if (reading.outcome != CommonWordsReading::Read)
             return Refused;
-        state.commonWords = reading.words;
-        state.commonWordsLoaded = true;
-        prompter.tell(commonWordsLoadedText(reading.words.size(), state.commonWordsFile),
+        lists.commonWords = reading.words;
+        lists.commonWordsLoaded = true;
+        prompter.tell(commonWordsLoadedText(reading.words.size(), lists.commonWordsFile),
                       Icon::Information, QStringLiteral("Common words loaded"));
     }
     settings.WordsToIgnore = normalizeWordsToIgnore(settings.WordsToIgnore);
-    state.wordsToIgnore =
-        settings.WordsToIgnore.isEmpty()
-            ? QString()
-            : QLatin1Char(' ') + settings.WordsToIgnore.trimmed() + QLatin1Char(' ');
+    lists.wordsToIgnore = wordsToIgnoreList(settings.WordsToIgnore);
     // Words to ignore that no word can match are refused, as the Count button refuses them.
-    if (const std::optional<Message> problem = wordsToIgnoreCharacterProblem(
-            settings.WordsToIgnore, settings, state.neverAllowedChars)) {
+    if (const std::optional<Message> problem =
+            wordsToIgnoreCharacterProblem(settings.WordsToIgnore, settings)) {
         prompter.ask(*problem);
         return Refused;
     }
@@ -112,48 +103,42 @@ int run(const CliOptions& options)
     settings.UTF8 = options.encoding == CliOptions::Encoding::Utf8;
     settings.SuppressWords = true;
     host.setSuppressWords(true);
-    if (!CheckBeforeCounting(ctx))
+    if (!CheckBeforeCounting(settings, prompter))
         return Refused;
 
-    state.thresholdFrequency = settings.ThresholdFrequency;
-    state.readingWords = false;
-    state.hiddenWordsNoticeShown = false;
-    state.totalOccurrences = 0;
-    state.countingScanner.extraChars = AllowedExtraChars(settings);
-    // From here on the program behaves as the desktop program does once its window is up: the
-    // checks of the input file report what they refuse.
-    state.startUpCompleted = true;
-    // No window: nothing to let run while a line is scanned.
-    state.stopPointsWhileScanning = false;
-
+    CountingSession session;
+    CountingRun run(settings, lists, session, host, prompter);
+    if (!countWords(run))
+        return Refused;
     try {
-        if (!countFile(ctx))
-            return Refused;
-        CloseWordTable(ctx);
-        const CounterTexts counters = FormatCounters(summarizeRun(ctx));
+        const CounterTexts counters = FormatCounters(run.summary);
         if (!options.quiet) {
             for (const QString& text : {counters.words, counters.ignored, counters.occurrences}) {
                 if (!text.isEmpty())
                     printErr(text + QLatin1Char('\n'));
             }
         }
-        if (!options.output.isEmpty() && state.table.includedCount() == 0) {
+        if (!options.output.isEmpty() && run.count.table.includedCount() == 0) {
             // As in the window: no word to list touches no file, and says so.
-            printErr(NoWordsMessage(ctx).replace(QLatin1String("\r\n"), QLatin1String("\n")) +
+            printErr(NoWordsMessage(settings, run.count)
+                         .replace(QLatin1String("\r\n"), QLatin1String("\n")) +
                      QLatin1Char('\n'));
         } else if (!options.output.isEmpty()) {
-            if (!OutputFilePass(ctx))
+            ListingJob job{settings, run.count, host, prompter, run.stopRequested};
+            const bool listed = OutputFilePass(job);
+            run.outputFileWritten = job.outputFileWritten;
+            if (!listed)
                 return Refused;
         } else {
             // The box's CR LF line ends become this platform's, and the last line is ended too.
-            QString listing = ListingText(ctx);
+            QString listing = ListingText(settings, run.count, prompter);
             listing.replace(QLatin1String("\r\n"), QLatin1String("\n"));
             if (!listing.endsWith(QLatin1Char('\n')))
                 listing += QLatin1Char('\n');
             printOut(listing);
         }
     } catch (const RunError& e) {
-        ReportRunError(ctx, e, RunActivity::Counting);
+        ReportRunError(run.errorReport(), e, RunActivity::Counting);
         return Refused;
     }
     return Success;

@@ -30,6 +30,3 @@ private:
     bool m_built = false;
     std::unordered_set<std::u16string_view> m_words; // views into m_source
 };
-
-// The entry points of the counting steps that take a Context.
-#include "engine/legacy_context_adapters.h"

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "engine/legacy_context_adapters.h"
-
 #include <QString>
 #include <QStringView>
 

@@ -1,9 +1,10 @@
 #include "engine/word_lists.h"
 
 #include "engine/comment_markers.h"
-#include "engine/context.h"
+#include "engine/counting_feedback.h"
 #include "engine/word_extraction.h"
 #include "engine/word_rules.h"
+#include "engine/word_scanner.h"
 #include "engine/word_table.h"
 #include "input/line_reader.h"
 #include "input/markup.h"
@@ -13,7 +14,6 @@
 #include "support/program_text.h"
 #include "support/run_error.h"
 #include "support/strings.h"
-#include "support/text_host.h"
 #include "support/utf8_repair.h"
 #include "support/word_normalization.h"
 
@@ -49,9 +49,13 @@ QString quotedCode(const QString& t, const QString& marker)
     return QString();
 }
 
-// Reads the lines of the open file into the word table of ctx in reading mode.
-void readWords(const Context& ctx, QFile& file, bool utf8)
+// Characters that no rule lets occur in a word.
+const QString kNeverAllowedChars = QStringLiteral("+;<>\"");
+
+// Reads the lines of the open file into table with scanner (set up to read a list of words).
+void readWords(WordScanner& scanner, WordTable& table, QFile& file, bool utf8)
 {
+    CountingFeedback quiet;
     LineReader reader(file);
     QByteArray bytes;
     QString line;
@@ -67,7 +71,7 @@ void readWords(const Context& ctx, QFile& file, bool utf8)
             continue;
         LowerCaseExtInPlace(line);
         line += QLatin1Char(' ');
-        ExtractWordsFromLine(ctx, line);
+        scanner.scanLine(line, table, quiet);
     }
     if (reader.hasError())
         throw RunError{ErrorNumber::PathFileAccessError, reader.errorString()};
@@ -151,25 +155,24 @@ CommonWordsReading readCommonWordsFile(const QString& path, const Settings& sett
     }
     result.outcome = CommonWordsReading::Refused;
 
-    // The scanner reads the file into a word table of its own, with no window to show words.
-    Settings rules = settings;
-    CountingState state;
-    TextHost host;
-    host.setSuppressWords(true);
-    const Context ctx{rules, state, host, prompter};
-    const TextFileCheck check = CheckTextFile(prompter, path, true, false, state.MacWarningShown);
+    // The file is read into a word table of its own, with no window to show words.
+    bool macAdviceShown = false;
+    const TextFileCheck check = CheckTextFile(prompter, path, true, false, macAdviceShown);
     if (!check.accepted)
         return result;
     const bool utf8 = check.utf8;
-    state.readingWords = true;
-    state.wordListScanner.extraChars = state.possibleExtraChars;
-    state.wordListScanner.startText(regionsOfKind(u"C"));
+    // Every character a word may hold under some setting is a word character here.
+    WordScanner scanner;
+    scanner.setRules(WordRules::forWordList(settings, kPossibleExtraChars));
+    scanner.setRegions(regionsOfKind(u"C"));
+    scanner.startText();
+    WordTable table;
     try {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             throw RunError{ErrorNumber::PathFileAccessError, file.errorString()};
-        readWords(ctx, file, utf8);
-        result.words = WordsInWordOrder(state.table);
+        readWords(scanner, table, file, utf8);
+        result.words = table.wordsInWordOrder();
         result.outcome = CommonWordsReading::Read;
     } catch (const RunError& error) {
         tellReadingError(prompter, path, error.description);
@@ -270,6 +273,12 @@ QString normalizeWordsToIgnore(const QString& text)
     return words.join(QLatin1Char(' '));
 }
 
+WordRules countingRules(const Settings& settings, const WordLists& lists)
+{
+    return WordRules::forCounting(settings, lists.wordsToIgnore, lists.commonWords,
+                                  lists.languageIndex == 0);
+}
+
 QString wordsToIgnoreList(const QString& normalized)
 {
     // A box of commas only holds no word: the list is empty rather than one empty word.
@@ -277,8 +286,7 @@ QString wordsToIgnoreList(const QString& normalized)
 }
 
 std::optional<Message> wordsToIgnoreCharacterProblem(const QString& wordsToIgnore,
-                                                     const Settings& settings,
-                                                     const QString& neverAllowedChars)
+                                                     const Settings& settings)
 {
     const QString extraChars = AllowedExtraChars(settings);
     const QString& text = wordsToIgnore;
@@ -296,7 +304,7 @@ std::optional<Message> wordsToIgnoreCharacterProblem(const QString& wordsToIgnor
         const QString character = text.mid(at, width);
         QString prompt = QStringLiteral("The character ") + character +
                          QStringLiteral(" occurs in some word to ignore\r\nbut is not ");
-        if (!neverAllowedChars.contains(character))
+        if (!kNeverAllowedChars.contains(character))
             prompt += QStringLiteral("currently set as ");
         prompt += QStringLiteral("a character allowed in a word.");
         if (character == QLatin1String(","))

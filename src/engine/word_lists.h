@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/word_rules.h"
 #include "settings/settings.h"
 #include "support/prompter.h"
 
@@ -10,6 +11,22 @@
 // The lists of words a count leaves out: the common words of a language, read from a file
 // (cwds_en.txt and the like in the program's folder, or any text file of the user's), and the
 // user's own words to ignore, typed into the settings window.
+
+// The lists as the user chose them; a count takes a copy when it starts.
+struct WordLists {
+    // " a b c " form, lower case, sorted; "" when none.
+    QString wordsToIgnore;
+    // Ascending, lower case.
+    QStringList commonWords;
+    // The language of the common words chosen last (0 English): plurals are English only.
+    int languageIndex = 0;
+    // The common-words file chosen or loaded last, and whether commonWords was read from it.
+    QString commonWordsFile;
+    bool commonWordsLoaded = false;
+};
+
+// The word rules of a count under settings with these lists.
+WordRules countingRules(const Settings& settings, const WordLists& lists);
 
 // --- common words ---
 
@@ -61,7 +78,6 @@ void sortByCharacterCode(QStringList& a, qint32 lo, qint32 hi, qint32 p);
 
 // The message that refuses words to ignore holding a character no word can hold under the word
 // rules of settings (the first such character), or nullopt when every character may occur in
-// a word. neverAllowedChars are those no rule allows. The caller decides whether to show it.
+// a word. The caller decides whether to show it.
 std::optional<Message> wordsToIgnoreCharacterProblem(const QString& wordsToIgnore,
-                                                     const Settings& settings,
-                                                     const QString& neverAllowedChars);
+                                                     const Settings& settings);

@@ -48,6 +48,9 @@ struct WordRules {
     bool operator==(const WordRules& other) const;
 };
 
+// Every non-letter that some setting lets words hold: a list of words is read with all of them.
+inline const QString kPossibleExtraChars = QStringLiteral("'0123456789-_@:/.\\");
+
 // The non-letters that may occur in words under these settings: "-", "'" and U+2018, the
 // digits, as the settings allow.
 QString AllowedExtraChars(const Settings& settings);

@@ -178,7 +178,10 @@ void WordIndex::clear()
 
 // --- the table ---
 
-WordTable::WordTable() = default;
+WordTable::WordTable()
+{
+    clear();
+}
 
 // The entries vector always holds wordCount() + 1 records (a table left by an interrupted
 // growth is brought back to that).

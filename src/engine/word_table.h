@@ -292,6 +292,3 @@ bool WordTable::countIndexed(qint32 maxLength, QStringView w)
     e.frequency = checkedAdd(e.frequency, 1);
     return true;
 }
-
-// The entry points of the counting steps that take a Context.
-#include "engine/legacy_context_adapters.h"

@@ -1,7 +1,8 @@
 #include "results/line_format.h"
 
-#include "engine/context.h"
+#include "engine/word_table.h"
 #include "results/listing_sink.h"
+#include "settings/settings.h"
 
 #include <QLocale>
 
@@ -61,52 +62,53 @@ QLocale& PercentLocale()
     return locale;
 }
 
-void AppendRankColumn(QString& out, const Context& ctx, const ColumnWidths& widths, qint32 index)
+void AppendRankColumn(QString& out, const Settings& settings, const WordTable& table,
+                      const ColumnWidths& widths, qint32 index)
 {
     if (index == 0)
         AppendRight(out, u"Rank", widths.rank);
     else
-        AppendRight(out, QString::number(ctx.state.table.entry(index).frequencyRank), widths.rank);
+        AppendRight(out, QString::number(table.entry(index).frequencyRank), widths.rank);
 }
 
-void AppendFrequencyColumn(QString& out, const Context& ctx, const ColumnWidths& widths,
-                           qint32 index)
+void AppendFrequencyColumn(QString& out, const Settings& settings, const WordTable& table,
+                           const ColumnWidths& widths, qint32 index)
 {
     const int width = widths.frequency;
     if (index == 0) {
-        AppendRight(out, ctx.settings.ShowPerCent == 0 ? u"Freq" : u"Frequency", width);
+        AppendRight(out, settings.ShowPerCent == 0 ? u"Freq" : u"Frequency", width);
         return;
     }
-    const qint32 freq = ctx.state.table.entry(index).frequency;
-    if (ctx.settings.ShowPerCent == 0) {
+    const qint32 freq = table.entry(index).frequency;
+    if (settings.ShowPerCent == 0) {
         AppendRight(out, QString::number(freq), width);
         return;
     }
     AppendRight(out,
                 QString::number(freq) + u' ' +
-                    PercentText(freq, ctx.state.table.listedOccurrences(), PercentLocale()) + u'%',
+                    PercentText(freq, table.listedOccurrences(), PercentLocale()) + u'%',
                 width);
 }
 
 // The word of entry index ("Word" for the header) without surrounding spaces.
-QStringView BareWord(const Context& ctx, qint32 index)
+QStringView BareWord(const WordTable& table, qint32 index)
 {
     if (index == 0)
         return u"Word";
-    return WithoutSurroundingSpaces(ctx.state.table.entry(index).word);
+    return WithoutSurroundingSpaces(table.entry(index).word);
 }
 
 // The word column: with ", " in a comma file in the formats where the word is not last,
 // else padded to its width.
-void AppendWordColumn(QString& out, const Context& ctx, const ColumnWidths& widths, qint32 index,
-                      bool commaFile)
+void AppendWordColumn(QString& out, const Settings& settings, const WordTable& table,
+                      const ColumnWidths& widths, qint32 index, bool commaFile)
 {
-    const int format = ctx.settings.DisplayFormat;
+    const int format = settings.DisplayFormat;
     if (commaFile && (format == 1 || format == 6 || format == 7)) {
-        out += BareWord(ctx, index);
+        out += BareWord(table, index);
         out += u", ";
     } else {
-        AppendLeft(out, BareWord(ctx, index), widths.word);
+        AppendLeft(out, BareWord(table, index), widths.word);
     }
 }
 
@@ -148,41 +150,45 @@ QChar TwirlerChar(qint32 i)
     return QChar(arrows[i % 4]);
 }
 
-ColumnWidths StartListing(const Context& ctx, ListingSink& sink)
+ColumnWidths StartListing(const Settings& settings, const WordTable& table, ListingSink& sink)
 {
-    const WordTable& t = ctx.state.table;
+    const WordTable& t = table;
     ColumnWidths widths;
     widths.rank = std::max(NumberOfDigits(t.includedCount()), kMinColumnWidth);
     int freq = NumberOfDigits(t.maxFrequency());
-    if (ctx.settings.ShowPerCent)
+    if (settings.ShowPerCent)
         freq += 8; // " 100.00%"
     widths.frequency = std::max(freq, kMinColumnWidth);
     widths.word = std::max(t.longestWordLength(), kMinColumnWidth);
     PercentLocale() = QLocale::system();
-    appendListingLine(ctx, widths, 0, sink);
+    appendListingLine(settings, table, widths, 0, sink);
     return widths;
 }
 
-QString FrequencyColumnText(const Context& ctx, const ColumnWidths& widths, qint32 index)
+QString FrequencyColumnText(const Settings& settings, const WordTable& table,
+                            const ColumnWidths& widths, qint32 index)
 {
     QString out;
-    AppendFrequencyColumn(out, ctx, widths, index);
+    AppendFrequencyColumn(out, settings, table, widths, index);
     return out;
 }
 
-void appendListingLine(const Context& ctx, const ColumnWidths& widths, qint32 index,
-                       ListingSink& sink)
+void appendListingLine(const Settings& settings, const WordTable& table, const ColumnWidths& widths,
+                       qint32 index, ListingSink& sink)
 {
-    CountingState& st = ctx.state;
-    const int format = ctx.settings.DisplayFormat;
-    const bool commas = sink.isFile() && ctx.settings.OutputWithCommas;
+    const int format = settings.DisplayFormat;
+    const bool commas = sink.isFile() && settings.OutputWithCommas;
     const QStringView lead = commas ? u"  " : u" ";
     const QStringView sep = commas ? u",  " : u"  ";
-    const auto rank = [&](QString& out) { AppendRankColumn(out, ctx, widths, index); };
-    const auto freq = [&](QString& out) { AppendFrequencyColumn(out, ctx, widths, index); };
-    const auto word = [&](QString& out) { AppendWordColumn(out, ctx, widths, index, commas); };
+    const auto rank = [&](QString& out) { AppendRankColumn(out, settings, table, widths, index); };
+    const auto freq = [&](QString& out) {
+        AppendFrequencyColumn(out, settings, table, widths, index);
+    };
+    const auto word = [&](QString& out) {
+        AppendWordColumn(out, settings, table, widths, index, commas);
+    };
     // W without trailing spaces: the bare word, as the column only pads with spaces.
-    const auto lastWord = [&](QString& out) { out += BareWord(ctx, index); };
+    const auto lastWord = [&](QString& out) { out += BareWord(table, index); };
 
     // One line buffer for the whole listing: the lines are copied out of it.
     static thread_local QString line;
@@ -222,7 +228,7 @@ void appendListingLine(const Context& ctx, const ColumnWidths& widths, qint32 in
         freq(line);
         break;
     default:
-        line += BareWord(ctx, index);
+        line += BareWord(table, index);
         break;
     }
 
@@ -230,7 +236,7 @@ void appendListingLine(const Context& ctx, const ColumnWidths& widths, qint32 in
         if (format == 0 || format == 3 || format == 5 || format == 8 || format == 9) {
             line.truncate(WithoutTrailingSpaces(line).size());
             line += u" (longest has ";
-            line += QString::number(st.table.longestWordLength());
+            line += QString::number(table.longestWordLength());
             line += u" characters)";
         }
         if (format == 9)

@@ -5,7 +5,8 @@
 #include <QStringList>
 
 class QLocale;
-struct Context;
+struct Settings;
+class WordTable;
 class ListingSink;
 
 // The items of the main window's "Word order:" and "Format:" lists, in list order (the list
@@ -21,16 +22,17 @@ struct ColumnWidths {
 };
 constexpr int kMinColumnWidth = 6;
 
-// Works out the column widths of a listing of the table and sends its header line to sink.
-ColumnWidths StartListing(const Context& ctx, ListingSink& sink);
+// Works out the column widths of a listing of table and sends its header line to sink.
+ColumnWidths StartListing(const Settings& settings, const WordTable& table, ListingSink& sink);
 
 // The frequency column of entry index of the word table; index = 0 gives the header's text.
-QString FrequencyColumnText(const Context& ctx, const ColumnWidths& widths, qint32 index);
+QString FrequencyColumnText(const Settings& settings, const WordTable& table,
+                            const ColumnWidths& widths, qint32 index);
 
 // Builds the line of entry index (0: the header) in the chosen format, laid out for sink, and
 // sends it there.
-void appendListingLine(const Context& ctx, const ColumnWidths& widths, qint32 index,
-                       ListingSink& sink);
+void appendListingLine(const Settings& settings, const WordTable& table, const ColumnWidths& widths,
+                       qint32 index, ListingSink& sink);
 
 // freq as a share of total in per cent with two decimals in the locale's number format, rounded
 // half away from zero on the exact quotient (1 of 800 gives 0.13).

@@ -1,6 +1,6 @@
 #include "results/listing.h"
 
-#include "engine/context.h"
+#include "engine/word_count.h"
 #include "results/line_format.h"
 #include "results/listing_sink.h"
 #include "results/output_file.h"
@@ -22,12 +22,12 @@ enum class Order { Alphabetical, ByFrequency };
 
 // Adds the batch to the output box. False when it would take the box past its limit: that is
 // reported and the listing procedure ends, keeping the lines already shown.
-bool Flush(const Context& ctx, ListingSink& sink, RunActivity activity, qint64 limit)
+bool Flush(ListingJob& job, ListingSink& sink, RunActivity activity, qint64 limit)
 {
-    RunHost& host = ctx.host;
+    RunHost& host = job.host;
     QString batch = sink.takeBatch();
     if (qint64(host.outputLength()) + batch.size() > limit) {
-        ReportRunError(ctx, OutputBoxFullError, QString(), activity);
+        ReportRunError(job.errorReport(), OutputBoxFullError, QString(), activity);
         host.listingLine(0);
         host.textScrolled(true);
         return false;
@@ -49,49 +49,48 @@ qint32 CheckedEntry(const WordTable& t, qint32 i)
 
 // One listing procedure into sink. limit is the box's size limit (a file has none). False when
 // an error (reported to the user) ended it.
-bool RunListing(const Context& ctx, Order order, ListingSink& sink, qint64 limit)
+bool RunListing(ListingJob& job, Order order, ListingSink& sink, qint64 limit)
 {
     const RunActivity activity = order == Order::Alphabetical ? RunActivity::ListingAlphabetically
                                                               : RunActivity::ListingByFrequency;
-    CountingState& st = ctx.state;
-    RunHost& host = ctx.host;
-    const WordTable& t = st.table;
+    RunHost& host = job.host;
+    const WordTable& t = job.count.table;
     try {
-        const ColumnWidths widths = StartListing(ctx, sink);
+        const ColumnWidths widths = StartListing(job.settings, t, sink);
         const bool box = !sink.isFile();
         bool fits = true;
         if (order == Order::Alphabetical) {
             qint32 c = 0;
             for (qint32 i = 1; i <= t.wordCount(); ++i) {
                 if (t.entry(i).included) {
-                    appendListingLine(ctx, widths, i, sink);
+                    appendListingLine(job.settings, t, widths, i, sink);
                     ++c;
-                    if (box && c % kBatchLines == 0 && !Flush(ctx, sink, activity, limit)) {
+                    if (box && c % kBatchLines == 0 && !Flush(job, sink, activity, limit)) {
                         fits = false;
                         break;
                     }
                 }
                 host.stopPoint();
-                if (st.stopRequested)
+                if (job.stopRequested)
                     break;
             }
         } else {
             qint32 i = t.firstByFrequency();
             for (qint32 k = 1; k <= t.includedCount(); ++k) {
-                appendListingLine(ctx, widths, CheckedEntry(t, i), sink);
-                if (box && k % kBatchLines == 0 && !Flush(ctx, sink, activity, limit)) {
+                appendListingLine(job.settings, t, widths, CheckedEntry(t, i), sink);
+                if (box && k % kBatchLines == 0 && !Flush(job, sink, activity, limit)) {
                     fits = false;
                     break;
                 }
                 i = t.entry(i).nextByFrequency;
                 host.stopPoint();
-                if (st.stopRequested)
+                if (job.stopRequested)
                     break;
             }
         }
         if (!fits)
             return true;
-        if (box && !Flush(ctx, sink, activity, limit))
+        if (box && !Flush(job, sink, activity, limit))
             return true;
         sink.finish();
         if (order == Order::ByFrequency)
@@ -100,19 +99,19 @@ bool RunListing(const Context& ctx, Order order, ListingSink& sink, qint64 limit
         return true;
     } catch (const RunError& e) {
         host.listingLine(0);
-        ReportRunError(ctx, e, activity);
+        ReportRunError(job.errorReport(), e, activity);
     } catch (const std::bad_alloc&) {
         host.listingLine(0);
-        ReportRunError(ctx, ErrorNumber::OutOfMemory, QStringLiteral("Out of memory"), activity);
+        ReportRunError(job.errorReport(), ErrorNumber::OutOfMemory, QStringLiteral("Out of memory"),
+                       activity);
     }
     host.textScrolled(true);
     return false;
 }
 
-Order ChosenOrder(const Context& ctx)
+Order ChosenOrder(const Settings& settings)
 {
-    return ctx.settings.WordOrder == WordOrder::Alphabetical ? Order::Alphabetical
-                                                             : Order::ByFrequency;
+    return settings.WordOrder == WordOrder::Alphabetical ? Order::Alphabetical : Order::ByFrequency;
 }
 
 // Format 9 shows its words as one run: the run's last ", " gives way to a line end.
@@ -125,21 +124,20 @@ void EndCommaRun(QString& text)
 
 } // namespace
 
-void ListWordsByFrequency(const Context& ctx)
+void ListWordsByFrequency(ListingJob& job)
 {
-    BoxListing box(ctx.host);
-    RunListing(ctx, Order::ByFrequency, box, ctx.state.maxOutputBoxLength);
+    BoxListing box(job.host);
+    RunListing(job, Order::ByFrequency, box, RunHost::kBoxCapacity);
 }
 
-bool ListWordsInOrder(const Context& ctx, ListingSink& sink)
+bool ListWordsInOrder(ListingJob& job, ListingSink& sink)
 {
-    return RunListing(ctx, ChosenOrder(ctx), sink, ctx.state.maxOutputBoxLength);
+    return RunListing(job, ChosenOrder(job.settings), sink, RunHost::kBoxCapacity);
 }
 
-QString NoWordsMessage(const Context& ctx)
+QString NoWordsMessage(const Settings& s, const WordCount& count)
 {
-    const Settings& s = ctx.settings;
-    if (ctx.state.table.wordCount() == 0)
+    if (count.table.wordCount() == 0)
         return QStringLiteral("No words satisfying the conditions were found.");
     QString text = QStringLiteral("No words with more than ") +
                    QString::number(s.ShortWordSize - 1) +
@@ -153,65 +151,63 @@ QString NoWordsMessage(const Context& ctx)
     return text;
 }
 
-void ShowNoWordsMessage(const Context& ctx)
+void ShowNoWordsMessage(ListingJob& job)
 {
-    ctx.host.textReplaced(NoWordsMessage(ctx));
+    job.host.textReplaced(NoWordsMessage(job.settings, job.count));
 }
 
-void ListWords(const Context& ctx)
+void ListWords(ListingJob& job)
 {
-    CountingState& st = ctx.state;
-    RunHost& host = ctx.host;
-    st.outputFileWritten = false;
-    if (st.table.includedCount() == 0) {
-        ShowNoWordsMessage(ctx);
+    RunHost& host = job.host;
+    job.outputFileWritten = false;
+    if (job.count.table.includedCount() == 0) {
+        ShowNoWordsMessage(job);
         return;
     }
 
-    if (!OutputFilePass(ctx))
+    if (!OutputFilePass(job))
         return;
 
     host.textReplaced(QString());
     // A handled stop is cleared here: left set, it would cut short every later re-listing of
     // the same counts after its first line.
-    if (st.stopRequested) {
-        st.stopRequested = false;
+    if (job.stopRequested) {
+        job.stopRequested = false;
         host.textReplaced(QStringLiteral("Output to file was terminated.") + kCrLf);
         return;
     }
 
     BoxListing box(host);
-    ListWordsInOrder(ctx, box);
+    ListWordsInOrder(job, box);
 
-    if (st.stopRequested) {
-        st.stopRequested = false;
+    if (job.stopRequested) {
+        job.stopRequested = false;
         host.textAppended(kCrLf + QStringLiteral("Listing stopped.") + kCrLf);
         host.textScrolled(false);
         return;
     }
-    if (host.outputLength() >= 3 && ctx.settings.DisplayFormat == 9) {
+    if (host.outputLength() >= 3 && job.settings.DisplayFormat == 9) {
         QString text = host.outputText();
         EndCommaRun(text);
         host.textReplaced(text);
     }
 }
 
-QString ListingText(const Context& ctx)
+QString ListingText(const Settings& settings, const WordCount& count, Prompter& prompter)
 {
-    CountingState& st = ctx.state;
-    if (st.table.includedCount() == 0)
-        return NoWordsMessage(ctx);
+    if (count.table.includedCount() == 0)
+        return NoWordsMessage(settings, count);
 
+    // A box of its own without a size limit, and nothing to stop it.
     TextHost box;
-    const Context local{ctx.settings, st, box, ctx.prompter};
-    const bool savedStop = st.stopRequested;
-    st.stopRequested = false;
+    StopFlag neverStopped;
+    Settings listingSettings = settings;
+    ListingJob job{listingSettings, count, box, prompter, neverStopped};
     BoxListing lines(box);
-    RunListing(local, ChosenOrder(ctx), lines, std::numeric_limits<qint64>::max());
-    st.stopRequested = savedStop;
+    RunListing(job, ChosenOrder(settings), lines, std::numeric_limits<qint64>::max());
 
     QString text = box.outputText();
-    if (text.size() >= 3 && ctx.settings.DisplayFormat == 9)
+    if (text.size() >= 3 && settings.DisplayFormat == 9)
         EndCommaRun(text);
     return text;
 }

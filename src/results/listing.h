@@ -1,27 +1,48 @@
 #pragma once
 
+#include "results/run_error_report.h"
+#include "support/run_host.h"
+#include "support/stop_flag.h"
+
 #include <QString>
 
-struct Context;
 class ListingSink;
+class Prompter;
+struct Settings;
+struct WordCount;
 
-// Lists the closed word table of ctx.state: first into the output file when one is named and
+// What a listing works from and reports to.
+struct ListingJob {
+    // The file pass may rename the output file or turn it off for this listing.
+    Settings& settings;
+    const WordCount& count;
+    RunHost& host;
+    Prompter& prompter;
+    // Set from another thread to stop the listing; the listing clears it once it stopped.
+    StopFlag& stopRequested;
+    // Set by the file pass: the output file is complete and closed.
+    bool outputFileWritten = false;
+
+    ErrorReportTarget errorReport() { return {host, prompter, settings, outputFileWritten}; }
+};
+
+// Lists the closed word table of the job's count: first into the output file when one is named and
 // enabled, then into the output box. Reads only the table, so a change of order or format lists
 // the same counts again without reading the input.
-void ListWords(const Context& ctx);
+void ListWords(ListingJob& job);
 
 // The listing in frequency order: header and word lines to the output file during the file pass,
 // else to the output box in batches.
-void ListWordsByFrequency(const Context& ctx);
+void ListWordsByFrequency(ListingJob& job);
 
 // Lists the words in the order WordOrder chooses into sink; false when an error (already
 // reported) ended it.
-bool ListWordsInOrder(const Context& ctx, ListingSink& sink);
+bool ListWordsInOrder(ListingJob& job, ListingSink& sink);
 
-// Shows in the output box why nothing can be listed.
-void ShowNoWordsMessage(const Context& ctx);
-QString NoWordsMessage(const Context& ctx);
+// Shows in the output box why nothing can be listed (the words of count under settings).
+void ShowNoWordsMessage(ListingJob& job);
+QString NoWordsMessage(const Settings& settings, const WordCount& count);
 
 // The listing as the output box shows it after a complete display pass, without the box's size
 // limit and without touching the output box or the output file: what the command line prints.
-QString ListingText(const Context& ctx);
+QString ListingText(const Settings& settings, const WordCount& count, Prompter& prompter);

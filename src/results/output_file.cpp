@@ -1,6 +1,6 @@
 #include "results/output_file.h"
 
-#include "engine/context.h"
+#include "engine/word_count.h"
 #include "results/listing.h"
 #include "results/listing_sink.h"
 #include "results/run_error_report.h"
@@ -8,6 +8,7 @@
 #include "support/files.h"
 #include "support/program_text.h"
 #include "support/run_error.h"
+#include "support/run_host.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -114,13 +115,12 @@ void OutputFileWriter::encodeAndWrite(const QString& text)
     }
 }
 
-bool OutputFileNeedsUtf8(const Context& ctx)
+bool OutputFileNeedsUtf8(const Settings& settings, const WordTable& t)
 {
-    const WordTable& t = ctx.state.table;
     for (qint32 i = 1; i <= t.wordCount(); ++i)
         if (t.entry(i).included && !HasAnsiForm(t.entry(i).word))
             return true;
-    if (ctx.settings.ShowPerCent != 0) {
+    if (settings.ShowPerCent != 0) {
         const QLocale locale = QLocale::system();
         if (!HasAnsiForm(locale.toString(1234567.89, 'f', 2)))
             return true;
@@ -128,15 +128,15 @@ bool OutputFileNeedsUtf8(const Context& ctx)
     return false;
 }
 
-bool WriteListingToDevice(const Context& ctx, QIODevice& device)
+bool WriteListingToDevice(ListingJob& job, QIODevice& device)
 {
-    OutputFileWriter writer(device, OutputFileNeedsUtf8(ctx));
-    writer.writeHead(ctx.settings.OutputWithCommas != 0);
+    OutputFileWriter writer(device, OutputFileNeedsUtf8(job.settings, job.count.table));
+    writer.writeHead(job.settings.OutputWithCommas != 0);
     FileListing lines(writer);
-    return ListWordsInOrder(ctx, lines);
+    return ListWordsInOrder(job, lines);
 }
 
-bool WriteOutputFile(const Context& ctx, const QString& path)
+bool WriteOutputFile(ListingJob& job, const QString& path)
 {
     // A file whose write permissions are all taken away is read-only for everyone, as a
     // read-only file is on Windows; the system would still let a privileged user replace it.
@@ -152,7 +152,7 @@ bool WriteOutputFile(const Context& ctx, const QString& path)
         throw ErrorFromErrno(err);
     }
     try {
-        const bool complete = WriteListingToDevice(ctx, file);
+        const bool complete = WriteListingToDevice(job, file);
         file.close();
         return complete;
     } catch (...) {
@@ -161,24 +161,23 @@ bool WriteOutputFile(const Context& ctx, const QString& path)
     }
 }
 
-bool OutputFilePass(const Context& ctx)
+bool OutputFilePass(ListingJob& job)
 {
-    Settings& s = ctx.settings;
-    CountingState& st = ctx.state;
-    RunHost& host = ctx.host;
+    Settings& s = job.settings;
+    RunHost& host = job.host;
 
     if (s.OutputFile.isEmpty() || s.DisableOutputToFile)
         return true;
 
     if (s.WarnOnOverwrite != 0 && FileExists(s.OutputFile.trimmed())) {
         host.textReplaced(QString());
-        const std::optional<QString> answer = ctx.prompter.input(InputRequest{
+        const std::optional<QString> answer = job.prompter.input(InputRequest{
             kOverwritePrompt, QStringLiteral("The output file exists."), s.OutputFile});
         if (answer && !answer->isEmpty()) {
             // The path is kept as typed: on this file system letter case names another file.
             const QString path = answer->trimmed();
             if (!FolderExists(GetFolderOfPath(path))) {
-                ctx.prompter.tell(QStringLiteral("Folder does not exist."), Icon::Exclamation,
+                job.prompter.tell(QStringLiteral("Folder does not exist."), Icon::Exclamation,
                                   GetProgramText(TextId::Error));
                 return false;
             }
@@ -194,7 +193,7 @@ bool OutputFilePass(const Context& ctx)
     const QString path = s.OutputFile.trimmed();
     if (!FolderExists(GetFolderOfPath(path))) {
         host.textReplaced(QString());
-        ctx.prompter.tell(QStringLiteral("Output folder does not exist."), Icon::Exclamation,
+        job.prompter.tell(QStringLiteral("Output folder does not exist."), Icon::Exclamation,
                           QStringLiteral("Output file error"));
         return false;
     }
@@ -203,9 +202,9 @@ bool OutputFilePass(const Context& ctx)
     try {
         // A word line that could not be written leaves an incomplete file, which the reports
         // must not call complete.
-        st.outputFileWritten = WriteOutputFile(ctx, path);
+        job.outputFileWritten = WriteOutputFile(job, path);
     } catch (const RunError& e) {
-        ReportRunError(ctx, e, RunActivity::WritingOutputFile);
+        ReportRunError(job.errorReport(), e, RunActivity::WritingOutputFile);
         if (e.number == ErrorNumber::PermissionDenied) {
             host.textReplaced(OutputFileInUseAdvice(e.description));
         }
@@ -226,19 +225,20 @@ QString OutputFileExtensionAdvice(const QString& path, bool withCommas)
     return QString();
 }
 
-bool ChooseOutputFile(const Context& ctx)
+bool ChooseOutputFile(Settings& settings, RunObserver& observer, Prompter& prompter,
+                      const QString& folder)
 {
     FileRequest request;
     request.kind = FileRequest::Open;
-    request.folder = ctx.state.currentFolder;
+    request.folder = folder;
     request.title = QStringLiteral("Specify output file");
-    const std::optional<QString> chosen = ctx.prompter.chooseFile(request);
+    const std::optional<QString> chosen = prompter.chooseFile(request);
     if (!chosen || chosen->isEmpty())
         return false;
-    ctx.settings.OutputFile = *chosen;
-    ctx.host.settingChanged(RunSetting::OutputFile);
-    const QString advice = OutputFileExtensionAdvice(*chosen, ctx.settings.OutputWithCommas != 0);
+    settings.OutputFile = *chosen;
+    observer.settingChanged(RunSetting::OutputFile);
+    const QString advice = OutputFileExtensionAdvice(*chosen, settings.OutputWithCommas != 0);
     if (!advice.isEmpty())
-        ctx.prompter.tell(advice, Icon::Information, QStringLiteral("Output file extension"));
+        prompter.tell(advice, Icon::Information, QStringLiteral("Output file extension"));
     return true;
 }

@@ -4,8 +4,12 @@
 #include <QString>
 #include <QStringView>
 
+class Prompter;
 class QIODevice;
-struct Context;
+class RunObserver;
+class WordTable;
+struct ListingJob;
+struct Settings;
 
 // The output file of a listing while it is written: the two hint lines, the empty line, the
 // header and word lines with CR LF, or the comma-separated run of format 9. Text is gathered and
@@ -37,28 +41,29 @@ private:
 
 // True when the listed words (and the percentages' number format) need the UTF-8 form of the
 // output file.
-bool OutputFileNeedsUtf8(const Context& ctx);
+bool OutputFileNeedsUtf8(const Settings& settings, const WordTable& table);
 
 // Writes the whole file of the current listing to device: head, header and word lines in the
 // chosen order. An error writing the head raises RunError; an error while the words are written
 // is reported by the listing procedure and gives false. The device is left open.
-bool WriteListingToDevice(const Context& ctx, QIODevice& device);
+bool WriteListingToDevice(ListingJob& job, QIODevice& device);
 
 // Writes the output file of the current listing to path (already trimmed, its folder checked,
 // the overwrite question answered): opened anew, replacing any file of that name. An error
 // opening it or writing its head raises RunError (70 for a file that may not be written); an
 // error while the words are written is reported and gives false. The file is closed in every case.
-bool WriteOutputFile(const Context& ctx, const QString& path);
+bool WriteOutputFile(ListingJob& job, const QString& path);
 
 // The file pass of ListWords: decides whether a file is written, asks before overwriting,
 // checks the folder and writes the file. False when ListWords must end here (a missing folder, an
 // error opening or starting the file); the output box then shows what the user needs to see.
-bool OutputFilePass(const Context& ctx);
+bool OutputFilePass(ListingJob& job);
 
 // What the user is told when an output file's extension is not one the listing writes ("txt",
 // or "csv" too when commas are allowed); empty when it is.
 QString OutputFileExtensionAdvice(const QString& path, bool withCommas);
 
-// Asks for an output file as the output file's button does; the chosen path becomes the output
-// file. False when the user cancelled.
-bool ChooseOutputFile(const Context& ctx);
+// Asks for an output file as the output file's button does, the dialog opening in folder; the
+// chosen path becomes the output file of settings. False when the user cancelled.
+bool ChooseOutputFile(Settings& settings, RunObserver& observer, Prompter& prompter,
+                      const QString& folder);

@@ -1,17 +1,19 @@
 #include "results/run_error_report.h"
 
-#include "engine/context.h"
+#include "settings/settings.h"
+#include "support/prompter.h"
+#include "support/run_observer.h"
 
-void ReportRunError(const Context& ctx, qint32 number, const QString& description,
+void ReportRunError(const ErrorReportTarget& target, qint32 number, const QString& description,
                     RunActivity activity)
 {
-    ctx.host.elapsedTimeStopped();
-    ctx.prompter.ask(ErrorReportMessage(number, description, activity, ctx.settings.OutputFile,
-                                        ctx.settings.DisableOutputToFile,
-                                        ctx.state.outputFileWritten));
+    target.observer.elapsedTimeStopped();
+    target.prompter.ask(
+        ErrorReportMessage(number, description, activity, target.settings.OutputFile,
+                           target.settings.DisableOutputToFile, target.outputFileWritten));
 }
 
-void ReportRunError(const Context& ctx, const RunError& error, RunActivity activity)
+void ReportRunError(const ErrorReportTarget& target, const RunError& error, RunActivity activity)
 {
-    ReportRunError(ctx, error.number, error.description, activity);
+    ReportRunError(target, error.number, error.description, activity);
 }

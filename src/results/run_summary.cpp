@@ -1,6 +1,6 @@
 #include "results/run_summary.h"
 
-#include "engine/context.h"
+#include "engine/word_count.h"
 #include "support/run_error.h"
 #include "support/strings.h"
 
@@ -26,20 +26,20 @@ CounterTexts FormatCounters(const RunSummary& s)
     return texts;
 }
 
-RunSummary summarizeRun(const Context& ctx)
+RunSummary summarizeRun(WordCount& count, const Settings& settings, const QString& wordsToIgnore,
+                        RunObserver& observer)
 {
-    CountingState& st = ctx.state;
-    WordTable& t = st.table;
-    if (!st.wordsToIgnore.isEmpty())
-        t.addExcluded(CountOccurrences(st.wordsToIgnore, QStringLiteral(" "), true) - 1);
+    WordTable& t = count.table;
+    if (!wordsToIgnore.isEmpty())
+        t.addExcluded(CountOccurrences(wordsToIgnore, QStringLiteral(" "), true) - 1);
     RunSummary summary;
     summary.wordsListed = t.includedCount();
     summary.wordsIgnored = t.excludedCount();
     summary.occurrences = t.listedOccurrences();
-    summary.allOccurrences = st.totalOccurrences;
+    summary.allOccurrences = count.totalOccurrences;
     summary.longestWord = t.longestWordLength();
-    summary.complete = !st.listIncomplete;
-    summary.wordListsApplied = !st.wordsToIgnore.isEmpty() || ctx.settings.IgnoreCommonWords;
-    ctx.host.summaryReady(summary);
+    summary.complete = !count.incomplete;
+    summary.wordListsApplied = !wordsToIgnore.isEmpty() || settings.IgnoreCommonWords;
+    observer.summaryReady(summary);
     return summary;
 }

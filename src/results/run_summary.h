@@ -4,7 +4,8 @@
 
 #include <QString>
 
-struct Context;
+struct Settings;
+struct WordCount;
 
 // The three counters shown beside the list, as the user reads them.
 struct CounterTexts {
@@ -15,9 +16,10 @@ struct CounterTexts {
 
 CounterTexts FormatCounters(const RunSummary& summary);
 
-// The counters of a finished run: adds the words-to-ignore list to the number of words left out
-// (once per run) and reports the summary to the run's observer.
-RunSummary summarizeRun(const Context& ctx);
+// The counters of a finished count: adds the words to ignore (" a b c " form) to the number of
+// words left out (once per count) and reports the summary to observer.
+RunSummary summarizeRun(WordCount& count, const Settings& settings, const QString& wordsToIgnore,
+                        RunObserver& observer);
 
 // n grouped by the system locale, right-aligned in a field of width characters (never cut).
 QString CounterField(qint32 n, int width);

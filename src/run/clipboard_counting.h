@@ -1,16 +1,23 @@
 #pragma once
 
-struct Context;
+#include <QString>
+#include <optional>
 
-// clipboardSizeLabel becomes the size of the clipboard text, "… on the clipboard.".
-void ShowClipboardSize(const Context& ctx);
+class CountingRun;
+class Prompter;
+class RunHost;
 
-// Takes the clipboard text into clipboardText; with paste also shows it in the output box.
-// False, after telling the user, when the clipboard holds no text or more than
-// maxClipboardLength characters.
-bool GetClipboardContent(const Context& ctx, bool paste);
+// The most characters of clipboard text a count takes.
+constexpr qsizetype kMaxClipboardLength = 100000;
 
-// The reading phase of a run whose source is the clipboard: the text taken by
-// GetClipboardContent is counted as one single line. False when the text was refused (it holds
-// control characters); true when the run goes on to close the table, also after a stop.
-bool countClipboard(const Context& ctx);
+// The size of the clipboard text is shown, "… on the clipboard.".
+void ShowClipboardSize(RunHost& host);
+
+// The clipboard's text, after telling the user why not when it holds no text or more than
+// kMaxClipboardLength characters (nullopt); with paste it is also shown in the output box.
+std::optional<QString> GetClipboardContent(RunHost& host, Prompter& prompter, bool paste);
+
+// The reading phase of a run whose source is the clipboard: text is counted as one single line.
+// False when the text was refused (it holds control characters); true when the run goes on to
+// close the table, also after a stop.
+bool countClipboard(CountingRun& run, QString text);

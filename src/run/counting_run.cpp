@@ -1,17 +1,14 @@
 #include "run/counting_run.h"
 
-#include "engine/context.h"
-#include "engine/word_extraction.h"
 #include "engine/word_lists.h"
 #include "engine/word_rules.h"
-#include "engine/word_table.h"
-#include "input/clipboard_source.h"
 #include "input/docx_extraction.h"
 #include "results/listing.h"
 #include "results/run_error_report.h"
 #include "results/run_summary.h"
 #include "run/clipboard_counting.h"
 #include "run/file_counting_loop.h"
+#include "run/run_feedback.h"
 #include "support/files.h"
 #include "support/program_text.h"
 #include "support/run_error.h"
@@ -22,74 +19,70 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
 // However a run ends, it ends at rest.
-void endRun(const Context& ctx)
+void endRun(CountingRun& run)
 {
-    ctx.state.runState = RunState::Idle;
-    ctx.host.listingLine(0);
-    ctx.host.stateChanged(RunState::Idle);
+    run.state = RunState::Idle;
+    run.host.listingLine(0);
+    run.host.stateChanged(RunState::Idle);
 }
 
-void enterState(const Context& ctx, RunState state)
+void reportCountingError(CountingRun& run, int number, const QString& description)
 {
-    ctx.state.runState = state;
-    ctx.host.stateChanged(state);
-}
-
-void handleDoItError(const Context& ctx, int number, const QString& description)
-{
-    ReportRunError(ctx, number, description, RunActivity::Counting);
+    ReportRunError(run.errorReport(), number, description, RunActivity::Counting);
     if (number == ErrorNumber::PermissionDenied)
-        ctx.host.textReplaced(OutputFileInUseAdvice(description));
-    endRun(ctx);
+        run.host.textReplaced(OutputFileInUseAdvice(description));
+    endRun(run);
 }
 
-// Everything of runCount from the point where errors go to its handler.
-void doItGuarded(const Context& ctx)
+// Everything of countWords from the point where errors go to its handler.
+bool readAndClose(CountingRun& run)
 {
-    Settings& settings = ctx.settings;
-    CountingState& st = ctx.state;
-    RunHost& host = ctx.host;
+    Settings& settings = run.settings;
+    RunHost& host = run.host;
 
     if (settings.OutputFile.isEmpty()) {
         settings.DisableOutputToFile = 0;
         host.settingChanged(RunSetting::OutputFileDisabled);
     }
 
-    st.totalOccurrences = 0;
-    enterState(ctx, RunState::Preparing);
+    run.count.totalOccurrences = 0;
+    run.enter(RunState::Preparing);
 
     bool r = false;
     if (settings.source == Source::File) {
-        settings.InputFile = settings.InputFile.trimmed();
-        host.settingChanged(RunSetting::InputFile);
         if (settings.InputFile.isEmpty()) {
-            ctx.prompter.tell(QStringLiteral("Input file not specified."), Icon::Exclamation,
+            run.prompter.tell(QStringLiteral("Input file not specified."), Icon::Exclamation,
                               GetProgramText(TextId::Error));
             host.textReplaced(QString());
-            endRun(ctx);
-            return;
+            endRun(run);
+            return false;
         }
-        r = countFile(ctx);
+        r = countFile(run);
     } else {
-        if (!GetClipboardContent(ctx, false)) {
+        std::optional<QString> text = GetClipboardContent(host, run.prompter, false);
+        // The clipboard was read again: what was counted before no longer goes with it.
+        run.wordsCounted = false;
+        run.resultsShown = false;
+        if (!text) {
             settings.source = Source::File;
             host.settingChanged(RunSetting::Source);
-            endRun(ctx);
-            return;
+            endRun(run);
+            return false;
         }
-        r = countClipboard(ctx);
+        r = countClipboard(run, std::move(*text));
     }
     if (!r) {
-        endRun(ctx);
-        return;
+        endRun(run);
+        return false;
     }
 
-    QuickSortWordTable(st.table, 1, st.table.wordCount(), 1);
+    WordTable& table = run.count.table;
+    table.sortBySortKey(1, table.wordCount(), 1);
 
-    if (st.stopRequested) {
-        st.stopRequested = false;
-        const qint32 n = st.table.wordCount();
-        enterState(ctx, RunState::Stopping);
+    if (run.stopRequested) {
+        run.stopRequested = false;
+        const qint32 n = table.wordCount();
+        run.enter(RunState::Stopping);
         if (host.outputLength() > 0)
             host.textAppended(kCrLf + kCrLf);
         host.textAppended(QStringLiteral("Stopped with ") + QString::number(n) +
@@ -98,9 +91,9 @@ void doItGuarded(const Context& ctx)
         host.countersHidden();
         // A window that is closing lists nothing: the words stay in the table.
         const Answer a =
-            st.closeRequested
+            run.closeRequested
                 ? Answer::No
-                : ctx.prompter.ask({QStringLiteral("The operation was stopped before all words "
+                : run.prompter.ask({QStringLiteral("The operation was stopped before all words "
                                                    "were counted.") +
                                         kCrLf +
                                         QStringLiteral("Do you wish to list the words which were "
@@ -108,34 +101,54 @@ void doItGuarded(const Context& ctx)
                                     Buttons::YesNo, Icon::None,
                                     QStringLiteral("Counting interrupted"), Answer::Yes});
         if (a != Answer::Yes) {
-            endRun(ctx);
-            return;
+            endRun(run);
+            return false;
         }
-        st.listIncomplete = true;
+        run.count.incomplete = true;
     }
-    st.wordsCounted = !st.listIncomplete;
+    run.wordsCounted = !run.count.incomplete;
 
-    enterState(ctx, RunState::Closing);
-    host.textReplaced(GetProgramText(TextId::SelectingWords) + QStringLiteral(" ..."));
-    MarkIncludedWords(ctx);
-    host.textReplaced(GetProgramText(TextId::CountingWordsToList) + QStringLiteral(" ..."));
-    TallyIncludedWords(ctx);
-    host.textReplaced(GetProgramText(TextId::OrderingByFrequency) + QStringLiteral(" ..."));
-    LinkByFrequency(ctx);
-
-    summarizeRun(ctx);
-    st.resultsShown = true;
-    enterState(ctx, RunState::Listing);
-
-    ListWords(ctx);
-
-    endRun(ctx);
+    run.enter(RunState::Closing);
+    run.closeTable();
+    run.summary = summarizeRun(run.count, settings, run.lists.wordsToIgnore, host);
+    return true;
 }
 } // namespace
 
-bool IsRunInProgress(const Context& ctx)
+void CountingRun::enter(RunState next)
 {
-    return ctx.state.runState != RunState::Idle;
+    state = next;
+    host.stateChanged(next);
+}
+
+void CountingRun::startText(const WordScanner::Regions& regions)
+{
+    count.table.clear();
+    count.totalOccurrences = 0;
+    tableReplaced = true;
+    m_scanner.setRules(countingRules(settings, lists));
+    m_scanner.setRegions(regions);
+    m_scanner.startText();
+    m_scanner.setWordsMet(0);
+}
+
+void CountingRun::countLine(QString& line)
+{
+    RunFeedback feedback(*this);
+    m_scanner.scanLine(line, count.table, feedback);
+    count.totalOccurrences = m_scanner.wordsMet();
+}
+
+void CountingRun::closeTable()
+{
+    RunFeedback feedback(*this);
+    WordTable& table = count.table;
+    host.textReplaced(GetProgramText(TextId::SelectingWords) + QStringLiteral(" ..."));
+    table.markIncludedWords(InclusionRulesOf(settings, count.thresholdFrequency));
+    host.textReplaced(GetProgramText(TextId::CountingWordsToList) + QStringLiteral(" ..."));
+    table.tallyIncludedWords();
+    host.textReplaced(GetProgramText(TextId::OrderingByFrequency) + QStringLiteral(" ..."));
+    table.linkByFrequency(feedback);
 }
 
 bool ConfirmStop(Prompter& prompter)
@@ -145,20 +158,13 @@ bool ConfirmStop(Prompter& prompter)
     return a != Answer::No;
 }
 
-void RequestStop(const Context& ctx)
+bool CheckBeforeCounting(const Settings& settings, Prompter& prompter)
 {
-    if (ConfirmStop(ctx.prompter))
-        ctx.state.stopRequested = true;
-}
-
-bool CheckBeforeCounting(const Context& ctx)
-{
-    const Settings& settings = ctx.settings;
     if (!settings.DisableOutputToFile && !settings.OutputFile.isEmpty()) {
         const QString path = settings.OutputFile.trimmed();
         if (!FolderExists(GetFolderOfPath(path))) {
-            ctx.prompter.tell(QStringLiteral("Output folder does not exist."), Icon::Exclamation,
-                              QStringLiteral("Output file error"));
+            prompter.tell(QStringLiteral("Output folder does not exist."), Icon::Exclamation,
+                          QStringLiteral("Output file error"));
             return false;
         }
     }
@@ -166,48 +172,56 @@ bool CheckBeforeCounting(const Context& ctx)
         const QString what = IsDocxFile(settings.InputFile)
                                  ? QStringLiteral("Scanning a 'docx' file is not compatible with")
                                  : QStringLiteral("Scanning as UTF-8 is not compatible with");
-        ctx.prompter.tell(what + kCrLf + QStringLiteral("allowing only 7-bit ASCII characters."),
-                          Icon::Exclamation, QStringLiteral("Incompatible setting"));
+        prompter.tell(what + kCrLf + QStringLiteral("allowing only 7-bit ASCII characters."),
+                      Icon::Exclamation, QStringLiteral("Incompatible setting"));
         return false;
     }
     return true;
 }
 
-void startOrStopCount(const Context& ctx)
+bool countWords(CountingRun& run)
 {
-    Settings& settings = ctx.settings;
-    // A run in progress is asked to stop first, whatever the paths say: the stop button must
-    // work even when the output folder has gone meanwhile.
-    if (IsRunInProgress(ctx)) {
-        RequestStop(ctx);
-        return;
+    if (const std::optional<Message> problem =
+            wordsToIgnoreCharacterProblem(run.settings.WordsToIgnore, run.settings)) {
+        run.prompter.ask(*problem);
+        run.host.settingsNeedAttention();
+        return false;
     }
-    if (!CheckBeforeCounting(ctx))
-        return;
-    ctx.state.thresholdFrequency = settings.ThresholdFrequency;
-
-    runCount(ctx);
-}
-
-void runCount(const Context& ctx)
-{
-    CountingState& st = ctx.state;
-    if (const std::optional<Message> problem = wordsToIgnoreCharacterProblem(
-            ctx.settings.WordsToIgnore, ctx.settings, st.neverAllowedChars)) {
-        ctx.prompter.ask(*problem);
-        ctx.host.settingsNeedAttention();
-        return;
-    }
-    st.countingScanner.extraChars = AllowedExtraChars(ctx.settings);
-    st.readingWords = false;
-    st.listIncomplete = false;
-    st.hiddenWordsNoticeShown = false;
+    run.count.thresholdFrequency = run.settings.ThresholdFrequency;
+    run.count.incomplete = false;
+    run.liveWords.startRun();
 
     try {
-        doItGuarded(ctx);
+        return readAndClose(run);
     } catch (const RunError& e) {
-        handleDoItError(ctx, e.number, e.description);
+        reportCountingError(run, e.number, e.description);
     } catch (const std::bad_alloc&) {
-        handleDoItError(ctx, ErrorNumber::OutOfMemory, QStringLiteral("Out of memory"));
+        reportCountingError(run, ErrorNumber::OutOfMemory, QStringLiteral("Out of memory"));
+    }
+    return false;
+}
+
+void runCount(CountingRun& run)
+{
+    if (!CheckBeforeCounting(run.settings, run.prompter))
+        return;
+    // The path as typed into the box, without the spaces around it.
+    if (run.settings.source == Source::File) {
+        run.settings.InputFile = run.settings.InputFile.trimmed();
+        run.host.settingChanged(RunSetting::InputFile);
+    }
+    if (!countWords(run))
+        return;
+    try {
+        run.resultsShown = true;
+        run.enter(RunState::Listing);
+        ListingJob job{run.settings, run.count, run.host, run.prompter, run.stopRequested};
+        ListWords(job);
+        run.outputFileWritten = job.outputFileWritten;
+        endRun(run);
+    } catch (const RunError& e) {
+        reportCountingError(run, e.number, e.description);
+    } catch (const std::bad_alloc&) {
+        reportCountingError(run, ErrorNumber::OutOfMemory, QStringLiteral("Out of memory"));
     }
 }

@@ -1,23 +1,97 @@
 #pragma once
 
-struct Context;
-class Prompter;
+#include "engine/live_words_text.h"
+#include "engine/word_count.h"
+#include "engine/word_lists.h"
+#include "engine/word_scanner.h"
+#include "results/run_error_report.h"
+#include "settings/settings.h"
+#include "support/prompter.h"
+#include "support/run_host.h"
+#include "support/stop_flag.h"
 
-// The count button and the run it starts: the checks before a run, the reading phase of the
-// chosen source, the handling of a stop, the closing passes over the table, the counters and the
-// listing. While a run goes on the same button asks to stop it.
-void startOrStopCount(const Context& ctx);
+// What the window keeps from one count to the next that a count reads and may change.
+struct CountingSession {
+    // Where file dialogs open: the folder of the input file checked last.
+    QString currentFolder;
+    // The advice about Macintosh line ends is given once.
+    bool macAdviceShown = false;
+};
+
+// One count, from the checks of its settings to its listing. It owns what it produces (the
+// counted words, its scanner, its state and stop request); the settings are its own copy,
+// which it may change as it decides (the encoding, the output file) and reports through its
+// host. The window and the command line each make one per count; the tests too.
+class CountingRun {
+public:
+    CountingRun(Settings& settings, const WordLists& lists, CountingSession& session, RunHost& host,
+                Prompter& prompter)
+        : settings(settings), lists(lists), session(session), host(host), prompter(prompter)
+    {
+    }
+    CountingRun(const CountingRun&) = delete;
+    CountingRun& operator=(const CountingRun&) = delete;
+
+    Settings& settings;
+    const WordLists& lists;
+    CountingSession& session;
+    RunHost& host;
+    Prompter& prompter;
+
+    // --- what the run produces ---
+    WordCount count;
+    // The table was started anew: the words counted before this run are gone.
+    bool tableReplaced = false;
+    // The table holds every word of the input, closed and listed.
+    bool wordsCounted = false;
+    bool resultsShown = false;
+    bool outputFileWritten = false;
+    // The counters of the closed table.
+    RunSummary summary;
+
+    // --- while it runs ---
+    RunState state = RunState::Idle;
+    // Read by the scanner at every word; the window's stop button sets it from its thread.
+    StopFlag stopRequested{false};
+    // The window is closing: a stopped run lists nothing and asks nothing.
+    StopFlag closeRequested{false};
+    // True: every word is a stop point reported to the host (tests stop at an exact word so).
+    // False: the scanner reads the stop flag itself, which is faster.
+    bool stopPointsWhileScanning = false;
+    LiveWordsText liveWords{RunHost::kBoxCapacity};
+
+    // Enters state and tells the host.
+    void enter(RunState next);
+    // A text begins: an empty table, the word rules of the settings and lists as they are now,
+    // and regions the scanner skips.
+    void startText(const WordScanner::Regions& regions);
+    // Counts the words of line (lower-cased unless case is significant, one space appended).
+    void countLine(QString& line);
+    // The closing passes: sorted, marked, tallied and linked by frequency, with a word for the
+    // user between them.
+    void closeTable();
+
+    WordScanner& scanner() { return m_scanner; }
+    // Where the run's errors are reported, and what they say of its output file.
+    ErrorReportTarget errorReport() { return {host, prompter, settings, outputFileWritten}; }
+
+private:
+    WordScanner m_scanner;
+};
 
 // The checks of the settings the count button makes before a run: the output folder exists, and
 // the encoding agrees with the character rules. False when the user was told why not.
-bool CheckBeforeCounting(const Context& ctx);
-void runCount(const Context& ctx);
+bool CheckBeforeCounting(const Settings& settings, Prompter& prompter);
 
-// True while a run (or a listing) holds the count button as its stop button.
-bool IsRunInProgress(const Context& ctx);
+// Reads the chosen source into the run's table and closes it, after checking the words to ignore;
+// the counters go to the host. False when there is nothing to list (the input was refused, the
+// user cancelled or stopped without listing, or an error was reported); the run is then at rest.
+bool countWords(CountingRun& run);
 
-// Asks whether to stop the run in progress (UI text 75) and raises the stop request unless the
-// answer is No. The count button's click and closing the window during a run use it.
-void RequestStop(const Context& ctx);
-// The question of RequestStop alone: true unless the user answered No.
+// A whole count as the count button starts it: the checks, the reading of the chosen source, the
+// handling of a stop, the closing passes, the counters and the listing into the output file and
+// the box. Errors are reported; the run ends at rest in every case.
+void runCount(CountingRun& run);
+
+// Asks whether to stop the run in progress: true unless the user answered No.
 bool ConfirmStop(Prompter& prompter);

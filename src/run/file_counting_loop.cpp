@@ -1,9 +1,7 @@
 #include "run/file_counting_loop.h"
 
 #include "engine/comment_markers.h"
-#include "engine/context.h"
 #include "engine/line_decoding.h"
-#include "engine/word_extraction.h"
 #include "engine/word_table.h"
 #include "input/docx_extraction.h"
 #include "input/input_file_check.h"
@@ -12,6 +10,7 @@
 #include "input/text_file_type.h"
 #include "results/output_file.h"
 #include "results/run_error_report.h"
+#include "run/counting_run.h"
 #include "support/ansi.h"
 #include "support/files.h"
 #include "support/program_text.h"
@@ -33,35 +32,35 @@ constexpr qint64 kLargeInputFile = 204800;
 constexpr qint64 kProgressBarFileSize = 10240;
 constexpr qint32 kAskBeforeStopping = 2000;
 
-void setOutput(const Context& ctx, const QString& text)
+void setOutput(CountingRun& run, const QString& text)
 {
-    ctx.host.textReplaced(text);
+    run.host.textReplaced(text);
 }
 
 // A refused run: the output box is left empty.
-bool refuse(const Context& ctx)
+bool refuse(CountingRun& run)
 {
-    setOutput(ctx, QString());
+    setOutput(run, QString());
     return false;
 }
 
-void tellSameFile(const Context& ctx)
+void tellSameFile(CountingRun& run)
 {
-    ctx.prompter.tell(QStringLiteral("Output file cannot be the same as the input file."),
+    run.prompter.tell(QStringLiteral("Output file cannot be the same as the input file."),
                       Icon::Exclamation, GetProgramText(TextId::Error));
 }
 
 // A docx whose text cannot be counted; says why, as far as the user needs to know.
-void reportDocxFailure(const Context& ctx, DocxFailure failure, const QString& input)
+void reportDocxFailure(CountingRun& run, DocxFailure failure, const QString& input)
 {
     if (failure == DocxFailure::TooBig) {
-        ctx.prompter.tell(input + kCrLf + QStringLiteral("is too large to be scanned directly.") +
+        run.prompter.tell(input + kCrLf + QStringLiteral("is too large to be scanned directly.") +
                               kCrLf + kCrLf +
                               QStringLiteral("Recommend saving it as a text file and") + kCrLf +
                               QStringLiteral("applying this program to that file."),
                           Icon::Information, QStringLiteral("File too big"));
     } else if (failure == DocxFailure::BadMember) {
-        ctx.prompter.tell(
+        run.prompter.tell(
             QStringLiteral("Cannot extract the text from MS Word file") + kCrLf + input + kCrLf +
                 kCrLf +
                 QStringLiteral("You could try saving it as a text file and applying this program") +
@@ -74,23 +73,23 @@ void reportDocxFailure(const Context& ctx, DocxFailure failure, const QString& i
 }
 
 // A docx run that ends during its extraction: the window goes back to rest.
-bool endDocxRun(const Context& ctx)
+bool endDocxRun(CountingRun& run)
 {
-    setOutput(ctx, QString());
-    ctx.state.stopRequested = false;
+    setOutput(run, QString());
+    run.stopRequested = false;
     return false;
 }
 
-void tellDocxError(const Context& ctx, const QString& error, const QString& input)
+void tellDocxError(CountingRun& run, const QString& error, const QString& input)
 {
-    ctx.prompter.tell(error + QStringLiteral(" when processing ") + kCrLf + input,
+    run.prompter.tell(error + QStringLiteral(" when processing ") + kCrLf + input,
                       Icon::Exclamation, QStringLiteral("Error"));
 }
 
 // The decision on UTF-8 when the box and the file disagree; false when the user cancels.
-bool settleEncoding(const Context& ctx, bool& decode)
+bool settleEncoding(CountingRun& run, bool& decode)
 {
-    Settings& settings = ctx.settings;
+    Settings& settings = run.settings;
     const bool boxChecked = settings.UTF8 != 0;
     QString prompt;
     if (!boxChecked && decode)
@@ -103,37 +102,36 @@ bool settleEncoding(const Context& ctx, bool& decode)
                  QStringLiteral("or 'No' to scan it as ANSI.");
     else
         return true;
-    const Answer a = ctx.prompter.ask(Message{prompt, Buttons::YesNoCancel, Icon::None,
+    const Answer a = run.prompter.ask(Message{prompt, Buttons::YesNoCancel, Icon::None,
                                               QStringLiteral("UTF-8 or ANSI file?"), std::nullopt});
     if (a == Answer::Cancel)
         return false;
     if (a == Answer::Yes) {
         settings.UTF8 = 1;
-        ctx.host.settingChanged(RunSetting::Utf8);
+        run.host.settingChanged(RunSetting::Utf8);
         settings.Only7bitASCII = 0;
-        ctx.host.settingChanged(RunSetting::Only7bitAscii);
+        run.host.settingChanged(RunSetting::Only7bitAscii);
         decode = true;
     } else {
         settings.UTF8 = 0;
-        ctx.host.settingChanged(RunSetting::Utf8);
+        run.host.settingChanged(RunSetting::Utf8);
         decode = false;
     }
     return true;
 }
 
 // The first check of the input file, its outcome shown in the window.
-bool inputFileOk(const Context& ctx, const QString& input)
+bool inputFileOk(CountingRun& run, const QString& input)
 {
-    const bool startUpCompleted = ctx.state.startUpCompleted;
-    const InputFileCheck check = CheckInputFile(ctx.prompter, input, startUpCompleted);
-    if (check.missing && startUpCompleted) {
-        ctx.settings.UTF8 = false;
-        ctx.host.settingChanged(RunSetting::Utf8);
+    const InputFileCheck check = CheckInputFile(run.prompter, input, true);
+    if (check.missing) {
+        run.settings.UTF8 = false;
+        run.host.settingChanged(RunSetting::Utf8);
     }
     if (check.sizeCaption)
-        ctx.host.inputSizeShown(InputSizeKind::File, *check.sizeCaption);
+        run.host.inputSizeShown(InputSizeKind::File, *check.sizeCaption);
     if (!check.folder.isEmpty())
-        ctx.state.currentFolder = check.folder;
+        run.session.currentFolder = check.folder;
     return check.ok;
 }
 
@@ -148,49 +146,47 @@ RunError openError(const QFile& f)
 }
 
 // Asked when Stop was pressed during reading: false when the run goes on after all.
-bool stopConfirmed(const Context& ctx)
+bool stopConfirmed(CountingRun& run)
 {
-    CountingState& st = ctx.state;
-    if (st.table.wordCount() < kAskBeforeStopping)
+    if (run.count.table.wordCount() < kAskBeforeStopping)
         return true;
-    const Answer a = ctx.prompter.ask(
-        Message{QStringLiteral(" ") + QString::number(st.table.wordCount()) +
+    const Answer a = run.prompter.ask(
+        Message{QStringLiteral(" ") + QString::number(run.count.table.wordCount()) +
                     QStringLiteral(" different words have been found.") + kCrLf +
                     QStringLiteral("Do you really wish to stop?"),
                 Buttons::YesNo, Icon::None, GetProgramText(TextId::Stop), Answer::No});
     if (a == Answer::Yes)
         return true;
-    st.stopRequested = false;
+    run.stopRequested = false;
     return false;
 }
 
 // The text of a docx document, its runs taken one by one (the progress bar, when there is one,
 // follows them through a big document); false when the user stopped.
-bool extractDocxText(const Context& ctx, QByteArrayView xml, DocxText& text, bool drawBar)
+bool extractDocxText(CountingRun& run, QByteArrayView xml, DocxText& text, bool drawBar)
 {
-    CountingState& st = ctx.state;
     DocxTextExtractor extractor(xml);
-    std::atomic_bool stop = st.stopRequested.load();
+    std::atomic_bool stop = run.stopRequested.load();
     const bool showProgress = drawBar && xml.size() > 1000000;
     const auto afterRun = [&](qsizetype position) {
         if (showProgress)
-            ctx.host.progress(RunProgress{position, xml.size(), st.table.wordCount()});
-        ctx.host.stopPoint();
-        stop = st.stopRequested.load();
+            run.host.progress(RunProgress{position, xml.size(), run.count.table.wordCount()});
+        run.host.stopPoint();
+        stop = run.stopRequested.load();
     };
     while (!extractor.extract(stop, afterRun)) {
         // A young run stops at once; an older one is asked first.
-        if (ctx.host.secondsElapsed() < 10)
+        if (run.host.secondsElapsed() < 10)
             return false;
-        const Answer a = ctx.prompter.ask(Message{
+        const Answer a = run.prompter.ask(Message{
             GetProgramText(TextId::DocumentTextSlow) + kCrLf +
                 GetProgramText(TextId::DoYouWantToStop),
             Buttons::YesNo, Icon::None, GetProgramText(TextId::DocumentTextTitle), Answer::No});
         if (a == Answer::Yes)
             return false;
-        st.stopRequested = false;
+        run.stopRequested = false;
         stop = false;
-        ctx.host.elapsedTimePaused(false);
+        run.host.elapsedTimePaused(false);
     }
     text = extractor.take();
     return true;
@@ -198,15 +194,14 @@ bool extractDocxText(const Context& ctx, QByteArrayView xml, DocxText& text, boo
 
 // Step 11 for a docx: the lines of its text into word extraction, as readLines takes the
 // lines of a file.
-void countDocxLines(const Context& ctx, const DocxText& text, qint64 barTotal)
+void countDocxLines(CountingRun& run, const DocxText& text, qint64 barTotal)
 {
-    CountingState& st = ctx.state;
-    const bool caseSignificant = ctx.settings.CaseSignificant != 0;
+    const bool caseSignificant = run.settings.CaseSignificant != 0;
     qint64 bytesRead = 0;
     QString scanLine;
     for (qsizetype i = 0;; ++i) {
-        ctx.host.progress(RunProgress{bytesRead, barTotal, st.table.wordCount()});
-        ctx.host.stopPoint();
+        run.host.progress(RunProgress{bytesRead, barTotal, run.count.table.wordCount()});
+        run.host.stopPoint();
         if (i == text.lines.size())
             break;
         bytesRead = text.bytesThrough[i];
@@ -220,19 +215,18 @@ void countDocxLines(const Context& ctx, const DocxText& text, qint64 barTotal)
         if (!caseSignificant)
             LowerCaseExtInPlace(scanLine);
         scanLine += u' ';
-        ExtractWordsFromLine(ctx, scanLine);
-        if (st.stopRequested && stopConfirmed(ctx))
+        run.countLine(scanLine);
+        if (run.stopRequested && stopConfirmed(run))
             break;
     }
 }
 
 // Steps 10 and 11: reads the open text line by line into word extraction.
-void readLines(const Context& ctx, QFile& file, bool& decode, const QString& extension,
+void readLines(CountingRun& run, QFile& file, bool& decode, const QString& extension,
                qint64 barTotal)
 {
-    CountingState& st = ctx.state;
-    RunHost& host = ctx.host;
-    const bool caseSignificant = ctx.settings.CaseSignificant != 0;
+    RunHost& host = run.host;
+    const bool caseSignificant = run.settings.CaseSignificant != 0;
     const bool mayHaveHtmlHead = extension.contains(u"htm");
     bool headChecked = false;
 
@@ -242,7 +236,7 @@ void readLines(const Context& ctx, QFile& file, bool& decode, const QString& ext
     qint64 bytesRead = 0;
     QString line;
     for (;;) {
-        host.progress(RunProgress{bytesRead, barTotal, st.table.wordCount()});
+        host.progress(RunProgress{bytesRead, barTotal, run.count.table.wordCount()});
         host.stopPoint();
         if (!reader.readLine(raw)) {
             if (reader.hasError())
@@ -272,9 +266,9 @@ void readLines(const Context& ctx, QFile& file, bool& decode, const QString& ext
             DecodeAnsiLineInto(raw, line, !caseSignificant);
         }
         line += u' ';
-        ExtractWordsFromLine(ctx, line);
+        run.countLine(line);
 
-        if (st.stopRequested && stopConfirmed(ctx))
+        if (run.stopRequested && stopConfirmed(run))
             break;
     }
     if (reader.hasError())
@@ -283,14 +277,13 @@ void readLines(const Context& ctx, QFile& file, bool& decode, const QString& ext
 
 } // namespace
 
-bool countFile(const Context& ctx)
+bool countFile(CountingRun& run)
 {
-    Settings& settings = ctx.settings;
-    CountingState& st = ctx.state;
-    RunHost& host = ctx.host;
+    Settings& settings = run.settings;
+    RunHost& host = run.host;
     const QString input = settings.InputFile;
 
-    setOutput(ctx, kProcessing);
+    setOutput(run, kProcessing);
     const bool docx = IsDocxFile(input);
     const QString extension = GetFileExtension(input);
     bool decode = false;
@@ -300,75 +293,72 @@ bool countFile(const Context& ctx)
 
     if (docx) {
         // The document is inflated once: its size decides the questions, its text is counted.
-        document = ReadDocumentXml(ctx.prompter, input, true);
+        document = ReadDocumentXml(run.prompter, input, true);
         if (document.failure == DocxFailure::None && document.xml.isEmpty())
-            return refuse(ctx);
+            return refuse(run);
         if (document.failure != DocxFailure::None) {
-            reportDocxFailure(ctx, document.failure, input);
+            reportDocxFailure(run, document.failure, input);
             host.inputSizeShown(InputSizeKind::DocumentText, QString());
             host.inputSizeShown(InputSizeKind::File, QString());
             host.elapsedTimeStopped();
-            return refuse(ctx);
+            return refuse(run);
         }
         inputSize = document.xml.size();
     } else {
         host.inputSizeShown(InputSizeKind::DocumentText, QString());
         if (!settings.OutputFile.isEmpty() && IsSameFile(input, settings.OutputFile)) {
-            tellSameFile(ctx);
-            return refuse(ctx);
+            tellSameFile(run);
+            return refuse(run);
         }
-        if (!inputFileOk(ctx, input))
-            return refuse(ctx);
-        setOutput(ctx, QString());
+        if (!inputFileOk(run, input))
+            return refuse(run);
+        setOutput(run, QString());
         const TextFileCheck check =
-            CheckTextFile(ctx.prompter, input, false, true, st.MacWarningShown);
+            CheckTextFile(run.prompter, input, false, true, run.session.macAdviceShown);
         decode = check.utf8;
         if (!check.accepted)
-            return refuse(ctx);
-        if (!settleEncoding(ctx, decode))
-            return refuse(ctx);
+            return refuse(run);
+        if (!settleEncoding(run, decode))
+            return refuse(run);
         inputSize = QFileInfo(input).size();
     }
-    setOutput(ctx, QString());
+    setOutput(run, QString());
 
     if (settings.OutputFile.isEmpty() && inputSize > kLargeInputFile) {
         host.elapsedTimePaused(true);
-        const Answer a = ctx.prompter.ask(Message{
+        const Answer a = run.prompter.ask(Message{
             QStringLiteral("The input file is quite large.  It is advisable to specify an output "
                            "file before continuing, in case the text window will not hold the "
                            "result. Do you wish to specify an output file?"),
             Buttons::YesNoCancel, Icon::None, QStringLiteral("Large input file"), std::nullopt});
         if (a == Answer::Cancel)
-            return refuse(ctx);
+            return refuse(run);
         if (a == Answer::Yes) {
-            ChooseOutputFile(ctx);
+            ChooseOutputFile(run.settings, run.host, run.prompter, run.session.currentFolder);
             if (IsSameFile(input, settings.OutputFile)) {
-                tellSameFile(ctx);
-                return refuse(ctx);
+                tellSameFile(run);
+                return refuse(run);
             }
         }
         host.elapsedTimePaused(false);
     }
 
     if (GetFileExtension(settings.OutputFile) == QLatin1String("docx")) {
-        ctx.prompter.tell(QStringLiteral("Output file cannot be a 'docx' file."), Icon::Exclamation,
+        run.prompter.tell(QStringLiteral("Output file cannot be a 'docx' file."), Icon::Exclamation,
                           GetProgramText(TextId::Error));
-        return refuse(ctx);
+        return refuse(run);
     }
 
     // Preparation: from here on the previous table is gone and the result is true.
-    setOutput(ctx, kProcessing);
+    setOutput(run, kProcessing);
     host.inputSizeShown(InputSizeKind::Clipboard, QString());
     host.countersHidden();
-    st.clipboardText.clear();
     if (!docx)
         host.textReplaced(QString());
     const bool suppressWordsOnEntry = host.suppressWords();
-    RecreateWordTable(st.table);
-    st.countingScanner.startText(regionsForExtension(settings, extension));
-    st.stopRequested = false;
-    st.runState = RunState::Reading;
-    host.stateChanged(RunState::Reading);
+    run.startText(regionsForExtension(settings, extension));
+    run.stopRequested = false;
+    run.enter(RunState::Reading);
     // Small files and the clipboard draw no progress bar.
     const bool drawBar = QFileInfo(input).size() > kProgressBarFileSize;
     if (drawBar)
@@ -376,34 +366,34 @@ bool countFile(const Context& ctx)
 
     try {
         if (docx) {
-            setOutput(ctx, QStringLiteral("Processing input file ...") + kCrLf + kCrLf);
+            setOutput(run, QStringLiteral("Processing input file ...") + kCrLf + kCrLf);
             DocxText text;
             bool extracted = false;
             try {
-                extracted = extractDocxText(ctx, document.xml, text, drawBar);
+                extracted = extractDocxText(run, document.xml, text, drawBar);
             } catch (const std::bad_alloc&) {
-                tellDocxError(ctx, QStringLiteral("Out of memory"), input);
-                st.stopRequested = true;
+                tellDocxError(run, QStringLiteral("Out of memory"), input);
+                run.stopRequested = true;
             }
             document = DocxMember();
-            if (!extracted || st.stopRequested)
-                return endDocxRun(ctx);
-            setOutput(ctx, QString());
+            if (!extracted || run.stopRequested)
+                return endDocxRun(run);
+            setOutput(run, QString());
             // The counters measure the text as the lines that are counted, in UTF-8.
             inputSize = text.size();
             host.inputSizeShown(InputSizeKind::DocumentText,
                                 QStringLiteral("Text: ") + FormatFileSize(inputSize));
-            countDocxLines(ctx, text, drawBar ? inputSize : 0);
+            countDocxLines(run, text, drawBar ? inputSize : 0);
         } else {
             QFile file(input);
             if (!file.open(QIODevice::ReadOnly))
                 throw openError(file);
-            readLines(ctx, file, decode, extension, drawBar ? inputSize : 0);
+            readLines(run, file, decode, extension, drawBar ? inputSize : 0);
         }
     } catch (const RunError& e) {
-        ReportRunError(ctx, e, RunActivity::ReadingInputFile);
+        ReportRunError(run.errorReport(), e, RunActivity::ReadingInputFile);
     } catch (const std::bad_alloc&) {
-        ReportRunError(ctx, ErrorNumber::OutOfMemory, QStringLiteral("Out of memory"),
+        ReportRunError(run.errorReport(), ErrorNumber::OutOfMemory, QStringLiteral("Out of memory"),
                        RunActivity::ReadingInputFile);
     }
 

@@ -1,7 +1,5 @@
 #include "run/run_relay.h"
 
-#include "engine/counting_state.h"
-
 #include <QMetaObject>
 #include <QMutexLocker>
 #include <QObject>
@@ -12,13 +10,13 @@ constexpr qint64 kProgressIntervalMs = 50;
 constexpr quint32 kProgressCallsPerLook = 64;
 } // namespace
 
-RunRelay::RunRelay(RunHost& target, QObject* owner, RunControl& control, CountingState& state,
+RunRelay::RunRelay(RunHost& target, QObject* owner, RunControl& control, StopFlag& runStop,
                    const Settings& settings,
                    std::function<void(RunSetting, const Settings&)> adoptSetting,
                    const QString& clipboard)
-    : m_target(target), m_owner(owner), m_control(control), m_state(state), m_settings(settings),
-      m_adoptSetting(std::move(adoptSetting)), m_suppressWords(settings.SuppressWords != 0),
-      m_clipboard(clipboard)
+    : m_target(target), m_owner(owner), m_control(control), m_runStop(runStop),
+      m_settings(settings), m_adoptSetting(std::move(adoptSetting)),
+      m_suppressWords(settings.SuppressWords != 0), m_clipboard(clipboard)
 {
     m_clock.start();
     m_sinceProgress.start();
@@ -118,7 +116,7 @@ void RunRelay::stateChanged(RunState state)
 {
     // The run clears its flag as it starts reading; a stop asked for before still holds.
     if (state == RunState::Reading && m_control.stop.exchange(false))
-        m_state.stopRequested = true;
+        m_runStop = true;
     post([state](RunHost& h) { h.stateChanged(state); });
 }
 

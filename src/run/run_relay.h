@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/run_host.h"
+#include "support/stop_flag.h"
 
 #include <QElapsedTimer>
 #include <QMutex>
@@ -11,7 +12,6 @@
 #include "settings/settings.h"
 
 class QObject;
-struct CountingState;
 
 // A stop asked for from the window. It also sets the run's own flag, which the scanner reads at
 // every word; one asked for before reading began is kept until it begins (the run clears its
@@ -26,8 +26,8 @@ struct RunControl {
 class RunRelay : public RunHost {
 public:
     // adoptSetting runs on the owner's thread with the run's settings whenever the run changed
-    // one of them, to take that one over.
-    RunRelay(RunHost& target, QObject* owner, RunControl& control, CountingState& state,
+    // one of them, to take that one over. runStop is the run's own stop flag.
+    RunRelay(RunHost& target, QObject* owner, RunControl& control, StopFlag& runStop,
              const Settings& settings,
              std::function<void(RunSetting, const Settings&)> adoptSetting,
              const QString& clipboard);
@@ -70,7 +70,7 @@ private:
     RunHost& m_target;
     QObject* m_owner;
     RunControl& m_control;
-    CountingState& m_state;
+    StopFlag& m_runStop;
     const Settings& m_settings;
     std::function<void(RunSetting, const Settings&)> m_adoptSetting;
     bool m_suppressWords;

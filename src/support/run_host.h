@@ -8,6 +8,10 @@
 // text in a box the count can read back and says whether words are shown as they are found.
 class RunHost : public RunObserver {
 public:
+    // The most characters the box holds: a listing that would pass it ends with an error, and
+    // words found stop being shown before it.
+    static constexpr qint32 kBoxCapacity = 65000;
+
     // The run's text is the box.
     void textReplaced(const QString& text) override { setOutputText(text); }
     void textAppended(const QString& text) override { appendOutput(text); }

@@ -1,12 +1,12 @@
 #include "ui/common_words_choice.h"
 #include "ui/host.h"
 
-#include "engine/context.h"
 #include "engine/word_lists.h"
 #include "support/files.h"
 #include "support/program_text.h"
 #include "support/strings.h"
 #include "ui/settings_changes.h"
+#include "ui/window_context.h"
 
 #include <utility>
 
@@ -22,15 +22,15 @@ QString inProgramFolder(const QString& file)
     return ProgramFilePath(ProgramFolder(), file);
 }
 
-void setCommonWordsFile(const Context& ctx, const QString& path)
+void setCommonWordsFile(const WindowContext& ctx, const QString& path)
 {
-    ctx.state.commonWordsFile = path;
+    ctx.session.lists.commonWordsFile = path;
     ctx.settings.CommonWordsFile = path;
     WindowHost(ctx).settingChanged("CommonWordsFile");
 }
 
 // Ticks or unticks the common-words box without its change handling.
-void setIgnoreCommonWordsByCode(const Context& ctx, int value)
+void setIgnoreCommonWordsByCode(const WindowContext& ctx, int value)
 {
     const bool settingByCode = std::exchange(WindowHost(ctx).windowState().settingByCode, true);
     SetSettingsField(ctx, "IgnoreCommonWords", value);
@@ -39,17 +39,17 @@ void setIgnoreCommonWordsByCode(const Context& ctx, int value)
 
 } // namespace
 
-bool ReadCommonWords(const Context& ctx)
+bool ReadCommonWords(const WindowContext& ctx)
 {
-    CountingState& state = ctx.state;
+    WindowSession& session = ctx.session;
     Host& host = WindowHost(ctx);
     // Only spaces are trimmed: the letter case of a path names the file here.
-    state.commonWordsFile = TrimSpaces(state.commonWordsFile).toString();
-    const QString path = state.commonWordsFile;
+    session.lists.commonWordsFile = TrimSpaces(session.lists.commonWordsFile).toString();
+    const QString path = session.lists.commonWordsFile;
     if (path.isEmpty())
         return false;
     if (!FileExists(path)) {
-        if (state.startUpCompleted) {
+        if (session.startUpCompleted) {
             ctx.prompter.tell(QStringLiteral("File for common words not found."), Icon::Exclamation,
                               QStringLiteral("File not found"));
         } else {
@@ -59,7 +59,7 @@ bool ReadCommonWords(const Context& ctx)
         return false;
     }
     // Set until AttemptToReadCommonWords is done: the box it ticks runs no handling meanwhile.
-    state.readingWords = true;
+    session.readingCommonWords = true;
     // The files are small: read at once, with a word while it lasts.
     host.concealNumWords(true);
     host.setOutputText(QStringLiteral("Now reading common words ..."));
@@ -68,48 +68,49 @@ bool ReadCommonWords(const Context& ctx)
     host.clearOutput();
     if (reading.outcome != CommonWordsReading::Read)
         return false;
-    state.commonWords = reading.words;
+    session.lists.commonWords = reading.words;
     return true;
 }
 
-void AttemptToReadCommonWords(const Context& ctx)
+void AttemptToReadCommonWords(const WindowContext& ctx)
 {
-    CountingState& state = ctx.state;
+    WindowSession& session = ctx.session;
     WindowHost(ctx).enableDisableButtons(false);
     const bool ok = ReadCommonWords(ctx);
-    state.commonWordsLoaded = ok;
+    session.lists.commonWordsLoaded = ok;
     WindowHost(ctx).enableDisableButtons(true);
     if (ok) {
         WindowHost(ctx).setCaption(QStringLiteral("wordCountLabel"), QString());
-        ctx.prompter.tell(commonWordsLoadedText(state.commonWords.size(), state.commonWordsFile),
-                          Icon::Information, kCommonWordsLoaded);
-        ctx.settings.CommonWordsFile = state.commonWordsFile;
+        ctx.prompter.tell(
+            commonWordsLoadedText(session.lists.commonWords.size(), session.lists.commonWordsFile),
+            Icon::Information, kCommonWordsLoaded);
+        ctx.settings.CommonWordsFile = session.lists.commonWordsFile;
         WindowHost(ctx).settingChanged("CommonWordsFile");
         SetSettingsField(ctx, "IgnoreCommonWords", 1);
     } else {
         SetSettingsField(ctx, "IgnoreCommonWords", 0);
     }
-    state.readingWords = false;
-    state.wordsCounted = false;
+    session.readingCommonWords = false;
+    session.wordsCounted = false;
 }
 
-bool LoadCommonWordsFile(const Context& ctx, const QString& path)
+bool LoadCommonWordsFile(const WindowContext& ctx, const QString& path)
 {
     setCommonWordsFile(ctx, path);
     AttemptToReadCommonWords(ctx);
-    return ctx.state.commonWordsLoaded;
+    return ctx.session.lists.commonWordsLoaded;
 }
 
-void SetDefaultCommonWordsFile(const Context& ctx)
+void SetDefaultCommonWordsFile(const WindowContext& ctx)
 {
     setCommonWordsFile(ctx, inProgramFolder(CommonWordsFileNames().at(0)));
 }
 
-void OfferCommonWordsForInputFile(const Context& ctx)
+void OfferCommonWordsForInputFile(const WindowContext& ctx)
 {
-    CountingState& state = ctx.state;
+    WindowSession& session = ctx.session;
     Settings& settings = ctx.settings;
-    state.commonWordsFile = TrimSpaces(state.commonWordsFile).toString();
+    session.lists.commonWordsFile = TrimSpaces(session.lists.commonWordsFile).toString();
     const QString input = TrimSpaces(settings.InputFile).toString();
     if (input != settings.InputFile) {
         settings.InputFile = input;
@@ -120,15 +121,16 @@ void OfferCommonWordsForInputFile(const Context& ctx)
         const QString g = guessLanguage(input, kLanguageCodes, QStringLiteral("en"));
         const qsizetype k = kLanguageCodes.indexOf(g);
         if (k >= 0)
-            state.commonWordsFile = inProgramFolder(CommonWordsFileNames().at(k / 3));
+            session.lists.commonWordsFile = inProgramFolder(CommonWordsFileNames().at(k / 3));
     }
-    if (!FileExists(state.commonWordsFile)) {
+    if (!FileExists(session.lists.commonWordsFile)) {
         setCommonWordsFile(ctx, QString());
         SetSettingsField(ctx, "IgnoreCommonWords", 0);
         return;
     }
-    if (state.commonWordsLoaded && (GetFileName(settings.CommonWordsFile) == kAllLanguagesFile ||
-                                    settings.CommonWordsFile == state.commonWordsFile))
+    if (session.lists.commonWordsLoaded &&
+        (GetFileName(settings.CommonWordsFile) == kAllLanguagesFile ||
+         settings.CommonWordsFile == session.lists.commonWordsFile))
         return;
     if (settings.IgnoreCommonWords != 0) {
         AttemptToReadCommonWords(ctx);
@@ -136,21 +138,21 @@ void OfferCommonWordsForInputFile(const Context& ctx)
     }
     const Answer answer = ctx.prompter.ask(Message{
         GetProgramText(TextId::LeaveOutCommonWords) + QStringLiteral("\r\n") +
-            state.commonWordsFile,
+            session.lists.commonWordsFile,
         Buttons::YesNo, Icon::None, GetProgramText(TextId::CommonWordsTitle), std::nullopt});
     if (answer == Answer::Yes)
         AttemptToReadCommonWords(ctx);
 }
 
-void toggleIgnoreCommonWords(const Context& ctx)
+void toggleIgnoreCommonWords(const WindowContext& ctx)
 {
-    CountingState& state = ctx.state;
-    if (!state.startUpCompleted || state.readingWords ||
+    WindowSession& session = ctx.session;
+    if (!session.startUpCompleted || session.readingCommonWords ||
         WindowHost(ctx).windowState().settingByCode)
         return;
     if (ctx.settings.IgnoreCommonWords != 0) {
-        if (!state.commonWordsFile.isEmpty()) {
-            if (state.commonWordsLoaded) {
+        if (!session.lists.commonWordsFile.isEmpty()) {
+            if (session.lists.commonWordsLoaded) {
                 ctx.prompter.tell(
                     QStringLiteral("This file has already been loaded.  Click on 'Clear' "
                                    "and re-select the file if it has been changed on disk."),
@@ -167,42 +169,42 @@ void toggleIgnoreCommonWords(const Context& ctx)
     WindowHost(ctx).setFocusTo(kHideSettings);
 }
 
-void clearCommonWordsFile(const Context& ctx)
+void clearCommonWordsFile(const WindowContext& ctx)
 {
     setCommonWordsFile(ctx, QString());
     SetSettingsField(ctx, "IgnoreCommonWords", 0);
-    ctx.state.commonWordsLoaded = false;
+    ctx.session.lists.commonWordsLoaded = false;
 }
 
-void applyCommonWordsFile(const Context& ctx)
+void applyCommonWordsFile(const WindowContext& ctx)
 {
     Settings& settings = ctx.settings;
-    CountingState& state = ctx.state;
+    WindowSession& session = ctx.session;
     if (settings.IgnoreCommonWords == 0)
         return;
     settings.CommonWordsFile = TrimSpaces(settings.CommonWordsFile).toString();
     WindowHost(ctx).settingChanged("CommonWordsFile");
-    if (settings.CommonWordsFile == state.commonWordsFile)
+    if (settings.CommonWordsFile == session.lists.commonWordsFile)
         return;
-    state.commonWordsFile = settings.CommonWordsFile;
-    state.commonWordsLoaded = false;
-    state.wordsCounted = false;
+    session.lists.commonWordsFile = settings.CommonWordsFile;
+    session.lists.commonWordsLoaded = false;
+    session.wordsCounted = false;
     toggleIgnoreCommonWords(ctx);
 }
 
-void CommonWordsLanguageSelected(const Context& ctx)
+void CommonWordsLanguageSelected(const WindowContext& ctx)
 {
-    const int index = ctx.state.languageIndex;
+    const int index = ctx.session.lists.languageIndex;
     if (index < 0 || index >= CommonWordsFileNames().size())
         return;
     setCommonWordsFile(ctx, inProgramFolder(CommonWordsFileNames().at(index)));
     AttemptToReadCommonWords(ctx);
     WindowHost(ctx).concealNumWords(true);
-    if (ctx.state.commonWordsLoaded)
+    if (ctx.session.lists.commonWordsLoaded)
         setIgnoreCommonWordsByCode(ctx, 1);
 }
 
-void SelectOtherCommonWordsFile(const Context& ctx)
+void SelectOtherCommonWordsFile(const WindowContext& ctx)
 {
     FileRequest request;
     request.kind = FileRequest::Open;
@@ -215,7 +217,7 @@ void SelectOtherCommonWordsFile(const Context& ctx)
         setCommonWordsFile(ctx, normalizePathCase(*chosen));
         AttemptToReadCommonWords(ctx);
         WindowHost(ctx).concealNumWords(true);
-        if (ctx.state.commonWordsLoaded)
+        if (ctx.session.lists.commonWordsLoaded)
             setIgnoreCommonWordsByCode(ctx, 1);
     }
     WindowHost(ctx).setFocusTo(kHideSettings);

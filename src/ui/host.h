@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/context.h"
 #include "support/run_host.h"
+#include "ui/window_context.h"
 
 #include <QString>
 
@@ -82,7 +82,7 @@ private:
 };
 
 // The windows' code gets its host through a context: there, every run host is a Host.
-inline Host& WindowHost(const Context& ctx)
+inline Host& WindowHost(const WindowContext& ctx)
 {
     return static_cast<Host&>(ctx.host);
 }

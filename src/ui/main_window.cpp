@@ -11,7 +11,6 @@
 #include "run/counting_run.h"
 #include "run/progress.h"
 #include "run/run_relay.h"
-#include "run/run_state_copy.h"
 #include "run/thread_prompter.h"
 #include "support/files.h"
 #include "support/program_text.h"
@@ -102,9 +101,9 @@ MainWindow::MainWindow(Prompter* prompter, QWidget* parent)
 
 MainWindow::~MainWindow() = default;
 
-Context MainWindow::context()
+WindowContext MainWindow::context()
 {
-    return Context{m_settings, m_state, *m_host, *m_prompter};
+    return WindowContext{m_settings, m_session, *m_host, *m_prompter};
 }
 
 Host& MainWindow::host()
@@ -270,14 +269,13 @@ void MainWindow::fillLists()
 
 void MainWindow::InitializeVariables()
 {
-    m_state.MacWarningShown = false;
-    m_state.wordsCounted = false;
+    m_session.counting.macAdviceShown = false;
+    m_session.wordsCounted = false;
     m_ui->fileSourceRadio->setChecked(true);
     for (QLabel* label : {m_ui->clipboardSizeLabel, m_ui->fileSizeLabel, m_ui->xmlSizeLabel})
         label->clear();
     locateUserSettingsFile();
     m_ui->spinnerLabel->setText(QStringLiteral(" "));
-    m_state.maxClipboardLength = 100000;
     Initialize();
 }
 
@@ -373,8 +371,8 @@ void MainWindow::onClearResultsClicked()
     if (m_host->caption(QStringLiteral("countButton")) == GetProgramText(TextId::Stop))
         return;
     m_host->concealNumWords(true);
-    m_state.wordsCounted = false;
-    if (m_state.startUpCompleted)
+    m_session.wordsCounted = false;
+    if (m_session.startUpCompleted)
         SetTheFocus();
 }
 
@@ -443,8 +441,8 @@ void MainWindow::CopyOutputToClipboard()
 
 void MainWindow::onFileSourceClicked()
 {
-    m_state.wordsCounted = false;
-    if (m_state.resultsShown)
+    m_session.wordsCounted = false;
+    if (m_session.resultsShown)
         m_host->setOutputText(QString());
     m_ui->clipboardSizeLabel->clear();
     SetTheFocus();
@@ -452,10 +450,10 @@ void MainWindow::onFileSourceClicked()
 
 void MainWindow::onClipboardSourceClicked()
 {
-    m_state.wordsCounted = false;
-    if (m_state.resultsShown)
+    m_session.wordsCounted = false;
+    if (m_session.resultsShown)
         m_host->setOutputText(QString());
-    ShowClipboardSize(context());
+    ShowClipboardSize(*m_host);
     SetTheFocus();
 }
 
@@ -464,8 +462,9 @@ void MainWindow::onIntroClicked()
     // During a run the output box belongs to the run.
     if (isBusy())
         return;
-    m_state.wordsCounted = false;
-    GetClipboardContent(context(), true);
+    m_session.wordsCounted = false;
+    GetClipboardContent(*m_host, *m_prompter, true);
+    m_session.resultsShown = false;
 }
 
 void MainWindow::onHideWordsClicked()
@@ -484,32 +483,39 @@ void MainWindow::onHideWordsClicked()
 
 void MainWindow::onListOptionChanged()
 {
-    if (m_showingSettings || !m_state.wordsCounted)
+    if (m_showingSettings || !m_session.wordsCounted)
         return;
     reListWords();
     SetTheFocus();
 }
 
-// A count in progress: its settings and state are copies, so the window can be used (and its
-// settings changed for the next count) while it runs.
+// A count in progress: its settings and word lists are copies, so the window can be used (and
+// its settings changed for the next count) while it runs.
 struct MainWindow::Count {
     Count(MainWindow& window)
-        : settings(window.m_settings), state(CopyStateForRun(window.m_state)),
-          prompter(*window.m_prompter, &window),
+        : settings(window.m_settings), lists(window.m_session.lists),
+          session(window.m_session.counting), prompter(*window.m_prompter, &window),
           relay(
-              *window.m_host, &window, control, state, settings,
+              *window.m_host, &window, control, run.stopRequested, settings,
               [&window](RunSetting setting, const Settings& run) {
                   window.adoptRunSetting(setting, run);
               },
               window.m_settings.source == Source::Clipboard ? window.m_host->clipboardText()
-                                                            : QString())
+                                                            : QString()),
+          run(settings, lists, session, relay, prompter)
     {
+        run.wordsCounted = window.m_session.wordsCounted;
+        run.resultsShown = window.m_session.resultsShown;
     }
     Settings settings;
-    CountingState state;
+    WordLists lists;
+    CountingSession session;
     RunControl control;
     ThreadPrompter prompter;
     RunRelay relay;
+    CountingRun run;
+    // The run lists the window's counted words again: they come back when it ends.
+    bool listsCountedWords = false;
 };
 
 void MainWindow::reListWords()
@@ -519,7 +525,7 @@ void MainWindow::reListWords()
         m_relistAgain = true;
         return;
     }
-    if (isBusy() || !m_state.wordsCounted)
+    if (isBusy() || !m_session.wordsCounted)
         return;
     // The same counts listed again, on the worker thread: meanwhile the count button stops the
     // listing and nothing else may start a run over the table being listed. Busy first: the
@@ -531,11 +537,12 @@ void MainWindow::reListWords()
     m_runState = RunState::Listing;
     m_relisting = true;
     startCount(
-        [](const Context& ctx) {
+        [](CountingRun& run) {
+            ListingJob job{run.settings, run.count, run.host, run.prompter, run.stopRequested};
             try {
-                ListWords(ctx);
+                ListWords(job);
             } catch (const RunError& e) {
-                ReportRunError(ctx, e, RunActivity::Listing);
+                ReportRunError(job.errorReport(), e, RunActivity::Listing);
             }
         },
         [this] {
@@ -559,20 +566,21 @@ void MainWindow::onCountClicked()
     if (isBusy())
         return;
     ++m_busy;
-    startCount(::startOrStopCount, [this] { finishCount(); });
+    startCount(::runCount, [this] { finishCount(); });
 }
 
-void MainWindow::startCount(std::function<void(const Context&)> work, std::function<void()> done)
+void MainWindow::startCount(std::function<void(CountingRun&)> work, std::function<void()> done)
 {
     m_run = std::make_unique<Count>(*this);
-    if (m_relisting)
-        m_run->state.table = std::move(m_state.table);
-    Count* run = m_run.get();
+    if (m_relisting) {
+        m_run->run.count = std::move(m_session.counted);
+        m_run->listsCountedWords = true;
+    }
+    Count* count = m_run.get();
     m_worker.start(
-        [run, work = std::move(work)] {
-            const Context ctx{run->settings, run->state, run->relay, run->prompter};
-            work(ctx);
-            run->relay.flush();
+        [count, work = std::move(work)] {
+            work(count->run);
+            count->relay.flush();
         },
         std::move(done));
 }
@@ -585,13 +593,20 @@ bool MainWindow::askToStopCount()
     if (!m_run)
         return false;
     m_run->control.stop = true;
-    m_run->state.stopRequested = true;
+    m_run->run.stopRequested = true;
     return true;
 }
 
 void MainWindow::finishCount()
 {
-    AdoptRunResults(m_state, m_run->state);
+    // The window keeps the words of the last count; a count refused before it began reading
+    // leaves those of the count before.
+    CountingRun& run = m_run->run;
+    if (run.tableReplaced || m_run->listsCountedWords)
+        m_session.counted = std::move(run.count);
+    m_session.wordsCounted = run.wordsCounted;
+    m_session.resultsShown = run.resultsShown;
+    m_session.counting = m_run->session;
     m_run.reset();
     m_runState = RunState::Idle;
     --m_busy;
@@ -688,8 +703,8 @@ void MainWindow::onQuitClicked()
     if (isBusy()) {
         // Quitting during a run is a request to stop it; the window closes when it has ended.
         if (askToStopCount()) {
-            m_run->state.closeRequested = true;
-            m_state.closeRequested = true;
+            m_run->run.closeRequested = true;
+            m_closeRequested = true;
         }
         return;
     }
@@ -698,9 +713,9 @@ void MainWindow::onQuitClicked()
 
 void MainWindow::finishPendingClose()
 {
-    if (!m_state.closeRequested || isBusy())
+    if (!m_closeRequested || isBusy())
         return;
-    m_state.closeRequested = false;
+    m_closeRequested = false;
     onQuitClicked();
 }
 

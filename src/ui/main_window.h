@@ -1,9 +1,8 @@
 #pragma once
 
-#include "engine/context.h"
-#include "engine/counting_state.h"
 #include "run/run_worker.h"
 #include "settings/settings.h"
+#include "ui/window_context.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -22,7 +21,7 @@ class WidgetHost;
 class QtPrompter;
 
 // The program's working window (mainWindow): the source, the file rows, the count button, the
-// output box, the counters and the buttons. It owns the settings, the counting state, the host that
+// output box, the counters and the buttons. It owns the settings, the session, the host that
 // shows them and the prompter that asks through dialogs; the other windows are built over
 // context().
 class MainWindow : public QMainWindow {
@@ -37,9 +36,9 @@ public:
     // could not be loaded; the user has been told).
     bool start();
 
-    Context context();
+    WindowContext context();
     Settings& settings() { return m_settings; }
-    CountingState& state() { return m_state; }
+    WindowSession& session() { return m_session; }
     Host& host();
     Prompter& prompter() { return *m_prompter; }
     Ui::MainWindow& form() { return *m_ui; }
@@ -131,10 +130,11 @@ private:
     void finishCount();
     // Takes over a setting a running count decided on (the encoding, the output file, …).
     void adoptRunSetting(RunSetting setting, const Settings& run);
-    // Runs work on the count's worker thread against copies of the settings and the counting
-    // state (with the table itself when the counts are listed again); done follows on this
-    // thread. The caller has marked the window busy; finishCount ends that.
-    void startCount(std::function<void(const Context&)> work, std::function<void()> done);
+    // Runs work on the count's worker thread in a run of its own, against copies of the
+    // settings and the word lists (with the counted words themselves when they are listed
+    // again); done follows on this thread. The caller has marked the window busy; finishCount
+    // ends that.
+    void startCount(std::function<void(CountingRun&)> work, std::function<void()> done);
     // The first check of an input file, its size shown and its folder made the current one.
     bool checkInputFile(const QString& path);
     // Empties the output box and checks that path is a text file; true when it looks UTF-8.
@@ -142,7 +142,7 @@ private:
 
     const QScopedPointer<Ui::MainWindow> m_ui;
     Settings m_settings;
-    CountingState m_state;
+    WindowSession m_session;
     std::unique_ptr<WidgetHost> m_host;
     std::unique_ptr<QtPrompter> m_ownPrompter;
     Prompter* m_prompter = nullptr;
@@ -158,6 +158,8 @@ private:
     bool m_relistAgain = false; // the order or format changed while it went on
     bool m_showingSettings = false;
     bool m_quitting = false;
+    // The window was asked to close during a run: it closes when the run has ended.
+    bool m_closeRequested = false;
     QPointer<QWidget> m_settingsWindow;
     QPointer<QWidget> m_helpWindow;
 };

@@ -18,12 +18,12 @@ const QString kInputFilter = QStringLiteral("A text file or a docx file (*)");
 
 void MainWindow::onBrowseClicked(int i)
 {
-    const Context ctx = context();
+    const WindowContext ctx = context();
     if (i == 0)
-        m_state.wordsCounted = false;
+        m_session.wordsCounted = false;
     FileRequest request;
     request.kind = FileRequest::Open;
-    request.folder = m_state.currentFolder;
+    request.folder = m_session.counting.currentFolder;
     if (i == 0) {
         request.title = QStringLiteral("Specify input file");
         request.filter = kInputFilter;
@@ -75,7 +75,7 @@ void MainWindow::onPathEditLeft(int i)
 {
     if (!isVisible() || isBusy() || IsDocxFile(m_ui->inputPathEdit->text()))
         return;
-    const Context ctx = context();
+    const WindowContext ctx = context();
     QLineEdit* box = fileBox(i);
     const QString trimmed = box->text().trimmed();
     if (trimmed != box->text())
@@ -90,7 +90,7 @@ void MainWindow::onPathEditLeft(int i)
                 m_ui->utf8Check->setChecked(true);
             OfferCommonWordsForInputFile(ctx);
         }
-        m_state.wordsCounted = false;
+        m_session.wordsCounted = false;
     }
     SetFileToolTip(i);
     UpdateDisableOutputOption();
@@ -150,15 +150,15 @@ void MainWindow::onClearPathClicked(int i)
 
 bool MainWindow::checkInputFile(const QString& path)
 {
-    const InputFileCheck check = CheckInputFile(*m_prompter, path, m_state.startUpCompleted);
-    if (check.missing && m_state.startUpCompleted) {
+    const InputFileCheck check = CheckInputFile(*m_prompter, path, m_session.startUpCompleted);
+    if (check.missing && m_session.startUpCompleted) {
         m_settings.UTF8 = 0;
         m_host->settingChanged("UTF8");
     }
     if (check.sizeCaption)
         m_host->setCaption(QStringLiteral("fileSizeLabel"), *check.sizeCaption);
     if (!check.folder.isEmpty())
-        m_state.currentFolder = check.folder;
+        m_session.counting.currentFolder = check.folder;
     return check.ok;
 }
 
@@ -166,5 +166,5 @@ bool MainWindow::checkTextFileIsUtf8(const QString& path)
 {
     m_host->setOutputText(QString());
     m_host->repaintOutput();
-    return CheckTextFile(*m_prompter, path, false, false, m_state.MacWarningShown).utf8;
+    return CheckTextFile(*m_prompter, path, false, false, m_session.counting.macAdviceShown).utf8;
 }

@@ -17,24 +17,18 @@
 
 bool MainWindow::start()
 {
-    const Context ctx = context();
-    m_state.startUpCompleted = false;
+    const WindowContext ctx = context();
+    m_session.startUpCompleted = false;
 
     if (!LoadProgramText(*m_prompter, QStringLiteral("kvt.dat")))
         return false;
 
     // Fixed values and defaults, before the window is shown.
     m_ui->fileSourceRadio->setChecked(true);
-    m_state.maxWordLength = 30;
-    m_state.maxClipboardLength = 100000;
-    m_state.possibleExtraChars = QStringLiteral("'0123456789-_@:/.\\");
-    m_state.edgeForbiddenChars = QStringLiteral("-'.:,()+");
-    m_state.neverAllowedChars = QStringLiteral("+;<>\"");
     QStringList intro;
     for (int n : TextId::IntroParagraphs)
         intro << GetProgramText(n);
     m_ui->introText->setPlainText(intro.join(QStringLiteral("\n\n")));
-    m_state.maxOutputBoxLength = 65000;
     m_ui->onlineDocsLabel->setToolTip(QStringLiteral("Click here for the online user manual at ") +
                                       ResolveProgramAddress(GetProgramText(TextId::ManualAddress)) +
                                       QLatin1Char('.'));
@@ -46,7 +40,7 @@ bool MainWindow::start()
     InitializeVariables();
     m_ui->outputBrowseButton->setEnabled(true);
     m_ui->outputPathEdit->setEnabled(true);
-    m_state.currentFolder = QDir::homePath() + QLatin1Char('/');
+    m_session.counting.currentFolder = QDir::homePath() + QLatin1Char('/');
 
     m_host->concealNumWords(true);
     m_ui->spinnerLabel->setText(QStringLiteral(" "));
@@ -67,10 +61,10 @@ bool MainWindow::start()
     if (!checkInputFile(input)) {
         m_ui->inputPathEdit->clear();
     } else if (IsDocxFile(input)) {
-        if (!m_state.commonWordsFile.isEmpty()) {
+        if (!m_session.lists.commonWordsFile.isEmpty()) {
             if (m_settings.IgnoreCommonWords ||
                 m_prompter->ask({GetProgramText(TextId::LeaveOutCommonWords) +
-                                     QStringLiteral("\r\n") + m_state.commonWordsFile,
+                                     QStringLiteral("\r\n") + m_session.lists.commonWordsFile,
                                  Buttons::YesNo, Icon::None,
                                  GetProgramText(TextId::CommonWordsTitle), Answer::Yes}) ==
                     Answer::Yes)
@@ -86,7 +80,7 @@ bool MainWindow::start()
     m_host->concealNumWords(true);
     m_timer1.start();
     SetTheFocus();
-    m_state.startUpCompleted = true;
+    m_session.startUpCompleted = true;
     return true;
 }
 

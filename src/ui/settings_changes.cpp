@@ -1,13 +1,13 @@
 #include "ui/settings_changes.h"
 #include "ui/host.h"
 
-#include "engine/context.h"
 #include "engine/word_lists.h"
 #include "settings/settings_fields.h"
 #include "settings/settings_file.h"
 #include "support/program_text.h"
 #include "support/strings.h"
 #include "ui/common_words_choice.h"
+#include "ui/window_context.h"
 
 #include <cstring>
 #include <utility>
@@ -47,12 +47,12 @@ const SettingsField* valueField(const char* name)
 
 const QString kHideSettings = QStringLiteral("closeButton");
 
-void wordRuleChanged(const Context& ctx, const SettingsField& field, Handling handling)
+void wordRuleChanged(const WindowContext& ctx, const SettingsField& field, Handling handling)
 {
-    CountingState& state = ctx.state;
-    if (!state.startUpCompleted || WindowHost(ctx).windowState().settingByCode)
+    WindowSession& session = ctx.session;
+    if (!session.startUpCompleted || WindowHost(ctx).windowState().settingByCode)
         return;
-    if (state.wordsCounted && !ConfirmReread(ctx)) {
+    if (session.wordsCounted && !ConfirmReread(ctx)) {
         WindowHost(ctx).windowState().settingByCode = true;
         field.setValue(ctx.settings, field.value(ctx.settings) == 1 ? 0 : 1);
         WindowHost(ctx).settingChanged(field.name);
@@ -64,7 +64,7 @@ void wordRuleChanged(const Context& ctx, const SettingsField& field, Handling ha
 
 } // namespace
 
-void SetSettingsField(const Context& ctx, const char* field, int value)
+void SetSettingsField(const WindowContext& ctx, const char* field, int value)
 {
     const SettingsField* f = valueField(field);
     if (!f || f->value(ctx.settings) == value)
@@ -74,7 +74,7 @@ void SetSettingsField(const Context& ctx, const char* field, int value)
     SettingsFieldChanged(ctx, f->name);
 }
 
-void SettingsFieldChanged(const Context& ctx, const char* field)
+void SettingsFieldChanged(const WindowContext& ctx, const char* field)
 {
     const SettingsField* f = valueField(field);
     if (!f)
@@ -86,7 +86,7 @@ void SettingsFieldChanged(const Context& ctx, const char* field)
         wordRuleChanged(ctx, *f, handling);
         break;
     case Handling::Exclusion:
-        if (ctx.state.startUpCompleted)
+        if (ctx.session.startUpCompleted)
             WindowHost(ctx).setFocusTo(kHideSettings);
         break;
     case Handling::CommonWords:
@@ -101,20 +101,20 @@ void SettingsFieldChanged(const Context& ctx, const char* field)
     }
 }
 
-bool ConfirmReread(const Context& ctx)
+bool ConfirmReread(const WindowContext& ctx)
 {
     const Answer answer = ctx.prompter.ask(
         Message{QStringLiteral("Changing this entails reading the file anew.  Is this OK?"),
                 Buttons::YesNo, Icon::None, QString(), std::nullopt});
     if (answer != Answer::Yes)
         return false;
-    ctx.state.wordsCounted = false;
+    ctx.session.wordsCounted = false;
     return true;
 }
 
-void SetDefaultValues(const Context& ctx)
+void SetDefaultValues(const WindowContext& ctx)
 {
-    ctx.state.wordsCounted = false;
+    ctx.session.wordsCounted = false;
     for (const SettingsField& field : settingsFields()) {
         if (field.window == FieldWindow::Settings && field.type != FieldType::Text &&
             std::strcmp(field.name, "IgnoreCommonWords") != 0)
@@ -122,7 +122,7 @@ void SetDefaultValues(const Context& ctx)
     }
 }
 
-void ClearCheckboxes(const Context& ctx)
+void ClearCheckboxes(const WindowContext& ctx)
 {
     WindowHost(ctx).windowState().clearingCheckboxes = true;
     for (const SettingsField& field : settingsFields()) {
@@ -135,7 +135,7 @@ void ClearCheckboxes(const Context& ctx)
     WindowHost(ctx).setCaption(QStringLiteral("settingsStatusLabel"), QString());
 }
 
-void resetSettings(const Context& ctx)
+void resetSettings(const WindowContext& ctx)
 {
     WindowHost(ctx).initialize();
     // Reinitialize lists by frequency and hides the words as found, unlike a first start.
@@ -151,7 +151,7 @@ void resetSettings(const Context& ctx)
     WindowHost(ctx).showSettingsWindow();
 }
 
-void applyCommentMarker(const Context& ctx, bool startMarker, int index)
+void applyCommentMarker(const WindowContext& ctx, bool startMarker, int index)
 {
     if (index < 0 || index > 1)
         return;
@@ -164,43 +164,43 @@ void applyCommentMarker(const Context& ctx, bool startMarker, int index)
         --to;
     text = text.sliced(from, to - from);
     WindowHost(ctx).settingChanged(startMarker ? "StartComment" : "EndComment");
-    ctx.state.wordsCounted = false;
+    ctx.session.wordsCounted = false;
 }
 
 // --- the words to ignore ---
 
-void applyWordsToIgnore(const Context& ctx)
+void applyWordsToIgnore(const WindowContext& ctx)
 {
     Settings& settings = ctx.settings;
     if (TrimSpaces(settings.WordsToIgnore).isEmpty()) {
-        ctx.state.wordsToIgnore.clear();
+        ctx.session.lists.wordsToIgnore.clear();
         return;
     }
     settings.WordsToIgnore = normalizeWordsToIgnore(settings.WordsToIgnore);
     WindowHost(ctx).settingChanged("WordsToIgnore");
-    ctx.state.wordsToIgnore = wordsToIgnoreList(settings.WordsToIgnore);
+    ctx.session.lists.wordsToIgnore = wordsToIgnoreList(settings.WordsToIgnore);
     CheckAllowedExtraChars(ctx);
 }
 
-bool CheckAllowedExtraChars(const Context& ctx)
+bool CheckAllowedExtraChars(const WindowContext& ctx)
 {
-    const CountingState& state = ctx.state;
-    if (!state.startUpCompleted || WindowHost(ctx).windowState().settingByCode ||
+    const WindowSession& session = ctx.session;
+    if (!session.startUpCompleted || WindowHost(ctx).windowState().settingByCode ||
         WindowHost(ctx).windowState().clearingCheckboxes)
         return true;
-    const std::optional<Message> problem = wordsToIgnoreCharacterProblem(
-        ctx.settings.WordsToIgnore, ctx.settings, state.neverAllowedChars);
+    const std::optional<Message> problem =
+        wordsToIgnoreCharacterProblem(ctx.settings.WordsToIgnore, ctx.settings);
     if (!problem)
         return true;
     ctx.prompter.ask(*problem);
     return false;
 }
 
-void clearWordsToIgnore(const Context& ctx)
+void clearWordsToIgnore(const WindowContext& ctx)
 {
     ctx.settings.WordsToIgnore.clear();
     WindowHost(ctx).settingChanged("WordsToIgnore");
-    ctx.state.wordsToIgnore.clear();
+    ctx.session.lists.wordsToIgnore.clear();
     WindowHost(ctx).setFocusTo(QStringLiteral("closeButton"));
 }
 
@@ -208,13 +208,13 @@ void clearWordsToIgnore(const Context& ctx)
 
 namespace {
 
-QString settingsFilePath(const Context& ctx, const QString& path)
+QString settingsFilePath(const WindowContext& ctx, const QString& path)
 {
     return path.isEmpty() ? WindowHost(ctx).windowState().userSettingsFile : path;
 }
 
 // A list's value may stay as it was; every other field the file holds is read.
-void showLoadedSettings(const Context& ctx, const Settings& before, bool readWhole)
+void showLoadedSettings(const WindowContext& ctx, const Settings& before, bool readWhole)
 {
     Settings& settings = ctx.settings;
     for (const SettingsField& field : settingsFields()) {
@@ -229,7 +229,7 @@ void showLoadedSettings(const Context& ctx, const Settings& before, bool readWho
     applyWordsToIgnore(ctx);
     if (!readWhole)
         return;
-    ctx.state.commonWordsFile = settings.CommonWordsFile;
+    ctx.session.lists.commonWordsFile = settings.CommonWordsFile;
     if (settings.OutputFile.isEmpty()) {
         SetSettingsField(ctx, "DisableOutputToFile", 0);
         WindowHost(ctx).setEnabled(QStringLiteral("noOutputFileCheck"), false);
@@ -238,15 +238,15 @@ void showLoadedSettings(const Context& ctx, const Settings& before, bool readWho
 
 } // namespace
 
-QString SaveState(const Context& ctx, const QString& settingsFile)
+QString SaveState(const WindowContext& ctx, const QString& settingsFile)
 {
     // The file names the common-words file in use, which the box may not show yet.
     Settings saved = ctx.settings;
-    saved.CommonWordsFile = ctx.state.commonWordsFile;
+    saved.CommonWordsFile = ctx.session.lists.commonWordsFile;
     return writeSettingsFile(settingsFilePath(ctx, settingsFile), saved);
 }
 
-QString RestoreSavedState(const Context& ctx, const QString& settingsFile)
+QString RestoreSavedState(const WindowContext& ctx, const QString& settingsFile)
 {
     const Settings before = ctx.settings;
     const QString r = readSettingsFile(settingsFilePath(ctx, settingsFile), ctx.settings);
@@ -254,7 +254,7 @@ QString RestoreSavedState(const Context& ctx, const QString& settingsFile)
     return r;
 }
 
-QString LoadSettingsFile(const Context& ctx, const QString& path)
+QString LoadSettingsFile(const WindowContext& ctx, const QString& path)
 {
     const bool settingByCode = std::exchange(WindowHost(ctx).windowState().settingByCode, true);
     const QString r = RestoreSavedState(ctx, path);
@@ -262,7 +262,7 @@ QString LoadSettingsFile(const Context& ctx, const QString& path)
     return r;
 }
 
-void saveState(const Context& ctx)
+void saveState(const WindowContext& ctx)
 {
     const QString r = SaveState(ctx, QString());
     if (r.isEmpty()) {
@@ -275,7 +275,7 @@ void saveState(const Context& ctx)
     WindowHost(ctx).setTheFocus();
 }
 
-void saveOrLoadSettings(const Context& ctx, int index)
+void saveOrLoadSettings(const WindowContext& ctx, int index)
 {
     const bool save = index == 0;
     FileRequest request;

@@ -179,10 +179,10 @@ void setTextIfDifferent(QLineEdit* box, const QString& text)
 }
 } // namespace
 
-SettingsWindow::SettingsWindow(const Context& ctx, QWidget* mainWindow)
+SettingsWindow::SettingsWindow(const WindowContext& ctx, QWidget* mainWindow)
     : QDialog(mainWindow), m_ui(new Ui::SettingsWindow),
       m_host(std::make_unique<SettingsWindowHost>(WindowHost(ctx), *this)), m_ctx{ctx.settings,
-                                                                                  ctx.state,
+                                                                                  ctx.session,
                                                                                   *m_host,
                                                                                   ctx.prompter},
       m_mainWidget(mainWindow)
@@ -229,7 +229,7 @@ SettingsWindow::SettingsWindow(const Context& ctx, QWidget* mainWindow)
 
 SettingsWindow::~SettingsWindow() = default;
 
-Context SettingsWindow::context() const
+WindowContext SettingsWindow::context() const
 {
     return m_ctx;
 }
@@ -380,8 +380,8 @@ void SettingsWindow::onSelectCommonWordsClicked(int index)
     }
     // The chooser opens over the button that called it.
     const QPoint at = m_ui->chooseLanguageButton->mapToGlobal(QPoint(0, 0));
-    m_ctx.state.languageIndex = languageChooser().choose(at);
-    if (m_ctx.state.languageIndex < 0)
+    m_ctx.session.lists.languageIndex = languageChooser().choose(at);
+    if (m_ctx.session.lists.languageIndex < 0)
         return;
     CommonWordsLanguageSelected(m_ctx);
     WindowHost(m_ctx).showSettingsWindow();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/context.h"
+#include "ui/window_context.h"
 
 #include <QDialog>
 #include <QScopedPointer>
@@ -28,14 +28,14 @@ class SettingsWindow : public QDialog {
     Q_OBJECT
 public:
     // mainWindow places the window and gives its caption; it may be null (tests).
-    SettingsWindow(const Context& ctx, QWidget* mainWindow);
+    SettingsWindow(const WindowContext& ctx, QWidget* mainWindow);
     ~SettingsWindow() override;
 
     // The main window's quit (after "Really quit?" was answered Yes). Unset: nothing happens.
     std::function<void()> quitProgram;
 
     // The context the window runs its logic with: the given one, with this window's host.
-    Context context() const;
+    WindowContext context() const;
 
     // --- public operations ---
     void SetDefaultValues();
@@ -66,7 +66,7 @@ private:
 
     const QScopedPointer<Ui::SettingsWindow> m_ui;
     const std::unique_ptr<SettingsWindowHost> m_host;
-    const Context m_ctx;
+    const WindowContext m_ctx;
     QWidget* m_mainWidget;
     LanguageChooser* m_chooser = nullptr;
     // The controls that show a settings field.

@@ -1,6 +1,8 @@
 #include "engine/word_acceptance.h"
 
-#include "test_context.h"
+#include "engine/counting_feedback.h"
+#include "engine/word_lists.h"
+#include "engine/word_table.h"
 
 #include <gtest/gtest.h>
 
@@ -8,18 +10,26 @@ namespace {
 
 class WordAcceptanceTest : public ::testing::Test {
 protected:
-    void SetUp() override { RecreateWordTable(t.state.table); }
+    void SetUp() override { table.clear(); }
 
     // The words that reached the table, in word order.
-    QStringList accepted() { return WordsInWordOrder(t.state.table); }
+    QStringList accepted() { return table.wordsInWordOrder(); }
 
+    // Each word goes to the table when the 7-bit rule and the lists of the settings let it.
     void offer(std::initializer_list<const char*> words)
     {
-        for (const char* w : words)
-            addUnlessIgnored(t.ctx, QString::fromUtf8(w));
+        CountingFeedback quiet;
+        for (const char* w : words) {
+            const QString word = QString::fromUtf8(w);
+            if (PassesWordLists(countingRules(settings, lists), lookup, word))
+                table.add(word, quiet);
+        }
     }
 
-    TestContext t;
+    Settings settings;
+    WordLists lists;
+    WordsToIgnoreLookup lookup;
+    WordTable table;
 };
 
 TEST_F(WordAcceptanceTest, SevenBitRule)
@@ -35,8 +45,8 @@ TEST_F(WordAcceptanceTest, SevenBitRule)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RecreateWordTable(t.state.table);
-        t.settings.Only7bitASCII = c.only7bit;
+        table.clear();
+        settings.Only7bitASCII = c.only7bit;
         offer({"café", "naïve", "cafe"});
         EXPECT_EQ(accepted(), c.expected);
     }
@@ -44,7 +54,7 @@ TEST_F(WordAcceptanceTest, SevenBitRule)
 
 TEST_F(WordAcceptanceTest, WordsToIgnoreMatchWholeEntriesInAnyCase)
 {
-    t.state.wordsToIgnore = " and the ";
+    lists.wordsToIgnore = " and the ";
     offer({"the", "The", "THE", "and", "then", "an", "he", "ÀND"});
     EXPECT_EQ(accepted(), QStringList({"an", "he", "then", "ÀND"}));
 }
@@ -67,8 +77,8 @@ TEST_F(WordAcceptanceTest, WordsToIgnoreFollowChangesOfTheList)
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
-        RecreateWordTable(t.state.table);
-        t.state.wordsToIgnore = s.list;
+        table.clear();
+        lists.wordsToIgnore = s.list;
         offer({"and", "the", "then"});
         EXPECT_EQ(accepted(), s.expected);
     }
@@ -76,13 +86,12 @@ TEST_F(WordAcceptanceTest, WordsToIgnoreFollowChangesOfTheList)
 
 TEST_F(WordAcceptanceTest, WordsToIgnoreEditedInPlace)
 {
-    t.state.wordsToIgnore = " the ";
+    lists.wordsToIgnore = " the ";
     offer({"the", "zoo"});
-    t.state.wordsToIgnore.append("zoo ");
+    lists.wordsToIgnore.append("zoo ");
     offer({"the", "zoo", "and"});
-    t.state.wordsToIgnore.replace("the", "and");
+    lists.wordsToIgnore.replace("the", "and");
     offer({"the", "and"});
-    const WordTable& table = t.state.table;
     EXPECT_EQ(accepted(), QStringList({"and", "the", "zoo"}));
     EXPECT_EQ(table.entry(1).frequency, 1); // and
     EXPECT_EQ(table.entry(2).frequency, 1); // the
@@ -105,9 +114,9 @@ TEST_F(WordAcceptanceTest, CommonWords)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RecreateWordTable(t.state.table);
-        t.settings.IgnoreCommonWords = c.ignoreCommon;
-        t.state.commonWords = c.common;
+        table.clear();
+        settings.IgnoreCommonWords = c.ignoreCommon;
+        lists.commonWords = c.common;
         offer({"The", "Then", "and", "Of", "zebra"});
         EXPECT_EQ(accepted(), c.expected);
     }
@@ -115,9 +124,9 @@ TEST_F(WordAcceptanceTest, CommonWords)
 
 TEST_F(WordAcceptanceTest, KeepsTheLetterCaseItWasGiven)
 {
-    t.settings.IgnoreCommonWords = 1;
-    t.state.commonWords = {"àla"};
-    t.state.wordsToIgnore = " zoo ";
+    settings.IgnoreCommonWords = 1;
+    lists.commonWords = {"àla"};
+    lists.wordsToIgnore = " zoo ";
     offer({"Paris", "ÀLA", "Zoo", "paris"});
     EXPECT_EQ(accepted(), QStringList({"Paris", "paris"}));
 }
@@ -125,7 +134,7 @@ TEST_F(WordAcceptanceTest, KeepsTheLetterCaseItWasGiven)
 TEST_F(WordAcceptanceTest, EmptyWordNeverCounted)
 {
     offer({""});
-    EXPECT_EQ(t.state.table.wordCount(), 0);
+    EXPECT_EQ(table.wordCount(), 0);
 }
 
 TEST(IsAll7bitAscii, Table)

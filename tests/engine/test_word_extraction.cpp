@@ -275,7 +275,7 @@ TEST(Extraction, PluralsAndCase)
     // Plurals are English only.
     ExtractionHarness h;
     h.t.settings.DropFinalS = 1;
-    h.t.state.languageIndex = 2;
+    h.t.lists.languageIndex = 2;
     h.prepare();
     h.feed("stories cats");
     EXPECT_EQ(h.words(), "cats stories");
@@ -337,7 +337,7 @@ TEST(Extraction, VeryLongRunsAreCutAndDropped)
     ExtractionHarness h;
     h.feed(letters + " tail");
     EXPECT_EQ(h.words(), "tail");
-    EXPECT_EQ(h.t.state.totalOccurrences, 1);
+    EXPECT_EQ(h.occurrences(), 1);
 
     // A run just over the cap leaves a short piece that is a word of its own.
     ExtractionHarness h2;
@@ -357,7 +357,7 @@ TEST(Extraction, FiftyMegabyteLine)
     h.feed(std::move(line));
     const QString n = QString::number(repeats);
     EXPECT_EQ(h.words(), "apple:" + n + " orchard:" + n + " pear:" + n);
-    EXPECT_EQ(h.t.state.totalOccurrences, 3 * repeats);
+    EXPECT_EQ(h.occurrences(), 3 * repeats);
 }
 
 TEST(Extraction, OccurrencesCountEveryCandidateHandedOn)
@@ -368,7 +368,7 @@ TEST(Extraction, OccurrencesCountEveryCandidateHandedOn)
     h.feed(QStringLiteral("café cafe xx mix"));
     EXPECT_EQ(h.words(), "cafe");
     // café is dropped by the 7-bit rule after it was counted; xx and mix never get that far.
-    EXPECT_EQ(h.t.state.totalOccurrences, 2);
+    EXPECT_EQ(h.occurrences(), 2);
 }
 
 // --- comments ---
@@ -445,7 +445,7 @@ TEST(Extraction, NoMarkersForOtherKinds)
     // A text without regions after a PHP text: none of the PHP pairs opens a region any more.
     ExtractionHarness h;
     h.prepare("PHP");
-    h.t.state.countingScanner.startText(none);
+    h.startText(none);
     h.feed("one // two /* three */");
     EXPECT_EQ(h.words(), "one three two");
 }
@@ -468,31 +468,25 @@ TEST(Extraction, ReadingModeFeedsTheTableDirectly)
     ExtractionHarness h;
     h.t.settings.DropFinalS = 1;
     h.t.settings.AllowWordsWithApostrophes = 0;
-    h.t.state.readingWords = true;
-    h.t.state.wordListScanner.extraChars = h.t.state.possibleExtraChars;
-    h.t.state.wordListScanner.startText(regionsOfKind(u"C"));
+    h.readingWordList = true;
+    h.prepare();
     h.feed(QStringList{"The, and cats didn abc--def", "// comment", "of the a", "/* x",
                        "y */ e-mail 'quoted' mix nth"});
     EXPECT_EQ(h.words(), "abc--def and cats didn e-mail quoted' the:2");
-    EXPECT_EQ(h.t.state.totalOccurrences, 0);
+    EXPECT_EQ(h.occurrences(), 0);
 }
 
 // --- stop points and stopping ---
 
-TEST(Extraction, StopPointsReportedOnlyAfterStartUp)
+TEST(Extraction, StopPointsReportedOnlyWhenAskedFor)
 {
     ExtractionHarness h;
-    h.t.state.startUpCompleted = false;
-    h.feed("alpha beta gamma");
-    EXPECT_EQ(h.t.host.stopPoints, 0);
-
-    h.t.state.startUpCompleted = true;
     h.feed("alpha beta gamma");
     // After every word, when the scanner asks whether to stop.
     EXPECT_EQ(h.t.host.stopPoints, 3);
 
     // A run that reads the flag itself reports none.
-    h.t.state.stopPointsWhileScanning = false;
+    h.t.run.stopPointsWhileScanning = false;
     h.feed("alpha beta gamma");
     EXPECT_EQ(h.t.host.stopPoints, 3);
 }
@@ -503,24 +497,24 @@ TEST(Extraction, StopEndsTheLineAtOnce)
     for (int stopAfter : {1, 2, 5, 17}) {
         SCOPED_TRACE(stopAfter);
         ExtractionHarness h;
-        h.t.state.startUpCompleted = true;
         h.t.host.onStopPoint = [&] {
-            if (h.t.state.totalOccurrences == stopAfter)
-                h.t.state.stopRequested = true;
+            if (h.occurrences() == stopAfter)
+                h.t.run.stopRequested = true;
         };
         h.feed(QString(QStringLiteral("alpha beta gamma delta ")).repeated(20));
-        EXPECT_EQ(h.t.state.totalOccurrences, stopAfter);
+        EXPECT_EQ(h.occurrences(), stopAfter);
     }
 }
 
-TEST(Extraction, StopIsSeenWithoutEvents)
+TEST(Extraction, StopIsSeenWithoutStopPoints)
 {
-    // Before start-up is complete no events run, but a stop set beforehand still ends the line
-    // after the first candidate.
+    // A run that reads the stop flag itself reports no stop points, and a stop set beforehand
+    // still ends the line after the first candidate.
     ExtractionHarness h;
-    h.t.state.stopRequested = true;
+    h.t.run.stopPointsWhileScanning = false;
+    h.t.run.stopRequested = true;
     h.feed("alpha beta gamma");
-    EXPECT_EQ(h.t.state.totalOccurrences, 1);
+    EXPECT_EQ(h.occurrences(), 1);
     EXPECT_EQ(h.words(), "alpha");
 }
 
@@ -542,8 +536,7 @@ TEST(Extraction, RunsMetBeforeFollowChangesBetweenLines)
         {"vowel rule switched off", "nth cat nth",
          [](ExtractionHarness& h) { h.t.settings.IgnoreNoVowel = 0; }, "nth cat", "cat:2 nth"},
         {"longest word shortened", "elephant mouse elephant",
-         [](ExtractionHarness& h) { h.t.state.maxWordLength = 5; }, "elephant mouse",
-         "elephant:2 mouse:2"},
+         [](ExtractionHarness& h) { h.maxWordLength = 5; }, "elephant mouse", "elephant:2 mouse:2"},
         {"plurals dropped from now on", "cats dog cats",
          [](ExtractionHarness& h) { h.t.settings.DropFinalS = 1; }, "cats dog", "cat cats:2 dog:2"},
         {"hyphens no longer in words", "well-known well-known",
@@ -553,10 +546,10 @@ TEST(Extraction, RunsMetBeforeFollowChangesBetweenLines)
          },
          "well-known", "known well well-known:2"},
         {"table made afresh", "alpha beta alpha",
-         [](ExtractionHarness& h) { RecreateWordTable(h.t.state.table); }, "beta gamma beta",
+         [](ExtractionHarness& h) { h.t.run.count.table.clear(); }, "beta gamma beta",
          "beta:2 gamma"},
         {"words to ignore set", "alpha beta alpha",
-         [](ExtractionHarness& h) { h.t.state.wordsToIgnore = QStringLiteral(" alpha "); },
+         [](ExtractionHarness& h) { h.t.lists.wordsToIgnore = QStringLiteral(" alpha "); },
          "alpha beta", "alpha:2 beta:2"},
     };
     for (const Case& c : cases) {
@@ -584,17 +577,16 @@ TEST(Extraction, ChangesMadeByEventsTakeEffectFromTheNextLine)
     const Case cases[] = {
         {"vowel rule switched on", [](ExtractionHarness& h) { h.t.settings.IgnoreNoVowel = 1; },
          "cat:3 nth:3", "cat:4 nth:3"},
-        {"table made afresh", [](ExtractionHarness& h) { RecreateWordTable(h.t.state.table); },
+        {"table made afresh", [](ExtractionHarness& h) { h.t.run.count.table.clear(); },
          "cat:2 nth:2", "cat:3 nth:3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ExtractionHarness h;
-        h.t.state.startUpCompleted = true;
         h.t.settings.IgnoreNoVowel = 0;
         bool changed = false;
         h.t.host.onStopPoint = [&] {
-            if (h.t.state.totalOccurrences == 2 && !changed) {
+            if (h.occurrences() == 2 && !changed) {
                 changed = true;
                 c.change(h);
             }
@@ -611,7 +603,7 @@ TEST(Extraction, LongRunsSharingTheirBeginning)
     // Runs alike in their first eight letters, runs at the end of a line, and runs too long to
     // be remembered, each met many times.
     ExtractionHarness h;
-    h.t.state.maxWordLength = 80;
+    h.maxWordLength = 80;
     QString seventy;
     for (int i = 0; i < 70; ++i)
         seventy += QChar(u'a' + i % 7);
@@ -660,11 +652,11 @@ TEST(Extraction, LinesOfPlainAsciiAgreeWithTheCharacterScan)
             ExtractionHarness h;
             if (c.settings)
                 c.settings(h.t.settings);
-            h.t.state.maxWordLength = 90;
+            h.maxWordLength = 90;
             h.prepare();
             h.feed(line);
             h.feed(line);
-            return std::make_pair(h.words(), h.t.state.totalOccurrences);
+            return std::make_pair(h.words(), h.occurrences());
         };
         EXPECT_EQ(run(c.line), run(c.line + QStringLiteral(" \u2014")));
     }

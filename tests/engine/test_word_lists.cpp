@@ -10,7 +10,6 @@
 namespace {
 
 // The characters no word rule allows.
-const QString kNeverAllowed = QStringLiteral("+;<>\"");
 
 } // namespace
 
@@ -80,8 +79,7 @@ TEST(WordsToIgnoreCharacters, TheFirstCharacterNoWordCanHoldIsRefused)
         settings.AllowWordsWithHyphens = c.hyphens;
         settings.AllowWordsWithApostrophes = c.apostrophes;
         settings.AllowWordsWithNumerals = c.numerals;
-        const std::optional<Message> problem =
-            wordsToIgnoreCharacterProblem(c.text, settings, kNeverAllowed);
+        const std::optional<Message> problem = wordsToIgnoreCharacterProblem(c.text, settings);
         if (c.prompt.isEmpty()) {
             EXPECT_FALSE(problem.has_value());
             continue;

@@ -404,7 +404,7 @@ QString countFile(const QString& name, bool utf8, bool* utf8After = nullptr)
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     const QString extension = name.section(u'.', -1).toLower();
     ExtractionHarness h;
-    h.t.state.countingScanner.startText(regionsForExtension(h.t.settings, extension));
+    h.startText(regionsForExtension(h.t.settings, extension));
     LineReader reader(file);
     QByteArray raw;
     bool headChecked = false;

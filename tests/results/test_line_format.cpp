@@ -39,8 +39,8 @@ struct Lines {
 Lines BoxLines(ListingFixture& f, const QString& word)
 {
     BoxListing box(f.host);
-    const ColumnWidths widths = StartListing(f.ctx, box);
-    appendListingLine(f.ctx, widths, IndexOf(f.state.table, word), box);
+    const ColumnWidths widths = StartListing(f.settings, f.count.table, box);
+    appendListingLine(f.settings, f.count.table, widths, IndexOf(f.count.table, word), box);
     return {f.host.outputText(), box.takeBatch(), widths};
 }
 
@@ -51,8 +51,8 @@ QByteArray FileBytes(ListingFixture& f, const QString& word)
     buffer.open(QIODevice::WriteOnly);
     OutputFileWriter writer(buffer, false);
     FileListing file(writer);
-    const ColumnWidths widths = StartListing(f.ctx, file);
-    appendListingLine(f.ctx, widths, IndexOf(f.state.table, word), file);
+    const ColumnWidths widths = StartListing(f.settings, f.count.table, file);
+    appendListingLine(f.settings, f.count.table, widths, IndexOf(f.count.table, word), file);
     file.finish();
     EXPECT_TRUE(f.host.outputText().isEmpty());
     return buffer.data();
@@ -97,7 +97,7 @@ TEST(LineFormat, AllFormatsInBothLayouts)
             const Lines lines = BoxLines(f, "apple");
             EXPECT_EQ(lines.header, header.isEmpty() ? QString() : header + crlf);
             EXPECT_EQ(lines.word, Dots(c.spaceWord) + (c.format == 9 ? ", " : crlf));
-            EXPECT_EQ(f.host.lineShown, IndexOf(f.state.table, "apple"));
+            EXPECT_EQ(f.host.lineShown, IndexOf(f.count.table, "apple"));
         }
         for (int commas : {0, 1}) {
             SCOPED_TRACE(commas ? "comma file" : "space file");
@@ -149,8 +149,9 @@ TEST(LineFormat, FrequencyColumnWithPercentFillsItsWidth)
     f.settings.DisplayFormat = 5;
     const Lines lines = BoxLines(f, "apple");
     EXPECT_EQ(lines.widths.frequency, 9);
-    EXPECT_EQ(FrequencyColumnText(f.ctx, lines.widths, 0), "Frequency");
-    EXPECT_EQ(FrequencyColumnText(f.ctx, lines.widths, IndexOf(f.state.table, "apple")),
+    EXPECT_EQ(FrequencyColumnText(f.settings, f.count.table, lines.widths, 0), "Frequency");
+    EXPECT_EQ(FrequencyColumnText(f.settings, f.count.table, lines.widths,
+                                  IndexOf(f.count.table, "apple")),
               Dots("·3·23.08%"));
     EXPECT_EQ(lines.header, Dots("··Frequency··Word·(longest·has·5·characters)\r\n"));
     EXPECT_EQ(lines.word, Dots("···3·23.08%··apple\r\n"));

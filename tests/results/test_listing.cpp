@@ -33,10 +33,10 @@ QList<QPair<int, QString>> RankedWords(const QString& text)
 TEST(Listing, BothOrdersShowTheFrequencyRank)
 {
     ListingFixture f({{"the", 7}, {"cat", 3}, {"ant", 3}});
-    const WordTable before = f.state.table;
+    const WordTable before = f.count.table;
 
     f.settings.WordOrder = WordOrder::ByFrequency;
-    ListWords(f.ctx);
+    ListWords(f.job);
     const QList<QPair<int, QString>> byFrequency{{1, "the"}, {2, "ant"}, {3, "cat"}};
     EXPECT_EQ(RankedWords(f.host.outputText()), byFrequency);
     EXPECT_TRUE(
@@ -45,7 +45,7 @@ TEST(Listing, BothOrdersShowTheFrequencyRank)
 
     // A change of order lists the same counts again, from the table alone.
     f.settings.WordOrder = WordOrder::Alphabetical;
-    ListWords(f.ctx);
+    ListWords(f.job);
     const QList<QPair<int, QString>> alphabetical{{2, "ant"}, {3, "cat"}, {1, "the"}};
     EXPECT_EQ(RankedWords(f.host.outputText()), alphabetical);
     EXPECT_EQ(f.host.outputText(), "   Rank    Freq  Word (longest has 3 characters)\r\n"
@@ -53,12 +53,12 @@ TEST(Listing, BothOrdersShowTheFrequencyRank)
                                    "      3       3  cat\r\n"
                                    "      1       7  the\r\n");
 
-    ASSERT_EQ(f.state.table.wordCount(), before.wordCount());
+    ASSERT_EQ(f.count.table.wordCount(), before.wordCount());
     for (qint32 i = 1; i <= before.wordCount(); ++i) {
-        EXPECT_EQ(f.state.table.entry(i).word, before.entry(i).word);
-        EXPECT_EQ(f.state.table.entry(i).frequency, before.entry(i).frequency);
-        EXPECT_EQ(f.state.table.entry(i).frequencyRank, before.entry(i).frequencyRank);
-        EXPECT_EQ(f.state.table.entry(i).nextByFrequency, before.entry(i).nextByFrequency);
+        EXPECT_EQ(f.count.table.entry(i).word, before.entry(i).word);
+        EXPECT_EQ(f.count.table.entry(i).frequency, before.entry(i).frequency);
+        EXPECT_EQ(f.count.table.entry(i).frequencyRank, before.entry(i).frequencyRank);
+        EXPECT_EQ(f.count.table.entry(i).nextByFrequency, before.entry(i).nextByFrequency);
     }
     EXPECT_TRUE(f.prompter.messages.isEmpty());
 }
@@ -106,9 +106,9 @@ TEST(Listing, NothingToListExplainsWhy)
         f.settings.ThresholdFrequency = c.threshold;
         f.settings.OutputFile = "/nonexistent-folder/out.txt"; // no file pass without words
         f.host.setOutputText("old list");
-        ListWords(f.ctx);
+        ListWords(f.job);
         EXPECT_EQ(f.host.outputText(), QString::fromUtf8(c.text));
-        EXPECT_EQ(ListingText(f.ctx), QString::fromUtf8(c.text));
+        EXPECT_EQ(ListingText(f.settings, f.count, f.prompter), QString::fromUtf8(c.text));
         EXPECT_TRUE(f.prompter.messages.isEmpty());
     }
 }
@@ -125,7 +125,7 @@ TEST(Listing, LinesReachTheBoxInBatchesOfTwenty)
                 QStringLiteral("%1 words, order %2").arg(c.words).arg(order).toStdString());
             ListingFixture f(ManyWords(c.words));
             f.settings.WordOrder = WordOrder(order);
-            ListWords(f.ctx);
+            ListWords(f.job);
             EXPECT_EQ(f.host.appendCalls, c.appends);
             EXPECT_EQ(f.host.outputText().count(kCrLf), c.words + 1);
             EXPECT_EQ(f.host.stopPoints, c.words); // and stopRequested looked at each time
@@ -141,7 +141,7 @@ TEST(Listing, AFullBoxKeepsTheBatchesThatFitAndReportsOnce)
         ListingFixture f(ManyWords(3000));
         f.settings.WordOrder = WordOrder(order);
         f.settings.OutputFile = "";
-        ListWords(f.ctx);
+        ListWords(f.job);
         const QString text = f.host.outputText();
         const qsizetype header = text.indexOf(kCrLf) + 2;
         ASSERT_EQ(header, 50);
@@ -156,7 +156,7 @@ TEST(Listing, AFullBoxKeepsTheBatchesThatFitAndReportsOnce)
         EXPECT_EQ(f.host.lineShown, 0);
 
         // The command line's listing has no such limit.
-        const QString whole = ListingText(f.ctx);
+        const QString whole = ListingText(f.settings, f.count, f.prompter);
         EXPECT_EQ(whole.count(kCrLf), 3001);
         EXPECT_TRUE(whole.startsWith(text));
         EXPECT_EQ(f.prompter.messages.size(), 1);
@@ -168,9 +168,9 @@ TEST(Listing, StopDuringTheDisplayPassKeepsTheLinesShown)
     ListingFixture f(ManyWords(100));
     f.host.onStopPoint = [&f] {
         if (f.host.stopPoints == 30)
-            f.state.stopRequested = true;
+            f.stopRequested = true;
     };
-    ListWords(f.ctx);
+    ListWords(f.job);
     const QString text = f.host.outputText();
     EXPECT_TRUE(text.endsWith("\r\nListing stopped.\r\n"));
     // The header, 30 word lines, the empty line and the stop line.
@@ -178,7 +178,7 @@ TEST(Listing, StopDuringTheDisplayPassKeepsTheLinesShown)
 
     // The stop was handled: the next re-listing runs to the end.
     f.host.onStopPoint = nullptr;
-    ListWords(f.ctx);
+    ListWords(f.job);
     EXPECT_EQ(f.host.outputText().count(kCrLf), 101);
 }
 
@@ -187,25 +187,25 @@ TEST(Listing, CommaRunInTheBox)
     ListingFixture f({{"gamma", 1}, {"alpha", 3}, {"beta", 2}});
     f.settings.DisplayFormat = 9;
     f.settings.WordOrder = WordOrder::Alphabetical;
-    ListWords(f.ctx);
+    ListWords(f.job);
     EXPECT_EQ(f.host.outputText(), "alpha, beta, gamma\r\n");
-    EXPECT_EQ(ListingText(f.ctx), "alpha, beta, gamma\r\n");
+    EXPECT_EQ(ListingText(f.settings, f.count, f.prompter), "alpha, beta, gamma\r\n");
     f.settings.WordOrder = WordOrder::ByFrequency;
-    ListWords(f.ctx);
+    ListWords(f.job);
     EXPECT_EQ(f.host.outputText(), "alpha, beta, gamma\r\n");
 
     ListingFixture g({{"ox", 2}, {"yak", 1}, {"elk", 1, false}});
     g.settings.DisplayFormat = 9;
     g.settings.WordOrder = WordOrder::Alphabetical;
-    ListWords(g.ctx);
+    ListWords(g.job);
     EXPECT_EQ(g.host.outputText(), "ox, yak\r\n");
 }
 
 TEST(Listing, ABrokenFrequencyChainIsReportedNotFollowed)
 {
     ListingFixture f({{"the", 7}, {"cat", 3}, {"ant", 2}});
-    f.state.table.entry(f.state.table.firstByFrequency()).nextByFrequency = 99;
-    ListWordsByFrequency(f.ctx);
+    f.count.table.entry(f.count.table.firstByFrequency()).nextByFrequency = 99;
+    ListWordsByFrequency(f.job);
     ASSERT_EQ(f.prompter.messages.size(), 1);
     EXPECT_EQ(f.prompter.messages[0].prompt,
               "Error #9 while listing the words by frequency.\r\nDescription: Subscript out of "

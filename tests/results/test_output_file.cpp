@@ -89,7 +89,7 @@ TEST_F(OutputFileTest, HeadAndLinesInBothLayouts)
         f.settings.WordOrder = WordOrder::ByFrequency;
         f.settings.OutputWithCommas = commas;
         f.settings.OutputFile = path("list.txt");
-        ListWords(f.ctx);
+        ListWords(f.job);
         const QByteArray expected =
             commas ? kCommasHead + "    Rank,    Freq,  Word (longest has 5 characters)\r\n"
                                    "       1,       7,  apple\r\n"
@@ -100,7 +100,7 @@ TEST_F(OutputFileTest, HeadAndLinesInBothLayouts)
                                    "      2       3  kiwi\r\n"
                                    "      3       2  fig\r\n";
         EXPECT_EQ(ReadAll(path("list.txt")), expected);
-        EXPECT_TRUE(f.state.outputFileWritten);
+        EXPECT_TRUE(f.job.outputFileWritten);
         // The box always uses the space layout.
         EXPECT_TRUE(f.host.outputText().startsWith("   Rank    Freq  Word"));
         EXPECT_TRUE(f.prompter.messages.isEmpty());
@@ -113,7 +113,7 @@ TEST_F(OutputFileTest, CommaRunHasNoHeaderAndNoFinalLineEnd)
     f.settings.DisplayFormat = 9;
     f.settings.WordOrder = WordOrder::Alphabetical;
     f.settings.OutputFile = path("run.csv");
-    ListWords(f.ctx);
+    ListWords(f.job);
     EXPECT_EQ(ReadAll(path("run.csv")), kSpacesHead + "alpha, beta, gamma");
     EXPECT_EQ(f.host.outputText(), "alpha, beta, gamma\r\n");
 }
@@ -124,14 +124,14 @@ TEST_F(OutputFileTest, WordsOutsideAnsiMakeAUtf8File)
     ListingFixture f({{QString::fromUtf8("café"), 2}, {QString::fromUtf8("œuvre"), 1}});
     f.settings.DisplayFormat = 8;
     f.settings.OutputFile = path("ansi.txt");
-    ListWords(f.ctx);
+    ListWords(f.job);
     EXPECT_EQ(ReadAll(path("ansi.txt")),
               kSpacesHead + "Word (longest has 5 characters)\r\ncaf\xE9\r\n\x9Cuvre\r\n");
 
     ListingFixture g({{QString::fromUtf8("café"), 2}, {QString::fromUtf8("łódź"), 1}});
     g.settings.DisplayFormat = 8;
     g.settings.OutputFile = path("utf8.txt");
-    ListWords(g.ctx);
+    ListWords(g.job);
     EXPECT_EQ(ReadAll(path("utf8.txt")),
               "\xEF\xBB\xBF\"To open this file in Excel state that it is delimited by spaces.\r\n"
               "\"Set File Origin: Unicode (UTF-8) & Text qualifier: double-quote.\r\n"
@@ -155,11 +155,11 @@ TEST_F(OutputFileTest, NoPathOrDisabledWritesNoFile)
         f.settings.OutputFile = c.withPath ? path("keep.txt") : QString();
         f.settings.DisableOutputToFile = c.disable;
         f.settings.WarnOnOverwrite = 1;
-        ListWords(f.ctx);
+        ListWords(f.job);
         EXPECT_EQ(ReadAll(path("keep.txt")), "keep");
         EXPECT_EQ(f.host.outputText(), kFruitBox);
         EXPECT_TRUE(f.prompter.inputRequests.isEmpty());
-        EXPECT_FALSE(f.state.outputFileWritten);
+        EXPECT_FALSE(f.job.outputFileWritten);
     }
 }
 
@@ -220,7 +220,7 @@ TEST_F(OutputFileTest, OverwriteQuestion)
         f.settings.WarnOnOverwrite = 1;
         f.settings.OutputFile = existing;
         f.prompter.inputs.push_back(c.answer);
-        ListWords(f.ctx);
+        ListWords(f.job);
 
         if (c.fileExists) {
             ASSERT_EQ(f.prompter.inputRequests.size(), 1);
@@ -253,7 +253,7 @@ TEST_F(OutputFileTest, OutputFolderMustExist)
         ListingFixture f(Fruit());
         f.settings.OutputFile = p;
         f.host.setOutputText("old list");
-        ListWords(f.ctx);
+        ListWords(f.job);
         ASSERT_EQ(f.prompter.messages.size(), 1);
         EXPECT_EQ(f.prompter.messages[0].prompt, "Output folder does not exist.");
         EXPECT_EQ(f.prompter.messages[0].title, "Output file error");
@@ -267,7 +267,7 @@ TEST_F(OutputFileTest, ATrimmedPathIsWritten)
 {
     ListingFixture f(Fruit());
     f.settings.OutputFile = "  " + path("Mixed Case.txt") + "  ";
-    ListWords(f.ctx);
+    ListWords(f.job);
     EXPECT_TRUE(ReadAll(path("Mixed Case.txt")).startsWith(kSpacesHead));
     EXPECT_EQ(f.host.outputText(), kFruitBox);
 }
@@ -278,7 +278,7 @@ TEST_F(OutputFileTest, AReadOnlyFileIsNotWritten)
     QFile::setPermissions(path("held.txt"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     ListingFixture f(Fruit());
     f.settings.OutputFile = path("held.txt");
-    ListWords(f.ctx);
+    ListWords(f.job);
     EXPECT_EQ(ReadAll(path("held.txt")), "held");
     ASSERT_EQ(f.prompter.messages.size(), 1);
     EXPECT_EQ(f.prompter.messages[0].prompt,
@@ -288,7 +288,7 @@ TEST_F(OutputFileTest, AReadOnlyFileIsNotWritten)
               "Error: Permission denied\r\n\r\n"
               "If the output file is open in Excel then it must first be closed\r\n"
               "or a different file should be specified as the output file.");
-    EXPECT_FALSE(f.state.outputFileWritten);
+    EXPECT_FALSE(f.job.outputFileWritten);
     EXPECT_EQ(f.host.elapsedTimeStops, 1);
 }
 
@@ -296,12 +296,12 @@ TEST_F(OutputFileTest, AFullDiskAtTheHeadEndsTheListing)
 {
     ListingFixture f(Fruit());
     f.settings.OutputFile = "/dev/full";
-    ListWords(f.ctx);
+    ListWords(f.job);
     ASSERT_EQ(f.prompter.messages.size(), 1);
     EXPECT_EQ(f.prompter.messages[0].prompt,
               "Error #61 while writing the output file.\r\nDescription: Disk full");
     EXPECT_EQ(f.host.outputText(), kProcessing);
-    EXPECT_FALSE(f.state.outputFileWritten);
+    EXPECT_FALSE(f.job.outputFileWritten);
 }
 
 TEST_F(OutputFileTest, AWriteErrorMidListIsReportedAndTheFileIsNotCalledComplete)
@@ -312,7 +312,7 @@ TEST_F(OutputFileTest, AWriteErrorMidListIsReportedAndTheFileIsNotCalledComplete
         ListingFixture f(NumberedWords(20000, "word", 5));
         f.settings.WordOrder = WordOrder(order);
         FullDevice device(200000);
-        EXPECT_FALSE(WriteListingToDevice(f.ctx, device));
+        EXPECT_FALSE(WriteListingToDevice(f.job, device));
         EXPECT_TRUE(device.written.startsWith(kSpacesHead));
         const QString doing =
             order ? "listing the words alphabetically" : "listing the words by frequency";
@@ -334,7 +334,7 @@ TEST_F(OutputFileTest, AFileTooBigForItsLimitStillShowsTheList)
     small.rlim_cur = 4096;
     auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    ListWords(f.ctx);
+    ListWords(f.job);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
 
@@ -344,7 +344,7 @@ TEST_F(OutputFileTest, AFileTooBigForItsLimitStillShowsTheList)
     // The box then shows as much of the list as it holds; its report does not call the file
     // complete.
     EXPECT_EQ(f.prompter.messages[1].prompt, GetProgramText(TextId::ListTooLong) + "  ");
-    EXPECT_FALSE(f.state.outputFileWritten);
+    EXPECT_FALSE(f.job.outputFileWritten);
     const QByteArray file = ReadAll(path("limited.txt"));
     EXPECT_TRUE(file.startsWith(kSpacesHead));
     EXPECT_LE(file.size(), 4096);
@@ -360,15 +360,15 @@ TEST_F(OutputFileTest, StopDuringTheFilePass)
     f.settings.OutputFile = path("stopped.txt");
     f.host.onStopPoint = [&f] {
         if (f.host.stopPoints == 10)
-            f.state.stopRequested = true;
+            f.stopRequested = true;
     };
-    ListWords(f.ctx);
+    ListWords(f.job);
     EXPECT_EQ(f.host.outputText(), "Output to file was terminated.\r\n");
     const QByteArray file = ReadAll(path("stopped.txt"));
     EXPECT_TRUE(file.startsWith(kSpacesHead));
     EXPECT_EQ(file.count("\r\n"), 3 + 1 + 10);
     EXPECT_TRUE(file.endsWith("     10       1  word009\r\n"));
-    EXPECT_FALSE(f.state.stopRequested);
+    EXPECT_FALSE(f.stopRequested);
 }
 
 TEST_F(OutputFileTest, CommandLineFileWithoutQuestions)
@@ -376,14 +376,14 @@ TEST_F(OutputFileTest, CommandLineFileWithoutQuestions)
     WriteFile(path("cli.txt"), "old contents that are longer than the new file will be");
     ListingFixture f(Fruit());
     f.settings.WarnOnOverwrite = 1;
-    EXPECT_TRUE(WriteOutputFile(f.ctx, path("cli.txt")));
+    EXPECT_TRUE(WriteOutputFile(f.job, path("cli.txt")));
     EXPECT_TRUE(ReadAll(path("cli.txt")).startsWith(kSpacesHead + "   Rank"));
     EXPECT_TRUE(ReadAll(path("cli.txt")).endsWith("fig\r\n"));
     EXPECT_TRUE(f.prompter.inputRequests.isEmpty());
     EXPECT_EQ(f.host.outputText(), "");
 
     try {
-        WriteOutputFile(f.ctx, path("nowhere/cli.txt"));
+        WriteOutputFile(f.job, path("nowhere/cli.txt"));
         ADD_FAILURE() << "no error";
     } catch (const RunError& e) {
         EXPECT_EQ(e.number, 76);

@@ -37,22 +37,23 @@ TEST(RunSummary, Captions)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ListingFixture f;
-        f.state.totalOccurrences = c.total;
-        WordTable::Totals totals = f.state.table.totals();
+        f.count.totalOccurrences = c.total;
+        WordTable::Totals totals = f.count.table.totals();
         totals.included = c.listed;
         totals.excluded = c.excluded;
         totals.occurrences = c.occurrences;
-        f.state.table = WordTable::fromEntries({WordEntry{}}, totals);
-        f.state.listIncomplete = c.incomplete;
+        f.count.table = WordTable::fromEntries({WordEntry{}}, totals);
+        f.count.incomplete = c.incomplete;
         f.settings.IgnoreCommonWords = c.commonWords;
+        QString wordsToIgnore;
         if (c.wordsToIgnore) {
-            f.state.wordsToIgnore = QString::fromLatin1(c.wordsToIgnore);
+            wordsToIgnore = QString::fromLatin1(c.wordsToIgnore);
         } else { // 120 words to ignore
-            f.state.wordsToIgnore = " ";
+            wordsToIgnore = " ";
             for (int i = 0; i < 120; ++i)
-                f.state.wordsToIgnore += QStringLiteral("w%1 ").arg(i);
+                wordsToIgnore += QStringLiteral("w%1 ").arg(i);
         }
-        const RunSummary summary = summarizeRun(f.ctx);
+        const RunSummary summary = summarizeRun(f.count, f.settings, wordsToIgnore, f.host);
         EXPECT_EQ(f.host.summaries, 1);
         const CounterTexts texts = FormatCounters(f.host.summary);
         EXPECT_EQ(texts.words, c.numberOfWords);
@@ -60,6 +61,6 @@ TEST(RunSummary, Captions)
         EXPECT_EQ(texts.occurrences, c.occurrencesCaption);
         EXPECT_EQ(summary.wordsIgnored, c.excludedAfter);
         EXPECT_EQ(summary.complete, !c.incomplete);
-        EXPECT_EQ(f.state.table.excludedCount(), c.excludedAfter);
+        EXPECT_EQ(f.count.table.excludedCount(), c.excludedAfter);
     }
 }

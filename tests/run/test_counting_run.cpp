@@ -4,7 +4,7 @@
 #include "file_helpers.h"
 #include "results/listing.h"
 #include "support/program_text.h"
-#include "test_context.h"
+#include "test_run.h"
 
 #include "results/run_summary.h"
 
@@ -20,120 +20,116 @@ inline void PrintTo(const QString& s, std::ostream* os)
 
 namespace {
 
-class CountingRun : public ::testing::Test {
+class CountingRunTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_GT(LoadTextTable(KVT_DATA_DIR "/kvt.dat"), 0); }
-    void SetUp() override { t.state.startUpCompleted = true; }
     void clipboardRun(const QString& text)
     {
         t.settings.source = Source::Clipboard;
         t.host.clipboard = text;
-        startOrStopCount(t.ctx);
+        runCount(t.run);
     }
     // Presses Stop once the table holds n words (at the first event pump for n = 0).
     void stopAt(qint32 n)
     {
         t.host.onStopPoint = [this, n, pressed = false]() mutable {
-            if (!pressed && t.state.table.wordCount() >= n)
-                t.state.stopRequested = pressed = true;
+            if (!pressed && t.run.count.table.wordCount() >= n)
+                t.run.stopRequested = pressed = true;
         };
     }
-    TestContext t;
+    TestRun t;
 };
 
-TEST_F(CountingRun, TheCountButtonRefusesToStart)
+TEST_F(CountingRunTest, TheCountButtonRefusesToStart)
 {
     struct Case {
         const char* name;
-        std::function<void(TestContext&)> set;
+        std::function<void(TestRun&)> set;
         const char* prompt;
         const char* title; // "" for UI text 34
     } cases[] = {
         {"output folder missing",
-         [](TestContext& c) { c.settings.OutputFile = "  /no/such/folder/out.txt "; },
+         [](TestRun& c) { c.settings.OutputFile = "  /no/such/folder/out.txt "; },
          "Output folder does not exist.", "Output file error"},
         {"UTF-8 with 7-bit ASCII, docx input",
-         [](TestContext& c) {
+         [](TestRun& c) {
              c.settings.UTF8 = c.settings.Only7bitASCII = 1;
              c.settings.InputFile = FixturePath("id_apa_lo.docx");
          },
          "Scanning a 'docx' file is not compatible with\r\nallowing only 7-bit ASCII characters.",
          "Incompatible setting"},
         {"UTF-8 with 7-bit ASCII, text input",
-         [](TestContext& c) {
+         [](TestRun& c) {
              c.settings.UTF8 = c.settings.Only7bitASCII = 1;
              c.settings.InputFile = "/tmp/report.txt";
          },
          "Scanning as UTF-8 is not compatible with\r\nallowing only 7-bit ASCII characters.",
          "Incompatible setting"},
-        {"input file box holding spaces", [](TestContext& c) { c.settings.InputFile = "   "; },
+        {"input file box holding spaces", [](TestRun& c) { c.settings.InputFile = "   "; },
          "Input file not specified.", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestContext u;
-        AddWordToList(u.ctx, "kept");
+        TestRun u;
+        u.addWord("kept");
         c.set(u);
-        startOrStopCount(u.ctx);
+        runCount(u.run);
         ASSERT_EQ(u.prompter.messages.size(), 1);
         const Message& m = u.prompter.messages[0];
         EXPECT_EQ(m.prompt, QString::fromUtf8(c.prompt));
         EXPECT_EQ(m.title, *c.title ? QString::fromUtf8(c.title) : GetProgramText(TextId::Error));
         EXPECT_EQ(m.icon, Icon::Exclamation);
         EXPECT_EQ(m.buttons, Buttons::Ok);
-        EXPECT_EQ(u.state.table.wordCount(), 1);
+        EXPECT_EQ(u.run.count.table.wordCount(), 1);
         EXPECT_EQ(u.host.runState, RunState::Idle);
     }
 }
 
-TEST_F(CountingRun, SpacesOnlyInputIsEmptiedAndNothingElseHappens)
+TEST_F(CountingRunTest, SpacesOnlyInputIsEmptiedAndNothingElseHappens)
 {
     t.settings.InputFile = "   ";
     t.host.setOutputText("old text");
-    startOrStopCount(t.ctx);
+    runCount(t.run);
     EXPECT_EQ(t.settings.InputFile, "");
     EXPECT_EQ(t.host.outputText(), "");
     EXPECT_EQ(t.host.states, (QList<RunState>{RunState::Preparing, RunState::Idle}));
 }
 
-TEST_F(CountingRun, EmptyClipboardSwitchesToTheFileSource)
+TEST_F(CountingRunTest, EmptyClipboardSwitchesToTheFileSource)
 {
     clipboardRun(QString());
     EXPECT_EQ(t.prompter.prompts(), QStringList{"Clipboard is empty."});
     EXPECT_EQ(t.settings.source, Source::File);
-    EXPECT_EQ(t.state.table.wordCount(), 0);
+    EXPECT_EQ(t.run.count.table.wordCount(), 0);
 }
 
-TEST_F(CountingRun, ClickDuringARunOnlyAsksToStop)
+TEST(ConfirmStop, AsksBeforeARunIsStopped)
 {
+    ASSERT_GT(LoadTextTable(KVT_DATA_DIR "/kvt.dat"), 0);
     for (Answer answer : {Answer::No, Answer::Yes}) {
         SCOPED_TRACE(answer == Answer::Yes ? "Yes" : "No");
-        TestContext u;
-        u.state.runState = RunState::Reading;
-        // Even a vanished output folder does not keep the run from being stopped.
-        u.settings.OutputFile = "/no/such/folder/out.txt";
-        u.prompter.answers.push_back(answer);
-        startOrStopCount(u.ctx);
-        ASSERT_EQ(u.prompter.messages.size(), 1);
-        const Message& m = u.prompter.messages[0];
+        ScriptedPrompter prompter;
+        prompter.answers.push_back(answer);
+        EXPECT_EQ(ConfirmStop(prompter), answer == Answer::Yes);
+        ASSERT_EQ(prompter.messages.size(), 1);
+        const Message& m = prompter.messages[0];
         EXPECT_EQ(m.prompt, GetProgramText(TextId::StopQuestion));
         EXPECT_EQ(m.title, GetProgramText(TextId::Stop));
         EXPECT_EQ(m.buttons, Buttons::YesNo);
         EXPECT_EQ(m.defaultAnswer, Answer::No);
-        EXPECT_EQ(u.state.stopRequested, answer == Answer::Yes);
     }
 }
 
-TEST_F(CountingRun, ClipboardRunListsTheWords)
+TEST_F(CountingRunTest, ClipboardRunListsTheWords)
 {
     clipboardRun("The cat and the dog and the bird.");
     EXPECT_TRUE(t.prompter.messages.isEmpty()) << t.prompter.prompts().join('|').toStdString();
-    EXPECT_EQ(t.state.table.wordCount(), 5);
-    EXPECT_EQ(t.state.table.listedOccurrences(), 8);
-    EXPECT_TRUE(t.state.wordsCounted);
-    EXPECT_TRUE(t.state.resultsShown);
-    EXPECT_FALSE(t.state.listIncomplete);
-    EXPECT_EQ(t.host.outputText(), ListingText(t.ctx));
+    EXPECT_EQ(t.run.count.table.wordCount(), 5);
+    EXPECT_EQ(t.run.count.table.listedOccurrences(), 8);
+    EXPECT_TRUE(t.run.wordsCounted);
+    EXPECT_TRUE(t.run.resultsShown);
+    EXPECT_FALSE(t.run.count.incomplete);
+    EXPECT_EQ(t.host.outputText(), ListingText(t.settings, t.run.count, t.prompter));
     EXPECT_TRUE(t.host.outputText().contains("bird"));
     EXPECT_EQ(t.host.runState, RunState::Idle);
     EXPECT_EQ(t.host.lineShown, 0);
@@ -146,7 +142,7 @@ TEST_F(CountingRun, ClipboardRunListsTheWords)
                                RunState::Listing, RunState::Idle}));
 }
 
-TEST_F(CountingRun, StoppedRunNotListed)
+TEST_F(CountingRunTest, StoppedRunNotListed)
 {
     struct Case {
         const char* text;
@@ -159,16 +155,15 @@ TEST_F(CountingRun, StoppedRunNotListed)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        TestContext u;
-        u.state.startUpCompleted = true;
+        TestRun u;
         u.host.onStopPoint = [&u, &c, pressed = false]() mutable {
-            if (!pressed && u.state.table.wordCount() >= c.stopAt)
-                u.state.stopRequested = pressed = true;
+            if (!pressed && u.run.count.table.wordCount() >= c.stopAt)
+                u.run.stopRequested = pressed = true;
         };
         u.settings.source = Source::Clipboard;
         u.host.clipboard = QString::fromUtf8(c.text);
         u.prompter.answers.push_back(Answer::No);
-        startOrStopCount(u.ctx);
+        runCount(u.run);
 
         ASSERT_EQ(u.prompter.messages.size(), 1);
         const Message& m = u.prompter.messages[0];
@@ -177,46 +172,46 @@ TEST_F(CountingRun, StoppedRunNotListed)
         EXPECT_EQ(m.title, "Counting interrupted");
         EXPECT_EQ(m.buttons, Buttons::YesNo);
         EXPECT_EQ(u.host.outputText(), QString::fromUtf8(c.output));
-        EXPECT_FALSE(u.state.stopRequested);
-        EXPECT_FALSE(u.state.wordsCounted);
-        EXPECT_FALSE(u.state.resultsShown);
+        EXPECT_FALSE(u.run.stopRequested);
+        EXPECT_FALSE(u.run.wordsCounted);
+        EXPECT_FALSE(u.run.resultsShown);
         EXPECT_EQ(u.host.runState, RunState::Idle);
         EXPECT_GE(u.host.countersHiddenCalls, 1);
         // The words found stay in the table, sorted.
-        for (qint32 i = 2; i <= u.state.table.wordCount(); ++i)
-            EXPECT_LE(u.state.table.entry(size_t(i - 1)).sortKey,
-                      u.state.table.entry(size_t(i)).sortKey);
+        for (qint32 i = 2; i <= u.run.count.table.wordCount(); ++i)
+            EXPECT_LE(u.run.count.table.entry(size_t(i - 1)).sortKey,
+                      u.run.count.table.entry(size_t(i)).sortKey);
     }
 }
 
-TEST_F(CountingRun, StoppedRunListedAnyway)
+TEST_F(CountingRunTest, StoppedRunListedAnyway)
 {
     stopAt(2);
     t.prompter.answers.push_back(Answer::Yes);
     clipboardRun("cat dog bird fish cat");
     EXPECT_EQ(t.prompter.messages.size(), 1);
-    EXPECT_EQ(t.state.table.wordCount(), 2);
-    EXPECT_TRUE(t.state.listIncomplete);
-    EXPECT_FALSE(t.state.wordsCounted);
-    EXPECT_TRUE(t.state.resultsShown);
-    EXPECT_EQ(t.host.outputText(), ListingText(t.ctx));
+    EXPECT_EQ(t.run.count.table.wordCount(), 2);
+    EXPECT_TRUE(t.run.count.incomplete);
+    EXPECT_FALSE(t.run.wordsCounted);
+    EXPECT_TRUE(t.run.resultsShown);
+    EXPECT_EQ(t.host.outputText(), ListingText(t.settings, t.run.count, t.prompter));
     EXPECT_EQ(t.host.summaries, 1);
     EXPECT_FALSE(t.host.summary.complete);
     EXPECT_EQ(FormatCounters(t.host.summary).occurrences, "");
     EXPECT_EQ(t.host.runState, RunState::Idle);
 }
 
-TEST_F(CountingRun, ClosingTheWindowStopsWithoutAsking)
+TEST_F(CountingRunTest, ClosingTheWindowStopsWithoutAsking)
 {
     stopAt(1);
-    t.state.closeRequested = true;
+    t.run.closeRequested = true;
     clipboardRun("cat dog bird");
     EXPECT_TRUE(t.prompter.messages.isEmpty());
-    EXPECT_FALSE(t.state.resultsShown);
+    EXPECT_FALSE(t.run.resultsShown);
     EXPECT_EQ(t.host.runState, RunState::Idle);
 }
 
-TEST_F(CountingRun, OutputFileHeldOpenLeavesTheWindowUsable)
+TEST_F(CountingRunTest, OutputFileHeldOpenLeavesTheWindowUsable)
 {
     QTemporaryDir dir;
     const QString out = dir.filePath("held.txt");
@@ -232,7 +227,7 @@ TEST_F(CountingRun, OutputFileHeldOpenLeavesTheWindowUsable)
     EXPECT_EQ(t.host.runState, RunState::Idle);
 }
 
-TEST_F(CountingRun, OutputToFileWhenNamed)
+TEST_F(CountingRunTest, OutputToFileWhenNamed)
 {
     QTemporaryDir dir;
     const QString out = dir.filePath("list.txt");
@@ -240,7 +235,7 @@ TEST_F(CountingRun, OutputToFileWhenNamed)
     clipboardRun("cat dog cat");
     EXPECT_TRUE(t.prompter.messages.isEmpty()) << t.prompter.prompts().join('|').toStdString();
     EXPECT_TRUE(ReadBytes(out).contains("cat"));
-    EXPECT_TRUE(t.state.outputFileWritten);
+    EXPECT_TRUE(t.run.outputFileWritten);
 }
 
 } // namespace

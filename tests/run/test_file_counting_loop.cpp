@@ -5,7 +5,7 @@
 #include "input/text_file_type.h"
 #include "support/files.h"
 #include "support/program_text.h"
-#include "test_context.h"
+#include "test_run.h"
 #include "zip_builder.h"
 
 #include <QCoreApplication>
@@ -63,7 +63,7 @@ protected:
         QCoreApplication::setApplicationName(
             QStringLiteral("kvtcount-test-loop-%1").arg(QCoreApplication::applicationPid()));
         QDir(TempFolderRoot()).removeRecursively();
-        state.startUpCompleted = true;
+        counting.stopPointsWhileScanning = true;
         host.setSuppressWords(true);
         host.suppressWordsChanges = 0;
     }
@@ -85,13 +85,13 @@ protected:
     bool run(const QString& input)
     {
         settings.InputFile = input;
-        return countFile(ctx);
+        return countFile(counting);
     }
     QMap<QString, qint32> words() const
     {
         QMap<QString, qint32> m;
-        for (qint32 i = 1; i <= state.table.wordCount(); ++i)
-            m.insert(state.table.entry(i).word, state.table.entry(i).frequency);
+        for (qint32 i = 1; i <= counting.count.table.wordCount(); ++i)
+            m.insert(counting.count.table.entry(i).word, counting.count.table.entry(i).frequency);
         return m;
     }
     // A table from an earlier run, which a refusal must leave as it is.
@@ -100,23 +100,24 @@ protected:
         std::vector<WordEntry> entries(2);
         entries[1].word = QStringLiteral("previous");
         entries[1].frequency = 3;
-        state.table = WordTable::fromEntries(std::move(entries), {});
+        counting.count.table = WordTable::fromEntries(std::move(entries), {});
         host.setOutputText(QStringLiteral("previous listing"));
     }
     void expectRefused(bool result)
     {
         EXPECT_FALSE(result);
         EXPECT_EQ(host.outputText(), QString());
-        EXPECT_EQ(state.table.wordCount(), 1);
-        EXPECT_EQ(state.table.entry(1).word, QStringLiteral("previous"));
+        EXPECT_EQ(counting.count.table.wordCount(), 1);
+        EXPECT_EQ(counting.count.table.entry(1).word, QStringLiteral("previous"));
     }
 
     QTemporaryDir dir;
     Settings settings;
-    CountingState state;
+    WordLists lists;
+    CountingSession session;
     LoopHost host;
     ScriptedPrompter prompter;
-    Context ctx{settings, state, host, prompter};
+    CountingRun counting{settings, lists, session, host, prompter};
 };
 
 TEST_F(LoopTest, EveryLineEndGivesEveryLine)
@@ -274,24 +275,14 @@ TEST_F(LoopTest, TheInputFileCheckIsShownInTheWindow)
     EXPECT_FALSE(run(missing));
     EXPECT_EQ(settings.UTF8, 0);
     EXPECT_EQ(host.inputSizes[int(InputSizeKind::File)], QString());
-    EXPECT_EQ(state.currentFolder, QString());
+    EXPECT_EQ(session.currentFolder, QString());
     EXPECT_EQ(prompter.prompts(), QStringList{"Input file does not exist."});
 
-    // Before start-up is complete it is refused without a word, and its folder becomes current.
-    prompter.messages.clear();
-    state.startUpCompleted = false;
-    settings.UTF8 = 1;
-    EXPECT_FALSE(run(missing));
-    EXPECT_EQ(settings.UTF8, 1);
-    EXPECT_EQ(state.currentFolder, folder);
-    EXPECT_TRUE(prompter.messages.isEmpty());
-
-    state.startUpCompleted = true;
     settings.UTF8 = 0;
-    state.currentFolder.clear();
+    session.currentFolder.clear();
     EXPECT_TRUE(run(text));
     EXPECT_EQ(host.inputSizes[int(InputSizeKind::File)], QStringLiteral("Filesize: 17 bytes"));
-    EXPECT_EQ(state.currentFolder, folder);
+    EXPECT_EQ(session.currentFolder, folder);
 }
 
 TEST_F(LoopTest, LargeInputFileQuestion)
@@ -377,25 +368,25 @@ TEST_F(LoopTest, StopAskedFromTwoThousandWords)
     const QString many = file(QStringLiteral("many.txt"), distinctWords(2500));
     const QString few = file(QStringLiteral("few.txt"), distinctWords(1999));
     settings.IgnoreNoVowel = 0;
-    // Events run once per line only: a stop pressed there is seen after the next line.
-    state.startUpCompleted = false;
+    // Stop points once per line only: a stop pressed there is seen after the next line.
+    counting.stopPointsWhileScanning = false;
     EXPECT_TRUE(run(few));
-    EXPECT_EQ(state.table.wordCount(), 1999);
+    EXPECT_EQ(counting.count.table.wordCount(), 1999);
 
     host.onStopPoint = [&] {
-        if (state.table.wordCount() == 1998)
-            state.stopRequested = true;
+        if (counting.count.table.wordCount() == 1998)
+            counting.stopRequested = true;
     };
     EXPECT_TRUE(run(few));
-    EXPECT_TRUE(state.stopRequested);
+    EXPECT_TRUE(counting.stopRequested);
     EXPECT_TRUE(prompter.messages.isEmpty());
-    EXPECT_EQ(state.table.wordCount(), 1999);
+    EXPECT_EQ(counting.count.table.wordCount(), 1999);
 
     // At 2000 or more the user is asked; No lets the run go on to the end.
     prompter.answers = {Answer::No, Answer::Yes};
     host.onStopPoint = [&] {
-        if (state.table.wordCount() == 1999 && prompter.answers.size() == 2)
-            state.stopRequested = true;
+        if (counting.count.table.wordCount() == 1999 && prompter.answers.size() == 2)
+            counting.stopRequested = true;
     };
     EXPECT_TRUE(run(many));
     ASSERT_EQ(prompter.messages.size(), 1);
@@ -403,20 +394,20 @@ TEST_F(LoopTest, StopAskedFromTwoThousandWords)
               " 2000 different words have been found." + kCrLf + "Do you really wish to stop?");
     EXPECT_EQ(prompter.messages[0].buttons, Buttons::YesNo);
     EXPECT_EQ(prompter.messages[0].title, GetProgramText(TextId::Stop));
-    EXPECT_FALSE(state.stopRequested);
-    EXPECT_EQ(state.table.wordCount(), 2500);
+    EXPECT_FALSE(counting.stopRequested);
+    EXPECT_EQ(counting.count.table.wordCount(), 2500);
 
     prompter.messages.clear();
     host.onStopPoint = [&] {
-        if (state.table.wordCount() == 2100)
-            state.stopRequested = true;
+        if (counting.count.table.wordCount() == 2100)
+            counting.stopRequested = true;
     };
     EXPECT_TRUE(run(many));
     ASSERT_EQ(prompter.messages.size(), 1);
     EXPECT_EQ(prompter.messages[0].prompt,
               " 2101 different words have been found." + kCrLf + "Do you really wish to stop?");
-    EXPECT_TRUE(state.stopRequested);
-    EXPECT_EQ(state.table.wordCount(), 2101);
+    EXPECT_TRUE(counting.stopRequested);
+    EXPECT_EQ(counting.count.table.wordCount(), 2101);
 }
 
 TEST_F(LoopTest, SuppressWordsIsPutBackAsItWas)
@@ -614,7 +605,7 @@ TEST_F(LoopTest, DocxLinesReachTheScannerAsTheLinesOfItsText)
     settings.IgnoreNoVowel = 0;
     // The words each line adds, seen at the stop point before the next line (the scan itself
     // reports none).
-    state.stopPointsWhileScanning = false;
+    counting.stopPointsWhileScanning = false;
     QList<QStringList> wordsByLine;
     QStringList seen;
     host.onStopPoint = [&] {
@@ -656,7 +647,8 @@ TEST_F(LoopTest, StopDuringTheDocxText)
     const QString docx = dir.path() + QStringLiteral("/stop.docx");
     ASSERT_TRUE(WriteDocx(docx, body));
     ClockHost clock;
-    const Context c{settings, state, clock, prompter};
+    CountingRun c{settings, lists, session, clock, prompter};
+    c.stopPointsWhileScanning = true;
     settings.InputFile = docx;
     clock.setVisible(QStringLiteral("hideWordsWhileCountingCheck"), true);
 
@@ -664,11 +656,11 @@ TEST_F(LoopTest, StopDuringTheDocxText)
     int events = 0;
     clock.onStopPoint = [&] {
         if (++events == 2)
-            state.stopRequested = true;
+            c.stopRequested = true;
     };
     EXPECT_FALSE(countFile(c));
     EXPECT_TRUE(prompter.messages.isEmpty());
-    EXPECT_FALSE(state.stopRequested);
+    EXPECT_FALSE(c.stopRequested);
     EXPECT_EQ(clock.outputText(), QString());
 
     // An older one asks; No goes on (and is asked again at the next stop), Yes stops.
@@ -677,7 +669,7 @@ TEST_F(LoopTest, StopDuringTheDocxText)
     clock.onStopPoint = [&] {
         ++events;
         if (events == 2 || events == 4)
-            state.stopRequested = true;
+            c.stopRequested = true;
     };
     prompter.answers = {Answer::No, Answer::Yes};
     EXPECT_FALSE(countFile(c));
@@ -694,8 +686,8 @@ TEST_F(LoopTest, StopDuringTheDocxText)
     prompter.answers = {Answer::No, Answer::No};
     EXPECT_TRUE(countFile(c));
     EXPECT_EQ(prompter.messages.size(), 2);
-    EXPECT_EQ(state.table.wordCount(), 1);
-    EXPECT_EQ(state.table.entry(1).frequency, 5);
+    EXPECT_EQ(c.count.table.wordCount(), 1);
+    EXPECT_EQ(c.count.table.entry(1).frequency, 5);
 }
 
 TEST_F(LoopTest, InputGoneBetweenCheckAndReadIsReportedAsAnError)
@@ -726,7 +718,7 @@ TEST_F(LoopTest, InputGoneBetweenCheckAndReadIsReportedAsAnError)
             QStringLiteral("Error #%1 while reading the input file.").arg(c.number) + kCrLf +
             "Description: "))
             << prompter.messages[0].prompt.toStdString();
-        EXPECT_EQ(state.table.wordCount(), 0);
+        EXPECT_EQ(counting.count.table.wordCount(), 0);
         QDir(p).removeRecursively();
     }
 }

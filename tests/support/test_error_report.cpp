@@ -52,8 +52,8 @@ TEST(ErrorReport, Wording)
         ListingFixture f;
         f.settings.OutputFile = c.outputFile;
         f.settings.DisableOutputToFile = c.disabled ? 1 : 0;
-        f.state.outputFileWritten = c.written;
-        ReportRunError(f.ctx, c.number, c.description, c.activity);
+        f.job.outputFileWritten = c.written;
+        ReportRunError(f.job.errorReport(), c.number, c.description, c.activity);
         ASSERT_EQ(f.prompter.messages.size(), 1);
         EXPECT_EQ(f.prompter.messages[0].prompt, c.prompt);
         EXPECT_EQ(f.prompter.messages[0].title, c.title);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/context.h"
-#include "engine/counting_state.h"
+#include "engine/word_count.h"
 #include "memory_host.h"
+#include "results/listing.h"
 #include "scripted_prompter.h"
 #include "settings/settings.h"
 
@@ -45,14 +45,15 @@ public:
 // Everything a listing works on, with a scripted prompter and a recording host.
 struct ListingFixture {
     Settings settings;
-    CountingState state;
+    WordCount count;
     RecordingHost host;
     ScriptedPrompter prompter;
-    Context ctx{settings, state, host, prompter};
+    StopFlag stopRequested;
+    ListingJob job{settings, count, host, prompter, stopRequested};
 
     explicit ListingFixture(std::vector<HandWord> words = {})
     {
-        state.table = HandTable(std::move(words));
+        count.table = HandTable(std::move(words));
         settings.WordOrder = WordOrder::ByFrequency;
         settings.DisplayFormat = 0;
     }

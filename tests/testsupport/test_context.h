@@ -1,17 +1,17 @@
 #pragma once
 
-#include "engine/context.h"
 #include "memory_host.h"
 #include "scripted_prompter.h"
+#include "ui/window_context.h"
 
-// Everything a step of a run works on, in memory: default settings, a fresh counting state, a
-// window-less host and a scripted prompter.
+// What the windows' code works on, in memory: default settings, a fresh session, a window-less
+// host and a scripted prompter.
 struct TestContext {
     Settings settings;
-    CountingState state;
+    WindowSession session;
     MemoryHost host;
     ScriptedPrompter prompter;
-    Context ctx{settings, state, host, prompter};
+    WindowContext ctx{settings, session, host, prompter};
 
     TestContext() = default;
     TestContext(const TestContext&) = delete;

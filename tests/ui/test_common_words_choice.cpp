@@ -24,7 +24,7 @@ protected:
     CommonWords()
     {
         LoadTextTable(kDataDir + QStringLiteral("/kvt.dat"));
-        t.state.startUpCompleted = true;
+        t.session.startUpCompleted = true;
     }
 
     QString write(const QString& name, const QByteArray& bytes)
@@ -57,16 +57,16 @@ TEST_F(CommonWords, ReadsWordsByTheWordRulesSkippingCommentsAndShortWords)
     t.host.setSuppressWords(false);
     t.settings.IgnoreCommonWords = 0;
     EXPECT_TRUE(LoadCommonWordsFile(t.ctx, file));
-    EXPECT_EQ(t.state.commonWords, QStringList({"and", "the"}));
+    EXPECT_EQ(t.session.lists.commonWords, QStringList({"and", "the"}));
     EXPECT_EQ(t.prompter.prompts(),
               QStringList({QStringLiteral("Two common words loaded from ") + file}));
     EXPECT_EQ(t.prompter.messages[0].title, QStringLiteral("Common words loaded"));
     EXPECT_EQ(t.prompter.messages[0].icon, Icon::Information);
     EXPECT_EQ(t.settings.IgnoreCommonWords, 1);
     EXPECT_EQ(t.settings.CommonWordsFile, file);
-    EXPECT_TRUE(t.state.commonWordsLoaded);
-    EXPECT_FALSE(t.state.readingWords);
-    EXPECT_FALSE(t.state.wordsCounted);
+    EXPECT_TRUE(t.session.lists.commonWordsLoaded);
+    EXPECT_FALSE(t.session.readingCommonWords);
+    EXPECT_FALSE(t.session.wordsCounted);
     EXPECT_FALSE(t.host.suppressWords());
     // The reading cannot be stopped: the count button keeps its caption.
     EXPECT_EQ(t.host.caption(QStringLiteral("countButton")), QString());
@@ -96,7 +96,7 @@ TEST_F(CommonWords, TheLoadedMessageCountsInWords)
         const QString file = write(QStringLiteral("n.txt"), lines(text));
         t.prompter.messages.clear();
         EXPECT_TRUE(LoadCommonWordsFile(t.ctx, file));
-        EXPECT_EQ(t.state.commonWords.size(), c.words);
+        EXPECT_EQ(t.session.lists.commonWords.size(), c.words);
         EXPECT_EQ(t.prompter.prompts(), QStringList({c.start + file}));
     }
 }
@@ -108,7 +108,7 @@ TEST_F(CommonWords, EveryShippedFileLoadsASensibleSortedList)
         t.prompter.messages.clear();
         const QString file = kDataDir + QLatin1Char('/') + name;
         ASSERT_TRUE(LoadCommonWordsFile(t.ctx, file));
-        const QStringList& words = t.state.commonWords;
+        const QStringList& words = t.session.lists.commonWords;
         const qsizetype minimum = name.contains(QLatin1String("_de_")) ? 1500 : 200;
         EXPECT_GE(words.size(), minimum);
         EXPECT_LE(words.size(), name.contains(QLatin1String("_de_")) ? 2400 : 400);
@@ -121,10 +121,10 @@ TEST_F(CommonWords, EveryShippedFileLoadsASensibleSortedList)
     }
     ASSERT_TRUE(LoadCommonWordsFile(t.ctx, kDataDir + QStringLiteral("/cwds_de.txt")));
     for (const char* w : {"\u00FCber", "k\u00F6nnen", "au\u00DFer", "und", "nicht"})
-        EXPECT_TRUE(t.state.commonWords.contains(QString::fromUtf8(w))) << w;
+        EXPECT_TRUE(t.session.lists.commonWords.contains(QString::fromUtf8(w))) << w;
     ASSERT_TRUE(LoadCommonWordsFile(t.ctx, kDataDir + QStringLiteral("/cwds_en.txt")));
     for (const char* w : {"the", "and", "which", "would", "don't"})
-        EXPECT_TRUE(t.state.commonWords.contains(QString::fromUtf8(w))) << w;
+        EXPECT_TRUE(t.session.lists.commonWords.contains(QString::fromUtf8(w))) << w;
 }
 
 TEST_F(CommonWords, UnreadableFilesAreRefusedAndTheBoxUnticked)
@@ -136,9 +136,9 @@ TEST_F(CommonWords, UnreadableFilesAreRefusedAndTheBoxUnticked)
     const QString notText = write(QStringLiteral("bin.dat"), binary);
     EXPECT_FALSE(LoadCommonWordsFile(t.ctx, notText));
     EXPECT_EQ(t.settings.IgnoreCommonWords, 0);
-    EXPECT_FALSE(t.state.commonWordsLoaded);
+    EXPECT_FALSE(t.session.lists.commonWordsLoaded);
     EXPECT_FALSE(t.prompter.messages.isEmpty());
-    EXPECT_FALSE(t.state.readingWords);
+    EXPECT_FALSE(t.session.readingCommonWords);
 
     t.prompter.messages.clear();
     t.settings.IgnoreCommonWords = 1;
@@ -151,27 +151,27 @@ TEST_F(CommonWords, UnreadableFilesAreRefusedAndTheBoxUnticked)
 
     // During start-up a missing file silently gives way to the English list.
     t.prompter.messages.clear();
-    t.state.startUpCompleted = false;
+    t.session.startUpCompleted = false;
     t.settings.IgnoreCommonWords = 1;
-    t.state.commonWordsFile = dir.filePath(QStringLiteral("missing.txt"));
+    t.session.lists.commonWordsFile = dir.filePath(QStringLiteral("missing.txt"));
     EXPECT_FALSE(ReadCommonWords(t.ctx));
     EXPECT_TRUE(t.prompter.messages.isEmpty());
-    EXPECT_EQ(t.state.commonWordsFile, programFile(QStringLiteral("cwds_en.txt")));
+    EXPECT_EQ(t.session.lists.commonWordsFile, programFile(QStringLiteral("cwds_en.txt")));
     EXPECT_EQ(t.settings.IgnoreCommonWords, 0);
 }
 
 TEST_F(CommonWords, ReadingIsOneStepThatRunsNoEvents)
 {
     // The files are small: they are read whole, with no event pump and no way to stop midway.
-    t.state.commonWords = QStringList({"old"});
+    t.session.lists.commonWords = QStringList({"old"});
     QString text;
     for (int i = 0; i < 50; ++i)
         text += QStringLiteral("word%1 line\r\n").arg(QChar(u'a' + i % 26));
     const QString file = write(QStringLiteral("long.txt"), lines(text));
     EXPECT_TRUE(LoadCommonWordsFile(t.ctx, file));
     EXPECT_EQ(t.host.stopPoints, 0);
-    EXPECT_EQ(t.state.commonWords.size(), 27);
-    EXPECT_TRUE(t.state.commonWordsLoaded);
+    EXPECT_EQ(t.session.lists.commonWords.size(), 27);
+    EXPECT_TRUE(t.session.lists.commonWordsLoaded);
     EXPECT_EQ(t.settings.IgnoreCommonWords, 1);
 }
 
@@ -187,11 +187,11 @@ TEST_F(CommonWords, AnInputFileOffersItsLanguagesWords)
               QStringLiteral("Leave out the common words listed in this file?\r\n") + german);
     EXPECT_EQ(t.prompter.messages[0].title, QStringLiteral("Common words"));
     EXPECT_EQ(t.prompter.messages[0].buttons, Buttons::YesNo);
-    EXPECT_FALSE(t.state.commonWordsLoaded);
+    EXPECT_FALSE(t.session.lists.commonWordsLoaded);
 
     t.prompter.answers.push_back(Answer::Yes);
     OfferCommonWordsForInputFile(t.ctx);
-    EXPECT_TRUE(t.state.commonWordsLoaded);
+    EXPECT_TRUE(t.session.lists.commonWordsLoaded);
     EXPECT_EQ(t.settings.CommonWordsFile, german);
     EXPECT_EQ(t.settings.IgnoreCommonWords, 1);
 
@@ -206,7 +206,7 @@ TEST_F(CommonWords, AnInputFileOffersItsLanguagesWords)
     EXPECT_EQ(t.settings.CommonWordsFile, programFile(QStringLiteral("cwds_fr.txt")));
 
     // The list of all six languages covers every input.
-    t.state.languageIndex = 6;
+    t.session.lists.languageIndex = 6;
     CommonWordsLanguageSelected(t.ctx);
     t.prompter.messages.clear();
     t.settings.InputFile = write(QStringLiteral("de2.html"), "<html lang=\"de\">\n");
@@ -219,7 +219,7 @@ TEST_F(CommonWords, AnInputFileOffersItsLanguagesWords)
 TEST_F(CommonWords, TheCheckBoxAndClearButton)
 {
     t.settings.IgnoreCommonWords = 1;
-    t.state.commonWordsFile.clear();
+    t.session.lists.commonWordsFile.clear();
     toggleIgnoreCommonWords(t.ctx);
     ASSERT_EQ(t.prompter.messages.size(), 1);
     EXPECT_EQ(t.prompter.messages[0].prompt,
@@ -227,10 +227,10 @@ TEST_F(CommonWords, TheCheckBoxAndClearButton)
     EXPECT_EQ(t.prompter.messages[0].title, QStringLiteral("Ignore common words in file:"));
     EXPECT_EQ(t.settings.IgnoreCommonWords, 0);
 
-    t.state.commonWordsFile = kDataDir + QStringLiteral("/cwds_it.txt");
+    t.session.lists.commonWordsFile = kDataDir + QStringLiteral("/cwds_it.txt");
     t.settings.IgnoreCommonWords = 1;
     toggleIgnoreCommonWords(t.ctx);
-    EXPECT_TRUE(t.state.commonWordsLoaded);
+    EXPECT_TRUE(t.session.lists.commonWordsLoaded);
     t.prompter.messages.clear();
     toggleIgnoreCommonWords(t.ctx);
     ASSERT_EQ(t.prompter.messages.size(), 1);
@@ -241,13 +241,13 @@ TEST_F(CommonWords, TheCheckBoxAndClearButton)
     // Typing another path into the box reads it.
     t.settings.CommonWordsFile = QStringLiteral("  ") + kDataDir + QStringLiteral("/cwds_es.txt");
     applyCommonWordsFile(t.ctx);
-    EXPECT_EQ(t.state.commonWordsFile, kDataDir + QStringLiteral("/cwds_es.txt"));
-    EXPECT_TRUE(t.state.commonWords.contains(QStringLiteral("porque")));
+    EXPECT_EQ(t.session.lists.commonWordsFile, kDataDir + QStringLiteral("/cwds_es.txt"));
+    EXPECT_TRUE(t.session.lists.commonWords.contains(QStringLiteral("porque")));
 
     clearCommonWordsFile(t.ctx);
     EXPECT_EQ(t.settings.CommonWordsFile, QString());
-    EXPECT_EQ(t.state.commonWordsFile, QString());
+    EXPECT_EQ(t.session.lists.commonWordsFile, QString());
     EXPECT_EQ(t.settings.IgnoreCommonWords, 0);
-    EXPECT_FALSE(t.state.commonWordsLoaded);
-    EXPECT_FALSE(t.state.commonWords.isEmpty());
+    EXPECT_FALSE(t.session.lists.commonWordsLoaded);
+    EXPECT_FALSE(t.session.lists.commonWords.isEmpty());
 }

@@ -85,7 +85,7 @@ TEST_F(MainWindowTest, StartsWithEveryControlInPlace)
     TestWindow t;
     ASSERT_TRUE(t.started);
     EXPECT_TRUE(t.prompter.messages.isEmpty());
-    EXPECT_TRUE(t.ctx().state.startUpCompleted);
+    EXPECT_TRUE(t.ctx().session.startUpCompleted);
     EXPECT_EQ(t.w().host().caption("countButton"), GetProgramText(TextId::CountWords));
     EXPECT_EQ(t.c<QPushButton>("copyResultsButton")->text(), GetProgramText(TextId::CopyButton));
     EXPECT_TRUE(t.c<QRadioButton>("fileSourceRadio")->isChecked());
@@ -127,11 +127,12 @@ TEST_F(MainWindowTest, FileRunListsTheWordsAndShowsTheCounters)
 
     count(t);
     EXPECT_TRUE(t.prompter.messages.isEmpty()) << t.prompter.prompts().join('|').toStdString();
-    const Context ctx = t.ctx();
-    EXPECT_EQ(ctx.host.outputText(), ListingText(ctx));
-    EXPECT_EQ(shownOutput(t), WidgetHost::toShown(ListingText(ctx)));
+    const WindowContext ctx = t.ctx();
+    EXPECT_EQ(ctx.host.outputText(), ListingText(ctx.settings, ctx.session.counted, ctx.prompter));
+    EXPECT_EQ(shownOutput(t),
+              WidgetHost::toShown(ListingText(ctx.settings, ctx.session.counted, ctx.prompter)));
     EXPECT_TRUE(shownOutput(t).contains("cat"));
-    EXPECT_TRUE(ctx.state.wordsCounted);
+    EXPECT_TRUE(ctx.session.wordsCounted);
     EXPECT_TRUE(t.c<QLabel>("wordCountLabel")->isVisibleTo(&t.w()));
     EXPECT_TRUE(t.c<QLabel>("wordCountLabel")->text().startsWith("Number of words in this list:"));
     EXPECT_TRUE(t.c<QLabel>("occurrencesLabel")
@@ -158,10 +159,10 @@ TEST_F(MainWindowTest, SettingsChangedDuringACountApplyToTheNextOne)
     t.c<QPushButton>("countButton")->click();
     t.w().settings().CaseSignificant = true;
     waitForCount(t);
-    EXPECT_EQ(t.ctx().state.table.wordCount(), 2);
+    EXPECT_EQ(t.ctx().session.counted.table.wordCount(), 2);
 
     count(t);
-    EXPECT_EQ(t.ctx().state.table.wordCount(), 4);
+    EXPECT_EQ(t.ctx().session.counted.table.wordCount(), 4);
 }
 
 TEST_F(MainWindowTest, ChangingOrderOrFormatRelistsWithoutReadingAgain)
@@ -170,7 +171,7 @@ TEST_F(MainWindowTest, ChangingOrderOrFormatRelistsWithoutReadingAgain)
     TestWindow t;
     typePath(t, 0, input);
     count(t);
-    ASSERT_TRUE(t.ctx().state.wordsCounted);
+    ASSERT_TRUE(t.ctx().session.wordsCounted);
     ASSERT_TRUE(QFile::remove(input)); // a new reading would fail now
 
     for (int order : {0, 1}) {
@@ -180,12 +181,13 @@ TEST_F(MainWindowTest, ChangingOrderOrFormatRelistsWithoutReadingAgain)
             t.c<QComboBox>("displayFormatCombo")->setCurrentIndex(format);
             // Both changes are listed, the second once the first listing has ended.
             waitForCount(t);
-            const Context ctx = t.ctx();
-            EXPECT_EQ(ctx.host.outputText(), ListingText(ctx));
+            const WindowContext ctx = t.ctx();
+            EXPECT_EQ(ctx.host.outputText(),
+                      ListingText(ctx.settings, ctx.session.counted, ctx.prompter));
         }
     }
     EXPECT_TRUE(t.prompter.messages.isEmpty()) << t.prompter.prompts().join('|').toStdString();
-    EXPECT_EQ(t.ctx().state.table.wordCount(), 3);
+    EXPECT_EQ(t.ctx().session.counted.table.wordCount(), 3);
     EXPECT_TRUE(t.c<QPushButton>("countButton")->isEnabled());
     EXPECT_EQ(t.w().host().caption("countButton"), GetProgramText(TextId::CountWords));
 }
@@ -204,9 +206,9 @@ TEST_F(MainWindowTest, StopQuestionAnsweredNoLetsTheRunFinish)
     EXPECT_EQ(t.prompter.messages[0].prompt, GetProgramText(TextId::StopQuestion));
     EXPECT_EQ(t.prompter.messages[0].title, GetProgramText(TextId::Stop));
     EXPECT_EQ(t.prompter.messages[0].defaultAnswer, Answer::No);
-    EXPECT_TRUE(t.ctx().state.wordsCounted);
-    EXPECT_EQ(t.ctx().state.table.wordCount(), 500);
-    EXPECT_EQ(t.ctx().state.table.listedOccurrences(), 400 * 500);
+    EXPECT_TRUE(t.ctx().session.wordsCounted);
+    EXPECT_EQ(t.ctx().session.counted.table.wordCount(), 500);
+    EXPECT_EQ(t.ctx().session.counted.table.listedOccurrences(), 400 * 500);
 }
 
 TEST_F(MainWindowTest, StopQuestionAnsweredYesStopsTheRun)
@@ -221,14 +223,14 @@ TEST_F(MainWindowTest, StopQuestionAnsweredYesStopsTheRun)
     waitForCount(t);
     ASSERT_EQ(t.prompter.messages.size(), 2);
     EXPECT_EQ(t.prompter.messages[1].title, "Counting interrupted");
-    const Context ctx = t.ctx();
-    EXPECT_LT(ctx.state.table.listedOccurrences(), 4000 * 500);
-    EXPECT_TRUE(
-        ctx.host.outputText().endsWith(QStringLiteral("Stopped with %1 word%2 found.")
-                                           .arg(ctx.state.table.wordCount())
-                                           .arg(ctx.state.table.wordCount() == 1 ? "" : "s")))
+    const WindowContext ctx = t.ctx();
+    EXPECT_LT(ctx.session.counted.table.listedOccurrences(), 4000 * 500);
+    EXPECT_TRUE(ctx.host.outputText().endsWith(
+        QStringLiteral("Stopped with %1 word%2 found.")
+            .arg(ctx.session.counted.table.wordCount())
+            .arg(ctx.session.counted.table.wordCount() == 1 ? "" : "s")))
         << ctx.host.outputText().right(200).toStdString();
-    EXPECT_FALSE(ctx.state.wordsCounted);
+    EXPECT_FALSE(ctx.session.wordsCounted);
     EXPECT_EQ(t.w().host().caption("countButton"), GetProgramText(TextId::CountWords));
     EXPECT_TRUE(t.c<QPushButton>("inputBrowseButton")->isEnabled());
     EXPECT_FALSE(QFile::exists(dir.filePath("out.txt")));
@@ -242,10 +244,10 @@ TEST_F(MainWindowTest, ClipboardRun)
     EXPECT_EQ(t.c<QLabel>("clipboardSizeLabel")->text(), "40 bytes on the clipboard.");
     count(t);
     EXPECT_TRUE(t.prompter.messages.isEmpty()) << t.prompter.prompts().join('|').toStdString();
-    const Context ctx = t.ctx();
-    EXPECT_EQ(ctx.host.outputText(), ListingText(ctx));
+    const WindowContext ctx = t.ctx();
+    EXPECT_EQ(ctx.host.outputText(), ListingText(ctx.settings, ctx.session.counted, ctx.prompter));
     EXPECT_TRUE(shownOutput(t).contains("fish"));
-    EXPECT_EQ(ctx.state.table.wordCount(), 5);
+    EXPECT_EQ(ctx.session.counted.table.wordCount(), 5);
     EXPECT_TRUE(t.c<QRadioButton>("clipboardSourceRadio")->isChecked());
 
     // The introduction box pastes the clipboard text into the output box.
@@ -253,7 +255,7 @@ TEST_F(MainWindowTest, ClipboardRun)
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(t.c<QPlainTextEdit>("introText"), &press);
     EXPECT_EQ(shownOutput(t), "Red fish, blue fish.\nOne fish, two fish.");
-    EXPECT_FALSE(t.ctx().state.wordsCounted);
+    EXPECT_FALSE(t.ctx().session.wordsCounted);
 }
 
 TEST_F(MainWindowTest, ClipboardWithoutUsableText)
@@ -357,7 +359,7 @@ TEST_F(MainWindowTest, ClosingTheWindowDuringARunStopsItSafely)
     waitForCount(t);
     EXPECT_EQ(t.prompter.prompts(), QStringList{GetProgramText(TextId::StopQuestion)});
     EXPECT_FALSE(t.w().isVisible());
-    EXPECT_LT(t.ctx().state.table.listedOccurrences(), 4000 * 500);
+    EXPECT_LT(t.ctx().session.counted.table.listedOccurrences(), 4000 * 500);
     EXPECT_FALSE(QFile::exists(dir.filePath("out.txt")));
 }
 

@@ -11,7 +11,7 @@ const QString kConfirm =
 
 class SettingsWindowLogic : public ::testing::Test {
 protected:
-    SettingsWindowLogic() { t.state.startUpCompleted = true; }
+    SettingsWindowLogic() { t.session.startUpCompleted = true; }
     TestContext t;
 };
 
@@ -30,7 +30,7 @@ TEST_F(SettingsWindowLogic, DefaultsAskNothingAndLeaveTheOtherFieldsAlone)
     s.WordsToIgnore = QStringLiteral("c++");
     s.WordOrder = WordOrder::ByFrequency;
     s.StartComment[0] = QStringLiteral("{");
-    t.state.wordsCounted = true;
+    t.session.wordsCounted = true;
 
     SetDefaultValues(t.ctx);
     const Settings d;
@@ -48,7 +48,7 @@ TEST_F(SettingsWindowLogic, DefaultsAskNothingAndLeaveTheOtherFieldsAlone)
     EXPECT_EQ(s.IgnoreCommonWords, 1);
     EXPECT_EQ(s.WordOrder, WordOrder::ByFrequency);
     EXPECT_EQ(s.StartComment[0], QStringLiteral("{"));
-    EXPECT_FALSE(t.state.wordsCounted);
+    EXPECT_FALSE(t.session.wordsCounted);
     // Each change of the hyphen, apostrophe and numeral rules checks the words to ignore, as a
     // click would: the plus is reported each time, and nothing else is asked.
     ASSERT_EQ(t.prompter.messages.size(), 3);
@@ -58,26 +58,26 @@ TEST_F(SettingsWindowLogic, DefaultsAskNothingAndLeaveTheOtherFieldsAlone)
 
 TEST_F(SettingsWindowLogic, AWordRuleChangeWhileWordsAreHeldAsksFirst)
 {
-    t.state.wordsCounted = true;
+    t.session.wordsCounted = true;
     t.prompter.answers.push_back(Answer::No);
     SetSettingsField(t.ctx, "AllowWordsWithNumerals", 1);
     ASSERT_EQ(t.prompter.prompts(), QStringList({kConfirm}));
     EXPECT_EQ(t.prompter.messages[0].buttons, Buttons::YesNo);
     EXPECT_EQ(t.prompter.messages[0].title, QString());
     EXPECT_EQ(t.settings.AllowWordsWithNumerals, 0);
-    EXPECT_TRUE(t.state.wordsCounted);
+    EXPECT_TRUE(t.session.wordsCounted);
 
     t.prompter.answers.push_back(Answer::Yes);
     SetSettingsField(t.ctx, "AllowWordsWithNumerals", 1);
     EXPECT_EQ(t.settings.AllowWordsWithNumerals, 1);
-    EXPECT_FALSE(t.state.wordsCounted);
+    EXPECT_FALSE(t.session.wordsCounted);
     SetSettingsField(t.ctx, "CaseSignificant", 1);
     SetSettingsField(t.ctx, "ThresholdFrequency", 4);
     EXPECT_EQ(t.prompter.messages.size(), 2);
 
     // Before start-up is over nothing is asked.
-    t.state.startUpCompleted = false;
-    t.state.wordsCounted = true;
+    t.session.startUpCompleted = false;
+    t.session.wordsCounted = true;
     SetSettingsField(t.ctx, "DropFinalS", 1);
     EXPECT_EQ(t.prompter.messages.size(), 2);
 }
@@ -118,9 +118,9 @@ TEST_F(SettingsWindowLogic, ReinitializeAndCommentMarkerBoxes)
               QStringLiteral("Program reinitialized."));
     EXPECT_FALSE(t.host.isVisible(QStringLiteral("settingsFileEdit")));
 
-    t.state.wordsCounted = true;
+    t.session.wordsCounted = true;
     t.settings.StartComment[0] = QStringLiteral(" /* ");
     applyCommentMarker(t.ctx, true, 0);
     EXPECT_EQ(t.settings.StartComment[0], QStringLiteral("/*"));
-    EXPECT_FALSE(t.state.wordsCounted);
+    EXPECT_FALSE(t.session.wordsCounted);
 }

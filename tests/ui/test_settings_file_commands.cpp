@@ -31,7 +31,7 @@ protected:
     TestContext t;
 };
 
-void fillEveryField(Settings& s, CountingState& state)
+void fillEveryField(Settings& s, WindowSession& session)
 {
     s.InputFile = QStringLiteral("/home/ana/Textos/Caf\u00E9, \"draft\".TXT");
     s.OutputFile = QStringLiteral("/home/ana/out.csv");
@@ -58,7 +58,7 @@ void fillEveryField(Settings& s, CountingState& state)
     s.DisableOutputToFile = 1;
     s.WordOrder = WordOrder::Alphabetical;
     s.DisplayFormat = 9;
-    state.commonWordsFile = QStringLiteral("/usr/share/kvtcount/cwds_de.txt");
+    session.lists.commonWordsFile = QStringLiteral("/usr/share/kvtcount/cwds_de.txt");
     s.Only7bitASCII = 1;
     s.IgnoreNoVowel = 1;
     s.ShowPerCent = 1;
@@ -103,7 +103,7 @@ TEST_F(SettingsFile, EveryValueComesBackExceptThatCommentMarkersAreAlwaysAllowed
     for (int variant = 0; variant < 2; ++variant) {
         SCOPED_TRACE(variant);
         TestContext saved;
-        fillEveryField(saved.settings, saved.state);
+        fillEveryField(saved.settings, saved.session);
         if (variant == 1) {
             // The other value of every check and the first item of every list.
             Settings& s = saved.settings;
@@ -120,7 +120,7 @@ TEST_F(SettingsFile, EveryValueComesBackExceptThatCommentMarkersAreAlwaysAllowed
             s.DisplayFormat = 0;
             s.InputFile = QStringLiteral("/tmp/\u044F\u0431\u043B\u043E\u043A\u043E.txt");
         }
-        saved.settings.CommonWordsFile = saved.state.commonWordsFile;
+        saved.settings.CommonWordsFile = saved.session.lists.commonWordsFile;
         const QString file = path(QStringLiteral("all.kvt"));
         ASSERT_EQ(SaveState(saved.ctx, file), QString());
 
@@ -129,8 +129,8 @@ TEST_F(SettingsFile, EveryValueComesBackExceptThatCommentMarkersAreAlwaysAllowed
         EXPECT_EQ(RestoreSavedState(loaded.ctx, file), QString());
         saved.settings.AllowCommentMarkers = 1;
         expectSameSettings(loaded.settings, saved.settings);
-        EXPECT_EQ(loaded.state.commonWordsFile, saved.state.commonWordsFile);
-        EXPECT_EQ(loaded.state.wordsToIgnore, QStringLiteral(" a and the "));
+        EXPECT_EQ(loaded.session.lists.commonWordsFile, saved.session.lists.commonWordsFile);
+        EXPECT_EQ(loaded.session.lists.wordsToIgnore, QStringLiteral(" a and the "));
         EXPECT_EQ(loaded.host.suppressWords(), saved.settings.SuppressWords != 0);
     }
 }
@@ -153,13 +153,13 @@ TEST_F(SettingsFile, ReadingFollowsTheLineRules)
     EXPECT_EQ(t.settings.InputFile, QStringLiteral("/a, b.txt"));
     EXPECT_EQ(t.settings.OutputFile, QStringLiteral("/out.txt"));
     EXPECT_EQ(t.settings.WordsToIgnore, QStringLiteral("and the"));
-    EXPECT_EQ(t.state.wordsToIgnore, QStringLiteral(" and the "));
+    EXPECT_EQ(t.session.lists.wordsToIgnore, QStringLiteral(" and the "));
     EXPECT_EQ(t.settings.IgnoreInfrequentWords, 1);
     EXPECT_EQ(t.settings.IgnoreCommonWords, 1);
     EXPECT_EQ(t.settings.IgnoreShortWords, 0);
     EXPECT_EQ(t.settings.ShortWordSize, 5);
     EXPECT_EQ(t.settings.AllowCommentMarkers, 1);
-    EXPECT_EQ(t.state.commonWordsFile, QStringLiteral("/my/words.txt"));
+    EXPECT_EQ(t.session.lists.commonWordsFile, QStringLiteral("/my/words.txt"));
     EXPECT_EQ(t.settings.CommonWordsFile, QStringLiteral("/my/words.txt"));
 }
 
@@ -200,8 +200,8 @@ TEST_F(SettingsFile, SaveAndLoadButtonsTellTheOutcome)
 
     // Loading changes the boxes without questions, even with counted words held.
     t.settings.CaseSignificant = 0;
-    t.state.startUpCompleted = true;
-    t.state.wordsCounted = true;
+    t.session.startUpCompleted = true;
+    t.session.wordsCounted = true;
     t.prompter.files.push_back(file);
     saveOrLoadSettings(t.ctx, 1);
     EXPECT_EQ(t.settings.CaseSignificant, 1);

@@ -50,7 +50,7 @@ struct SettingsWindowTest : ::testing::Test {
     {
         EnsureWidgetTestApp();
         ASSERT_TRUE(dir.isValid());
-        state.startUpCompleted = true;
+        session.startUpCompleted = true;
         window = std::make_unique<SettingsWindow>(ctx, nullptr);
     }
 
@@ -76,10 +76,10 @@ struct SettingsWindowTest : ::testing::Test {
     QString path(const char* name) const { return dir.filePath(QLatin1String(name)); }
 
     Settings settings;
-    CountingState state;
+    WindowSession session;
     MainWindowHost host{settings};
     ScriptedPrompter prompter;
-    Context ctx{settings, state, host, prompter};
+    WindowContext ctx{settings, session, host, prompter};
     QTemporaryDir dir;
     std::unique_ptr<SettingsWindow> window;
 };
@@ -102,7 +102,7 @@ TEST_F(SettingsWindowTest, WordRuleChangeWithCountedWordsAsksToReread)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.box) + (c.answer == Answer::Yes ? " Yes" : " No"));
         prompter.messages.clear();
-        state.wordsCounted = true;
+        session.wordsCounted = true;
         const int before = settings.*c.field;
         prompter.answers = {c.answer};
         check(c.box)->click();
@@ -114,10 +114,10 @@ TEST_F(SettingsWindowTest, WordRuleChangeWithCountedWordsAsksToReread)
         const int expected = c.answer == Answer::Yes ? 1 - before : before;
         EXPECT_EQ(settings.*c.field, expected);
         EXPECT_EQ(check(c.box)->isChecked(), expected == 1);
-        EXPECT_EQ(state.wordsCounted, c.answer == Answer::No);
+        EXPECT_EQ(session.wordsCounted, c.answer == Answer::No);
 
         // Put the box back without counted words: no question.
-        state.wordsCounted = false;
+        session.wordsCounted = false;
         prompter.messages.clear();
         check(c.box)->setChecked(before == 1);
         EXPECT_TRUE(prompter.messages.isEmpty());
@@ -127,7 +127,7 @@ TEST_F(SettingsWindowTest, WordRuleChangeWithCountedWordsAsksToReread)
 
 TEST_F(SettingsWindowTest, AfterYesTheNextRuleChangeAsksNothing)
 {
-    state.wordsCounted = true;
+    session.wordsCounted = true;
     prompter.answers = {Answer::Yes};
     check("allowNumeralsCheck")->click();
     check("allowApostrophesCheck")->click();
@@ -137,17 +137,17 @@ TEST_F(SettingsWindowTest, AfterYesTheNextRuleChangeAsksNothing)
 
 TEST_F(SettingsWindowTest, RuleChangesAreSilentDuringStartUp)
 {
-    state.startUpCompleted = false;
-    state.wordsCounted = true;
+    session.startUpCompleted = false;
+    session.wordsCounted = true;
     check("caseSignificantCheck")->click();
     EXPECT_TRUE(prompter.messages.isEmpty());
     EXPECT_EQ(settings.CaseSignificant, 1);
-    EXPECT_TRUE(state.wordsCounted);
+    EXPECT_TRUE(session.wordsCounted);
 }
 
 TEST_F(SettingsWindowTest, ThresholdAndExclusionChangesAskNothing)
 {
-    state.wordsCounted = true;
+    session.wordsCounted = true;
     control<QComboBox>("thresholdFrequencyCombo")->setCurrentIndex(2);
     check("ignoreInfrequentWordsCheck")->click();
     control<QComboBox>("shortWordSizeCombo")->setCurrentIndex(7);
@@ -155,14 +155,14 @@ TEST_F(SettingsWindowTest, ThresholdAndExclusionChangesAskNothing)
     EXPECT_EQ(settings.ThresholdFrequency, 4);
     EXPECT_EQ(settings.IgnoreInfrequentWords, 1);
     EXPECT_EQ(settings.ShortWordSize, 9);
-    EXPECT_TRUE(state.wordsCounted);
+    EXPECT_TRUE(session.wordsCounted);
 }
 
 TEST_F(SettingsWindowTest, UntickingHyphensReportsAHyphenatedWordToIgnore)
 {
     typeAndLeave("wordsToIgnoreEdit", QStringLiteral("well-known"));
     ASSERT_TRUE(prompter.messages.isEmpty());
-    state.wordsCounted = true;
+    session.wordsCounted = true;
     prompter.answers = {Answer::No};
     check("allowHyphensCheck")->click();
     // Refused, but the check still runs; with hyphens back on it has nothing to report.
@@ -170,7 +170,7 @@ TEST_F(SettingsWindowTest, UntickingHyphensReportsAHyphenatedWordToIgnore)
     EXPECT_EQ(settings.AllowWordsWithHyphens, 1);
 
     prompter.messages.clear();
-    state.wordsCounted = false;
+    session.wordsCounted = false;
     check("allowHyphensCheck")->click();
     ASSERT_EQ(prompter.messages.size(), 1);
     EXPECT_EQ(prompter.messages[0].prompt,
@@ -184,15 +184,15 @@ TEST_F(SettingsWindowTest, UntickingHyphensReportsAHyphenatedWordToIgnore)
 
 TEST_F(SettingsWindowTest, ClearCheckboxesUnticksTwelveBoxesSilently)
 {
-    state.commonWordsFile = path("words.txt");
-    state.commonWordsLoaded = true;
+    session.lists.commonWordsFile = path("words.txt");
+    session.lists.commonWordsLoaded = true;
     for (QCheckBox* b : window->findChildren<QCheckBox*>())
         b->setChecked(true);
     prompter.messages.clear();
     typeAndLeave("wordsToIgnoreEdit", QStringLiteral("well-known mp3"));
     prompter.messages.clear();
     control<QLabel>("settingsStatusLabel")->setText(QStringLiteral("Settings saved to"));
-    state.wordsCounted = true;
+    session.wordsCounted = true;
     prompter.answers = {Answer::Yes};
 
     control<QPushButton>("clearCheckboxesButton")->click();
@@ -235,7 +235,7 @@ TEST_F(SettingsWindowTest, ReinitializeLeavesTheDefaults)
     settings.ThresholdFrequency = 9;
     settings.CaseSignificant = 1;
     window->showValues();
-    state.wordsCounted = true;
+    session.wordsCounted = true;
 
     control<QPushButton>("resetButton")->click();
 
@@ -254,7 +254,7 @@ TEST_F(SettingsWindowTest, ReinitializeLeavesTheDefaults)
     EXPECT_EQ(settings.ShortWordSize, 3);
     EXPECT_EQ(settings.ThresholdFrequency, 2);
     EXPECT_EQ(settings.IgnoreCommonWords, 0);
-    EXPECT_FALSE(state.wordsCounted);
+    EXPECT_FALSE(session.wordsCounted);
     EXPECT_TRUE(check("allowHyphensCheck")->isChecked());
     EXPECT_FALSE(check("ignoreCommonWordsCheck")->isChecked());
     EXPECT_EQ(control<QComboBox>("shortWordSizeCombo")->currentText(), QStringLiteral("3"));
@@ -291,11 +291,11 @@ TEST_F(SettingsWindowTest, QuitAsksFirst)
 
 TEST_F(SettingsWindowTest, CommentMarkerIsTrimmedWhenLeft)
 {
-    state.wordsCounted = true;
+    session.wordsCounted = true;
     typeAndLeave("startMarkerEdit1", QStringLiteral(" /* "));
     EXPECT_EQ(settings.StartComment[0], QStringLiteral("/*"));
     EXPECT_EQ(box("startMarkerEdit1")->text(), QStringLiteral("/*"));
-    EXPECT_FALSE(state.wordsCounted);
+    EXPECT_FALSE(session.wordsCounted);
     typeAndLeave("endMarkerEdit2", QStringLiteral("  -->"));
     EXPECT_EQ(settings.EndComment[1], QStringLiteral("-->"));
 }
@@ -304,9 +304,9 @@ TEST_F(SettingsWindowTest, CommentMarkerIsTrimmedWhenLeft)
 
 TEST_F(SettingsWindowTest, SavedSettingsComeBackWhenLoaded)
 {
-    state.commonWordsFile = path("my words.txt");
-    settings.CommonWordsFile = state.commonWordsFile;
-    state.commonWordsLoaded = true;
+    session.lists.commonWordsFile = path("my words.txt");
+    settings.CommonWordsFile = session.lists.commonWordsFile;
+    session.lists.commonWordsLoaded = true;
     for (QCheckBox* b : window->findChildren<QCheckBox*>())
         b->setChecked(true);
     for (QComboBox* c : window->findChildren<QComboBox*>())
@@ -336,15 +336,15 @@ TEST_F(SettingsWindowTest, SavedSettingsComeBackWhenLoaded)
     EXPECT_EQ(caption("settingsStatusLabel"), QStringLiteral("Settings saved to"));
     EXPECT_EQ(box("settingsFileEdit")->text(), path("mine.kvt"));
 
-    state.wordsCounted = true;
+    session.wordsCounted = true;
     control<QPushButton>("clearCheckboxesButton")->click();
     window->SetDefaultValues();
     settings = Settings();
     settings.AllowCommentMarkers = 0;
-    state.commonWordsFile.clear();
+    session.lists.commonWordsFile.clear();
     window->showValues();
     prompter.messages.clear();
-    state.wordsCounted = true;
+    session.wordsCounted = true;
 
     prompter.files = {path("mine.kvt")};
     control<QPushButton>("loadSettingsButton")->click();
@@ -355,21 +355,21 @@ TEST_F(SettingsWindowTest, SavedSettingsComeBackWhenLoaded)
     EXPECT_TRUE(prompter.messages.isEmpty())
         << prompter.prompts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(caption("settingsStatusLabel"), QStringLiteral("Settings loaded from"));
-    EXPECT_TRUE(state.wordsCounted);
+    EXPECT_TRUE(session.wordsCounted);
     EXPECT_FALSE(host.windowState().settingByCode);
 
     for (const SettingsField& field : settingsFields())
         if (field.fileLine > 0 && field.type != FieldType::Text)
             EXPECT_EQ(field.value(settings), field.value(saved)) << field.name;
     EXPECT_EQ(settings.WordsToIgnore, QStringLiteral("a and the"));
-    EXPECT_EQ(state.wordsToIgnore, QStringLiteral(" a and the "));
+    EXPECT_EQ(session.lists.wordsToIgnore, QStringLiteral(" a and the "));
     EXPECT_EQ(settings.StartComment[0], QStringLiteral("<!--"));
     EXPECT_EQ(settings.EndComment[0], QStringLiteral("-->"));
     EXPECT_EQ(settings.StartComment[1], QStringLiteral("#"));
     EXPECT_EQ(settings.EndComment[1], QString());
     EXPECT_EQ(settings.InputFile, saved.InputFile);
     EXPECT_EQ(settings.OutputFile, saved.OutputFile);
-    EXPECT_EQ(state.commonWordsFile, saved.CommonWordsFile);
+    EXPECT_EQ(session.lists.commonWordsFile, saved.CommonWordsFile);
 
     // The window shows what was loaded.
     for (QCheckBox* b : window->findChildren<QCheckBox*>())
@@ -453,7 +453,7 @@ TEST_F(SettingsWindowTest, WordsToIgnoreAreNormalisedWhenTheBoxIsLeft)
         typeAndLeave("wordsToIgnoreEdit", QString::fromUtf8(c.typed));
         EXPECT_EQ(box("wordsToIgnoreEdit")->text(), QString::fromUtf8(c.shown));
         EXPECT_EQ(settings.WordsToIgnore, QString::fromUtf8(c.shown));
-        EXPECT_EQ(state.wordsToIgnore, QString::fromUtf8(c.stored));
+        EXPECT_EQ(session.lists.wordsToIgnore, QString::fromUtf8(c.stored));
     }
     EXPECT_TRUE(prompter.messages.isEmpty());
 }
@@ -503,7 +503,7 @@ TEST_F(SettingsWindowTest, AVeryLongListIsKeptWholeAndChecked)
     EXPECT_TRUE(prompter.messages[0].prompt.startsWith(QStringLiteral("The character + occurs")));
     EXPECT_TRUE(box("wordsToIgnoreEdit")->text().endsWith(QStringLiteral("last+")) ||
                 box("wordsToIgnoreEdit")->text().contains(QStringLiteral("last+")));
-    EXPECT_TRUE(state.wordsToIgnore.contains(QStringLiteral(" last+ ")));
+    EXPECT_TRUE(session.lists.wordsToIgnore.contains(QStringLiteral(" last+ ")));
 }
 
 TEST_F(SettingsWindowTest, ClearEmptiesTheWordsToIgnore)
@@ -513,7 +513,7 @@ TEST_F(SettingsWindowTest, ClearEmptiesTheWordsToIgnore)
     control<QPushButton>("clearWordsToIgnoreButton")->click();
     EXPECT_EQ(box("wordsToIgnoreEdit")->text(), QString());
     EXPECT_EQ(settings.WordsToIgnore, QString());
-    EXPECT_EQ(state.wordsToIgnore, QString());
+    EXPECT_EQ(session.lists.wordsToIgnore, QString());
     EXPECT_FALSE(control<QPushButton>("clearWordsToIgnoreButton")->isEnabled());
 }
 
@@ -521,7 +521,7 @@ TEST_F(SettingsWindowTest, ClearEmptiesTheWordsToIgnore)
 
 TEST_F(SettingsWindowTest, TickingWithoutAFileAsksForOne)
 {
-    state.commonWordsFile.clear();
+    session.lists.commonWordsFile.clear();
     check("ignoreCommonWordsCheck")->click();
     ASSERT_EQ(prompter.messages.size(), 1);
     EXPECT_EQ(prompter.messages[0].prompt,
@@ -533,8 +533,8 @@ TEST_F(SettingsWindowTest, TickingWithoutAFileAsksForOne)
 
 TEST_F(SettingsWindowTest, TickingWithTheFileLoadedReadsNothing)
 {
-    state.commonWordsFile = path("x.txt");
-    state.commonWordsLoaded = true;
+    session.lists.commonWordsFile = path("x.txt");
+    session.lists.commonWordsLoaded = true;
     check("ignoreCommonWordsCheck")->click();
     ASSERT_EQ(prompter.messages.size(), 1);
     EXPECT_EQ(prompter.messages[0].prompt,
@@ -556,8 +556,8 @@ TEST_F(SettingsWindowTest, OtherCommonWordsFileIsReadAndTicked)
     EXPECT_EQ(prompter.fileRequests[0].title,
               QStringLiteral("Specify file of common words to ignore"));
     EXPECT_TRUE(prompter.fileRequests[0].fileMustExist);
-    EXPECT_EQ(state.commonWords, (QStringList{"and", "the"}));
-    EXPECT_TRUE(state.commonWordsLoaded);
+    EXPECT_EQ(session.lists.commonWords, (QStringList{"and", "the"}));
+    EXPECT_TRUE(session.lists.commonWordsLoaded);
     EXPECT_EQ(settings.IgnoreCommonWords, 1);
     EXPECT_TRUE(check("ignoreCommonWordsCheck")->isChecked());
     EXPECT_EQ(box("commonWordsFileEdit")->text(), path("mine.txt"));
@@ -566,8 +566,8 @@ TEST_F(SettingsWindowTest, OtherCommonWordsFileIsReadAndTicked)
 
     control<QPushButton>("clearCommonWordsFileButton")->click();
     EXPECT_EQ(box("commonWordsFileEdit")->text(), QString());
-    EXPECT_EQ(state.commonWordsFile, QString());
-    EXPECT_FALSE(state.commonWordsLoaded);
+    EXPECT_EQ(session.lists.commonWordsFile, QString());
+    EXPECT_FALSE(session.lists.commonWordsLoaded);
     EXPECT_EQ(settings.IgnoreCommonWords, 0);
 }
 
@@ -580,15 +580,15 @@ TEST_F(SettingsWindowTest, BinaryCommonWordsFileIsRefused)
     prompter.files = {path("words.bin")};
     control<QPushButton>("browseCommonWordsButton")->click();
     EXPECT_FALSE(prompter.messages.isEmpty());
-    EXPECT_FALSE(state.commonWordsLoaded);
+    EXPECT_FALSE(session.lists.commonWordsLoaded);
     EXPECT_EQ(settings.IgnoreCommonWords, 0);
     EXPECT_FALSE(check("ignoreCommonWordsCheck")->isChecked());
 }
 
 TEST_F(SettingsWindowTest, LanguageChooserLoadsTheLanguagesFileOrCancels)
 {
-    state.commonWordsFile = QStringLiteral("/previous/words.txt");
-    settings.CommonWordsFile = state.commonWordsFile;
+    session.lists.commonWordsFile = QStringLiteral("/previous/words.txt");
+    settings.CommonWordsFile = session.lists.commonWordsFile;
     window->showValues();
     LanguageChooser& chooser = window->languageChooser();
     auto* list = chooser.findChild<QComboBox*>(QStringLiteral("languageCombo"));
@@ -599,8 +599,8 @@ TEST_F(SettingsWindowTest, LanguageChooserLoadsTheLanguagesFileOrCancels)
         chooser.findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
     });
     control<QPushButton>("chooseLanguageButton")->click();
-    EXPECT_EQ(state.languageIndex, -1);
-    EXPECT_EQ(state.commonWordsFile, QStringLiteral("/previous/words.txt"));
+    EXPECT_EQ(session.lists.languageIndex, -1);
+    EXPECT_EQ(session.lists.commonWordsFile, QStringLiteral("/previous/words.txt"));
     EXPECT_TRUE(prompter.messages.isEmpty());
 
     QTimer::singleShot(0, &chooser, [&] {
@@ -609,12 +609,13 @@ TEST_F(SettingsWindowTest, LanguageChooserLoadsTheLanguagesFileOrCancels)
         chooser.findChild<QPushButton*>(QStringLiteral("acceptButton"))->click();
     });
     control<QPushButton>("chooseLanguageButton")->click();
-    EXPECT_EQ(state.languageIndex, 1);
-    EXPECT_TRUE(state.commonWordsFile.endsWith(QStringLiteral("cwds_de.txt")));
-    EXPECT_EQ(box("commonWordsFileEdit")->text(), state.commonWordsFile);
-    EXPECT_TRUE(state.commonWordsLoaded) << prompter.prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(session.lists.languageIndex, 1);
+    EXPECT_TRUE(session.lists.commonWordsFile.endsWith(QStringLiteral("cwds_de.txt")));
+    EXPECT_EQ(box("commonWordsFileEdit")->text(), session.lists.commonWordsFile);
+    EXPECT_TRUE(session.lists.commonWordsLoaded)
+        << prompter.prompts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(settings.IgnoreCommonWords, 1);
-    EXPECT_FALSE(state.commonWords.isEmpty());
+    EXPECT_FALSE(session.lists.commonWords.isEmpty());
     EXPECT_TRUE(window->isVisible());
 }
 
@@ -678,9 +679,9 @@ TEST_F(SettingsWindowTest, EachFieldOfTheWindowHasOneControlThatShowsAndSetsIt)
             field.setValue(settings, 1 - field.defaultValue);
             window->showValues();
             EXPECT_EQ(b->isChecked(), field.defaultValue == 0);
-            state.startUpCompleted = false; // no questions or reports here
+            session.startUpCompleted = false; // no questions or reports here
             b->setChecked(field.defaultValue != 0);
-            state.startUpCompleted = true;
+            session.startUpCompleted = true;
             EXPECT_EQ(field.value(settings), field.defaultValue);
         } else if (auto* list = qobject_cast<QComboBox*>(w)) {
             ASSERT_EQ(field.type, FieldType::Number);

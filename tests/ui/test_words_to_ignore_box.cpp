@@ -8,7 +8,7 @@ namespace {
 
 class WordsToIgnore : public ::testing::Test {
 protected:
-    WordsToIgnore() { t.state.startUpCompleted = true; }
+    WordsToIgnore() { t.session.startUpCompleted = true; }
 
     // Types text into the box and leaves it.
     void leaveBox(const QString& text)
@@ -45,10 +45,10 @@ TEST_F(WordsToIgnore, LeavingTheBoxNormalisesAndStoresTheList)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        t.state.wordsToIgnore = QStringLiteral(" stale ");
+        t.session.lists.wordsToIgnore = QStringLiteral(" stale ");
         leaveBox(c.typed);
         EXPECT_EQ(t.settings.WordsToIgnore, c.shown);
-        EXPECT_EQ(t.state.wordsToIgnore, c.stored);
+        EXPECT_EQ(t.session.lists.wordsToIgnore, c.stored);
     }
     EXPECT_TRUE(t.prompter.messages.isEmpty());
 }
@@ -56,9 +56,9 @@ TEST_F(WordsToIgnore, LeavingTheBoxNormalisesAndStoresTheList)
 TEST_F(WordsToIgnore, TheCheckIsHeldBackDuringStartUpAndWhileTheWindowSetsItsBoxes)
 {
     t.settings.WordsToIgnore = QStringLiteral("c++");
-    t.state.startUpCompleted = false;
+    t.session.startUpCompleted = false;
     EXPECT_TRUE(CheckAllowedExtraChars(t.ctx));
-    t.state.startUpCompleted = true;
+    t.session.startUpCompleted = true;
     t.host.windowState().settingByCode = true;
     EXPECT_TRUE(CheckAllowedExtraChars(t.ctx));
     t.host.windowState().settingByCode = false;
@@ -72,13 +72,13 @@ TEST_F(WordsToIgnore, TheCheckIsHeldBackDuringStartUpAndWhileTheWindowSetsItsBox
 TEST_F(WordsToIgnore, LeavingTheBoxReportsButKeepsTheListAndClearEmptiesIt)
 {
     leaveBox(QStringLiteral("MP3 the"));
-    EXPECT_EQ(t.state.wordsToIgnore, QStringLiteral(" mp3 the "));
+    EXPECT_EQ(t.session.lists.wordsToIgnore, QStringLiteral(" mp3 the "));
     ASSERT_EQ(t.prompter.messages.size(), 1);
     EXPECT_TRUE(t.prompter.messages[0].prompt.startsWith(QStringLiteral("The character 3 ")));
 
-    t.state.wordsCounted = true;
+    t.session.wordsCounted = true;
     clearWordsToIgnore(t.ctx);
     EXPECT_EQ(t.settings.WordsToIgnore, QString());
-    EXPECT_EQ(t.state.wordsToIgnore, QString());
-    EXPECT_TRUE(t.state.wordsCounted);
+    EXPECT_EQ(t.session.lists.wordsToIgnore, QString());
+    EXPECT_TRUE(t.session.wordsCounted);
 }

@@ -73,5 +73,5 @@ struct TestWindow {
         EXPECT_NE(w, nullptr) << name;
         return w;
     }
-    Context ctx() { return window->context(); }
+    WindowContext ctx() { return window->context(); }
 };

@@ -1,26 +1,29 @@
-#include "engine/word_table.h"
+#include "run/run_feedback.h"
 
-#include "test_context.h"
+#include "engine/word_table.h"
+#include "test_run.h"
 
 #include <gtest/gtest.h>
 
-// The Context entry points of the counting steps as the window uses them until the run layer
-// takes over: the table's reports reach the window's controls.
+// What the counting steps report during a run reaches the run's host: distinct words, the words
+// as they are found (until the box would overflow), and the closing steps.
 
 namespace {
 
-class ContextAdapters : public ::testing::Test {
+class RunFeedbackTest : public ::testing::Test {
 protected:
-    void SetUp() override { RecreateWordTable(t.state.table); }
-
     void add(std::initializer_list<const char*> words)
     {
         for (const char* w : words)
-            AddWordToList(t.ctx, QString::fromUtf8(w));
+            add(QString::fromUtf8(w));
     }
-    void add(const QString& w) { AddWordToList(t.ctx, w); }
+    void add(const QString& w)
+    {
+        RunFeedback feedback(t.run);
+        table().add(w, feedback);
+    }
 
-    WordTable& table() { return t.state.table; }
+    WordTable& table() { return t.run.count.table; }
     const WordEntry& entry(qint32 i) { return table().entry(i); }
     QStringList wordsInTable()
     {
@@ -32,10 +35,10 @@ protected:
 
     static QString numbered(int i) { return QStringLiteral("w%1").arg(i, 6, 10, QLatin1Char('0')); }
 
-    TestContext t;
+    TestRun t;
 };
 
-TEST_F(ContextAdapters, DistinctWordsReportedEveryTenWords)
+TEST_F(RunFeedbackTest, DistinctWordsReportedEveryTenWords)
 {
     for (int i = 1; i <= 9; ++i)
         add(numbered(i));
@@ -49,7 +52,7 @@ TEST_F(ContextAdapters, DistinctWordsReportedEveryTenWords)
     EXPECT_EQ(t.host.distinctWordReports.back(), 1000);
 }
 
-TEST_F(ContextAdapters, LiveDisplayStopsBeforeTheBoxOverflows)
+TEST_F(RunFeedbackTest, LiveDisplayStopsBeforeTheBoxOverflows)
 {
     const QString notice = "\r\n\r\n[Suppressing display of words to avoid buffer overflow.]";
     add({"first"});
@@ -61,7 +64,7 @@ TEST_F(ContextAdapters, LiveDisplayStopsBeforeTheBoxOverflows)
 
     add({"third"});
     EXPECT_EQ(t.host.outputText(), atLimit + "second " + notice);
-    EXPECT_TRUE(t.state.hiddenWordsNoticeShown);
+    EXPECT_TRUE(t.run.liveWords.noticeGiven());
     EXPECT_TRUE(t.host.suppressWords());
 
     // The notice is given once per run, however often the box is unchecked again.
@@ -72,11 +75,11 @@ TEST_F(ContextAdapters, LiveDisplayStopsBeforeTheBoxOverflows)
     EXPECT_EQ(table().wordCount(), 4);
 }
 
-TEST_F(ContextAdapters, CountsOccurrencesAndShowsNewWordsOnce)
+TEST_F(RunFeedbackTest, CountsOccurrencesAndShowsNewWordsOnce)
 {
     t.host.setOutputText("left over from before");
     add({"beta", "alpha", "beta", "gamma"});
-    FinishReading(table());
+    table().finishReading();
     EXPECT_EQ(table().wordCount(), 3);
     EXPECT_EQ(wordsInTable(), QStringList({"alpha", "beta", "gamma"}));
     EXPECT_EQ(entry(1).frequency, 1);
@@ -85,12 +88,13 @@ TEST_F(ContextAdapters, CountsOccurrencesAndShowsNewWordsOnce)
     EXPECT_EQ(t.host.outputText(), "beta alpha gamma ");
 }
 
-TEST_F(ContextAdapters, ProgressDotsInTheOutputBox)
+TEST_F(RunFeedbackTest, ProgressDotsInTheOutputBox)
 {
     for (int i = 0; i < 2500; ++i)
         add(numbered(i));
     t.host.setOutputText("list:");
-    CloseWordTable(t.ctx);
+    RunFeedback feedback(t.run);
+    CloseWordTable(table(), InclusionRulesOf(t.settings, 2), feedback);
     EXPECT_EQ(t.host.outputText(), "list: . .");
 }
 
