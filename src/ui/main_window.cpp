@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QStatusBar>
 #include <QTextCursor>
 #include <QUrl>
 #include <limits>
@@ -36,6 +37,8 @@
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
+// How long a notice stays in the status bar.
+constexpr int kNoticeMilliseconds = 10000;
 
 bool openWithDesktop(const QString& address)
 {
@@ -174,6 +177,10 @@ void MainWindow::connectControls()
     connect(ui.outputPathEdit, &QLineEdit::textChanged, this,
             [this](const QString& t) { m_settings.OutputFile = t; });
     for (int i = 0; i < 2; ++i) {
+        // A path box's Clear button is there while the box holds a path.
+        connect(
+            fileBox(i), &QLineEdit::textChanged, clearFileButton(i),
+            [button = clearFileButton(i)](const QString& t) { button->setEnabled(!t.isEmpty()); });
         connect(fileButton(i), &QAbstractButton::clicked, this, [this, i] { onBrowseClicked(i); });
         connect(clearFileButton(i), &QAbstractButton::clicked, this,
                 [this, i] { onClearPathClicked(i); });
@@ -331,11 +338,24 @@ void MainWindow::SetTheFocus()
 {
     if (!isVisible())
         return;
-    if (!SetFocusIfPossible(m_ui->inputBrowseButton))
+    // A control that holds the focus keeps it: the keyboard user goes on from where they are.
+    QWidget* focused = focusWidget();
+    const bool focusUsable = focused && focused != this && focused->isVisible() &&
+                             focused->isEnabled() && focused->focusPolicy() != Qt::NoFocus;
+    if (!focusUsable && !SetFocusIfPossible(m_ui->inputBrowseButton))
         SetFocusIfPossible(m_ui->countButton);
     m_ui->spinnerLabel->setText(QStringLiteral(" "));
     for (int i = 0; i < 2; ++i)
         clearFileButton(i)->setEnabled(!fileBox(i)->text().isEmpty());
+}
+
+void MainWindow::restoreFocusAfterRun()
+{
+    // The controls disabled during the run lost the focus; it goes back where the run started.
+    if (m_focusBeforeRun && m_focusBeforeRun->isVisible() && m_focusBeforeRun->isEnabled())
+        m_focusBeforeRun->setFocus(Qt::OtherFocusReason);
+    m_focusBeforeRun.clear();
+    SetTheFocus();
 }
 
 void MainWindow::EnableDisableButtons(bool enable)
@@ -372,10 +392,17 @@ void MainWindow::onClearResultsClicked()
     m_host->setOutputText(QString());
     if (m_host->caption(QStringLiteral("countButton")) == GetProgramText(TextId::Stop))
         return;
-    m_host->concealNumWords(true);
-    m_state.wordsCounted = false;
+    clearResults();
     if (m_state.startUpCompleted)
         SetTheFocus();
+}
+
+void MainWindow::clearResults()
+{
+    // The counters and the counted words belong to the list: they go with it.
+    m_host->setOutputText(QString());
+    m_host->concealNumWords(true);
+    m_state.wordsCounted = false;
 }
 
 void MainWindow::refreshControls()
@@ -445,18 +472,16 @@ void MainWindow::onFileSourceClicked()
 {
     m_state.wordsCounted = false;
     if (m_state.resultsShown)
-        m_host->setOutputText(QString());
+        clearResults();
     m_ui->clipboardSizeLabel->clear();
-    SetTheFocus();
 }
 
 void MainWindow::onClipboardSourceClicked()
 {
     m_state.wordsCounted = false;
     if (m_state.resultsShown)
-        m_host->setOutputText(QString());
+        clearResults();
     ShowClipboardSize(context());
-    SetTheFocus();
 }
 
 void MainWindow::onIntroClicked()
@@ -464,8 +489,20 @@ void MainWindow::onIntroClicked()
     // During a run the output box belongs to the run.
     if (isBusy())
         return;
+    // A list or text of the user's own is not replaced by a stray click: only an empty box, or
+    // the clipboard text pasted before, takes the clipboard text.
+    if (m_host->outputLength() > 0 && m_host->outputText() != m_pastedClipboardText) {
+        showNotice(QStringLiteral("Clear the textbox first to paste the clipboard text into it."));
+        return;
+    }
     m_state.wordsCounted = false;
     GetClipboardContent(context(), true);
+    m_pastedClipboardText = m_host->outputText();
+}
+
+void MainWindow::showNotice(const QString& text)
+{
+    statusBar()->showMessage(text, kNoticeMilliseconds);
 }
 
 void MainWindow::onHideWordsClicked()
@@ -473,13 +510,13 @@ void MainWindow::onHideWordsClicked()
     if (!m_ui->hideWordsWhileCountingCheck->isChecked()) {
         m_ui->hideWordsWhileCountingCheck->setToolTip(
             QStringLiteral("The program will run faster if this checkbox is checked."));
-        m_prompter->tell(
-            QStringLiteral("The program will run faster if words are not displayed as found."),
-            Icon::Information, QStringLiteral("Display words"));
+        // A hint, not a question: it never holds up a count, and comes once a session.
+        if (m_state.startUpCompleted && !std::exchange(m_displayWordsHintShown, true))
+            showNotice(
+                QStringLiteral("The program will run faster if words are not displayed as found."));
     } else {
         m_ui->hideWordsWhileCountingCheck->setToolTip(QString());
     }
-    SetTheFocus();
 }
 
 void MainWindow::onListOptionChanged()
@@ -487,7 +524,6 @@ void MainWindow::onListOptionChanged()
     if (m_showingSettings || !m_state.wordsCounted)
         return;
     reListWords();
-    SetTheFocus();
 }
 
 // A count in progress: its settings and state are copies, so the window can be used (and its
@@ -526,6 +562,7 @@ void MainWindow::reListWords()
     // controls disabled next lose the focus, and a path box that loses it checks its file unless
     // the window is busy.
     ++m_busy;
+    m_focusBeforeRun = focusWidget();
     EnableDisableButtons(false);
     m_host->setCaption(QStringLiteral("countButton"), GetProgramText(TextId::Stop));
     m_runState = RunState::Listing;
@@ -542,6 +579,7 @@ void MainWindow::reListWords()
             m_host->setCaption(QStringLiteral("countButton"), GetProgramText(TextId::CountWords));
             EnableDisableButtons(true);
             m_relisting = false;
+            restoreFocusAfterRun();
             finishCount();
             if (std::exchange(m_relistAgain, false))
                 reListWords();
@@ -556,10 +594,30 @@ void MainWindow::onCountClicked()
             askToStopCount();
         return;
     }
-    if (isBusy())
+    if (isBusy() || !confirmReplacingOutputFile())
         return;
+    m_focusBeforeRun = focusWidget();
     ++m_busy;
     startCount(::startOrStopCount, [this] { finishCount(); });
+}
+
+bool MainWindow::confirmReplacingOutputFile()
+{
+    const QString path = m_settings.OutputFile.trimmed();
+    // With the warning ticked the count asks itself; a file chosen in the save dialog, or
+    // written by an earlier count, has been agreed to.
+    if (path.isEmpty() || m_settings.DisableOutputToFile || m_settings.WarnOnOverwrite ||
+        path == m_confirmedOutputFile)
+        return true;
+    if (FileExists(path) &&
+        m_prompter->ask({QStringLiteral("The file %1 exists already.\r\nReplace it with the "
+                                        "list of words?")
+                             .arg(path),
+                         Buttons::YesNo, Icon::Question, QStringLiteral("Output file"),
+                         Answer::No}) != Answer::Yes)
+        return false;
+    m_confirmedOutputFile = path;
+    return true;
 }
 
 void MainWindow::startCount(std::function<void(const Context&)> work, std::function<void()> done)

@@ -78,9 +78,11 @@ bool MainWindow::start()
         }
         m_ui->utf8Check->setChecked(true);
     } else {
-        if (checkTextFileIsUtf8(input))
+        const TextFileCheck check = checkTextFile(input);
+        if (check.utf8)
             m_ui->utf8Check->setChecked(true);
-        OfferCommonWordsForInputFile(ctx);
+        if (check.accepted)
+            OfferCommonWordsForInputFile(ctx);
     }
 
     m_host->concealNumWords(true);

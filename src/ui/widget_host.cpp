@@ -346,7 +346,7 @@ void WidgetHost::stateChanged(RunState state)
         m_window.EnableDisableButtons(true);
         setCaption(countButton, GetProgramText(TextId::CountWords));
         setCaption(QStringLiteral("spinnerLabel"), QStringLiteral(" "));
-        m_window.SetTheFocus();
+        m_window.restoreFocusAfterRun();
         m_window.stopElapsedTime();
         if (m_window.elapsedTime().seconds < 4)
             setCaption(QStringLiteral("elapsedTimeLabel"), QString());
