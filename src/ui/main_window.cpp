@@ -15,6 +15,7 @@
 #include "run/thread_prompter.h"
 #include "support/files.h"
 #include "support/program_text.h"
+#include "ui/accessibility.h"
 #include "ui/control_fonts.h"
 #include "ui/qt_prompter.h"
 #include "ui/settings_changes.h"
@@ -88,6 +89,7 @@ void setTextIfDifferent(QLineEdit* box, const QString& text)
 MainWindow::MainWindow(Prompter* prompter, QWidget* parent)
     : QMainWindow(parent), m_ui(new Ui::MainWindow)
 {
+    installAccessibleLabels();
     m_ui->setupUi(this);
     m_host = std::make_unique<WidgetHost>(*this);
     if (!prompter) {
@@ -145,7 +147,7 @@ void MainWindow::applyFonts()
     m_ui->resultsEdit->setFont(fixed);
     m_ui->inputPathEdit->setFont(fixed);
     m_ui->outputPathEdit->setFont(fixed);
-    // The two web links look like links.
+    // The two web links look like links, and are links to a screen reader.
     for (QLabel* link : {m_ui->onlineDocsLabel, m_ui->vendorLabel}) {
         QFont font = link->font();
         font.setUnderline(true);
@@ -690,10 +692,10 @@ void MainWindow::showProgressTick()
         ProgressTickTexts(m_host->lastProgress(), m_elapsed.seconds,
                           m_settings.source == Source::Clipboard, kProgressBarWidth);
     if (!texts.timeElapsed.isEmpty())
-        m_ui->elapsedTimeLabel->setText(texts.timeElapsed);
-    m_ui->wordCountLabel->setText(texts.wordsFoundSoFar);
+        setLabelValue(m_ui->elapsedTimeLabel, texts.timeElapsed);
+    setLabelValue(m_ui->wordCountLabel, texts.wordsFoundSoFar);
     if (!texts.bar.isEmpty()) {
-        m_ui->totalOccurrencesLabel->setText(texts.bar);
+        setLabelValue(m_ui->totalOccurrencesLabel, texts.bar);
         m_ui->totalOccurrencesLabel->update();
     }
 }

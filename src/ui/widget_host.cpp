@@ -4,6 +4,7 @@
 #include "results/run_summary.h"
 #include "run/progress.h"
 #include "support/program_text.h"
+#include "ui/accessibility.h"
 #include "ui/main_window.h"
 
 #include <QAbstractButton>
@@ -145,7 +146,7 @@ void WidgetHost::setCaption(const QString& control, const QString& text)
 {
     QWidget* w = widget(control);
     if (auto* label = qobject_cast<QLabel*>(w)) {
-        label->setText(text);
+        setLabelValue(label, text);
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         // The count button keeps a mnemonic on whatever caption it shows.
         const bool mnemonic = button->objectName() == QLatin1String("countButton");
