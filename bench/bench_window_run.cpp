@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -65,6 +66,8 @@ int main(int argc, char** argv)
         ->setChecked(!showWords);
     window.openInputFile(QString::fromLocal8Bit(inputPath));
     auto* output = window.findChild<QLineEdit*>(QStringLiteral("outputPathEdit"));
+    // The file of the run before goes first: the window would ask before replacing it.
+    QFile::remove(QString::fromLocal8Bit(outputPath));
     output->setText(QString::fromLocal8Bit(outputPath));
 
     QElapsedTimer clock;

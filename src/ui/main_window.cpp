@@ -97,6 +97,7 @@ MainWindow::MainWindow(Prompter* prompter, QWidget* parent)
         prompter = m_ownPrompter.get();
     }
     m_prompter = prompter;
+    m_runPrompter = std::make_unique<RunPrompter>(*this);
     m_timer1.setInterval(1000);
     m_timer2.setInterval(1000);
     connect(&m_timer1, &QTimer::timeout, this, &MainWindow::refreshControls);
@@ -504,7 +505,17 @@ void MainWindow::onIntroClicked()
 
 void MainWindow::showNotice(const QString& text)
 {
-    statusBar()->showMessage(text, kNoticeMilliseconds);
+    QString line = text.trimmed();
+    line.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    statusBar()->showMessage(line, kNoticeMilliseconds);
+}
+
+void MainWindow::showNoticeOnce(const QString& text)
+{
+    if (m_noticesShown.contains(text))
+        return;
+    m_noticesShown.insert(text);
+    showNotice(text);
 }
 
 void MainWindow::onHideWordsClicked()
@@ -530,10 +541,40 @@ void MainWindow::onListOptionChanged()
 
 // A count in progress: its settings and state are copies, so the window can be used (and its
 // settings changed for the next count) while it runs.
+// What a count asks goes to the window's prompter, except notices: those go to the status bar,
+// so that nothing holds up a count that nobody watches.
+class MainWindow::RunPrompter : public Prompter {
+public:
+    explicit RunPrompter(MainWindow& window) : m_window(window) {}
+    Answer ask(const Message& message) override
+    {
+        if (!message.notice)
+            return m_window.prompter().ask(message);
+        m_window.showNoticeOnce(message.prompt);
+        return Answer::Ok;
+    }
+    std::optional<QString> input(const InputRequest& request) override
+    {
+        return m_window.prompter().input(request);
+    }
+    std::optional<QString> chooseFile(const FileRequest& request) override
+    {
+        return m_window.prompter().chooseFile(request);
+    }
+    void popUp(const QString& text, int width, int height, int milliseconds, int top,
+               int left) override
+    {
+        m_window.prompter().popUp(text, width, height, milliseconds, top, left);
+    }
+
+private:
+    MainWindow& m_window;
+};
+
 struct MainWindow::Count {
     Count(MainWindow& window)
         : settings(window.m_settings), state(CopyStateForRun(window.m_state)),
-          prompter(*window.m_prompter, &window),
+          prompter(*window.m_runPrompter, &window),
           relay(
               *window.m_host, &window, control, state, settings,
               [&window](RunSetting setting, const Settings& run) {
@@ -651,6 +692,7 @@ bool MainWindow::askToStopCount()
 
 void MainWindow::finishCount()
 {
+    m_host->flushOutput();
     AdoptRunResults(m_state, m_run->state);
     m_run.reset();
     m_runState = RunState::Idle;

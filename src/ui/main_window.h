@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QScopedPointer>
+#include <QSet>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -88,6 +89,8 @@ public:
 
     // A note that needs no answer, in the status bar for a few seconds.
     void showNotice(const QString& text);
+    // The same, once a session for each text.
+    void showNoticeOnce(const QString& text);
 
     // The elapsed-time tick of a run.
     void startElapsedTime();
@@ -162,6 +165,9 @@ private:
     std::unique_ptr<WidgetHost> m_host;
     std::unique_ptr<QtPrompter> m_ownPrompter;
     Prompter* m_prompter = nullptr;
+    class RunPrompter;
+    std::unique_ptr<RunPrompter> m_runPrompter;
+    QSet<QString> m_noticesShown;
     QTimer m_timer1;
     QTimer m_timer2;
     int m_busy = 0;

@@ -216,17 +216,25 @@ TEST_F(MainWindowKeyboardTest, ExistingOutputFileIsReplacedOnlyWhenAgreed)
 }
 
 // With the words shown as they are found (the default) a count runs through to its list with
-// no box to answer; the hint about speed goes to the status bar, and the focus comes back to the
-// count button.
+// no box to answer: the hint about speed and the note that the list is too long for the box go
+// to the status bar. The focus comes back to the count button.
 TEST_F(MainWindowKeyboardTest, CountWithWordsShownNeedsNoAnswer)
 {
-    const QString input = bigFile(400);
+    // 5000 distinct words, 60 times over: a list longer than the box holds.
+    QByteArray text;
+    for (int repeat = 0; repeat < 60; ++repeat) {
+        for (int i = 0; i < 5000; ++i)
+            text += "wor" + QByteArray(1, char('a' + i % 26)) +
+                    QByteArray(1, char('a' + i / 26 % 26)) + QByteArray(1, char('a' + i / 676)) +
+                    (i % 10 == 9 ? "\r\n" : " ");
+    }
+    const QString input = writeFile("many.txt", text);
     TestWindow t;
     activate(t);
     t.c<QCheckBox>("hideWordsWhileCountingCheck")->setChecked(true);
     t.c<QCheckBox>("hideWordsWhileCountingCheck")->setChecked(false);
     EXPECT_TRUE(t.prompter.messages.isEmpty()) << t.prompter.prompts().join('|').toStdString();
-    EXPECT_FALSE(t.w().statusBar()->currentMessage().isEmpty());
+    EXPECT_TRUE(t.w().statusBar()->currentMessage().contains("faster"));
     typePath(t, 0, input);
     typePath(t, 1, dir.filePath("list.txt"));
     t.c<QPushButton>("countButton")->setFocus(Qt::TabFocusReason);
@@ -236,11 +244,40 @@ TEST_F(MainWindowKeyboardTest, CountWithWordsShownNeedsNoAnswer)
     waitForCount(t);
     EXPECT_TRUE(t.prompter.messages.isEmpty()) << t.prompter.prompts().join('|').toStdString();
     EXPECT_TRUE(t.ctx().state.wordsCounted);
-    const Context ctx = t.ctx();
-    EXPECT_EQ(ctx.host.outputText(), ListingText(ctx));
+    EXPECT_EQ(t.ctx().state.table.wordCount(), 5000);
+    EXPECT_TRUE(t.w().statusBar()->currentMessage().startsWith(GetProgramText(TextId::ListTooLong)))
+        << t.w().statusBar()->currentMessage().toStdString();
+    EXPECT_EQ(shownOutput(t), WidgetHost::toShown(t.ctx().host.outputText()));
     EXPECT_EQ(QApplication::focusWidget(), t.c<QPushButton>("countButton"))
         << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
                                         : "none");
+}
+
+// Words appended to the box while a count runs are shown in batches: the box is updated once for
+// many appends, soon after them, and reads back the same text.
+TEST_F(MainWindowKeyboardTest, AppendedWordsReachTheBoxInBatches)
+{
+    TestWindow t;
+    auto& host = static_cast<WidgetHost&>(t.w().host());
+    QPlainTextEdit* box = t.c<QPlainTextEdit>("resultsEdit");
+    int updates = 0;
+    QObject::connect(box, &QPlainTextEdit::textChanged, box, [&updates] { ++updates; });
+    host.setOutputText("first ");
+    updates = 0;
+    QString expected = "first ";
+    for (int i = 0; i < 2000; ++i) {
+        const QString word = QString::number(i) + ' ';
+        host.appendOutput(word);
+        expected += word;
+    }
+    EXPECT_EQ(host.outputText(), expected);
+    EXPECT_EQ(updates, 0);
+    QElapsedTimer clock;
+    clock.start();
+    while (box->toPlainText() != expected && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_EQ(box->toPlainText(), expected);
+    EXPECT_EQ(updates, 1);
 }
 
 } // namespace
