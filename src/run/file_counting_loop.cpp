@@ -31,7 +31,6 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kProcessing = QStringLiteral("Now processing input file ...");
 constexpr qint64 kLargeInputFile = 204800;
 constexpr qint64 kProgressBarFileSize = 10240;
-constexpr qint32 kAskBeforeStopping = 2000;
 
 void setOutput(const Context& ctx, const QString& text)
 {
@@ -147,23 +146,6 @@ RunError openError(const QFile& f)
     return RunError{ErrorNumber::PathFileAccessError, f.errorString()};
 }
 
-// Asked when Stop was pressed during reading: false when the run goes on after all.
-bool stopConfirmed(const Context& ctx)
-{
-    CountingState& st = ctx.state;
-    if (st.table.wordCount() < kAskBeforeStopping)
-        return true;
-    const Answer a = ctx.prompter.ask(
-        Message{QStringLiteral(" ") + QString::number(st.table.wordCount()) +
-                    QStringLiteral(" different words have been found.") + kCrLf +
-                    QStringLiteral("Do you really wish to stop?"),
-                Buttons::YesNo, Icon::None, GetProgramText(TextId::Stop), Answer::No});
-    if (a == Answer::Yes)
-        return true;
-    st.stopRequested = false;
-    return false;
-}
-
 // The text of a docx document, its runs taken one by one (the progress bar, when there is one,
 // follows them through a big document); false when the user stopped.
 bool extractDocxText(const Context& ctx, QByteArrayView xml, DocxText& text, bool drawBar)
@@ -221,7 +203,8 @@ void countDocxLines(const Context& ctx, const DocxText& text, qint64 barTotal)
             LowerCaseExtInPlace(scanLine);
         scanLine += u' ';
         ExtractWordsFromLine(ctx, scanLine);
-        if (st.stopRequested && stopConfirmed(ctx))
+        // The window asked before it requested the stop: there is no second question.
+        if (st.stopRequested)
             break;
     }
 }
@@ -274,7 +257,8 @@ void readLines(const Context& ctx, QFile& file, bool& decode, const QString& ext
         line += u' ';
         ExtractWordsFromLine(ctx, line);
 
-        if (st.stopRequested && stopConfirmed(ctx))
+        // The window asked before it requested the stop: there is no second question.
+        if (st.stopRequested)
             break;
     }
     if (reader.hasError())
