@@ -127,6 +127,8 @@ private:
     void connectControls();
     void fillLists();
     void locateUserSettingsFile();
+    // Makes the window fit the screen's free area before it is first shown.
+    void fitToScreen();
     void applyFonts();
     void onFileSourceClicked();
     void onClipboardSourceClicked();
