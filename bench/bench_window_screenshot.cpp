@@ -1,7 +1,7 @@
 // Shows the main window as a user on a given screen would see it: the window started, a file
-// counted, then the whole screen saved as a picture. Prints the window's frame and the screen's
-// free area in logical pixels and whether the one lies inside the other. Run by
-// window_screenshot.sh under Xvfb.
+// counted, then the whole screen (or, with --window, the window alone) saved as a picture. Prints
+// the window's frame and the screen's free area in logical pixels and whether the one lies inside
+// the other. Run by window_screenshot.sh under Xvfb.
 #include "bench_prompter.h"
 #include "ui/main_window.h"
 
@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 void waitFor(int milliseconds)
@@ -25,8 +26,9 @@ void waitFor(int milliseconds)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s INPUT PICTURE.png\n", argv[0]);
+    const bool windowOnly = argc == 4 && std::strcmp(argv[3], "--window") == 0;
+    if (argc != 3 && !windowOnly) {
+        std::fprintf(stderr, "usage: %s INPUT PICTURE.png [--window]\n", argv[0]);
         return 2;
     }
     QApplication app(argc, argv);
@@ -47,7 +49,8 @@ int main(int argc, char** argv)
                 screen->geometry().width(), screen->geometry().height(), screen->devicePixelRatio(),
                 free.x(), free.y(), free.width(), free.height(), frame.x(), frame.y(),
                 frame.width(), frame.height(), free.contains(frame) ? "inside" : "NOT INSIDE");
-    if (!screen->grabWindow(0).save(QString::fromLocal8Bit(argv[2])))
+    const QPixmap picture = windowOnly ? window.grab() : screen->grabWindow(0);
+    if (!picture.save(QString::fromLocal8Bit(argv[2])))
         return 1;
     return free.contains(frame) ? 0 : 3;
 }
