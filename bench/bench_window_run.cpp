@@ -1,9 +1,9 @@
 // Counts one file in the real main window, offscreen, as a user would: the input and output
-// files typed into their boxes, "Don't display words as found" ticked, the count button
-// clicked. The count runs on its worker thread while the window asks for a repaint every 10 ms.
-// Prints the seconds from the click to the end of the run, the number of repaints and the
-// longest gap between two of them (the longest time the window could not paint). Run by
-// window_vs_cli.sh.
+// files typed into their boxes, "Don't display words as found" ticked (left unticked with
+// --show-words), the count button clicked. The count runs on its worker thread while the window
+// asks for a repaint every 10 ms. Prints the seconds from the click to the end of the run, the
+// number of repaints and the longest gap between two of them (the longest time the window could not
+// paint). Run by window_vs_cli.sh and window_live_words.sh.
 #include "bench_prompter.h"
 #include "ui/main_window.h"
 
@@ -11,11 +11,13 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 // Notes the time of every paint of the window's widgets.
@@ -44,10 +46,13 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s INPUT OUTPUT\n", argv[0]);
+    const bool showWords = argc == 4 && std::strcmp(argv[1], "--show-words") == 0;
+    if (argc != 3 && !showWords) {
+        std::fprintf(stderr, "usage: %s [--show-words] INPUT OUTPUT\n", argv[0]);
         return 2;
     }
+    const char* inputPath = argv[argc - 2];
+    const char* outputPath = argv[argc - 1];
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -57,10 +62,13 @@ int main(int argc, char** argv)
     MainWindow window(&prompter);
     if (!window.start())
         return 1;
-    window.findChild<QCheckBox*>(QStringLiteral("hideWordsWhileCountingCheck"))->setChecked(true);
-    window.openInputFile(QString::fromLocal8Bit(argv[1]));
+    window.findChild<QCheckBox*>(QStringLiteral("hideWordsWhileCountingCheck"))
+        ->setChecked(!showWords);
+    window.openInputFile(QString::fromLocal8Bit(inputPath));
     auto* output = window.findChild<QLineEdit*>(QStringLiteral("outputPathEdit"));
-    output->setText(QString::fromLocal8Bit(argv[2]));
+    // The file of the run before goes first: the window would ask before replacing it.
+    QFile::remove(QString::fromLocal8Bit(outputPath));
+    output->setText(QString::fromLocal8Bit(outputPath));
 
     QElapsedTimer clock;
     clock.start();

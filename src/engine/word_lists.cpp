@@ -18,7 +18,9 @@
 #include "support/word_normalization.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSet>
+#include <initializer_list>
 #include <new>
 #include <utility>
 
@@ -35,6 +37,68 @@ QString firstLines(const QString& path, int limit)
     if (t.contains(QLatin1String("utf-8")))
         t = Utf8ToLatin(DecodeUtf8Lenient(EncodeAnsi(t)));
     return t;
+}
+
+// How much of a file is read to tell its language by its words: a web page's text often starts
+// after a long head.
+constexpr int kLinesForWords = 400;
+
+// The language whose commonest words occur most often in text (markup left out), when one of them
+// clearly leads; else empty. Accented letters alone mislead: a page without them, or a
+// Portuguese text with French-looking letters.
+QString languageOfWords(const QString& text)
+{
+    struct Language {
+        const char* code;
+        std::initializer_list<const char*> words;
+    };
+    static const Language languages[] = {
+        {"en", {"the", "and", "of", "to", "is", "that", "with", "was"}},
+        {"de", {"der", "die", "und", "das", "ist", "nicht", "mit", "ein", "sie"}},
+        {"fr", {"le", "les", "et", "des", "est", "une", "pas", "dans", "du"}},
+        {"es", {"el", "los", "y", "las", "del", "por", "con", "una", "es"}},
+        {"pt", {"o", "os", "n\u00E3o", "uma", "com", "para", "do", "da", "em"}},
+        {"it", {"il", "di", "che", "\u00E8", "per", "non", "gli", "della", "sono"}},
+    };
+    QHash<QString, int> counts;
+    QString word;
+    bool inTag = false;
+    const auto endWord = [&] {
+        if (!word.isEmpty())
+            ++counts[word];
+        word.clear();
+    };
+    for (const QChar ch : text) {
+        if (ch == u'<')
+            inTag = true;
+        if (inTag) {
+            endWord();
+            inTag = ch != u'>';
+            continue;
+        }
+        if (ch.isLetter())
+            word += ch.toLower();
+        else
+            endWord();
+    }
+    endWord();
+    QString best;
+    int bestHits = 0;
+    int secondHits = 0;
+    for (const Language& language : languages) {
+        int hits = 0;
+        for (const char* w : language.words)
+            hits += counts.value(QString::fromUtf8(w));
+        if (hits > bestHits) {
+            secondHits = bestHits;
+            bestHits = hits;
+            best = QString::fromLatin1(language.code);
+        } else if (hits > secondHits) {
+            secondHits = hits;
+        }
+    }
+    // A handful of hits, well ahead of the next language.
+    return bestHits >= 5 && bestHits >= 2 * secondHits ? best : QString();
 }
 
 // The two characters after the first occurrence of marker, when a double quote follows them.
@@ -210,6 +274,8 @@ QString guessLanguage(const QString& path, const QString& codes, const QString& 
     if (g.isEmpty())
         g = quotedCode(t, QStringLiteral("content=\""));
 
+    if (g.isEmpty())
+        g = languageOfWords(firstLines(path, kLinesForWords));
     if (g.isEmpty() || !c.contains(g)) {
         QString text = firstLines(path, 40);
         if (GetFileExtension(path).contains(QLatin1String("htm")))

@@ -53,9 +53,9 @@ Message NoCommonWordsFileMessage();
 QString commonWordsLoadedText(qsizetype count, const QString& path);
 
 // A two-letter language code for the file at path: from a lang="xx" or content="xx" attribute
-// of its first ten lines, else from the accented letters of its first forty lines, else
-// defaultCode. A code found in an attribute but missing from codes is kept unless the letters
-// point to German.
+// of its first ten lines, else from the commonest words of its first lines when one language
+// clearly leads, else from the accented letters of its first forty lines, else defaultCode. A code
+// found in an attribute but missing from codes is kept unless the letters point to German.
 QString guessLanguage(const QString& path, const QString& codes, const QString& defaultCode);
 
 // On a file system that ignores letter case: the path with an upper-case drive letter and the

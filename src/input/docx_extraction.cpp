@@ -139,15 +139,14 @@ DocxMember ReadDocumentXml(Prompter& prompter, const QString& docxPath, bool ask
         document.xml.size() <= kBigDocumentXmlSize)
         return document;
     const QString title = QStringLiteral("Big file");
-    const Answer a = prompter.ask(
-        Message{docxPath + kCrLf + QStringLiteral("is rather large.  It may take awhile to scan.") +
-                    kCrLf + QStringLiteral("Do you wish to continue?"),
-                Buttons::YesNo, Icon::None, title, Answer::No});
+    // The advice for a No comes with the question: declining needs no second box.
+    const Answer a = prompter.ask(Message{
+        docxPath + kCrLf + QStringLiteral("is rather large.  It may take a while to scan.") +
+            kCrLf + QStringLiteral("(Saved as a text file, it would be counted faster.)") + kCrLf +
+            QStringLiteral("Do you wish to continue?"),
+        Buttons::YesNo, Icon::None, title, Answer::No});
     if (a == Answer::Yes)
         return document;
-    prompter.tell(QStringLiteral("You could try saving it as a text file") + kCrLf +
-                      QStringLiteral("and applying this program to that text file."),
-                  Icon::None, title);
     return DocxMember{QByteArray(), DocxFailure::Declined};
 }
 

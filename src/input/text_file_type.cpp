@@ -48,7 +48,7 @@ QString TextFileRefusalPrompt(int code, const QString& path)
                QStringLiteral(" cannot be opened (permission denied).");
     case OneToFourBytes:
         return QStringLiteral("File ") + path + kCrLf +
-               QStringLiteral("contains only from 1 to 4 bytes.");
+               QStringLiteral("holds fewer than 5 bytes: too little to count.");
     case CannotOpen:
         return QStringLiteral("File ") + path + kCrLf + QStringLiteral("cannot be opened.");
     case RtfFile:
@@ -200,7 +200,7 @@ TextFileCheck CheckTextFile(Prompter& prompter, const QString& path, bool skipLi
     if (code < 0 || code == RtfFile || code == UnicodeNotUtf8) {
         if (code != NoFileName)
             prompter.tell(TextFileRefusalPrompt(code, path), Icon::Information,
-                          QStringLiteral("Fatal error"));
+                          QStringLiteral("Cannot count this file"));
         return refused(false);
     }
     if (code == NotText) {
@@ -281,8 +281,8 @@ QString FormatFileSize(qint64 n)
         return QString::number(n) + QStringLiteral(" bytes");
     const QLocale locale = QLocale::system();
     if (n < 1048576)
-        return locale.toString(n / 1024.0, 'f', 2) + QStringLiteral(" Kb");
-    return locale.toString(n / 1048576.0, 'f', 2) + QStringLiteral(" Mb");
+        return locale.toString(n / 1024.0, 'f', 2) + QStringLiteral(" KB");
+    return locale.toString(n / 1048576.0, 'f', 2) + QStringLiteral(" MB");
 }
 
 QString GetFileSizeText(const QString& path)

@@ -44,7 +44,7 @@ TextFileCheck CheckTextFile(Prompter& prompter, const QString& path, bool skipLi
                             bool askToContinue, bool& macAdviceGiven,
                             bool unixAdviceShown = kNativeLineEndIsCrLf);
 
-// The "Fatal error" prompt of a refused file (negative codes, 6 and 7); "" for other codes.
+// The prompt of a refused file (negative codes, 6 and 7); "" for other codes.
 QString TextFileRefusalPrompt(int code, const QString& path);
 
 // Scans the first maxBytes bytes; threshold is the control-character share (percent) allowed.
@@ -57,7 +57,7 @@ int GetFileHeadType(const QString& path, bool charsetTest);
 
 bool HasTextFileExtension(const QString& path);
 
-// "512 bytes", "1.50 Kb", "2.00 Mb" (digits grouped by the user's locale).
+// "512 bytes", "1.50 KB", "2.00 MB" (digits grouped by the user's locale).
 QString FormatFileSize(qint64 n);
 // FormatFileSize of the file's length; "" when path is empty or names no file.
 QString GetFileSizeText(const QString& path);

@@ -30,7 +30,6 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kProcessing = QStringLiteral("Now processing input file ...");
 constexpr qint64 kLargeInputFile = 204800;
 constexpr qint64 kProgressBarFileSize = 10240;
-constexpr qint32 kAskBeforeStopping = 2000;
 
 void setOutput(CountingRun& run, const QString& text)
 {
@@ -145,22 +144,6 @@ RunError openError(const QFile& f)
     return RunError{ErrorNumber::PathFileAccessError, f.errorString()};
 }
 
-// Asked when Stop was pressed during reading: false when the run goes on after all.
-bool stopConfirmed(CountingRun& run)
-{
-    if (run.count.table.wordCount() < kAskBeforeStopping)
-        return true;
-    const Answer a = run.prompter.ask(
-        Message{QStringLiteral(" ") + QString::number(run.count.table.wordCount()) +
-                    QStringLiteral(" different words have been found.") + kCrLf +
-                    QStringLiteral("Do you really wish to stop?"),
-                Buttons::YesNo, Icon::None, GetProgramText(TextId::Stop), Answer::No});
-    if (a == Answer::Yes)
-        return true;
-    run.stopRequested = false;
-    return false;
-}
-
 // The text of a docx document, its runs taken one by one (the progress bar, when there is one,
 // follows them through a big document); false when the user stopped.
 bool extractDocxText(CountingRun& run, QByteArrayView xml, DocxText& text, bool drawBar)
@@ -216,7 +199,8 @@ void countDocxLines(CountingRun& run, const DocxText& text, qint64 barTotal)
             LowerCaseExtInPlace(scanLine);
         scanLine += u' ';
         run.countLine(scanLine);
-        if (run.stopRequested && stopConfirmed(run))
+        // The window asked before it requested the stop: there is no second question.
+        if (run.stopRequested)
             break;
     }
 }
@@ -268,7 +252,8 @@ void readLines(CountingRun& run, QFile& file, bool& decode, const QString& exten
         line += u' ';
         run.countLine(line);
 
-        if (run.stopRequested && stopConfirmed(run))
+        // The window asked before it requested the stop: there is no second question.
+        if (run.stopRequested)
             break;
     }
     if (reader.hasError())

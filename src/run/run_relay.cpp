@@ -10,13 +10,12 @@ constexpr qint64 kProgressIntervalMs = 50;
 constexpr quint32 kProgressCallsPerLook = 64;
 } // namespace
 
-RunRelay::RunRelay(RunHost& target, QObject* owner, RunControl& control, StopFlag& runStop,
-                   const Settings& settings,
+RunRelay::RunRelay(RunHost& target, QObject* owner, RunControl& control, const Settings& settings,
                    std::function<void(RunSetting, const Settings&)> adoptSetting,
                    const QString& clipboard)
-    : m_target(target), m_owner(owner), m_control(control), m_runStop(runStop),
-      m_settings(settings), m_adoptSetting(std::move(adoptSetting)),
-      m_suppressWords(settings.SuppressWords != 0), m_clipboard(clipboard)
+    : m_target(target), m_owner(owner), m_control(control), m_settings(settings),
+      m_adoptSetting(std::move(adoptSetting)), m_suppressWords(settings.SuppressWords != 0),
+      m_clipboard(clipboard)
 {
     m_clock.start();
     m_sinceProgress.start();
@@ -115,8 +114,8 @@ void RunRelay::settingChanged(RunSetting setting)
 void RunRelay::stateChanged(RunState state)
 {
     // The run clears its flag as it starts reading; a stop asked for before still holds.
-    if (state == RunState::Reading && m_control.stop.exchange(false))
-        m_runStop = true;
+    if (state == RunState::Reading && m_control.stop.exchange(false) && m_runStop)
+        *m_runStop = true;
     post([state](RunHost& h) { h.stateChanged(state); });
 }
 

@@ -26,9 +26,8 @@ struct RunControl {
 class RunRelay : public RunHost {
 public:
     // adoptSetting runs on the owner's thread with the run's settings whenever the run changed
-    // one of them, to take that one over. runStop is the run's own stop flag.
-    RunRelay(RunHost& target, QObject* owner, RunControl& control, StopFlag& runStop,
-             const Settings& settings,
+    // one of them, to take that one over.
+    RunRelay(RunHost& target, QObject* owner, RunControl& control, const Settings& settings,
              std::function<void(RunSetting, const Settings&)> adoptSetting,
              const QString& clipboard);
 
@@ -57,6 +56,9 @@ public:
     void inputSizeShown(InputSizeKind kind, const QString& text) override;
     void settingsNeedAttention() override;
 
+    // The run's own stop flag, which a stop asked for before reading began sets once it begins.
+    void setRunStop(StopFlag& runStop) { m_runStop = &runStop; }
+
     // Delivers what is still queued; the worker calls it last.
     void flush();
 
@@ -70,7 +72,7 @@ private:
     RunHost& m_target;
     QObject* m_owner;
     RunControl& m_control;
-    StopFlag& m_runStop;
+    StopFlag* m_runStop = nullptr;
     const Settings& m_settings;
     std::function<void(RunSetting, const Settings&)> m_adoptSetting;
     bool m_suppressWords;

@@ -38,6 +38,7 @@ Message ErrorReportMessage(qint32 number, const QString& description, RunActivit
         else if (outputFileWritten)
             m.prompt += QStringLiteral("\r\n") + GetProgramText(TextId::ListWrittenToFile);
         m.title = GetProgramText(TextId::ListTooLong);
+        m.notice = true;
         return m;
     }
     m.prompt = QStringLiteral("Error #") + QString::number(number) + QStringLiteral(" while ") +

@@ -317,7 +317,7 @@ void OpenLink(Prompter& prompter, const std::function<bool(const QString&)>& ope
     address.replace(http, QStringLiteral("https:"));
     if (open(address))
         return;
-    // The desktop's handler gives no error code; 0 stands for "failed".
-    prompter.tell(QStringLiteral("Error launching web browser, error code = 0."), Icon::Exclamation,
-                  QStringLiteral("Cannot launch web browser"));
+    prompter.tell(QStringLiteral("No web browser could be started to open") +
+                      QStringLiteral("\r\n") + address,
+                  Icon::Exclamation, QStringLiteral("Cannot launch web browser"));
 }

@@ -18,6 +18,9 @@ struct Message {
     QString title;
     // The button that Enter presses; empty means the first button.
     std::optional<Answer> defaultAnswer;
+    // Information that needs no answer (an OK button only): a window may show it without
+    // holding up the work.
+    bool notice = false;
 };
 
 struct InputRequest {

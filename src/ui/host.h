@@ -14,6 +14,8 @@ struct WindowState {
     bool settingByCode = false;      // the settings window sets its own boxes: no handling
     bool clearingCheckboxes = false; // "Clear checkboxes" runs: no character check
     QString userSettingsFile;        // the user settings file kvt.usr
+    QString
+        settingsFolder; // where a settings file was last saved or loaded; empty: the home folder
 };
 
 class Host : public RunHost {

@@ -14,6 +14,7 @@
 #include "run/thread_prompter.h"
 #include "support/files.h"
 #include "support/program_text.h"
+#include "ui/accessibility.h"
 #include "ui/control_fonts.h"
 #include "ui/qt_prompter.h"
 #include "ui/settings_changes.h"
@@ -28,6 +29,7 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QStatusBar>
 #include <QTextCursor>
 #include <QUrl>
 #include <limits>
@@ -35,6 +37,8 @@
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
+// How long a notice stays in the status bar.
+constexpr int kNoticeMilliseconds = 10000;
 
 bool openWithDesktop(const QString& address)
 {
@@ -84,6 +88,7 @@ void setTextIfDifferent(QLineEdit* box, const QString& text)
 MainWindow::MainWindow(Prompter* prompter, QWidget* parent)
     : QMainWindow(parent), m_ui(new Ui::MainWindow)
 {
+    installAccessibleLabels();
     m_ui->setupUi(this);
     m_host = std::make_unique<WidgetHost>(*this);
     if (!prompter) {
@@ -91,6 +96,7 @@ MainWindow::MainWindow(Prompter* prompter, QWidget* parent)
         prompter = m_ownPrompter.get();
     }
     m_prompter = prompter;
+    m_runPrompter = std::make_unique<RunPrompter>(*this);
     m_timer1.setInterval(1000);
     m_timer2.setInterval(1000);
     connect(&m_timer1, &QTimer::timeout, this, &MainWindow::refreshControls);
@@ -141,7 +147,7 @@ void MainWindow::applyFonts()
     m_ui->resultsEdit->setFont(fixed);
     m_ui->inputPathEdit->setFont(fixed);
     m_ui->outputPathEdit->setFont(fixed);
-    // The two web links look like links.
+    // The two web links look like links, and are links to a screen reader.
     for (QLabel* link : {m_ui->onlineDocsLabel, m_ui->vendorLabel}) {
         QFont font = link->font();
         font.setUnderline(true);
@@ -173,6 +179,10 @@ void MainWindow::connectControls()
     connect(ui.outputPathEdit, &QLineEdit::textChanged, this,
             [this](const QString& t) { m_settings.OutputFile = t; });
     for (int i = 0; i < 2; ++i) {
+        // A path box's Clear button is there while the box holds a path.
+        connect(
+            fileBox(i), &QLineEdit::textChanged, clearFileButton(i),
+            [button = clearFileButton(i)](const QString& t) { button->setEnabled(!t.isEmpty()); });
         connect(fileButton(i), &QAbstractButton::clicked, this, [this, i] { onBrowseClicked(i); });
         connect(clearFileButton(i), &QAbstractButton::clicked, this,
                 [this, i] { onClearPathClicked(i); });
@@ -329,11 +339,24 @@ void MainWindow::SetTheFocus()
 {
     if (!isVisible())
         return;
-    if (!SetFocusIfPossible(m_ui->inputBrowseButton))
+    // A control that holds the focus keeps it: the keyboard user goes on from where they are.
+    QWidget* focused = focusWidget();
+    const bool focusUsable = focused && focused != this && focused->isVisible() &&
+                             focused->isEnabled() && focused->focusPolicy() != Qt::NoFocus;
+    if (!focusUsable && !SetFocusIfPossible(m_ui->inputBrowseButton))
         SetFocusIfPossible(m_ui->countButton);
     m_ui->spinnerLabel->setText(QStringLiteral(" "));
     for (int i = 0; i < 2; ++i)
         clearFileButton(i)->setEnabled(!fileBox(i)->text().isEmpty());
+}
+
+void MainWindow::restoreFocusAfterRun()
+{
+    // The controls disabled during the run lost the focus; it goes back where the run started.
+    if (m_focusBeforeRun && m_focusBeforeRun->isVisible() && m_focusBeforeRun->isEnabled())
+        m_focusBeforeRun->setFocus(Qt::OtherFocusReason);
+    m_focusBeforeRun.clear();
+    SetTheFocus();
 }
 
 void MainWindow::EnableDisableButtons(bool enable)
@@ -370,10 +393,17 @@ void MainWindow::onClearResultsClicked()
     m_host->setOutputText(QString());
     if (m_host->caption(QStringLiteral("countButton")) == GetProgramText(TextId::Stop))
         return;
-    m_host->concealNumWords(true);
-    m_session.wordsCounted = false;
+    clearResults();
     if (m_session.startUpCompleted)
         SetTheFocus();
+}
+
+void MainWindow::clearResults()
+{
+    // The counters and the counted words belong to the list: they go with it.
+    m_host->setOutputText(QString());
+    m_host->concealNumWords(true);
+    m_session.wordsCounted = false;
 }
 
 void MainWindow::refreshControls()
@@ -443,18 +473,16 @@ void MainWindow::onFileSourceClicked()
 {
     m_session.wordsCounted = false;
     if (m_session.resultsShown)
-        m_host->setOutputText(QString());
+        clearResults();
     m_ui->clipboardSizeLabel->clear();
-    SetTheFocus();
 }
 
 void MainWindow::onClipboardSourceClicked()
 {
     m_session.wordsCounted = false;
     if (m_session.resultsShown)
-        m_host->setOutputText(QString());
+        clearResults();
     ShowClipboardSize(*m_host);
-    SetTheFocus();
 }
 
 void MainWindow::onIntroClicked()
@@ -462,9 +490,31 @@ void MainWindow::onIntroClicked()
     // During a run the output box belongs to the run.
     if (isBusy())
         return;
+    // A list or text of the user's own is not replaced by a stray click: only an empty box, or
+    // the clipboard text pasted before, takes the clipboard text.
+    if (m_host->outputLength() > 0 && m_host->outputText() != m_pastedClipboardText) {
+        showNotice(QStringLiteral("Clear the textbox first to paste the clipboard text into it."));
+        return;
+    }
     m_session.wordsCounted = false;
     GetClipboardContent(*m_host, *m_prompter, true);
     m_session.resultsShown = false;
+    m_pastedClipboardText = m_host->outputText();
+}
+
+void MainWindow::showNotice(const QString& text)
+{
+    QString line = text.trimmed();
+    line.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    statusBar()->showMessage(line, kNoticeMilliseconds);
+}
+
+void MainWindow::showNoticeOnce(const QString& text)
+{
+    if (m_noticesShown.contains(text))
+        return;
+    m_noticesShown.insert(text);
+    showNotice(text);
 }
 
 void MainWindow::onHideWordsClicked()
@@ -472,13 +522,13 @@ void MainWindow::onHideWordsClicked()
     if (!m_ui->hideWordsWhileCountingCheck->isChecked()) {
         m_ui->hideWordsWhileCountingCheck->setToolTip(
             QStringLiteral("The program will run faster if this checkbox is checked."));
-        m_prompter->tell(
-            QStringLiteral("The program will run faster if words are not displayed as found."),
-            Icon::Information, QStringLiteral("Display words"));
+        // A hint, not a question: it never holds up a count, and comes once a session.
+        if (m_session.startUpCompleted && !std::exchange(m_displayWordsHintShown, true))
+            showNotice(
+                QStringLiteral("The program will run faster if words are not displayed as found."));
     } else {
         m_ui->hideWordsWhileCountingCheck->setToolTip(QString());
     }
-    SetTheFocus();
 }
 
 void MainWindow::onListOptionChanged()
@@ -486,17 +536,46 @@ void MainWindow::onListOptionChanged()
     if (m_showingSettings || !m_session.wordsCounted)
         return;
     reListWords();
-    SetTheFocus();
 }
+
+// What a count asks goes to the window's prompter, except notices: those go to the status bar,
+// so that nothing holds up a count that nobody watches.
+class MainWindow::RunPrompter : public Prompter {
+public:
+    explicit RunPrompter(MainWindow& window) : m_window(window) {}
+    Answer ask(const Message& message) override
+    {
+        if (!message.notice)
+            return m_window.prompter().ask(message);
+        m_window.showNoticeOnce(message.prompt);
+        return Answer::Ok;
+    }
+    std::optional<QString> input(const InputRequest& request) override
+    {
+        return m_window.prompter().input(request);
+    }
+    std::optional<QString> chooseFile(const FileRequest& request) override
+    {
+        return m_window.prompter().chooseFile(request);
+    }
+    void popUp(const QString& text, int width, int height, int milliseconds, int top,
+               int left) override
+    {
+        m_window.prompter().popUp(text, width, height, milliseconds, top, left);
+    }
+
+private:
+    MainWindow& m_window;
+};
 
 // A count in progress: its settings and word lists are copies, so the window can be used (and
 // its settings changed for the next count) while it runs.
 struct MainWindow::Count {
     Count(MainWindow& window)
         : settings(window.m_settings), lists(window.m_session.lists),
-          session(window.m_session.counting), prompter(*window.m_prompter, &window),
+          session(window.m_session.counting), prompter(*window.m_runPrompter, &window),
           relay(
-              *window.m_host, &window, control, run.stopRequested, settings,
+              *window.m_host, &window, control, settings,
               [&window](RunSetting setting, const Settings& run) {
                   window.adoptRunSetting(setting, run);
               },
@@ -504,6 +583,7 @@ struct MainWindow::Count {
                                                             : QString()),
           run(settings, lists, session, relay, prompter)
     {
+        relay.setRunStop(run.stopRequested);
         run.wordsCounted = window.m_session.wordsCounted;
         run.resultsShown = window.m_session.resultsShown;
     }
@@ -532,6 +612,7 @@ void MainWindow::reListWords()
     // controls disabled next lose the focus, and a path box that loses it checks its file unless
     // the window is busy.
     ++m_busy;
+    m_focusBeforeRun = focusWidget();
     EnableDisableButtons(false);
     m_host->setCaption(QStringLiteral("countButton"), GetProgramText(TextId::Stop));
     m_runState = RunState::Listing;
@@ -549,6 +630,7 @@ void MainWindow::reListWords()
             m_host->setCaption(QStringLiteral("countButton"), GetProgramText(TextId::CountWords));
             EnableDisableButtons(true);
             m_relisting = false;
+            restoreFocusAfterRun();
             finishCount();
             if (std::exchange(m_relistAgain, false))
                 reListWords();
@@ -563,10 +645,30 @@ void MainWindow::onCountClicked()
             askToStopCount();
         return;
     }
-    if (isBusy())
+    if (isBusy() || !confirmReplacingOutputFile())
         return;
+    m_focusBeforeRun = focusWidget();
     ++m_busy;
     startCount(::runCount, [this] { finishCount(); });
+}
+
+bool MainWindow::confirmReplacingOutputFile()
+{
+    const QString path = m_settings.OutputFile.trimmed();
+    // With the warning ticked the count asks itself; a file chosen in the save dialog, or
+    // written by an earlier count, has been agreed to.
+    if (path.isEmpty() || m_settings.DisableOutputToFile || m_settings.WarnOnOverwrite ||
+        path == m_confirmedOutputFile)
+        return true;
+    if (FileExists(path) &&
+        m_prompter->ask({QStringLiteral("The file %1 exists already.\r\nReplace it with the "
+                                        "list of words?")
+                             .arg(path),
+                         Buttons::YesNo, Icon::Question, QStringLiteral("Output file"),
+                         Answer::No}) != Answer::Yes)
+        return false;
+    m_confirmedOutputFile = path;
+    return true;
 }
 
 void MainWindow::startCount(std::function<void(CountingRun&)> work, std::function<void()> done)
@@ -599,6 +701,7 @@ bool MainWindow::askToStopCount()
 
 void MainWindow::finishCount()
 {
+    m_host->flushOutput();
     // The window keeps the words of the last count; a count refused before it began reading
     // leaves those of the count before.
     CountingRun& run = m_run->run;
@@ -647,10 +750,10 @@ void MainWindow::showProgressTick()
         ProgressTickTexts(m_host->lastProgress(), m_elapsed.seconds,
                           m_settings.source == Source::Clipboard, kProgressBarWidth);
     if (!texts.timeElapsed.isEmpty())
-        m_ui->elapsedTimeLabel->setText(texts.timeElapsed);
-    m_ui->wordCountLabel->setText(texts.wordsFoundSoFar);
+        setLabelValue(m_ui->elapsedTimeLabel, texts.timeElapsed);
+    setLabelValue(m_ui->wordCountLabel, texts.wordsFoundSoFar);
     if (!texts.bar.isEmpty()) {
-        m_ui->totalOccurrencesLabel->setText(texts.bar);
+        setLabelValue(m_ui->totalOccurrencesLabel, texts.bar);
         m_ui->totalOccurrencesLabel->update();
     }
 }

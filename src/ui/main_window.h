@@ -1,5 +1,6 @@
 #pragma once
 
+#include "input/text_file_type.h"
 #include "run/run_worker.h"
 #include "settings/settings.h"
 #include "ui/window_context.h"
@@ -7,6 +8,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QScopedPointer>
+#include <QSet>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -49,7 +51,13 @@ public:
     // --- procedures the other windows and the run call ---
     void InitializeVariables();
     void Initialize();
+    // Gives the focus to the input file's button (or the count button) unless a usable control
+    // holds it.
     void SetTheFocus();
+    // At the end of a run: the focus goes back to the control that had it when the run began.
+    void restoreFocusAfterRun();
+    // Empties the result box and hides the counters that went with it.
+    void clearResults();
     void EnableDisableButtons(bool enable);
     void EnableDisableRadioButtons(bool enable);
     void onClearResultsClicked();
@@ -77,6 +85,11 @@ public:
     void openHelpWindow();
     // Shows the settings the logic changed in the settings window, when it exists.
     void showSettingsWindowValues();
+
+    // A note that needs no answer, in the status bar for a few seconds.
+    void showNotice(const QString& text);
+    // The same, once a session for each text.
+    void showNoticeOnce(const QString& text);
 
     // The elapsed-time tick of a run.
     void startElapsedTime();
@@ -113,6 +126,8 @@ private:
     void connectControls();
     void fillLists();
     void locateUserSettingsFile();
+    // Makes the window fit the screen's free area before it is first shown.
+    void fitToScreen();
     void applyFonts();
     void onFileSourceClicked();
     void onClipboardSourceClicked();
@@ -135,10 +150,16 @@ private:
     // again); done follows on this thread. The caller has marked the window busy; finishCount
     // ends that.
     void startCount(std::function<void(CountingRun&)> work, std::function<void()> done);
+    // Asks once before a count replaces an existing output file the user typed; false when
+    // they would rather not.
+    bool confirmReplacingOutputFile();
     // The first check of an input file, its size shown and its folder made the current one.
     bool checkInputFile(const QString& path);
-    // Empties the output box and checks that path is a text file; true when it looks UTF-8.
-    bool checkTextFileIsUtf8(const QString& path);
+    // Empties the output box and checks that path is a text file that may be counted.
+    TextFileCheck checkTextFile(const QString& path);
+    // Makes path (typed or chosen) the input file: the results, sizes and encoding shown for the
+    // one before are cleared, and the new one is checked.
+    void takeInputFile(const QString& path);
 
     const QScopedPointer<Ui::MainWindow> m_ui;
     Settings m_settings;
@@ -146,6 +167,9 @@ private:
     std::unique_ptr<WidgetHost> m_host;
     std::unique_ptr<QtPrompter> m_ownPrompter;
     Prompter* m_prompter = nullptr;
+    class RunPrompter;
+    std::unique_ptr<RunPrompter> m_runPrompter;
+    QSet<QString> m_noticesShown;
     QTimer m_timer1;
     QTimer m_timer2;
     int m_busy = 0;
@@ -162,4 +186,8 @@ private:
     bool m_closeRequested = false;
     QPointer<QWidget> m_settingsWindow;
     QPointer<QWidget> m_helpWindow;
+    QPointer<QWidget> m_focusBeforeRun;
+    QString m_pastedClipboardText; // what the introduction box last pasted into the output box
+    bool m_displayWordsHintShown = false;
+    QString m_confirmedOutputFile; // an existing output file the user agreed to replace
 };

@@ -14,53 +14,34 @@
 namespace {
 // The dialog shows every file: any file that holds text can be counted, whatever its name.
 const QString kInputFilter = QStringLiteral("A text file or a docx file (*)");
+const QString kOutputFilter = QStringLiteral("Word list (*.txt *.csv);;All files (*)");
 } // namespace
 
 void MainWindow::onBrowseClicked(int i)
 {
-    const WindowContext ctx = context();
-    if (i == 0)
-        m_session.wordsCounted = false;
     FileRequest request;
-    request.kind = FileRequest::Open;
     request.folder = m_session.counting.currentFolder;
     if (i == 0) {
+        request.kind = FileRequest::Open;
         request.title = QStringLiteral("Specify input file");
         request.filter = kInputFilter;
         request.fileMustExist = true;
     } else {
+        // The list is written to this file: the dialog asks before an existing one is replaced.
+        request.kind = FileRequest::Save;
         request.title = QStringLiteral("Specify output file");
+        request.filter = kOutputFilter;
+        request.overwritePrompt = true;
     }
     const std::optional<QString> chosen = m_prompter->chooseFile(request);
-    m_ui->xmlSizeLabel->clear();
-
     if (chosen && !chosen->isEmpty()) {
         const QString path = *chosen;
         fileBox(i)->setText(path);
         if (i == 1) {
+            m_confirmedOutputFile = path;
             CheckOutputFileExtension();
         } else {
-            m_host->setOutputText(QString());
-            m_host->repaintOutput();
-            if (checkInputFile(path)) {
-                onClearResultsClicked();
-                if (GetFileExtension(path) != QLatin1String("docx")) {
-                    m_host->setOutputText(QStringLiteral("Now checking file ..."));
-                    m_ui->utf8Check->setChecked(false);
-                    const bool utf8 = checkTextFileIsUtf8(path);
-                    update();
-                    if (utf8)
-                        m_ui->utf8Check->setChecked(true);
-                    OfferCommonWordsForInputFile(ctx);
-                } else if (CheckZipSignature(path) != 1) {
-                    m_prompter->tell(QStringLiteral("The file ") + path +
-                                         QStringLiteral("\r\nhas a 'docx' extension but does not "
-                                                        "appear to be an MS Word 'docx' file."),
-                                     Icon::Exclamation, GetProgramText(TextId::Error));
-                    fileBox(0)->clear();
-                    return;
-                }
-            }
+            takeInputFile(path);
         }
         SetFileToolTip(i);
     }
@@ -73,34 +54,56 @@ void MainWindow::onBrowseClicked(int i)
 
 void MainWindow::onPathEditLeft(int i)
 {
-    if (!isVisible() || isBusy() || IsDocxFile(m_ui->inputPathEdit->text()))
-        return;
-    const WindowContext ctx = context();
+    // Only a path the user changed is checked: leaving a box is no reason to check it again.
     QLineEdit* box = fileBox(i);
+    if (!isVisible() || isBusy() || !box->isModified())
+        return;
+    box->setModified(false);
     const QString trimmed = box->text().trimmed();
     if (trimmed != box->text())
         box->setText(trimmed);
-    if (i == 1)
+    if (i == 0)
+        takeInputFile(trimmed);
+    else if (!trimmed.isEmpty()) // the output file is optional
         CheckOutputFileExtension();
-    if (i == 0) {
-        if (!trimmed.isEmpty()) {
-            if (!checkInputFile(trimmed))
-                return;
-            if (checkTextFileIsUtf8(trimmed))
-                m_ui->utf8Check->setChecked(true);
-            OfferCommonWordsForInputFile(ctx);
-        }
-        m_session.wordsCounted = false;
-    }
     SetFileToolTip(i);
     UpdateDisableOutputOption();
-    SetTheFocus();
+}
+
+void MainWindow::takeInputFile(const QString& path)
+{
+    // What was shown for the file before goes, whatever this one turns out to be.
+    clearResults();
+    m_ui->fileSizeLabel->clear();
+    m_ui->xmlSizeLabel->clear();
+    m_ui->utf8Check->setChecked(false);
+    if (path.isEmpty() || !checkInputFile(path))
+        return;
+    if (GetFileExtension(path) == QLatin1String("docx")) {
+        if (CheckZipSignature(path) != 1) {
+            m_prompter->tell(QStringLiteral("The file ") + path +
+                                 QStringLiteral("\r\nhas a 'docx' extension but does not "
+                                                "appear to be an MS Word 'docx' file."),
+                             Icon::Exclamation, GetProgramText(TextId::Error));
+            fileBox(0)->clear();
+            m_ui->fileSizeLabel->clear();
+        }
+        return;
+    }
+    m_host->setOutputText(QStringLiteral("Now checking file ..."));
+    const TextFileCheck check = checkTextFile(path);
+    if (!check.accepted)
+        return; // the user has been told why; there are no words to leave out
+    if (check.utf8)
+        m_ui->utf8Check->setChecked(true);
+    OfferCommonWordsForInputFile(context());
 }
 
 void MainWindow::openInputFile(const QString& path)
 {
     m_ui->fileSourceRadio->setChecked(true);
     m_ui->inputPathEdit->setText(path);
+    m_ui->inputPathEdit->setModified(true);
     onPathEditLeft(0);
 }
 
@@ -120,10 +123,11 @@ void MainWindow::CheckOutputFileExtension()
 
 void MainWindow::UpdateDisableOutputOption()
 {
-    if (!m_ui->outputPathEdit->text().isEmpty())
-        return;
-    m_ui->noOutputFileCheck->setChecked(false);
-    m_ui->noOutputFileCheck->setEnabled(false);
+    // "Disable" belongs to an output file: without one it is unticked and out of reach.
+    const bool output = !m_ui->outputPathEdit->text().isEmpty();
+    if (!output)
+        m_ui->noOutputFileCheck->setChecked(false);
+    m_ui->noOutputFileCheck->setEnabled(output && !isBusy());
 }
 
 void MainWindow::SetFileToolTip(int i)
@@ -135,6 +139,7 @@ void MainWindow::SetFileToolTip(int i)
 void MainWindow::onClearPathClicked(int i)
 {
     fileBox(i)->clear();
+    fileBox(i)->setModified(false);
     if (fileButton(i)->isEnabled())
         fileButton(i)->setFocus(Qt::OtherFocusReason);
     clearFileButton(i)->setEnabled(false);
@@ -162,9 +167,9 @@ bool MainWindow::checkInputFile(const QString& path)
     return check.ok;
 }
 
-bool MainWindow::checkTextFileIsUtf8(const QString& path)
+TextFileCheck MainWindow::checkTextFile(const QString& path)
 {
     m_host->setOutputText(QString());
     m_host->repaintOutput();
-    return CheckTextFile(*m_prompter, path, false, false, m_session.counting.macAdviceShown).utf8;
+    return CheckTextFile(*m_prompter, path, false, false, m_session.counting.macAdviceShown);
 }

@@ -14,6 +14,7 @@
 #include "ui_main_window.h"
 
 #include <QDir>
+#include <QScreen>
 
 bool MainWindow::start()
 {
@@ -44,6 +45,7 @@ bool MainWindow::start()
 
     m_host->concealNumWords(true);
     m_ui->spinnerLabel->setText(QStringLiteral(" "));
+    fitToScreen();
     show();
     UpdateCopyButton();
 
@@ -72,9 +74,11 @@ bool MainWindow::start()
         }
         m_ui->utf8Check->setChecked(true);
     } else {
-        if (checkTextFileIsUtf8(input))
+        const TextFileCheck check = checkTextFile(input);
+        if (check.utf8)
             m_ui->utf8Check->setChecked(true);
-        OfferCommonWordsForInputFile(ctx);
+        if (check.accepted)
+            OfferCommonWordsForInputFile(ctx);
     }
 
     m_host->concealNumWords(true);
@@ -82,6 +86,19 @@ bool MainWindow::start()
     SetTheFocus();
     m_session.startUpCompleted = true;
     return true;
+}
+
+void MainWindow::fitToScreen()
+{
+    // On a small or magnified screen the window takes the free area, down to its least size;
+    // room is left for the window manager's frame.
+    const QRect free = screen()->availableGeometry();
+    const QSize frame(16, 48);
+    const QSize fitting = size().boundedTo(free.size() - frame).expandedTo(minimumSizeHint());
+    if (fitting != size())
+        resize(fitting);
+    if (!free.contains(QRect(pos(), fitting + frame)))
+        move(free.topLeft());
 }
 
 void MainWindow::locateUserSettingsFile()

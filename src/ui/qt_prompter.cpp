@@ -50,6 +50,32 @@ QMessageBox::StandardButton boxButton(Answer a)
 
 QtPrompter::QtPrompter(QWidget* parent) : m_parent(parent) {}
 
+QWidget* QtPrompter::dialogParent() const
+{
+    // A question asked from the settings window belongs to it: it stays in front and keeps the
+    // keyboard once the question is answered.
+    QWidget* active = QApplication::activeWindow();
+    if (active && active->isVisible() && !active->isModal() && !(active->windowType() == Qt::Popup))
+        return active;
+    return m_parent;
+}
+
+// The window a dialog was asked from becomes the active one again when the dialog has closed.
+class QtPrompter::ReturnTo {
+public:
+    explicit ReturnTo(QWidget* window) : m_window(window) {}
+    ~ReturnTo()
+    {
+        if (m_window && m_window->isVisible()) {
+            m_window->raise();
+            m_window->activateWindow();
+        }
+    }
+
+private:
+    QPointer<QWidget> m_window;
+};
+
 QtPrompter::~QtPrompter() = default;
 
 Answer QtPrompter::ask(const Message& message)
@@ -73,7 +99,9 @@ Answer QtPrompter::ask(const Message& message)
         closed = Answer::Cancel;
         break;
     }
-    QMessageBox box(boxIcon(message.icon), message.title, shown(message.prompt), buttons, m_parent);
+    QWidget* parent = dialogParent();
+    const ReturnTo returnTo(parent);
+    QMessageBox box(boxIcon(message.icon), message.title, shown(message.prompt), buttons, parent);
     box.setTextFormat(Qt::PlainText);
     if (message.defaultAnswer)
         box.setDefaultButton(boxButton(*message.defaultAnswer));
@@ -96,7 +124,9 @@ Answer QtPrompter::ask(const Message& message)
 std::optional<QString> QtPrompter::input(const InputRequest& request)
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(m_parent, request.title, shown(request.prompt),
+    QWidget* parent = dialogParent();
+    const ReturnTo returnTo(parent);
+    const QString text = QInputDialog::getText(parent, request.title, shown(request.prompt),
                                                QLineEdit::Normal, request.defaultText, &ok);
     if (!ok)
         return std::nullopt;
@@ -105,7 +135,9 @@ std::optional<QString> QtPrompter::input(const InputRequest& request)
 
 std::optional<QString> QtPrompter::chooseFile(const FileRequest& request)
 {
-    QFileDialog dialog(m_parent, request.title, request.folder, request.filter);
+    QWidget* parent = dialogParent();
+    const ReturnTo returnTo(parent);
+    QFileDialog dialog(parent, request.title, request.folder, request.filter);
     if (request.kind == FileRequest::Save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);

@@ -21,6 +21,10 @@ public:
                int left) override;
 
 private:
+    class ReturnTo;
+    // The window a dialog belongs to: the program's active window, else the main window.
+    QWidget* dialogParent() const;
+
     QPointer<QWidget> m_parent;
     PopUpWindow* m_popUp = nullptr; // created on first use, owned by m_parent
 };

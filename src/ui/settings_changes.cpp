@@ -9,6 +9,8 @@
 #include "ui/common_words_choice.h"
 #include "ui/window_context.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <cstring>
 #include <utility>
 
@@ -285,9 +287,16 @@ void saveOrLoadSettings(const WindowContext& ctx, int index)
     request.filter = QStringLiteral("Settings files (*.kvt)");
     request.overwritePrompt = save;
     request.fileMustExist = !save;
-    const std::optional<QString> chosen = ctx.prompter.chooseFile(request);
+    // The settings files are kept together, apart from the texts being counted.
+    WindowState& windows = WindowHost(ctx).windowState();
+    request.folder = windows.settingsFolder.isEmpty() ? QDir::homePath() : windows.settingsFolder;
+    std::optional<QString> chosen = ctx.prompter.chooseFile(request);
     if (!chosen || chosen->isEmpty())
         return;
+    // A name without an extension gets the one the Load dialog shows.
+    if (save && QFileInfo(*chosen).suffix().isEmpty())
+        *chosen += QStringLiteral(".kvt");
+    windows.settingsFolder = QFileInfo(*chosen).absolutePath();
 
     const QString label = QStringLiteral("settingsStatusLabel");
     WindowHost(ctx).setCaption(label, QString());

@@ -4,6 +4,7 @@
 #include "results/run_summary.h"
 #include "run/progress.h"
 #include "support/program_text.h"
+#include "ui/accessibility.h"
 #include "ui/main_window.h"
 
 #include <QAbstractButton>
@@ -33,6 +34,9 @@ QString withoutMnemonic(const QString& text)
     return out;
 }
 
+// The output box takes appended text at most this often.
+constexpr int kBatchMilliseconds = 50;
+
 QString escapeMnemonic(QString text)
 {
     return text.replace(QLatin1Char('&'), QLatin1String("&&"));
@@ -47,6 +51,10 @@ WidgetHost::WidgetHost(MainWindow& window)
         if (!m_writing)
             outputEditedByUser();
     });
+    m_batchTimer = new QTimer(m_output);
+    m_batchTimer->setSingleShot(true);
+    m_batchTimer->setInterval(kBatchMilliseconds);
+    QObject::connect(m_batchTimer, &QTimer::timeout, m_output, [this] { flushOutput(); });
 }
 
 QWidget* WidgetHost::widget(const QString& control) const
@@ -76,11 +84,15 @@ QString WidgetHost::toShown(const QString& logical)
 
 void WidgetHost::outputEditedByUser()
 {
+    // Typing goes after what the box shows: what waited for it is shown first.
+    flushOutput();
     m_outputStale = true;
 }
 
 void WidgetHost::syncOutput() const
 {
+    // Text still waiting for the box is already in the kept text; the widget is read back only
+    // after the user typed into it, which flushed the waiting text first.
     if (!m_outputStale)
         return;
     m_text = toLogical(m_output->toPlainText());
@@ -101,6 +113,8 @@ qsizetype WidgetHost::outputLength() const
 
 void WidgetHost::setOutputText(const QString& text)
 {
+    m_unshown.clear();
+    m_batchTimer->stop();
     m_text = text;
     m_outputStale = false;
     m_writing = true;
@@ -112,17 +126,29 @@ void WidgetHost::appendOutput(const QString& text)
 {
     syncOutput();
     m_text += text;
+    m_unshown += text;
+    if (!m_batchTimer->isActive())
+        m_batchTimer->start();
+}
+
+void WidgetHost::flushOutput()
+{
+    m_batchTimer->stop();
+    if (m_unshown.isEmpty())
+        return;
     m_writing = true;
     QTextCursor cursor(m_output->document());
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(toShown(text));
+    cursor.insertText(toShown(m_unshown));
     m_output->setTextCursor(cursor);
     m_writing = false;
+    m_unshown.clear();
     m_output->ensureCursorVisible();
 }
 
 void WidgetHost::setOutputCaret(qsizetype position)
 {
+    flushOutput();
     syncOutput();
     // The widget holds one character where the kept text has CR LF.
     const qsizetype end = qMin(qMax<qsizetype>(position, 0), m_text.size());
@@ -145,7 +171,7 @@ void WidgetHost::setCaption(const QString& control, const QString& text)
 {
     QWidget* w = widget(control);
     if (auto* label = qobject_cast<QLabel*>(w)) {
-        label->setText(text);
+        setLabelValue(label, text);
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         // The count button keeps a mnemonic on whatever caption it shows.
         const bool mnemonic = button->objectName() == QLatin1String("countButton");
@@ -346,7 +372,7 @@ void WidgetHost::stateChanged(RunState state)
         m_window.EnableDisableButtons(true);
         setCaption(countButton, GetProgramText(TextId::CountWords));
         setCaption(QStringLiteral("spinnerLabel"), QStringLiteral(" "));
-        m_window.SetTheFocus();
+        m_window.restoreFocusAfterRun();
         m_window.stopElapsedTime();
         if (m_window.elapsedTime().seconds < 4)
             setCaption(QStringLiteral("elapsedTimeLabel"), QString());

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
 class MainWindow;
 class QPlainTextEdit;
@@ -65,6 +66,9 @@ public:
     // What the running count reported last.
     const RunProgress& lastProgress() const { return m_progress; }
 
+    // Shows at once the text appended since the box was last updated.
+    void flushOutput();
+
     // The user typed into the output box: the kept text is read back from the widget.
     void outputEditedByUser();
     // The output box's text as the logic sees it, with CR LF line ends.
@@ -83,4 +87,8 @@ private:
     mutable QString m_text;
     mutable bool m_outputStale = false;
     bool m_writing = false;
+    // Appended text waits here and goes into the box in one step per batch, at most about twenty
+    // times a second: a box updated for each new word takes the window's thread whole.
+    QString m_unshown;
+    QTimer* m_batchTimer;
 };

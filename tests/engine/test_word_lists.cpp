@@ -142,6 +142,24 @@ TEST(LanguageGuess, FromAttributesThenFromLetters)
          "<html lang=\"id\">\n\xE4\xF6\xFC\n", QStringLiteral("de")},
         {"entities in a web page", "ent.html", "<p>&auml;rger &uuml;ber &szlig;</p>\n",
          QStringLiteral("de")},
+        // Pages without an attribute: their words, not the default, give the language.
+        {"a French page by its words", "fr.html",
+         "<html><head><title>Le jardin</title>\n<style>p { color: red; }</style></head>\n"
+         "<body><p>Le jardin est grand et les arbres sont dans le parc. Les enfants ne sont pas "
+         "l\xE0 et le chat dort dans une chaise du salon.</p></body></html>\n",
+         QStringLiteral("fr")},
+        {"a German page by its words", "de2.html",
+         "<html><body><p>Der Hund und die Katze sind nicht im Haus, das ist ein Garten mit der "
+         "Sonne und die Kinder spielen mit ihr.</p></body></html>\n",
+         QStringLiteral("de")},
+        {"an English page by its words", "en.html",
+         "<html><body><p>The dog and the cat went to the house that was on the hill with "
+         "the garden.</p></body></html>\n",
+         QStringLiteral("en")},
+        {"markup words are no text", "tags.html",
+         "<html><body><p class=\"der die und das ist\" id=\"der die und\">Hello</p></body>"
+         "</html>\n",
+         QStringLiteral("en")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,9 +169,10 @@ TEST(LanguageGuess, FromAttributesThenFromLetters)
     }
     EXPECT_EQ(guessLanguage(FixturePath("id_pr01.html"), codes, QStringLiteral("en")),
               QStringLiteral("en"));
-    // Portuguese has no attribute and shares c-cedilla and circumflexes with French.
+    // Portuguese has no attribute and shares c-cedilla and circumflexes with French: its words
+    // tell it apart.
     EXPECT_EQ(guessLanguage(FixturePath("pt_apa_cp1252.txt"), codes, QStringLiteral("xx")),
-              QStringLiteral("fr"));
+              QStringLiteral("pt"));
 }
 
 TEST(PathCase, NoLetterCaseChangesWhereCaseNamesTheFile)

@@ -360,16 +360,14 @@ TEST_F(DocxTest, BigDocumentNeedsConsent)
     const DocxMember declined = ReadDocumentXml(prompter, p, true);
     EXPECT_EQ(declined.failure, DocxFailure::Declined);
     EXPECT_TRUE(declined.xml.isEmpty());
-    ASSERT_EQ(prompter.messages.size(), 2);
-    EXPECT_EQ(prompter.messages[0].prompt, p + kCrLf +
-                                               "is rather large.  It may take awhile to scan." +
-                                               kCrLf + "Do you wish to continue?");
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.messages[0].prompt,
+              p + kCrLf + "is rather large.  It may take a while to scan." + kCrLf +
+                  "(Saved as a text file, it would be counted faster.)" + kCrLf +
+                  "Do you wish to continue?");
     EXPECT_EQ(prompter.messages[0].buttons, Buttons::YesNo);
     EXPECT_EQ(prompter.messages[0].defaultAnswer, Answer::No);
     EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Big file"));
-    EXPECT_EQ(prompter.messages[1].prompt, "You could try saving it as a text file" + kCrLf +
-                                               "and applying this program to that text file.");
-    EXPECT_EQ(prompter.messages[1].title, QStringLiteral("Big file"));
 
     prompter.messages.clear();
     prompter.answers = {Answer::Yes};

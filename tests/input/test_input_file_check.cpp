@@ -34,7 +34,7 @@ TEST_F(InputFileCheckTest, SizeLabelMessagesAndCurrentFolder)
         QString currentFolder;
     };
     const Case cases[] = {
-        {"text", text, true, true, false, "Filesize: 1.50 Kb", QString(), QString(), folder},
+        {"text", text, true, true, false, "Filesize: 1.50 KB", QString(), QString(), folder},
         {"empty", empty, true, false, false, "Filesize: 0 bytes", "Input file is zero-length.",
          "Empty file", folder},
         {"missing", folder + "missing.txt", true, false, true, QString(),

@@ -161,7 +161,8 @@ TEST(TextFileRefusal, EveryCodeHasItsPrompt)
         {FileNotFound, QStringLiteral("File /d/x.txt not found.")},
         {ZeroLength, QStringLiteral("File /d/x.txt is zero-length.")},
         {PermissionDenied, "File /d/x.txt" + kCrLf + " cannot be opened (permission denied)."},
-        {OneToFourBytes, "File /d/x.txt" + kCrLf + "contains only from 1 to 4 bytes."},
+        {OneToFourBytes,
+         "File /d/x.txt" + kCrLf + "holds fewer than 5 bytes: too little to count."},
         {CannotOpen, "File /d/x.txt" + kCrLf + "cannot be opened."},
         {RtfFile, "File /d/x.txt" + kCrLf + "is an RTF file."},
         {UnicodeNotUtf8, "File /d/x.txt" + kCrLf + "is a Unicode file but not UTF-8 encoded."},
@@ -198,7 +199,7 @@ TEST_F(TextFileTypeTest, RefusalsAreReportedAsFatalErrorsAndEmptyTheOutputBox)
         EXPECT_EQ(type, c.code);
         ASSERT_EQ(t.prompter.messages.size(), 1);
         EXPECT_EQ(t.prompter.messages[0].prompt, TextFileRefusalPrompt(c.code, c.path));
-        EXPECT_EQ(t.prompter.messages[0].title, QStringLiteral("Fatal error"));
+        EXPECT_EQ(t.prompter.messages[0].title, QStringLiteral("Cannot count this file"));
         EXPECT_EQ(t.prompter.messages[0].icon, Icon::Information);
         EXPECT_EQ(t.prompter.messages[0].buttons, Buttons::Ok);
     }
@@ -298,7 +299,7 @@ TEST_F(TextFileTypeTest, UnixAdviceBySize)
     const QString medium = lfFile(QStringLiteral("medium.txt"), 300000);
     const QString large = lfFile(QStringLiteral("large.txt"), 600000);
     const QString H = "File " + medium + kCrLf + "has Unix-type line endings (LF)." + kCrLf +
-                      kCrLf + "The size of this file is 292.97 Kb" + kCrLf +
+                      kCrLf + "The size of this file is 292.97 KB" + kCrLf +
                       "so processing of this file might be rather slow." + kCrLf + kCrLf +
                       "It is advisable to use a program such as Notepad++" + kCrLf +
                       "to convert the line endings to Windows-type (CR+LF).";
@@ -343,7 +344,7 @@ TEST_F(TextFileTypeTest, UnixAdviceBySize)
     ASSERT_EQ(t.prompter.messages.size(), 1);
     EXPECT_EQ(t.prompter.messages[0].prompt,
               "File " + large + kCrLf + "has Unix-type line endings (LF)." + kCrLf + kCrLf +
-                  "The size of this file is 585.94 Kb" + kCrLf +
+                  "The size of this file is 585.94 KB" + kCrLf +
                   "so processing of this file would take a long time." + kCrLf + kCrLf +
                   "You can process this file by first using a program such as Notepad++" + kCrLf +
                   "to convert the line endings to Windows-type (CR+LF).");
@@ -368,12 +369,12 @@ TEST(FileSizeText, BytesKilobytesAndMegabytes)
         {0, "0 bytes"},
         {512, "512 bytes"},
         {1023, "1023 bytes"},
-        {1024, "1.00 Kb"},
-        {1536, "1.50 Kb"},
-        {1048575, "1,024.00 Kb"},
-        {1048576, "1.00 Mb"},
-        {2147483648LL + 1048576, "2,049.00 Mb"},
-        {5LL << 30, "5,120.00 Mb"},
+        {1024, "1.00 KB"},
+        {1536, "1.50 KB"},
+        {1048575, "1,024.00 KB"},
+        {1048576, "1.00 MB"},
+        {2147483648LL + 1048576, "2,049.00 MB"},
+        {5LL << 30, "5,120.00 MB"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.n);
@@ -389,7 +390,7 @@ TEST_F(TextFileTypeTest, SizeTextAndScanOfASparseFileOverTwoGigabytes)
     f.write("text at the start\r\n");
     ASSERT_TRUE(f.resize(2684354560LL)); // 2.5 GiB, holes read as zero bytes
     f.close();
-    EXPECT_EQ(GetFileSizeText(p), QStringLiteral("2,560.00 Mb"));
+    EXPECT_EQ(GetFileSizeText(p), QStringLiteral("2,560.00 MB"));
     EXPECT_EQ(GetFileSizeText(QString()), QString());
     EXPECT_EQ(GetFileSizeText(dir.path() + QStringLiteral("/missing")), QString());
 

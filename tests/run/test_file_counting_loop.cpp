@@ -353,61 +353,30 @@ TEST_F(LoopTest, ProgressBarAboveTenKilobytes)
     EXPECT_EQ(host.lastProgress.bytesRead, 10241);
 }
 
-TEST_F(LoopTest, StopAskedFromTwoThousandWords)
+// A stop (asked for once, by the window) ends the reading after the line it came in, however
+// many words have been found: no second question.
+TEST_F(LoopTest, StopEndsTheReadingWithoutAnotherQuestion)
 {
-    auto distinctWords = [](int n) {
-        QByteArray b;
-        for (int i = 0; i < n; ++i) {
-            QByteArray w = "zz";
-            for (int k = 0, v = i; k < 3; ++k, v /= 26)
-                w += char('a' + v % 26);
-            b += w + "\r\n";
-        }
-        return b;
-    };
-    const QString many = file(QStringLiteral("many.txt"), distinctWords(2500));
-    const QString few = file(QStringLiteral("few.txt"), distinctWords(1999));
+    QByteArray many;
+    for (int i = 0; i < 2500; ++i) {
+        QByteArray w = "zz";
+        for (int k = 0, v = i; k < 3; ++k, v /= 26)
+            w += char('a' + v % 26);
+        many += w + "\r\n";
+    }
+    const QString path = file(QStringLiteral("many.txt"), many);
     settings.IgnoreNoVowel = 0;
-    // Stop points once per line only: a stop pressed there is seen after the next line.
-    counting.stopPointsWhileScanning = false;
-    EXPECT_TRUE(run(few));
-    EXPECT_EQ(counting.count.table.wordCount(), 1999);
-
-    host.onStopPoint = [&] {
-        if (counting.count.table.wordCount() == 1998)
-            counting.stopRequested = true;
-    };
-    EXPECT_TRUE(run(few));
-    EXPECT_TRUE(counting.stopRequested);
-    EXPECT_TRUE(prompter.messages.isEmpty());
-    EXPECT_EQ(counting.count.table.wordCount(), 1999);
-
-    // At 2000 or more the user is asked; No lets the run go on to the end.
-    prompter.answers = {Answer::No, Answer::Yes};
-    host.onStopPoint = [&] {
-        if (counting.count.table.wordCount() == 1999 && prompter.answers.size() == 2)
-            counting.stopRequested = true;
-    };
-    EXPECT_TRUE(run(many));
-    ASSERT_EQ(prompter.messages.size(), 1);
-    EXPECT_EQ(prompter.messages[0].prompt,
-              " 2000 different words have been found." + kCrLf + "Do you really wish to stop?");
-    EXPECT_EQ(prompter.messages[0].buttons, Buttons::YesNo);
-    EXPECT_EQ(prompter.messages[0].title, GetProgramText(TextId::Stop));
-    EXPECT_FALSE(counting.stopRequested);
-    EXPECT_EQ(counting.count.table.wordCount(), 2500);
-
-    prompter.messages.clear();
-    host.onStopPoint = [&] {
-        if (counting.count.table.wordCount() == 2100)
-            counting.stopRequested = true;
-    };
-    EXPECT_TRUE(run(many));
-    ASSERT_EQ(prompter.messages.size(), 1);
-    EXPECT_EQ(prompter.messages[0].prompt,
-              " 2101 different words have been found." + kCrLf + "Do you really wish to stop?");
-    EXPECT_TRUE(counting.stopRequested);
-    EXPECT_EQ(counting.count.table.wordCount(), 2101);
+    for (int stopAt : {10, 1999, 2100}) {
+        SCOPED_TRACE(stopAt);
+        host.onStopPoint = [&] {
+            if (counting.count.table.wordCount() == stopAt)
+                counting.stopRequested = true;
+        };
+        EXPECT_TRUE(run(path));
+        EXPECT_TRUE(counting.stopRequested);
+        EXPECT_EQ(counting.count.table.wordCount(), stopAt);
+        EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.prompts().join('|').toStdString();
+    }
 }
 
 TEST_F(LoopTest, SuppressWordsIsPutBackAsItWas)
@@ -538,11 +507,10 @@ TEST_F(LoopTest, DocxRefusals)
         {"big, declined at once",
          big,
          {Answer::No},
-         {big + kCrLf + "is rather large.  It may take awhile to scan." + kCrLf +
-              "Do you wish to continue?",
-          "You could try saving it as a text file" + kCrLf +
-              "and applying this program to that text file."},
-         {"Big file", "Big file"}},
+         {big + kCrLf + "is rather large.  It may take a while to scan." + kCrLf +
+          "(Saved as a text file, it would be counted faster.)" + kCrLf +
+          "Do you wish to continue?"},
+         {"Big file"}},
         {"empty document", dir.path() + QStringLiteral("/empty.docx"), {}, {}, {}},
     };
     for (const Case& c : cases) {
@@ -564,7 +532,8 @@ TEST_F(LoopTest, DocxRefusals)
     settings.OutputFile = dir.path() + QStringLiteral("/out.txt");
     EXPECT_TRUE(run(big));
     EXPECT_EQ(prompter.prompts(),
-              QStringList{big + kCrLf + "is rather large.  It may take awhile to scan." + kCrLf +
+              QStringList{big + kCrLf + "is rather large.  It may take a while to scan." + kCrLf +
+                          "(Saved as a text file, it would be counted faster.)" + kCrLf +
                           "Do you wish to continue?"});
 }
 
@@ -746,7 +715,7 @@ TEST_F(LoopTest, SparseFileOverTwoGigabytesIsSizedAndRefusedWithoutReadingIt)
     f.close();
     seedPreviousTable();
     expectRefused(run(p));
-    EXPECT_EQ(host.inputSizes[int(InputSizeKind::File)], QStringLiteral("Filesize: 2,560.00 Mb"));
+    EXPECT_EQ(host.inputSizes[int(InputSizeKind::File)], QStringLiteral("Filesize: 2,560.00 MB"));
     ASSERT_EQ(prompter.messages.size(), 1);
     EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Not a text file"));
 }

@@ -246,7 +246,7 @@ TEST(OpenLink, UsesHttpsAndReportsAFailure)
     OpenLink(prompter, open, QStringLiteral("/tmp/x.pdf"));
     ASSERT_EQ(prompter.messages.size(), 1);
     EXPECT_EQ(prompter.messages[0].prompt,
-              QStringLiteral("Error launching web browser, error code = 0."));
+              QStringLiteral("No web browser could be started to open\r\n/tmp/x.pdf"));
     EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Cannot launch web browser"));
     EXPECT_EQ(prompter.messages[0].icon, Icon::Exclamation);
 }

@@ -1,4 +1,4 @@
-#include "ui_test_support.h"
+#include "main_window_fixture.h"
 
 #include "engine/word_table.h"
 #include "file_helpers.h"
@@ -12,73 +12,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QStatusBar>
 #include <QTextCursor>
 #include <QTimer>
 
 namespace {
-
-class MainWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        // Each test starts without remembered settings.
-        QDir(UiEnvironment::configFolder()).removeRecursively();
-        ASSERT_TRUE(dir.isValid());
-        QGuiApplication::clipboard()->clear();
-    }
-
-    QString writeFile(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = dir.filePath(name);
-        EXPECT_TRUE(WriteBytes(path, bytes));
-        return path;
-    }
-    // A text of `repeats` × 500 words, 500 of them distinct, longer than one event-pump interval
-    // to read.
-    QString bigFile(int repeats)
-    {
-        QByteArray line;
-        for (int i = 0; i < 500; ++i)
-            line +=
-                "wor" + QByteArray(1, char('a' + i % 26)) + QByteArray(1, char('a' + i / 26)) + ' ';
-        line += "\r\n";
-        QByteArray all;
-        for (int i = 0; i < repeats; ++i)
-            all += line;
-        return writeFile("big.txt", all);
-    }
-
-    // Types a path into a file row and leaves the box, as a user would.
-    void typePath(TestWindow& t, int row, const QString& path)
-    {
-        QLineEdit* box =
-            row == 0 ? t.c<QLineEdit>("inputPathEdit") : t.c<QLineEdit>("outputPathEdit");
-        box->setText(path);
-        t.w().onPathEditLeft(row);
-        // Choosing an input file offers its language's common words; that is not under test.
-        t.prompter.messages.clear();
-    }
-
-    QString shownOutput(TestWindow& t) { return t.c<QPlainTextEdit>("resultsEdit")->toPlainText(); }
-
-    // Lets the window's events run until its count has ended.
-    static void waitForCount(TestWindow& t)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (t.w().isCounting() && clock.elapsed() < 60000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        ASSERT_FALSE(t.w().isCounting());
-    }
-    // Clicks the count button and waits for the count to end.
-    static void count(TestWindow& t)
-    {
-        t.c<QPushButton>("countButton")->click();
-        waitForCount(t);
-    }
-
-    QTemporaryDir dir;
-};
 
 TEST_F(MainWindowTest, StartsWithEveryControlInPlace)
 {
@@ -250,12 +188,23 @@ TEST_F(MainWindowTest, ClipboardRun)
     EXPECT_EQ(ctx.session.counted.table.wordCount(), 5);
     EXPECT_TRUE(t.c<QRadioButton>("clipboardSourceRadio")->isChecked());
 
-    // The introduction box pastes the clipboard text into the output box.
+    // The introduction box pastes the clipboard text into the output box, but never over a list.
     t.c<QPlainTextEdit>("introText")->setFocus();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(t.c<QPlainTextEdit>("introText"), &press);
+    EXPECT_EQ(shownOutput(t),
+              WidgetHost::toShown(ListingText(ctx.settings, ctx.session.counted, ctx.prompter)));
+    EXPECT_TRUE(t.ctx().session.wordsCounted);
+    EXPECT_FALSE(t.w().statusBar()->currentMessage().isEmpty());
+
+    t.c<QPushButton>("clearResultsButton")->click();
+    QApplication::sendEvent(t.c<QPlainTextEdit>("introText"), &press);
     EXPECT_EQ(shownOutput(t), "Red fish, blue fish.\nOne fish, two fish.");
     EXPECT_FALSE(t.ctx().session.wordsCounted);
+    // Pasted text is replaced by the next paste.
+    QGuiApplication::clipboard()->setText("Green fish.");
+    QApplication::sendEvent(t.c<QPlainTextEdit>("introText"), &press);
+    EXPECT_EQ(shownOutput(t), "Green fish.");
 }
 
 TEST_F(MainWindowTest, ClipboardWithoutUsableText)

@@ -218,6 +218,19 @@ TEST_F(SettingsFile, SaveAndLoadButtonsTellTheOutcome)
     EXPECT_EQ(t.host.caption(QStringLiteral("settingsStatusLabel")),
               QStringLiteral("Error loading from"));
 
+    // A name without an extension is saved with the one the Load dialog shows; both dialogs open
+    // where settings were saved last, not in the folder of the input file.
+    t.settings.InputFile = QStringLiteral("/elsewhere/text.txt");
+    t.prompter.files.push_back(path(QStringLiteral("mysettings")));
+    saveOrLoadSettings(t.ctx, 0);
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("mysettings.kvt"))));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("mysettings"))));
+    EXPECT_EQ(t.host.caption(QStringLiteral("settingsFileEdit")), path("mysettings.kvt"));
+    saveOrLoadSettings(t.ctx, 1); // cancelled
+    for (const FileRequest& request : t.prompter.fileRequests.mid(1))
+        EXPECT_EQ(request.folder, dir.path());
+    EXPECT_EQ(t.prompter.fileRequests.first().folder, QDir::homePath());
+
     t.host.windowState().userSettingsFile = path(QStringLiteral("no/folder/kvt.usr"));
     saveState(t.ctx);
     ASSERT_EQ(t.prompter.messages.size(), 2);
