@@ -1,5 +1,7 @@
 // Times the writing of a list of 1,000,000 distinct words to the output file, in both orders,
-// and the command line's text of the same list.
+// and the command line's text of the same list; then the command line's standard output for
+// 250,000, 1,000,000 and 4,000,000 words, streamed as it prints it and, side by side, built whole
+// and its line ends replaced in one string as it was printed before.
 #include "bench_prompter.h"
 #include "engine/word_count.h"
 #include "results/listing.h"
@@ -101,6 +103,26 @@ int main()
         std::printf("text, %-40s %6lld ms  %lld characters\n",
                     order ? "alphabetical" : "by frequency",
                     static_cast<long long>(timer.elapsed()), static_cast<long long>(text.size()));
+    }
+
+    // Standard output: what the command line converts and prints, in pieces or whole.
+    settings.WordOrder = WordOrder::Alphabetical;
+    for (const qint32 n : {250000, 1000000, 4000000}) {
+        FillTable(count.table, n);
+        QElapsedTimer timer;
+        timer.start();
+        qint64 streamedBytes = 0;
+        StreamListingText(settings, count, prompter, u"\n",
+                          [&](const QString& piece) { streamedBytes += piece.toUtf8().size(); });
+        const qint64 streamedMs = timer.elapsed();
+        timer.restart();
+        QString whole = ListingText(settings, count, prompter);
+        whole.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        const qint64 wholeBytes = whole.toUtf8().size();
+        const qint64 wholeMs = timer.elapsed();
+        std::printf("stdout, %8d words: streamed %6lld ms, whole %6lld ms  (%lld / %lld bytes)\n",
+                    n, static_cast<long long>(streamedMs), static_cast<long long>(wholeMs),
+                    static_cast<long long>(streamedBytes), static_cast<long long>(wholeBytes));
     }
     return 0;
 }

@@ -60,7 +60,13 @@ QString CliUsage()
                           "  --encoding auto|ansi|utf8   how to decode a text file (default auto)\n"
                           "  --common-words FILE ignore the words of a common-words file\n"
                           "  -q, --quiet         no counters on standard error\n"
-                          "  -h, --help          show this help\n");
+                          "  -h, --help          show this help\n"
+                          "\n"
+                          "Exit status: 0 when the words were listed; 1 when the input or the "
+                          "output file was\n"
+                          "refused (the message says why); 2 on a usage error; 3 when the output "
+                          "file could not\n"
+                          "be written (an earlier file of that name is left as it was).\n");
 }
 
 QString ParseCliArguments(const QStringList& arguments, CliOptions& options)

@@ -1,3 +1,4 @@
+#include "support/signal_cleanup.h"
 #include "ui/main_window.h"
 
 #include <QApplication>
@@ -8,6 +9,8 @@
 // the input file once start-up is over.
 int main(int argc, char** argv)
 {
+    // A window ended by a signal leaves no half-written file of ours behind.
+    InstallSignalHandling();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kvtcount"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("kvtcount"));

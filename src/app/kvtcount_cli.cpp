@@ -13,6 +13,7 @@
 #include "support/files.h"
 #include "support/program_text.h"
 #include "support/run_error.h"
+#include "support/signal_cleanup.h"
 #include "support/strings.h"
 #include "support/text_host.h"
 
@@ -23,7 +24,8 @@
 
 namespace {
 
-enum Exit { Success = 0, Refused = 1, Usage = 2 };
+// The statuses are listed in the help text (cli_options.cpp) and the README.
+enum Exit { Success = 0, Refused = 1, Usage = 2, OutputNotWritten = 3 };
 
 void printErr(const QString& text)
 {
@@ -81,6 +83,12 @@ int run(const CliOptions& options)
         lists.commonWordsFile = TrimSpaces(settings.CommonWordsFile).toString();
         const CommonWordsReading reading =
             readCommonWordsFile(lists.commonWordsFile, settings, prompter);
+        if (reading.outcome == CommonWordsReading::NotFound) {
+            // The window shows the path in its settings; here it goes with the message.
+            Message notFound = CommonWordsFileNotFoundMessage();
+            notFound.prompt += QStringLiteral("\r\n") + lists.commonWordsFile;
+            prompter.ask(notFound);
+        }
         if (reading.outcome != CommonWordsReading::Read)
             return Refused;
         lists.commonWords = reading.words;
@@ -127,15 +135,19 @@ int run(const CliOptions& options)
             ListingJob job{settings, run.count, host, prompter, run.stopRequested};
             const bool listed = OutputFilePass(job);
             run.outputFileWritten = job.outputFileWritten;
+            if (job.outputFileFailed)
+                return OutputNotWritten;
             if (!listed)
                 return Refused;
         } else {
             // The box's CR LF line ends become this platform's, and the last line is ended too.
-            QString listing = ListingText(settings, run.count, prompter);
-            listing.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-            if (!listing.endsWith(QLatin1Char('\n')))
-                listing += QLatin1Char('\n');
-            printOut(listing);
+            bool ended = false;
+            StreamListingText(settings, run.count, prompter, u"\n", [&ended](const QString& piece) {
+                printOut(piece);
+                ended = piece.endsWith(QLatin1Char('\n'));
+            });
+            if (!ended)
+                printOut(QStringLiteral("\n"));
         }
     } catch (const RunError& e) {
         ReportRunError(run.errorReport(), e, RunActivity::Counting);
@@ -148,6 +160,8 @@ int run(const CliOptions& options)
 
 int main(int argc, char** argv)
 {
+    // A run ended by a signal leaves no half-written output file behind.
+    InstallSignalHandling();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kvtcount"));
     const QStringList arguments = app.arguments().mid(1);

@@ -252,6 +252,12 @@ Message NoCommonWordsFileMessage()
                    Icon::None, QStringLiteral("Ignore common words in file:"), std::nullopt};
 }
 
+Message CommonWordsFileNotFoundMessage()
+{
+    return Message{QStringLiteral("File for common words not found."), Buttons::Ok,
+                   Icon::Exclamation, QStringLiteral("File not found"), std::nullopt};
+}
+
 QString commonWordsLoadedText(qsizetype count, const QString& path)
 {
     const qint32 n = qint32(count);

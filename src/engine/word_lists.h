@@ -48,6 +48,8 @@ CommonWordsReading readCommonWordsFile(const QString& path, const Settings& sett
 
 // What the user is told when common words are to be left out but no file of them is named.
 Message NoCommonWordsFileMessage();
+// ... and when the file named is missing (or is a folder).
+Message CommonWordsFileNotFoundMessage();
 
 // "One common word loaded from PATH" or "Forty-two common words loaded from PATH".
 QString commonWordsLoadedText(qsizetype count, const QString& path);

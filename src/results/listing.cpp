@@ -160,6 +160,7 @@ void ListWords(ListingJob& job)
 {
     RunHost& host = job.host;
     job.outputFileWritten = false;
+    job.outputFileFailed = false;
     if (job.count.table.includedCount() == 0) {
         ShowNoWordsMessage(job);
         return;
@@ -193,21 +194,28 @@ void ListWords(ListingJob& job)
     }
 }
 
-QString ListingText(const Settings& settings, const WordCount& count, Prompter& prompter)
+void StreamListingText(const Settings& settings, const WordCount& count, Prompter& prompter,
+                       QStringView lineEnd, const std::function<void(const QString&)>& write)
 {
-    if (count.table.includedCount() == 0)
-        return NoWordsMessage(settings, count);
+    if (count.table.includedCount() == 0) {
+        write(NoWordsMessage(settings, count).replace(kCrLf, lineEnd.toString()));
+        return;
+    }
 
-    // A box of its own without a size limit, and nothing to stop it.
+    // A box of its own that receives nothing, without a size limit, and nothing to stop it.
     TextHost box;
     StopFlag neverStopped;
     Settings listingSettings = settings;
     ListingJob job{listingSettings, count, box, prompter, neverStopped};
-    BoxListing lines(box);
+    StreamListing lines(lineEnd, write);
     RunListing(job, ChosenOrder(settings), lines, std::numeric_limits<qint64>::max());
+    lines.end(settings.DisplayFormat == 9);
+}
 
-    QString text = box.outputText();
-    if (text.size() >= 3 && settings.DisplayFormat == 9)
-        EndCommaRun(text);
+QString ListingText(const Settings& settings, const WordCount& count, Prompter& prompter)
+{
+    QString text;
+    StreamListingText(settings, count, prompter, kCrLf,
+                      [&text](const QString& piece) { text += piece; });
     return text;
 }

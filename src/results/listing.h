@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class ListingSink;
 class Prompter;
 struct Settings;
@@ -22,6 +24,8 @@ struct ListingJob {
     StopFlag& stopRequested;
     // Set by the file pass: the output file is complete and closed.
     bool outputFileWritten = false;
+    // Set by the file pass: writing the output file failed (and left any earlier file as it was).
+    bool outputFileFailed = false;
 
     ErrorReportTarget errorReport() { return {host, prompter, settings, outputFileWritten}; }
 };
@@ -44,5 +48,9 @@ void ShowNoWordsMessage(ListingJob& job);
 QString NoWordsMessage(const Settings& settings, const WordCount& count);
 
 // The listing as the output box shows it after a complete display pass, without the box's size
-// limit and without touching the output box or the output file: what the command line prints.
+// limit and without touching the output box or the output file.
 QString ListingText(const Settings& settings, const WordCount& count, Prompter& prompter);
+// The same text handed to write in pieces as it is made, its line ends lineEnd in place of the
+// box's CR LF: what the command line prints, without holding the whole list.
+void StreamListingText(const Settings& settings, const WordCount& count, Prompter& prompter,
+                       QStringView lineEnd, const std::function<void(const QString&)>& write);

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class OutputFileWriter;
 class RunHost;
 
@@ -45,4 +47,33 @@ public:
 private:
     RunHost& m_host;
     QString m_batch;
+};
+
+// The listing as the box shows it, without the box's size limit, handed on in pieces as it is
+// made: the lines end with lineEnd, and the text is never held whole.
+class StreamListing : public ListingSink {
+public:
+    using Writer = std::function<void(const QString& piece)>;
+    StreamListing(QStringView lineEnd, Writer write) : m_lineEnd(lineEnd), m_write(std::move(write))
+    {
+    }
+    bool isFile() const override { return false; }
+    void add(qint32 index, QStringView line, bool runWord) override;
+    // Passes the batch on; nothing is left for a box.
+    QString takeBatch() override;
+    // Ends the text as the box's text is ended: a comma-separated run loses its last ", " and gets
+    // a line end. Lines not yet passed on when an error ended the listing are dropped, as the
+    // box drops them.
+    void end(bool commaRun);
+
+private:
+    void writeOut(bool all);
+
+    QStringView m_lineEnd;
+    Writer m_write;
+    QString m_batch;
+    QString m_out;
+    // The length the box's text would have, with its CR LF line ends.
+    qint64 m_boxLength = 0;
+    qint64 m_batchBoxLength = 0;
 };

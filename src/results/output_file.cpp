@@ -5,8 +5,10 @@
 #include "results/listing_sink.h"
 #include "results/run_error_report.h"
 #include "support/ansi.h"
+#include "support/file_replacement.h"
 #include "support/files.h"
 #include "support/program_text.h"
+#include "support/prompter.h"
 #include "support/run_error.h"
 #include "support/run_host.h"
 
@@ -138,27 +140,58 @@ bool WriteListingToDevice(ListingJob& job, QIODevice& device)
 
 bool WriteOutputFile(ListingJob& job, const QString& path)
 {
+    FileReplacement file(path);
+    const QFileInfo info(file.target());
+    if (info.isDir())
+        throw ErrorFromErrno(EISDIR);
     // A file whose write permissions are all taken away is read-only for everyone, as a
     // read-only file is on Windows; the system would still let a privileged user replace it.
-    const QFileInfo info(path);
     if (info.isFile() &&
         !(info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther)))
         throw RunError{ErrorNumber::PermissionDenied, QStringLiteral("Permission denied")};
 
-    QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+    if (!file.open()) {
         const int err = errno;
         throw ErrorFromErrno(err);
     }
-    try {
-        const bool complete = WriteListingToDevice(job, file);
-        file.close();
-        return complete;
-    } catch (...) {
-        file.close();
-        throw;
+    // A head that cannot be written raises; the file's destructor then drops what was written.
+    if (!WriteListingToDevice(job, file.file()) || job.stopRequested) {
+        file.cancel();
+        return false;
     }
+    if (!file.commit()) {
+        const int err = errno;
+        throw ErrorFromErrno(err);
+    }
+    return true;
+}
+
+bool IsSpecialFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() && !info.isFile() && !info.isDir();
+}
+
+Message SameAsInputMessage()
+{
+    return Message{QStringLiteral("Output file cannot be the same as the input file."), Buttons::Ok,
+                   Icon::Exclamation, GetProgramText(TextId::Error), std::nullopt};
+}
+
+Message SpecialOutputFileMessage()
+{
+    return Message{QStringLiteral("Output file cannot be a pipe, a device or a socket."),
+                   Buttons::Ok, Icon::Exclamation, QStringLiteral("Output file error"),
+                   std::nullopt};
+}
+
+std::optional<Message> OutputFileRefusal(const QString& path, const QString& input)
+{
+    if (IsSameFile(input, path))
+        return SameAsInputMessage();
+    if (IsSpecialFile(path))
+        return SpecialOutputFileMessage();
+    return std::nullopt;
 }
 
 bool OutputFilePass(ListingJob& job)
@@ -198,12 +231,22 @@ bool OutputFilePass(ListingJob& job)
         return false;
     }
 
+    // The input as it was opened: the run trimmed the window's path before counting.
+    const QString input = s.source == Source::File ? s.InputFile : QString();
+    if (const std::optional<Message> refusal = OutputFileRefusal(path, input)) {
+        host.textReplaced(QString());
+        job.prompter.ask(*refusal);
+        return false;
+    }
+
     host.textReplaced(QStringLiteral("Now processing and writing to output file ..."));
     try {
-        // A word line that could not be written leaves an incomplete file, which the reports
-        // must not call complete.
+        // A word line that could not be written leaves the earlier file as it was, and the
+        // reports must not call the listing's file complete.
         job.outputFileWritten = WriteOutputFile(job, path);
+        job.outputFileFailed = !job.outputFileWritten && !job.stopRequested;
     } catch (const RunError& e) {
+        job.outputFileFailed = true;
         ReportRunError(job.errorReport(), e, RunActivity::WritingOutputFile);
         if (e.number == ErrorNumber::PermissionDenied) {
             host.textReplaced(OutputFileInUseAdvice(e.description));

@@ -4,11 +4,14 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 class Prompter;
 class QIODevice;
 class RunObserver;
 class WordTable;
 struct ListingJob;
+struct Message;
 struct Settings;
 
 // The output file of a listing while it is written: the two hint lines, the empty line, the
@@ -49,14 +52,27 @@ bool OutputFileNeedsUtf8(const Settings& settings, const WordTable& table);
 bool WriteListingToDevice(ListingJob& job, QIODevice& device);
 
 // Writes the output file of the current listing to path (already trimmed, its folder checked,
-// the overwrite question answered): opened anew, replacing any file of that name. An error
-// opening it or writing its head raises RunError (70 for a file that may not be written); an
-// error while the words are written is reported and gives false. The file is closed in every case.
+// the overwrite question answered). The file is written beside its target and takes its place
+// only when the listing is complete; a symbolic link is written through to the file it leads to.
+// An error making or completing the file or writing its head raises RunError (70 for a file that
+// may not be written); an error while the words are written is reported and gives false, as
+// does a stop. Whenever it gives no true, the earlier file of that name is left as it was and
+// no temporary file remains.
 bool WriteOutputFile(ListingJob& job, const QString& path);
 
+// True when path names something that exists and is neither a file nor a folder: a pipe, a
+// device or a socket, which would block the listing or swallow it.
+bool IsSpecialFile(const QString& path);
+Message SameAsInputMessage();
+Message SpecialOutputFileMessage();
+// Why the listing may not be written to path (as it is opened) when input is the file counted
+// ("" for the clipboard): path leads to the input file by any name, or to no regular file.
+std::optional<Message> OutputFileRefusal(const QString& path, const QString& input);
+
 // The file pass of ListWords: decides whether a file is written, asks before overwriting,
-// checks the folder and writes the file. False when ListWords must end here (a missing folder, an
-// error opening or starting the file); the output box then shows what the user needs to see.
+// checks the folder and the file it names and writes the file. False when ListWords must end here
+// (a missing folder, an output file that is the input or no regular file, an error opening or
+// starting the file); the output box then shows what the user needs to see.
 bool OutputFilePass(ListingJob& job);
 
 // What the user is told when an output file's extension is not one the listing writes ("txt",

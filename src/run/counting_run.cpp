@@ -4,6 +4,7 @@
 #include "engine/word_rules.h"
 #include "input/docx_extraction.h"
 #include "results/listing.h"
+#include "results/output_file.h"
 #include "results/run_error_report.h"
 #include "results/run_summary.h"
 #include "run/clipboard_counting.h"
@@ -165,6 +166,11 @@ bool CheckBeforeCounting(const Settings& settings, Prompter& prompter)
         if (!FolderExists(GetFolderOfPath(path))) {
             prompter.tell(QStringLiteral("Output folder does not exist."), Icon::Exclamation,
                           QStringLiteral("Output file error"));
+            return false;
+        }
+        // Refused before counting: writing to a pipe with no reader would never end.
+        if (IsSpecialFile(path)) {
+            prompter.ask(SpecialOutputFileMessage());
             return false;
         }
     }

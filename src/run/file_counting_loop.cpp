@@ -43,10 +43,14 @@ bool refuse(CountingRun& run)
     return false;
 }
 
-void tellSameFile(CountingRun& run)
+// Whether the output file, as the listing will open it (trimmed), is the input file by any name;
+// the user is told so.
+bool outputIsInput(CountingRun& run, const QString& input)
 {
-    run.prompter.tell(QStringLiteral("Output file cannot be the same as the input file."),
-                      Icon::Exclamation, GetProgramText(TextId::Error));
+    if (!IsSameFile(input, run.settings.OutputFile.trimmed()))
+        return false;
+    run.prompter.ask(SameAsInputMessage());
+    return true;
 }
 
 // A docx whose text cannot be counted; says why, as far as the user needs to know.
@@ -277,10 +281,13 @@ bool countFile(CountingRun& run)
     qint64 inputSize = 0;
 
     if (docx) {
+        if (outputIsInput(run, input))
+            return refuse(run);
         // The document is inflated once: its size decides the questions, its text is counted.
         document = ReadDocumentXml(run.prompter, input, true);
+        // An empty document.xml is no Word document: nothing to count, and the user is told.
         if (document.failure == DocxFailure::None && document.xml.isEmpty())
-            return refuse(run);
+            document.failure = DocxFailure::BadMember;
         if (document.failure != DocxFailure::None) {
             reportDocxFailure(run, document.failure, input);
             host.inputSizeShown(InputSizeKind::DocumentText, QString());
@@ -291,10 +298,8 @@ bool countFile(CountingRun& run)
         inputSize = document.xml.size();
     } else {
         host.inputSizeShown(InputSizeKind::DocumentText, QString());
-        if (!settings.OutputFile.isEmpty() && IsSameFile(input, settings.OutputFile)) {
-            tellSameFile(run);
+        if (outputIsInput(run, input))
             return refuse(run);
-        }
         if (!inputFileOk(run, input))
             return refuse(run);
         setOutput(run, QString());
@@ -320,15 +325,13 @@ bool countFile(CountingRun& run)
             return refuse(run);
         if (a == Answer::Yes) {
             ChooseOutputFile(run.settings, run.host, run.prompter, run.session.currentFolder);
-            if (IsSameFile(input, settings.OutputFile)) {
-                tellSameFile(run);
+            if (outputIsInput(run, input))
                 return refuse(run);
-            }
         }
         host.elapsedTimePaused(false);
     }
 
-    if (GetFileExtension(settings.OutputFile) == QLatin1String("docx")) {
+    if (GetFileExtension(settings.OutputFile.trimmed()) == QLatin1String("docx")) {
         run.prompter.tell(QStringLiteral("Output file cannot be a 'docx' file."), Icon::Exclamation,
                           GetProgramText(TextId::Error));
         return refuse(run);

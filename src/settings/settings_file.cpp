@@ -2,6 +2,7 @@
 
 #include "settings/settings_fields.h"
 #include "support/ansi.h"
+#include "support/file_replacement.h"
 #include "support/files.h"
 #include "support/program_text.h"
 #include "support/run_error.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -293,15 +293,17 @@ QString writeSettingsFile(const QString& path, const Settings& settings)
     const QByteArray bytes = settingsFileBytes(settings);
     if (path.trimmed().isEmpty())
         return kSaveError + QStringLiteral("Bad file name or number");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Never half-written, and a symbolic link stays a link.
+    FileReplacement replacement(path);
+    QSaveFile& file = replacement.file();
+    if (!replacement.open())
         return kSaveError + openErrorDescription(path, file);
     if (file.write(bytes) != bytes.size()) {
         const QString reason = file.errorString();
-        file.cancelWriting();
+        replacement.cancel();
         return kSaveError + reason;
     }
-    if (!file.commit())
+    if (!replacement.commit())
         return kSaveError + file.errorString();
     return QString();
 }

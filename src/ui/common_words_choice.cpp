@@ -50,8 +50,7 @@ bool ReadCommonWords(const WindowContext& ctx)
         return false;
     if (!FileExists(path)) {
         if (session.startUpCompleted) {
-            ctx.prompter.tell(QStringLiteral("File for common words not found."), Icon::Exclamation,
-                              QStringLiteral("File not found"));
+            ctx.prompter.ask(CommonWordsFileNotFoundMessage());
         } else {
             SetDefaultCommonWordsFile(ctx);
             SetSettingsField(ctx, "IgnoreCommonWords", 0);

@@ -6,6 +6,7 @@
 #include "input/text_file_type.h"
 #include "results/line_format.h"
 #include "results/listing.h"
+#include "results/output_file.h"
 #include "results/run_error_report.h"
 #include "run/clipboard_counting.h"
 #include "run/counting_run.h"
@@ -659,6 +660,11 @@ bool MainWindow::confirmReplacingOutputFile()
     // written by an earlier count, has been agreed to.
     if (path.isEmpty() || m_settings.DisableOutputToFile || m_settings.WarnOnOverwrite ||
         path == m_confirmedOutputFile)
+        return true;
+    // An output the count refuses (the input itself, a pipe or a device) is not offered for
+    // replacing: the count says why it will not write there.
+    if (IsSpecialFile(path) ||
+        (m_settings.source == Source::File && IsSameFile(m_settings.InputFile.trimmed(), path)))
         return true;
     if (FileExists(path) &&
         m_prompter->ask({QStringLiteral("The file %1 exists already.\r\nReplace it with the "

@@ -6,9 +6,23 @@
 #include "settings/settings_file.h"
 #include "test_context.h"
 
+#include "zip_builder.h"
+
+#include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -16,9 +30,14 @@ struct Result {
     int exitCode = -1;
     QString out;
     QString err;
+    bool finished = false; // false: it did not end in time and was killed
+    bool crashed = false;  // ended by a signal
 };
 
-Result RunCli(const QStringList& arguments, const QString& workDir = QString())
+// Runs kvtcount-cli; prepare, when given, adjusts the process before it starts (its environment,
+// what the child does before it runs the program).
+Result RunCli(const QStringList& arguments, const QString& workDir = QString(),
+              const std::function<void(QProcess&)>& prepare = {}, int timeoutMs = 60000)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -30,10 +49,40 @@ Result RunCli(const QStringList& arguments, const QString& workDir = QString())
         p.setWorkingDirectory(workDir);
     }
     p.setProcessEnvironment(env);
+    if (prepare)
+        prepare(p);
     p.start(QStringLiteral(KVT_BIN_DIR "/kvtcount-cli"), arguments);
-    EXPECT_TRUE(p.waitForFinished(60000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    Result r;
+    r.finished = p.waitForFinished(timeoutMs);
+    if (!r.finished) {
+        p.kill();
+        p.waitForFinished();
+    }
+    r.exitCode = p.exitCode();
+    r.crashed = p.exitStatus() == QProcess::CrashExit;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+// n distinct words of seven letters, ten to a line.
+QByteArray DistinctWords(int n)
+{
+    QByteArray text;
+    for (int i = 0; i < n; ++i) {
+        QByteArray word = "w";
+        for (int v = i, k = 0; k < 6; ++k, v /= 26)
+            word += char('a' + v % 26);
+        text += word + (i % 10 == 9 ? "\r\n" : " ");
+    }
+    return text;
+}
+
+// The names in folder, dot files included.
+QStringList Entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
+                                  QDir::System);
 }
 
 class Cli : public ::testing::Test {
@@ -303,4 +352,201 @@ TEST_F(Cli, WordsToIgnoreThatNoWordCanHoldAreRefused)
     r = run({QStringLiteral("-q"), QStringLiteral("--set"), QStringLiteral("WordsToIgnore=mp3"),
              QStringLiteral("--set"), QStringLiteral("AllowWordsWithNumerals=1")});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+}
+
+TEST_F(Cli, TheInputFileIsNeverOverwritten)
+{
+    // Every way two names reach one file, for every kind of input; the check runs on the path
+    // that is opened (trimmed, made absolute).
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    struct Kind {
+        const char* name;
+        QByteArray bytes; // "" for a docx
+    };
+    const Kind kinds[] = {{"in.txt", "alpha beta\r\n"},
+                          {"in.html", "<html><body><p>alpha beta</p></body></html>\r\n"},
+                          {"in.docx", ""}};
+    for (const Kind& kind : kinds) {
+        const QString name = QLatin1String(kind.name);
+        const QString path = dir.filePath(name);
+        if (kind.bytes.isEmpty())
+            ASSERT_TRUE(
+                WriteZip(path, {{"word/document.xml",
+                                 DocumentXml("<w:p><w:r><w:t>alpha beta</w:t></w:r></w:p>")}}));
+        else
+            ASSERT_TRUE(WriteBytes(path, kind.bytes));
+        const QByteArray original = ReadBytes(path);
+        QFile::remove(dir.filePath(QStringLiteral("alias.txt")));
+        QFile::remove(dir.filePath(QStringLiteral("hard.txt")));
+        ASSERT_TRUE(QFile::link(name, dir.filePath(QStringLiteral("alias.txt"))));
+        ASSERT_EQ(::link(QFile::encodeName(path).constData(),
+                         QFile::encodeName(dir.filePath(QStringLiteral("hard.txt"))).constData()),
+                  0);
+        const QString spellings[] = {
+            name,
+            name + QStringLiteral(" "),
+            QStringLiteral("./") + name + QStringLiteral("  "),
+            path,
+            path + QStringLiteral(" "),
+            QStringLiteral("sub/../") + name,
+            dir.filePath(QStringLiteral("sub/../")) + name,
+            QStringLiteral("alias.txt"),
+            QStringLiteral("hard.txt"),
+        };
+        for (const QString& output : spellings) {
+            SCOPED_TRACE((name + " as -o '" + output + "'").toStdString());
+            const Result r = RunCli({"-q", "-o", output, name}, dir.path());
+            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_TRUE(
+                r.err.contains(QLatin1String("Output file cannot be the same as the input")))
+                << r.err.toStdString();
+            EXPECT_EQ(ReadBytes(path), original);
+        }
+    }
+}
+
+TEST_F(Cli, AFailedWriteExitsThreeAndLeavesTheEarlierFile)
+{
+    // A file size limit (ulimit -f) in the child: below the head's size the head fails, above
+    // it the words do; both orders, formats 0 and 9.
+    ASSERT_TRUE(WriteBytes(input, DistinctWords(3000)));
+    const QString out = dir.filePath(QStringLiteral("out.txt"));
+    for (const rlim_t limit : {rlim_t(100), rlim_t(4096)}) {
+        for (const char* order : {"frequency", "alphabetical"}) {
+            for (const char* format : {"0", "9"}) {
+                SCOPED_TRACE(std::string("limit ") + std::to_string(limit) + ", " + order +
+                             ", format " + format);
+                ASSERT_TRUE(WriteBytes(out, "the earlier list"));
+                const Result r =
+                    RunCli({"-q", "--order", order, "--format", format, "-o", out, input},
+                           dir.path(), [limit](QProcess& p) {
+                               p.setChildProcessModifier([limit] {
+                                   struct rlimit small = {limit, limit};
+                                   setrlimit(RLIMIT_FSIZE, &small);
+                               });
+                           });
+                EXPECT_FALSE(r.crashed);
+                EXPECT_EQ(r.exitCode, 3);
+                EXPECT_TRUE(r.err.contains(QLatin1String("Description: Disk full")))
+                    << r.err.toStdString();
+                EXPECT_EQ(ReadBytes(out), QByteArray("the earlier list"));
+                EXPECT_EQ(Entries(dir.path()).filter(QLatin1String("out.txt")),
+                          QStringList{"out.txt"});
+            }
+        }
+    }
+    // Without the limit the same run writes the file.
+    const Result r = RunCli({"-q", "-o", out, input}, dir.path());
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(ReadBytes(out).contains(DistinctWords(3000).right(9).left(7)));
+}
+
+TEST_F(Cli, APipeADeviceOrASocketIsRefusedAsOutput)
+{
+    const QString fifo = dir.filePath(QStringLiteral("fifo.txt"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString socketPath = dir.filePath(QStringLiteral("socket.txt"));
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, QFile::encodeName(socketPath).constData(),
+                 sizeof(address.sun_path) - 1);
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    for (const QString& output : {fifo, socketPath, QStringLiteral("/dev/null")}) {
+        SCOPED_TRACE(output.toStdString());
+        // A pipe without a reader blocked the run for ever.
+        const Result r = RunCli({"-q", "-o", output, input}, dir.path(), {}, 20000);
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err,
+                  QStringLiteral("Output file error: Output file cannot be a pipe, a device or a "
+                                 "socket.\n"));
+    }
+    EXPECT_FALSE(QFileInfo(fifo).isFile());
+    ::close(sock);
+}
+
+TEST_F(Cli, RefusalsSayWhy)
+{
+    // Each was refused with status 1 and nothing on standard error.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    const QString missing = dir.filePath(QStringLiteral("missing.txt"));
+    TestContext t;
+    t.settings.IgnoreCommonWords = 1;
+    t.settings.CommonWordsFile = missing;
+    const QString settingsFile = dir.filePath(QStringLiteral("mine.kvt"));
+    ASSERT_EQ(writeSettingsFile(settingsFile, t.settings), QString());
+    const QString emptyDocx = dir.filePath(QStringLiteral("empty.docx"));
+    ASSERT_TRUE(WriteZip(emptyDocx, {{"word/document.xml", QByteArray()}}));
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        QString message;
+    };
+    const Case cases[] = {
+        {"--common-words naming a missing file",
+         {"--common-words", missing, input},
+         "File not found: File for common words not found.\n" + missing + "\n"},
+        {"--common-words naming a folder",
+         {"--common-words", dir.filePath(QStringLiteral("folder")), input},
+         "File not found: File for common words not found.\n" + dir.filePath("folder") + "\n"},
+        {"a settings file naming a missing common-words file",
+         {"--settings", settingsFile, input},
+         "File not found: File for common words not found.\n" + missing + "\n"},
+        {"a docx with an empty document.xml",
+         {emptyDocx},
+         "Bad file: Cannot extract the text from MS Word file\n" + emptyDocx +
+             "\n\nYou could try saving it as a text file and applying this program\nto that "
+             "file.  Or copy the text from the Word file to the clipboard\nand select "
+             "'Clipboard' before counting\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = RunCli(QStringList{"-q"} << c.arguments, dir.path());
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, c.message);
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+}
+
+TEST_F(Cli, KilledWhileWritingLeavesNoTemporaryFile)
+{
+    // On a file system without unnamed temporary files the output file is written under a name
+    // of its own beside the target; a signal that ends the run removes it, and the earlier file
+    // stays as it was.
+    ASSERT_TRUE(WriteBytes(input, DistinctWords(400000)));
+    const QString out = dir.filePath(QStringLiteral("out.txt"));
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        ASSERT_TRUE(WriteBytes(out, "the earlier list"));
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KVT_NO_TMPFILE_PRELOAD));
+        // A sanitizer runtime must otherwise come first in the list of libraries.
+        env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) +
+                                                       QStringLiteral(":verify_asan_link_order=0"));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(KVT_BIN_DIR "/kvtcount-cli"), {"-q", "-o", out, input});
+        ASSERT_TRUE(p.waitForStarted());
+        // Waits for the temporary file to appear, then sends the signal.
+        QString temporary;
+        QElapsedTimer clock;
+        clock.start();
+        while (temporary.isEmpty() && p.state() == QProcess::Running && clock.elapsed() < 60000) {
+            for (const QString& name : Entries(dir.path()))
+                if (name.startsWith(QLatin1String("out.txt.")))
+                    temporary = name;
+            if (temporary.isEmpty())
+                QThread::usleep(200);
+        }
+        ASSERT_FALSE(temporary.isEmpty())
+            << "no temporary file seen: " << p.readAllStandardError().toStdString();
+        ::kill(pid_t(p.processId()), signal);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
+        EXPECT_EQ(p.exitCode(), signal);
+        EXPECT_EQ(ReadBytes(out), QByteArray("the earlier list"));
+        EXPECT_FALSE(Entries(dir.path()).contains(temporary));
+        EXPECT_EQ(Entries(dir.path()).filter(QLatin1String("out.txt")), QStringList{"out.txt"});
+    }
 }

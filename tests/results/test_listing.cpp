@@ -212,3 +212,50 @@ TEST(Listing, ABrokenFrequencyChainIsReportedNotFollowed)
               "range");
     EXPECT_EQ(f.host.lineShown, 0);
 }
+
+TEST(Listing, TheStreamedListingIsTheBoxTextInPieces)
+{
+    // What the command line prints: the text the box shows, its CR LF line ends given as LF, for
+    // every order and format.
+    ListingFixture f(ManyWords(2000));
+    f.settings.OutputFile = "";
+    for (int order : {0, 1}) {
+        for (int format = 0; format <= 9; ++format) {
+            for (int percent : {0, 1}) {
+                SCOPED_TRACE(testing::Message() << "order " << order << ", format " << format
+                                                << ", percent " << percent);
+                f.settings.WordOrder = WordOrder(order);
+                f.settings.DisplayFormat = format;
+                f.settings.ShowPerCent = percent;
+                ListWords(f.job);
+                ASSERT_TRUE(f.prompter.messages.isEmpty());
+                QString streamed;
+                StreamListingText(f.settings, f.count, f.prompter, u"\n",
+                                  [&](const QString& piece) { streamed += piece; });
+                EXPECT_EQ(streamed, f.host.outputText().replace(kCrLf, QStringLiteral("\n")));
+            }
+        }
+    }
+    // A big list comes in pieces, without the box's limit; a comma run ends once.
+    ListingFixture big(ManyWords(20000));
+    for (int format : {0, 9}) {
+        SCOPED_TRACE(format);
+        big.settings.DisplayFormat = format;
+        QStringList pieces;
+        StreamListingText(big.settings, big.count, big.prompter, u"\n",
+                          [&](const QString& piece) { pieces << piece; });
+        const QString whole = pieces.join(QString());
+        EXPECT_GT(pieces.size(), 1);
+        EXPECT_EQ(whole, ListingText(big.settings, big.count, big.prompter)
+                             .replace(kCrLf, QStringLiteral("\n")));
+        EXPECT_EQ(whole.count(u'\n'), format == 9 ? 1 : 20001);
+        EXPECT_FALSE(whole.contains(QStringLiteral(", \n")));
+        EXPECT_TRUE(whole.endsWith(u'\n'));
+    }
+    // Nothing to list.
+    ListingFixture none;
+    QString streamed;
+    StreamListingText(none.settings, none.count, none.prompter, u"\n",
+                      [&](const QString& piece) { streamed += piece; });
+    EXPECT_EQ(streamed, "No words satisfying the conditions were found.");
+}

@@ -7,11 +7,17 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -77,6 +83,29 @@ protected:
 
 private:
     qint64 m_room;
+};
+
+// While it lives the process may write files of at most `bytes` bytes; a write past that fails
+// (with SIGXFSZ ignored) as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(qint64 bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = m_saved;
+        small.rlim_cur = rlim_t(bytes);
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    struct rlimit m_saved;
+    void (*m_handler)(int);
 };
 
 } // namespace
@@ -292,18 +321,6 @@ TEST_F(OutputFileTest, AReadOnlyFileIsNotWritten)
     EXPECT_EQ(f.host.elapsedTimeStops, 1);
 }
 
-TEST_F(OutputFileTest, AFullDiskAtTheHeadEndsTheListing)
-{
-    ListingFixture f(Fruit());
-    f.settings.OutputFile = "/dev/full";
-    ListWords(f.job);
-    ASSERT_EQ(f.prompter.messages.size(), 1);
-    EXPECT_EQ(f.prompter.messages[0].prompt,
-              "Error #61 while writing the output file.\r\nDescription: Disk full");
-    EXPECT_EQ(f.host.outputText(), kProcessing);
-    EXPECT_FALSE(f.job.outputFileWritten);
-}
-
 TEST_F(OutputFileTest, AWriteErrorMidListIsReportedAndTheFileIsNotCalledComplete)
 {
     // The device takes the head and part of the words.
@@ -321,54 +338,224 @@ TEST_F(OutputFileTest, AWriteErrorMidListIsReportedAndTheFileIsNotCalledComplete
     }
 }
 
-TEST_F(OutputFileTest, AFileTooBigForItsLimitStillShowsTheList)
+TEST_F(OutputFileTest, AFailedWriteLeavesTheEarlierFileAsItWas)
 {
-    // The process may write files of at most 4096 bytes: the file fills up mid-list.
-    ListingFixture f(NumberedWords(3000, "word", 5));
-    f.settings.WordOrder = WordOrder::Alphabetical;
-    f.settings.OutputFile = path("limited.txt");
-
-    struct rlimit saved;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    struct rlimit small = saved;
-    small.rlim_cur = 4096;
-    auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    ListWords(f.job);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
-
-    ASSERT_EQ(f.prompter.messages.size(), 2);
-    EXPECT_EQ(f.prompter.messages[0].prompt,
-              "Error #61 while listing the words alphabetically.\r\nDescription: Disk full");
-    // The box then shows as much of the list as it holds; its report does not call the file
-    // complete.
-    EXPECT_EQ(f.prompter.messages[1].prompt, GetProgramText(TextId::ListTooLong) + "  ");
-    EXPECT_FALSE(f.job.outputFileWritten);
-    const QByteArray file = ReadAll(path("limited.txt"));
-    EXPECT_TRUE(file.startsWith(kSpacesHead));
-    EXPECT_LE(file.size(), 4096);
-    EXPECT_TRUE(
-        f.host.outputText().startsWith("   Rank    Freq  Word (longest has 9 characters)\r\n"
-                                       "      1       1  word00000\r\n"));
+    // The process may write files of at most `limit` bytes: below the head's size the head
+    // fails, above it the words do, in either order and layout. The earlier file stays whole,
+    // and the temporary file beside it is gone.
+    struct Case {
+        const char* name;
+        int order;
+        int format;
+        qint64 limit;
+    };
+    const Case cases[] = {
+        {"head, by frequency", 0, 0, 100},        {"head, alphabetical, run", 1, 9, 100},
+        {"words, by frequency", 0, 0, 4096},      {"words, alphabetical", 1, 0, 4096},
+        {"words, by frequency, run", 0, 9, 4096}, {"words, alphabetical, run", 1, 9, 4096},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool head = c.limit < kSpacesHead.size();
+        WriteFile(path("limited.txt"), "the earlier list");
+        ListingFixture f(NumberedWords(3000, "word", 5));
+        f.settings.WordOrder = WordOrder(c.order);
+        f.settings.DisplayFormat = c.format;
+        f.settings.OutputFile = path("limited.txt");
+        {
+            FileSizeLimit limit(c.limit);
+            ListWords(f.job);
+        }
+        EXPECT_EQ(ReadAll(path("limited.txt")), "the earlier list");
+        EXPECT_EQ(
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList{"limited.txt"});
+        EXPECT_FALSE(f.job.outputFileWritten);
+        EXPECT_TRUE(f.job.outputFileFailed);
+        const QString doing = head           ? "writing the output file"
+                              : c.order == 1 ? "listing the words alphabetically"
+                                             : "listing the words by frequency";
+        ASSERT_FALSE(f.prompter.messages.isEmpty());
+        EXPECT_EQ(f.prompter.messages[0].prompt,
+                  "Error #61 while " + doing + ".\r\nDescription: Disk full");
+        EXPECT_EQ(f.prompter.messages[0].title, GetProgramText(TextId::Error));
+        if (head) {
+            // The listing ends there.
+            EXPECT_EQ(f.prompter.messages.size(), 1);
+            EXPECT_EQ(f.host.outputText(), kProcessing);
+            continue;
+        }
+        // The box then shows as much of the list as it holds; its report does not call the
+        // file complete.
+        if (c.format == 0) {
+            ASSERT_EQ(f.prompter.messages.size(), 2);
+            EXPECT_EQ(f.prompter.messages[1].prompt, GetProgramText(TextId::ListTooLong) + "  ");
+            EXPECT_TRUE(f.host.outputText().startsWith(
+                "   Rank    Freq  Word (longest has 9 characters)\r\n"
+                "      1       1  word00000\r\n"));
+        } else {
+            EXPECT_EQ(f.prompter.messages.size(), 1);
+            EXPECT_TRUE(f.host.outputText().startsWith("word00000, word00001, "));
+            EXPECT_TRUE(f.host.outputText().endsWith("word02999\r\n"));
+        }
+    }
 }
 
 TEST_F(OutputFileTest, StopDuringTheFilePass)
 {
-    ListingFixture f(NumberedWords(100, "word", 3));
-    f.settings.WordOrder = WordOrder::Alphabetical;
-    f.settings.OutputFile = path("stopped.txt");
-    f.host.onStopPoint = [&f] {
-        if (f.host.stopPoints == 10)
-            f.stopRequested = true;
-    };
+    // A stopped listing is incomplete: the earlier file stays, or none is made.
+    for (bool earlier : {true, false}) {
+        SCOPED_TRACE(earlier);
+        QFile::remove(path("stopped.txt"));
+        if (earlier)
+            WriteFile(path("stopped.txt"), "the earlier list");
+        ListingFixture f(NumberedWords(100, "word", 3));
+        f.settings.WordOrder = WordOrder::Alphabetical;
+        f.settings.OutputFile = path("stopped.txt");
+        f.host.onStopPoint = [&f] {
+            if (f.host.stopPoints == 10)
+                f.stopRequested = true;
+        };
+        ListWords(f.job);
+        EXPECT_EQ(f.host.outputText(), "Output to file was terminated.\r\n");
+        EXPECT_EQ(ReadAll(path("stopped.txt")), earlier ? "the earlier list" : "<missing>");
+        EXPECT_EQ(
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            earlier ? QStringList{"stopped.txt"} : QStringList());
+        EXPECT_FALSE(f.stopRequested);
+        EXPECT_FALSE(f.job.outputFileWritten);
+        EXPECT_FALSE(f.job.outputFileFailed);
+        EXPECT_TRUE(f.prompter.messages.isEmpty());
+    }
+}
+
+TEST_F(OutputFileTest, AnEarlierFileIsReplacedWholeAndKeepsItsPermissions)
+{
+    WriteFile(path("list.txt"), QByteArray(100000, 'x'));
+    QFile::setPermissions(path("list.txt"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    ListingFixture f(Fruit());
+    f.settings.OutputFile = path("list.txt");
     ListWords(f.job);
-    EXPECT_EQ(f.host.outputText(), "Output to file was terminated.\r\n");
-    const QByteArray file = ReadAll(path("stopped.txt"));
-    EXPECT_TRUE(file.startsWith(kSpacesHead));
-    EXPECT_EQ(file.count("\r\n"), 3 + 1 + 10);
-    EXPECT_TRUE(file.endsWith("     10       1  word009\r\n"));
-    EXPECT_FALSE(f.stopRequested);
+    EXPECT_EQ(ReadAll(path("list.txt")), kSpacesHead + kFruitBox.toLatin1());
+    EXPECT_EQ(QFile::permissions(path("list.txt")), QFile::ReadOwner | QFile::WriteOwner |
+                                                        QFile::ReadUser | QFile::WriteUser |
+                                                        QFile::ReadGroup);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"list.txt"});
+    EXPECT_TRUE(f.job.outputFileWritten);
+}
+
+TEST_F(OutputFileTest, ASymbolicLinkIsWrittenThrough)
+{
+    // The file a link leads to is replaced, through a chain of relative links too; the links
+    // stay links. A link to a missing file makes that file.
+    QDir(dir.path()).mkdir("lists");
+    WriteFile(path("lists/real.txt"), "the earlier list");
+    ASSERT_TRUE(QFile::link("lists/real.txt", path("direct.txt")));
+    ASSERT_TRUE(QFile::link("../direct.txt", path("lists/chained.txt")));
+    ASSERT_TRUE(QFile::link("lists/new.txt", path("dangling.txt")));
+    struct Case {
+        const char* link;
+        const char* target;
+    };
+    for (const Case c :
+         {Case{"direct.txt", "lists/real.txt"}, Case{"lists/chained.txt", "lists/real.txt"},
+          Case{"dangling.txt", "lists/new.txt"}}) {
+        SCOPED_TRACE(c.link);
+        WriteFile(path("lists/real.txt"), "the earlier list");
+        ListingFixture f(Fruit());
+        f.settings.OutputFile = path(c.link);
+        ListWords(f.job);
+        EXPECT_TRUE(f.job.outputFileWritten);
+        EXPECT_TRUE(QFileInfo(path(c.link)).isSymLink());
+        EXPECT_EQ(ReadAll(path(c.target)), kSpacesHead + kFruitBox.toLatin1());
+    }
+    EXPECT_EQ(QDir(path("lists")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              (QStringList{"chained.txt", "new.txt", "real.txt"}));
+}
+
+TEST_F(OutputFileTest, NoPipeDeviceOrSocketIsWritten)
+{
+    // A pipe without a reader would block the listing for ever; a device or a socket would
+    // swallow it, and replacing them would destroy them.
+    const QString fifo = path("fifo.txt");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString socketPath = path("socket.txt");
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, QFile::encodeName(socketPath).constData(),
+                 sizeof(address.sun_path) - 1);
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_TRUE(QFile::link(fifo, path("to_fifo.txt")));
+    for (const QString& p : {fifo, path("to_fifo.txt"), socketPath, QStringLiteral("/dev/null"),
+                             QStringLiteral(" /dev/full ")}) {
+        SCOPED_TRACE(p.toStdString());
+        ListingFixture f(Fruit());
+        f.settings.OutputFile = p;
+        f.host.setOutputText("old list");
+        ListWords(f.job);
+        ASSERT_EQ(f.prompter.messages.size(), 1);
+        EXPECT_EQ(f.prompter.messages[0].prompt,
+                  "Output file cannot be a pipe, a device or a socket.");
+        EXPECT_EQ(f.prompter.messages[0].title, "Output file error");
+        EXPECT_EQ(f.prompter.messages[0].icon, Icon::Exclamation);
+        EXPECT_EQ(f.host.outputText(), "");
+        EXPECT_FALSE(f.job.outputFileWritten);
+        EXPECT_FALSE(f.job.outputFileFailed);
+    }
+    EXPECT_FALSE(QFileInfo(fifo).isFile());
+    EXPECT_FALSE(QFileInfo(socketPath).isFile());
+    ::close(sock);
+}
+
+TEST_F(OutputFileTest, TheInputFileIsNeverWritten)
+{
+    // The last check before the file is made, on the path that is opened: also when the
+    // overwrite question was answered with the input's name, and for a re-listing.
+    WriteFile(path("in.txt"), "the input");
+    QDir(dir.path()).mkdir("sub");
+    ASSERT_TRUE(QFile::link(path("in.txt"), path("alias.txt")));
+    ASSERT_EQ(::link(QFile::encodeName(path("in.txt")).constData(),
+                     QFile::encodeName(path("hard.txt")).constData()),
+              0);
+    struct Case {
+        const char* name;
+        QString output;
+        std::optional<QString> answer; // to the overwrite question
+    };
+    const Case cases[] = {
+        {"same path", path("in.txt"), std::nullopt},
+        {"spaces around", "  " + path("in.txt") + " ", std::nullopt},
+        {"dotted", path("sub/../in.txt"), std::nullopt},
+        {"symbolic link", path("alias.txt"), std::nullopt},
+        {"hard link", path("hard.txt"), std::nullopt},
+        {"named in the overwrite question", path("other.txt"), " " + path("alias.txt")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(path("other.txt"), "other");
+        ListingFixture f(Fruit());
+        f.settings.InputFile = path("in.txt");
+        f.settings.OutputFile = c.output;
+        f.settings.WarnOnOverwrite = c.answer ? 1 : 0;
+        if (c.answer)
+            f.prompter.inputs.push_back(c.answer);
+        ListWords(f.job);
+        EXPECT_EQ(ReadAll(path("in.txt")), "the input");
+        EXPECT_EQ(f.prompter.prompts(),
+                  QStringList{"Output file cannot be the same as the input file."});
+        EXPECT_EQ(f.prompter.messages[0].title, GetProgramText(TextId::Error));
+        EXPECT_FALSE(f.job.outputFileWritten);
+    }
+    // The clipboard has no input file.
+    ListingFixture f(Fruit());
+    f.settings.source = Source::Clipboard;
+    f.settings.InputFile = path("in.txt");
+    f.settings.OutputFile = path("other.txt");
+    ListWords(f.job);
+    EXPECT_TRUE(f.job.outputFileWritten);
 }
 
 TEST_F(OutputFileTest, CommandLineFileWithoutQuestions)

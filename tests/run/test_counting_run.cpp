@@ -5,13 +5,18 @@
 #include "results/listing.h"
 #include "support/program_text.h"
 #include "test_run.h"
+#include "zip_builder.h"
 
 #include "results/run_summary.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 inline void PrintTo(const QString& s, std::ostream* os)
 {
@@ -236,6 +241,90 @@ TEST_F(CountingRunTest, OutputToFileWhenNamed)
     EXPECT_TRUE(t.prompter.messages.isEmpty()) << t.prompter.prompts().join('|').toStdString();
     EXPECT_TRUE(ReadBytes(out).contains("cat"));
     EXPECT_TRUE(t.run.outputFileWritten);
+}
+
+TEST_F(CountingRunTest, TheInputFileIsNeverOverwritten)
+{
+    // The window's run, with its file rows as typed: every way two names reach one file, for
+    // every kind of input. The window trims the input path; the output path is trimmed where it
+    // is opened.
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
+    const QString savedFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    struct Kind {
+        const char* name;
+        QByteArray bytes; // "" for a docx
+    };
+    const Kind kinds[] = {{"in.txt", "alpha beta\r\n"},
+                          {"in.htm", "<html><body><p>alpha beta</p></body></html>\r\n"},
+                          {"in.docx", ""}};
+    for (const Kind& kind : kinds) {
+        const QString name = QLatin1String(kind.name);
+        const QString path = dir.filePath(name);
+        if (kind.bytes.isEmpty())
+            ASSERT_TRUE(
+                WriteZip(path, {{"word/document.xml",
+                                 DocumentXml("<w:p><w:r><w:t>alpha beta</w:t></w:r></w:p>")}}));
+        else
+            ASSERT_TRUE(WriteBytes(path, kind.bytes));
+        const QByteArray original = ReadBytes(path);
+        QFile::remove(dir.filePath("alias.txt"));
+        QFile::remove(dir.filePath("hard.txt"));
+        ASSERT_TRUE(QFile::link(name, dir.filePath("alias.txt")));
+        ASSERT_EQ(::link(QFile::encodeName(path).constData(),
+                         QFile::encodeName(dir.filePath("hard.txt")).constData()),
+                  0);
+        struct Spelling {
+            QString input;
+            QString output;
+        };
+        const Spelling spellings[] = {
+            {path, path},
+            {path, path + " "},
+            {path, "  " + path},
+            {" " + path + " ", path},
+            {path, "./" + name},
+            {name, path},
+            {"./" + name, "sub/../" + name + " "},
+            {path, dir.filePath("sub/../") + name},
+            {path, dir.filePath("alias.txt")},
+            {dir.filePath("alias.txt"), path},
+            {path, dir.filePath("hard.txt") + " "},
+        };
+        for (const Spelling& s : spellings) {
+            SCOPED_TRACE(("input '" + s.input + "', output '" + s.output + "'").toStdString());
+            TestRun u;
+            u.settings.InputFile = s.input;
+            u.settings.OutputFile = s.output;
+            runCount(u.run);
+            EXPECT_EQ(ReadBytes(path), original);
+            EXPECT_EQ(u.prompter.prompts(),
+                      QStringList{"Output file cannot be the same as the input file."});
+            EXPECT_FALSE(u.run.outputFileWritten);
+        }
+    }
+    QDir::setCurrent(savedFolder);
+}
+
+TEST_F(CountingRunTest, APipeAsOutputIsRefusedBeforeCounting)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("fifo.txt");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& output : {fifo, " " + fifo + " ", QStringLiteral("/dev/null")}) {
+        SCOPED_TRACE(output.toStdString());
+        TestRun u;
+        u.addWord("kept");
+        u.settings.InputFile = FixturePath("id_ch08_cr.txt");
+        u.settings.OutputFile = output;
+        runCount(u.run);
+        EXPECT_EQ(u.prompter.prompts(),
+                  QStringList{"Output file cannot be a pipe, a device or a socket."});
+        EXPECT_EQ(u.prompter.messages[0].title, "Output file error");
+        EXPECT_EQ(u.run.count.table.wordCount(), 1);
+        EXPECT_EQ(u.host.runState, RunState::Idle);
+    }
 }
 
 } // namespace

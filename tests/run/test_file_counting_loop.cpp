@@ -482,6 +482,13 @@ TEST_F(LoopTest, DocxRefusals)
     const QString nodoc = dir.path() + QStringLiteral("/nodoc.docx");
     const QString huge = dir.path() + QStringLiteral("/huge.docx");
     const QString big = dir.path() + QStringLiteral("/big.docx");
+    const QString empty = dir.path() + QStringLiteral("/empty.docx");
+    const auto badFile = [](const QString& path) {
+        return "Cannot extract the text from MS Word file" + kCrLf + path + kCrLf + kCrLf +
+               "You could try saving it as a text file and applying this program" + kCrLf +
+               "to that file.  Or copy the text from the Word file to the clipboard" + kCrLf +
+               "and select 'Clipboard' before counting";
+    };
     struct Case {
         const char* name;
         QString input;
@@ -490,14 +497,7 @@ TEST_F(LoopTest, DocxRefusals)
         QStringList titles;
     };
     const Case cases[] = {
-        {"bad file",
-         nodoc,
-         {},
-         {"Cannot extract the text from MS Word file" + kCrLf + nodoc + kCrLf + kCrLf +
-          "You could try saving it as a text file and applying this program" + kCrLf +
-          "to that file.  Or copy the text from the Word file to the clipboard" + kCrLf +
-          "and select 'Clipboard' before counting"},
-         {"Bad file"}},
+        {"bad file", nodoc, {}, {badFile(nodoc)}, {"Bad file"}},
         {"too big",
          huge,
          {},
@@ -511,7 +511,8 @@ TEST_F(LoopTest, DocxRefusals)
           "(Saved as a text file, it would be counted faster.)" + kCrLf +
           "Do you wish to continue?"},
          {"Big file"}},
-        {"empty document", dir.path() + QStringLiteral("/empty.docx"), {}, {}, {}},
+        // Not silently: an empty document.xml holds no Word document.
+        {"empty document", empty, {}, {badFile(empty)}, {"Bad file"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -122,6 +122,20 @@ TEST_F(SettingsFile, AFailedSaveLeavesTheOldFileWholeAndNoOtherFile)
               QStringList({"keep.kvt"}));
 }
 
+TEST_F(SettingsFile, ASymbolicLinkStaysALink)
+{
+    // A settings file kept elsewhere and linked into place (as dotfiles often are): the file
+    // behind the link is saved, the link stays.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("kept")));
+    const QString real = path(QStringLiteral("kept/kvt.usr"));
+    ASSERT_TRUE(WriteBytes(real, "old"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("kept/kvt.usr"), path(QStringLiteral("kvt.usr"))));
+    EXPECT_EQ(writeSettingsFile(path(QStringLiteral("kvt.usr")), settings), QString());
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("kvt.usr"))).isSymLink());
+    EXPECT_EQ(writeSettingsFile(path(QStringLiteral("plain.usr")), settings), QString());
+    EXPECT_EQ(ReadBytes(real), ReadBytes(path(QStringLiteral("plain.usr"))));
+}
+
 TEST_F(SettingsFile, UserSettingsFileLivesInTheProgramsConfigFolder)
 {
     ASSERT_GT(LoadTextTable(QStringLiteral(KVT_DATA_DIR "/kvt.dat")), 0);

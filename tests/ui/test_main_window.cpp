@@ -7,6 +7,7 @@
 #include "support/program_text.h"
 #include "ui/settings_changes.h"
 #include "ui/widget_host.h"
+#include "zip_builder.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -15,6 +16,8 @@
 #include <QStatusBar>
 #include <QTextCursor>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -253,6 +256,45 @@ TEST_F(MainWindowTest, CountButtonRefusals)
     EXPECT_EQ(t.prompter.prompts(), QStringList{"Input file not specified."});
     EXPECT_EQ(t.c<QLineEdit>("inputPathEdit")->text(), "");
     EXPECT_TRUE(t.c<QPushButton>("outputBrowseButton")->isEnabled());
+}
+
+TEST_F(MainWindowTest, TheFileRowsNeverNameTheInputAsOutput)
+{
+    // As typed into the rows (a docx input leaves them untrimmed): the input stays whole, for
+    // every kind of input; a pipe as output is refused instead of blocking the run.
+    const QString docx = dir.filePath("in.docx");
+    ASSERT_TRUE(WriteZip(
+        docx, {{"word/document.xml", DocumentXml("<w:p><w:r><w:t>alpha beta</w:t></w:r></w:p>")}}));
+    const QString text = writeFile("in.txt", "alpha beta\r\n");
+    const QString html = writeFile("in.html", "<html><body><p>alpha beta</p></body></html>\r\n");
+    ASSERT_TRUE(QFile::link(docx, dir.filePath("alias.txt")));
+    const QString fifo = dir.filePath("fifo.txt");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    struct Case {
+        QString input;
+        QString output;
+        const char* prompt;
+    };
+    const Case cases[] = {
+        {docx, " " + docx + " ", "Output file cannot be the same as the input file."},
+        {docx, dir.filePath("alias.txt"), "Output file cannot be the same as the input file."},
+        {text, text + " ", "Output file cannot be the same as the input file."},
+        {" " + html, dir.filePath("sub/../in.html"),
+         "Output file cannot be the same as the input file."},
+        {text, fifo, "Output file cannot be a pipe, a device or a socket."},
+    };
+    ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(("input '" + c.input + "', output '" + c.output + "'").toStdString());
+        const QByteArray original = ReadBytes(c.input.trimmed());
+        TestWindow t;
+        t.c<QLineEdit>("inputPathEdit")->setText(c.input);
+        t.c<QLineEdit>("outputPathEdit")->setText(c.output);
+        count(t);
+        EXPECT_EQ(t.prompter.prompts(), QStringList{QString::fromUtf8(c.prompt)});
+        EXPECT_EQ(ReadBytes(c.input.trimmed()), original);
+        EXPECT_EQ(t.w().host().caption("countButton"), GetProgramText(TextId::CountWords));
+    }
 }
 
 TEST_F(MainWindowTest, InputFileDeletedAfterItWasChosen)
