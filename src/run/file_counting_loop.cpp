@@ -3,6 +3,8 @@
 #include "engine/comment_markers.h"
 #include "engine/line_decoding.h"
 #include "engine/word_table.h"
+#include "input/document_kind.h"
+#include "input/document_lines.h"
 #include "input/docx_extraction.h"
 #include "input/input_file_check.h"
 #include "input/line_reader.h"
@@ -11,6 +13,7 @@
 #include "results/output_file.h"
 #include "results/run_error_report.h"
 #include "run/counting_run.h"
+#include "run/document_counting.h"
 #include "support/ansi.h"
 #include "support/files.h"
 #include "support/program_text.h"
@@ -284,10 +287,12 @@ bool countFile(CountingRun& run)
     const QString input = settings.InputFile;
 
     setOutput(run, kProcessing);
-    const bool docx = IsDocxFile(input);
+    const DocumentKind kind = documentKindOf(input);
+    const bool docx = kind == DocumentKind::Docx;
     const QString extension = GetFileExtension(input);
     bool decode = false;
     DocxMember document;
+    OpenedDocument otherDocument; // an OpenDocument text, an EPUB book or a PDF
     // The file's size, or a document's: of its XML until its text is extracted, then of the text.
     qint64 inputSize = 0;
 
@@ -304,6 +309,18 @@ bool countFile(CountingRun& run)
             return refuse(run);
         }
         inputSize = document.xml.size();
+    } else if (kind != DocumentKind::Text) {
+        host.inputSizeShown(InputSizeKind::DocumentText, QString());
+        if (!settings.OutputFile.isEmpty() && IsSameFile(input, settings.OutputFile)) {
+            tellSameFile(run);
+            return refuse(run);
+        }
+        otherDocument = openDocument(kind, input);
+        if (otherDocument.refusal) {
+            run.prompter.ask(*otherDocument.refusal);
+            return refuse(run);
+        }
+        inputSize = QFileInfo(input).size();
     } else {
         host.inputSizeShown(InputSizeKind::DocumentText, QString());
         if (!settings.OutputFile.isEmpty() && IsSameFile(input, settings.OutputFile)) {
@@ -356,7 +373,7 @@ bool countFile(CountingRun& run)
     if (!docx)
         host.textReplaced(QString());
     const bool suppressWordsOnEntry = host.suppressWords();
-    run.startText(regionsForExtension(settings, extension));
+    run.startText(regionsForExtension(settings, scanExtensionOf(kind, extension)));
     run.stopRequested = false;
     run.enter(RunState::Reading);
     // Small files and the clipboard draw no progress bar.
@@ -384,6 +401,8 @@ bool countFile(CountingRun& run)
             host.inputSizeShown(InputSizeKind::DocumentText,
                                 QStringLiteral("Text: ") + FormatFileSize(inputSize));
             countDocxLines(run, text, drawBar ? inputSize : 0);
+        } else if (otherDocument.lines) {
+            countDocumentLines(run, *otherDocument.lines, drawBar, stopConfirmed);
         } else {
             QFile file(input);
             if (!file.open(QIODevice::ReadOnly))

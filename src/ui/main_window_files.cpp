@@ -1,7 +1,7 @@
 // The two file rows of the main window: the input file and the output file.
 #include "ui/main_window.h"
 
-#include "input/docx_extraction.h"
+#include "input/document_kind.h"
 #include "input/input_file_check.h"
 #include "input/text_file_type.h"
 #include "support/files.h"
@@ -12,8 +12,13 @@
 #include "ui_main_window.h"
 
 namespace {
-// The dialog shows every file: any file that holds text can be counted, whatever its name.
-const QString kInputFilter = QStringLiteral("A text file or a docx file (*)");
+// The kinds the program reads first; then every file, since any file that holds text can be
+// counted, whatever its name.
+const QString kInputFilter = QStringLiteral(
+    "Texts and documents (*.txt *.text *.htm *.html *.xhtml *.xml *.php *.docx *.odt *.epub "
+    "*.pdf);;Text files (*.txt *.text);;Web pages (*.htm *.html *.xhtml *.xml *.php);;Word "
+    "documents (*.docx);;OpenDocument texts (*.odt);;EPUB books (*.epub);;PDF documents "
+    "(*.pdf);;All files (*)");
 } // namespace
 
 void MainWindow::onBrowseClicked(int i)
@@ -44,7 +49,8 @@ void MainWindow::onBrowseClicked(int i)
             m_host->repaintOutput();
             if (checkInputFile(path)) {
                 onClearResultsClicked();
-                if (GetFileExtension(path) != QLatin1String("docx")) {
+                const DocumentKind kind = documentKindOf(path);
+                if (kind == DocumentKind::Text) {
                     m_host->setOutputText(QStringLiteral("Now checking file ..."));
                     m_ui->utf8Check->setChecked(false);
                     const bool utf8 = checkTextFileIsUtf8(path);
@@ -52,11 +58,9 @@ void MainWindow::onBrowseClicked(int i)
                     if (utf8)
                         m_ui->utf8Check->setChecked(true);
                     OfferCommonWordsForInputFile(ctx);
-                } else if (CheckZipSignature(path) != 1) {
-                    m_prompter->tell(QStringLiteral("The file ") + path +
-                                         QStringLiteral("\r\nhas a 'docx' extension but does not "
-                                                        "appear to be an MS Word 'docx' file."),
-                                     Icon::Exclamation, GetProgramText(TextId::Error));
+                } else if (kind == DocumentKind::Misnamed) {
+                    m_prompter->tell(misnamedDocumentPrompt(path), Icon::Exclamation,
+                                     GetProgramText(TextId::Error));
                     fileBox(0)->clear();
                     return;
                 }
@@ -73,7 +77,8 @@ void MainWindow::onBrowseClicked(int i)
 
 void MainWindow::onPathEditLeft(int i)
 {
-    if (!isVisible() || isBusy() || IsDocxFile(m_ui->inputPathEdit->text()))
+    if (!isVisible() || isBusy() ||
+        documentKindOf(m_ui->inputPathEdit->text()) != DocumentKind::Text)
         return;
     const WindowContext ctx = context();
     QLineEdit* box = fileBox(i);
