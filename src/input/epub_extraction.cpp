@@ -15,7 +15,8 @@ namespace {
 // The small members that lead to the chapters.
 constexpr qint64 kMaxPackageSize = 4194304;
 
-// A chapter's text, read line by line from one chapter to the next.
+// A book's text, read line by line from one chapter to the next; a chapter is held as the
+// bytes inflated, and its lines are decoded one at a time.
 class EpubLines : public DocumentLines {
 public:
     EpubLines(const QString& path, QStringList chapters, qint64 size)
@@ -24,12 +25,11 @@ public:
     }
     bool next(QString& line) override
     {
-        while (m_line >= m_lines.size()) {
+        while (!m_lines.next(line)) {
             if (m_chapter >= m_chapters.size())
                 return false;
             readChapter(m_chapters[m_chapter++]);
         }
-        line = std::move(m_lines[m_line++]);
         return true;
     }
     qint64 position() const override { return m_position; }
@@ -38,8 +38,9 @@ public:
 private:
     void readChapter(const QString& name)
     {
+        m_lines = ChapterLines(QByteArray());
         const qint64 limit = std::min(kMaxChapterSize, kMaxBookSize - m_position);
-        const ZipArchive::Member chapter = m_archive.read(name, limit);
+        ZipArchive::Member chapter = m_archive.read(name, limit);
         if (chapter.failure == ZipArchive::Failure::TooBig)
             throw RunError{ErrorNumber::PathFileAccessError,
                            QStringLiteral("The chapter %1 is too large").arg(name)};
@@ -47,15 +48,13 @@ private:
             throw RunError{ErrorNumber::PathFileAccessError,
                            QStringLiteral("The chapter %1 cannot be read").arg(name)};
         m_position += chapter.data.size();
-        m_lines = chapterLines(chapter.data);
-        m_line = 0;
+        m_lines = ChapterLines(std::move(chapter.data));
     }
 
     ZipArchive m_archive;
     QStringList m_chapters;
     qsizetype m_chapter = 0;
-    QStringList m_lines;
-    qsizetype m_line = 0;
+    ChapterLines m_lines{QByteArray()};
     qint64 m_position = 0;
     qint64 m_size = 0;
 };
@@ -147,29 +146,29 @@ QStringList epubChapters(const QByteArray& packageXml, const QString& packagePat
     return chapters;
 }
 
-QStringList chapterLines(QByteArrayView xhtml)
+ChapterLines::ChapterLines(QByteArray xhtml) : m_xhtml(std::move(xhtml))
 {
     // The head holds the title and the links, not the text.
-    qsizetype from = 0;
-    const QByteArray head = xhtml.first(std::min<qsizetype>(xhtml.size(), 1 << 16)).toByteArray();
-    const qsizetype headEnd = head.toLower().indexOf("</head>");
+    const QByteArray head = m_xhtml.first(std::min<qsizetype>(m_xhtml.size(), 1 << 16)).toLower();
+    const qsizetype headEnd = head.indexOf("</head>");
     if (headEnd >= 0)
-        from = headEnd + 7;
-    QStringList lines;
-    QString line;
-    const qsizetype n = xhtml.size();
-    qsizetype start = from;
-    for (qsizetype i = from; i <= n; ++i) {
-        if (i < n && xhtml[i] != '\n' && xhtml[i] != '\r')
-            continue;
-        DecodeUtf8LenientInto(xhtml.sliced(start, i - start), line);
-        repairDocumentLine(line);
-        lines.append(line);
-        if (i + 1 < n && xhtml[i] == '\r' && xhtml[i + 1] == '\n')
-            ++i;
-        start = i + 1;
-    }
-    return lines;
+        m_next = headEnd + 7;
+}
+
+bool ChapterLines::next(QString& line)
+{
+    const qsizetype n = m_xhtml.size();
+    if (m_next > n || n == 0)
+        return false;
+    qsizetype end = m_next;
+    while (end < n && m_xhtml[end] != '\n' && m_xhtml[end] != '\r')
+        ++end;
+    DecodeUtf8LenientInto(QByteArrayView(m_xhtml).sliced(m_next, end - m_next), line);
+    repairDocumentLine(line);
+    m_next = end + 1;
+    if (end + 1 < n && m_xhtml[end] == '\r' && m_xhtml[end + 1] == '\n')
+        ++m_next;
+    return true;
 }
 
 OpenedDocument openEpub(const QString& path)

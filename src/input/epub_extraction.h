@@ -24,7 +24,16 @@ QString epubPackagePath(const QByteArray& containerXml);
 QStringList epubChapters(const QByteArray& packageXml, const QString& packagePath, QString& error);
 
 // The lines of an XHTML chapter as an HTML file gives them to the scanner, from the end of its
-// head on, each decoded as UTF-8 and repaired.
-QStringList chapterLines(QByteArrayView xhtml);
+// head on, each decoded as UTF-8 and repaired when it is taken.
+class ChapterLines {
+public:
+    explicit ChapterLines(QByteArray xhtml);
+    // The next line into line; false when the chapter is done.
+    bool next(QString& line);
+
+private:
+    QByteArray m_xhtml;
+    qsizetype m_next = 0;
+};
 
 OpenedDocument openEpub(const QString& path);

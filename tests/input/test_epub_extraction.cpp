@@ -81,6 +81,16 @@ TEST(EpubPackage, ChaptersInSpineOrder)
     }
 }
 
+QStringList chapterLines(const QByteArray& xhtml)
+{
+    ChapterLines chapter(xhtml);
+    QStringList all;
+    QString line;
+    while (chapter.next(line))
+        all << line;
+    return all;
+}
+
 TEST(EpubPackage, ChapterLinesBeginAfterTheHead)
 {
     EXPECT_EQ(chapterLines(Chapter("<p>caf\xC3\xA9 \xE2\x80\x94 one</p>\r\n<p>two</p>")),
