@@ -157,16 +157,32 @@ ChapterLines::ChapterLines(QByteArray xhtml) : m_xhtml(std::move(xhtml))
 
 bool ChapterLines::next(QString& line)
 {
+    // Chapters are often written as one long line. Past this length a line also ends after a
+    // tag's ">": a tag, a comment or an entity is a region of its own, ended by ">" or ";", so
+    // no word and no region marker is cut, and memory holds a part of the chapter, not a copy.
+    constexpr qsizetype kLongLine = 1 << 16;
     const qsizetype n = m_xhtml.size();
     if (m_next > n || n == 0)
         return false;
+    const char* data = m_xhtml.constData();
     qsizetype end = m_next;
-    while (end < n && m_xhtml[end] != '\n' && m_xhtml[end] != '\r')
+    bool afterTag = false;
+    while (end < n && data[end] != '\n' && data[end] != '\r') {
+        if (data[end] == '>' && end - m_next >= kLongLine) {
+            afterTag = true;
+            ++end;
+            break;
+        }
         ++end;
-    DecodeUtf8LenientInto(QByteArrayView(m_xhtml).sliced(m_next, end - m_next), line);
+    }
+    DecodeUtf8LenientInto(QByteArrayView(data + m_next, end - m_next), line);
     repairDocumentLine(line);
+    if (afterTag) {
+        m_next = end;
+        return true;
+    }
     m_next = end + 1;
-    if (end + 1 < n && m_xhtml[end] == '\r' && m_xhtml[end + 1] == '\n')
+    if (end + 1 < n && data[end] == '\r' && data[end + 1] == '\n')
         ++m_next;
     return true;
 }

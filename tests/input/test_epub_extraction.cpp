@@ -97,6 +97,11 @@ TEST(EpubPackage, ChapterLinesBeginAfterTheHead)
               (QStringList{"", "<body><p>café  --  one</p>", "<p>two</p></body></html>", ""}));
     // Without a head the whole chapter is text.
     EXPECT_EQ(chapterLines("<p>a</p>\r<p>b</p>"), (QStringList{"<p>a</p>", "<p>b</p>"}));
+    // A long line ends after a tag once it is long enough, never inside a word.
+    const QByteArray words = QByteArray("word ").repeated(20000);
+    const QStringList parts = chapterLines("<p>" + words + "end</p><p>" + words + "</p>");
+    EXPECT_EQ(parts, (QStringList{QString::fromLatin1("<p>" + words + "end</p>"),
+                                  QString::fromLatin1("<p>" + words + "</p>"), QString()}));
 }
 
 class EpubFileTest : public ::testing::Test {
