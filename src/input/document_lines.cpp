@@ -22,6 +22,15 @@ bool ListedLines::next(QString& line)
     return true;
 }
 
+bool DocxTextLines::next(QString& line)
+{
+    if (m_next >= m_text.lines.size())
+        return false;
+    m_position = m_text.bytesThrough[m_next];
+    line = std::move(m_text.lines[m_next++]);
+    return true;
+}
+
 OpenedDocument openDocument(DocumentKind kind, const QString& path)
 {
     switch (kind) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "input/document_kind.h"
+#include "input/docx_extraction.h"
 #include "support/prompter.h"
 
 #include <QString>
@@ -35,6 +36,20 @@ public:
 private:
     QStringList m_lines;
     qsizetype m_next = 0;
+};
+
+// The text of a docx document, measured in the bytes of its text as UTF-8.
+class DocxTextLines : public DocumentLines {
+public:
+    explicit DocxTextLines(DocxText text) : m_text(std::move(text)) {}
+    bool next(QString& line) override;
+    qint64 position() const override { return m_position; }
+    qint64 size() const override { return m_text.size(); }
+
+private:
+    DocxText m_text;
+    qsizetype m_next = 0;
+    qint64 m_position = 0;
 };
 
 // A document opened for counting, or the message that says why it cannot be.

@@ -3,8 +3,8 @@
 class CountingRun;
 class DocumentLines;
 
-// Step 11 for an OpenDocument text, an EPUB book or a PDF: the lines of its text into word
-// extraction, with the progress bar (when drawBar) following the document and Stop asked as
+// Step 11 for a document (docx, OpenDocument text, EPUB book, PDF): the lines of its text into
+// word extraction, with the progress bar (when drawBar) following the document and Stop asked as
 // for a file: stopConfirmed(run) decides whether a stop asked for ends the reading.
 void countDocumentLines(CountingRun& run, DocumentLines& lines, bool drawBar,
                         bool (*stopConfirmed)(CountingRun&));

@@ -195,35 +195,6 @@ bool extractDocxText(CountingRun& run, QByteArrayView xml, DocxText& text, bool 
     return true;
 }
 
-// Step 11 for a docx: the lines of its text into word extraction, as readLines takes the
-// lines of a file.
-void countDocxLines(CountingRun& run, const DocxText& text, qint64 barTotal)
-{
-    const bool caseSignificant = run.settings.CaseSignificant != 0;
-    qint64 bytesRead = 0;
-    QString scanLine;
-    for (qsizetype i = 0;; ++i) {
-        run.host.progress(RunProgress{bytesRead, barTotal, run.count.table.wordCount()});
-        run.host.stopPoint();
-        if (i == text.lines.size())
-            break;
-        bytesRead = text.bytesThrough[i];
-        const QString& line = text.lines[i];
-        if (line.isEmpty())
-            continue;
-        // Room after the line lets the extractor read a few units past a word in one step.
-        scanLine.resize(0);
-        scanLine.reserve(line.size() + 16);
-        scanLine.append(line);
-        if (!caseSignificant)
-            LowerCaseExtInPlace(scanLine);
-        scanLine += u' ';
-        run.countLine(scanLine);
-        if (run.stopRequested && stopConfirmed(run))
-            break;
-    }
-}
-
 // Steps 10 and 11: reads the open text line by line into word extraction.
 void readLines(CountingRun& run, QFile& file, bool& decode, const QString& extension,
                qint64 barTotal)
@@ -400,7 +371,8 @@ bool countFile(CountingRun& run)
             inputSize = text.size();
             host.inputSizeShown(InputSizeKind::DocumentText,
                                 QStringLiteral("Text: ") + FormatFileSize(inputSize));
-            countDocxLines(run, text, drawBar ? inputSize : 0);
+            DocxTextLines lines(std::move(text));
+            countDocumentLines(run, lines, drawBar, stopConfirmed);
         } else if (otherDocument.lines) {
             countDocumentLines(run, *otherDocument.lines, drawBar, stopConfirmed);
         } else {
