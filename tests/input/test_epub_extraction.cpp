@@ -54,6 +54,14 @@ TEST(EpubPackage, ChaptersInSpineOrder)
     EXPECT_EQ(epubChapters(opf, QStringLiteral("OEBPS/content.opf"), error),
               (QStringList{"one.xhtml", "OEBPS/text/two words.xhtml"}));
     EXPECT_EQ(error, QString());
+    // EPUB 2 packages often carry a namespace prefix on every element.
+    const QByteArray prefixed =
+        "<opf:package xmlns:opf=\"http://www.idpf.org/2007/opf\" version=\"2.0\"><opf:manifest>"
+        "<opf:item id=\"c\" href=\"ch.html\" media-type=\"application/xhtml+xml\"/>"
+        "</opf:manifest><opf:spine toc=\"ncx\"><opf:itemref idref=\"c\"/></opf:spine>"
+        "</opf:package>";
+    EXPECT_EQ(epubChapters(prefixed, QStringLiteral("content.opf"), error), QStringList{"ch.html"});
+    EXPECT_EQ(error, QString());
 
     struct Case {
         const char* name;
