@@ -1,6 +1,7 @@
 #include "input/docx_extraction.h"
 
-#include "input/zip_library.h"
+#include "input/document_kind.h"
+#include "input/zip_archive.h"
 #include "support/ansi.h"
 #include "support/files.h"
 #include "support/prompter.h"
@@ -9,20 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <memory>
-
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-struct ZipCloser {
-    const ZipLibrary* zip;
-    void operator()(zip_t* z) const { zip->discard(z); }
-};
-struct ZipFileCloser {
-    const ZipLibrary* zip;
-    void operator()(zip_file_t* f) const { zip->fclose(f); }
-};
 
 // "<w:t>" and "<w:t ..." open a text run; "<w:tab/>", "<w:tbl>", "<w:tc>" and the like do not.
 bool isTextRunOpener(QByteArrayView xml, qsizetype at)
@@ -66,7 +56,7 @@ char32_t numericReference(QStringView digits)
 
 bool IsDocxFile(const QString& path)
 {
-    return GetFileExtension(path) == QLatin1String("docx") && CheckZipSignature(path) == 1;
+    return documentKindOf(path) == DocumentKind::Docx;
 }
 
 int CheckZipSignature(const QString& path)
@@ -86,50 +76,14 @@ int CheckZipSignature(const QString& path)
 
 DocxMember InflateDocumentXml(const QString& docxPath, qint64 sizeLimit)
 {
-    const auto failed = [](DocxFailure f) { return DocxMember{QByteArray(), f}; };
-    const ZipLibrary* zip = LoadZipLibrary();
-    if (!zip)
-        return failed(DocxFailure::BadMember);
-    int err = 0;
-    std::unique_ptr<zip_t, ZipCloser> archive(
-        zip->open(QFile::encodeName(docxPath).constData(), ZIP_RDONLY, &err), ZipCloser{zip});
-    if (!archive)
-        return failed(DocxFailure::BadMember);
-    const zip_int64_t index = zip->nameLocate(archive.get(), "word/document.xml", ZIP_FL_NOCASE);
-    if (index < 0)
-        return failed(DocxFailure::BadMember);
-    zip_stat_t st;
-    zip->statInit(&st);
-    if (zip->statIndex(archive.get(), index, 0, &st) != 0)
-        return failed(DocxFailure::BadMember);
-    // Refused from the directory, before anything is inflated.
-    if ((st.valid & ZIP_STAT_SIZE) && st.size > static_cast<zip_uint64_t>(sizeLimit))
-        return failed(DocxFailure::TooBig);
-
-    std::unique_ptr<zip_file_t, ZipFileCloser> member(zip->fopenIndex(archive.get(), index, 0),
-                                                      ZipFileCloser{zip});
-    if (!member)
-        return failed(DocxFailure::BadMember);
-    DocxMember result;
-    constexpr qsizetype kBlock = 1 << 16;
-    // The directory's size is only a hint (with room for the last, empty read): what is
-    // inflated decides.
-    if (st.valid & ZIP_STAT_SIZE)
-        result.xml.reserve(qsizetype(st.size) + kBlock);
-    for (;;) {
-        const qsizetype had = result.xml.size();
-        result.xml.resize(had + kBlock);
-        const zip_int64_t n = zip->read(member.get(), result.xml.data() + had, kBlock);
-        result.xml.resize(had + std::max<zip_int64_t>(n, 0));
-        if (n < 0)
-            return failed(DocxFailure::BadMember);
-        if (n == 0)
-            break;
-        // The directory may understate the size: the limit holds for what is inflated.
-        if (result.xml.size() > sizeLimit)
-            return failed(DocxFailure::TooBig);
-    }
-    return result;
+    const ZipArchive archive(docxPath);
+    ZipArchive::Member member =
+        archive.read(QStringLiteral("word/document.xml"), sizeLimit, ZipArchive::Names::AnyCase);
+    if (member.failure == ZipArchive::Failure::None)
+        return DocxMember{std::move(member.data), DocxFailure::None};
+    return DocxMember{QByteArray(), member.failure == ZipArchive::Failure::TooBig
+                                        ? DocxFailure::TooBig
+                                        : DocxFailure::BadMember};
 }
 
 DocxMember ReadDocumentXml(Prompter& prompter, const QString& docxPath, bool askIfBig)

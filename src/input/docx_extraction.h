@@ -19,7 +19,7 @@ class Prompter;
 constexpr qint64 kMaxDocumentXmlSize = 20971520;
 constexpr qint64 kBigDocumentXmlSize = 10485760;
 
-// Extension "docx" and the zip signature.
+// A docx document by its content, whatever its name (see documentKindOf).
 bool IsDocxFile(const QString& path);
 // -1 missing file, -2 fewer than 16 bytes readable, 1 zip local-header signature, else 0.
 int CheckZipSignature(const QString& path);

@@ -3,6 +3,8 @@
 #include "engine/comment_markers.h"
 #include "engine/line_decoding.h"
 #include "engine/word_table.h"
+#include "input/document_kind.h"
+#include "input/document_lines.h"
 #include "input/docx_extraction.h"
 #include "input/input_file_check.h"
 #include "input/line_reader.h"
@@ -11,6 +13,7 @@
 #include "results/output_file.h"
 #include "results/run_error_report.h"
 #include "run/counting_run.h"
+#include "run/document_counting.h"
 #include "support/ansi.h"
 #include "support/files.h"
 #include "support/program_text.h"
@@ -179,36 +182,6 @@ bool extractDocxText(CountingRun& run, QByteArrayView xml, DocxText& text, bool 
     return true;
 }
 
-// Step 11 for a docx: the lines of its text into word extraction, as readLines takes the
-// lines of a file.
-void countDocxLines(CountingRun& run, const DocxText& text, qint64 barTotal)
-{
-    const bool caseSignificant = run.settings.CaseSignificant != 0;
-    qint64 bytesRead = 0;
-    QString scanLine;
-    for (qsizetype i = 0;; ++i) {
-        run.host.progress(RunProgress{bytesRead, barTotal, run.count.table.wordCount()});
-        run.host.stopPoint();
-        if (i == text.lines.size())
-            break;
-        bytesRead = text.bytesThrough[i];
-        const QString& line = text.lines[i];
-        if (line.isEmpty())
-            continue;
-        // Room after the line lets the extractor read a few units past a word in one step.
-        scanLine.resize(0);
-        scanLine.reserve(line.size() + 16);
-        scanLine.append(line);
-        if (!caseSignificant)
-            LowerCaseExtInPlace(scanLine);
-        scanLine += u' ';
-        run.countLine(scanLine);
-        // The window asked before it requested the stop: there is no second question.
-        if (run.stopRequested)
-            break;
-    }
-}
-
 // Steps 10 and 11: reads the open text line by line into word extraction.
 void readLines(CountingRun& run, QFile& file, bool& decode, const QString& extension,
                qint64 barTotal)
@@ -273,10 +246,12 @@ bool countFile(CountingRun& run)
     const QString input = settings.InputFile;
 
     setOutput(run, kProcessing);
-    const bool docx = IsDocxFile(input);
+    const DocumentKind kind = documentKindOf(input);
+    const bool docx = kind == DocumentKind::Docx;
     const QString extension = GetFileExtension(input);
     bool decode = false;
     DocxMember document;
+    OpenedDocument otherDocument; // an OpenDocument text, an EPUB book or a PDF
     // The file's size, or a document's: of its XML until its text is extracted, then of the text.
     qint64 inputSize = 0;
 
@@ -296,6 +271,16 @@ bool countFile(CountingRun& run)
             return refuse(run);
         }
         inputSize = document.xml.size();
+    } else if (kind != DocumentKind::Text) {
+        host.inputSizeShown(InputSizeKind::DocumentText, QString());
+        if (outputIsInput(run, input))
+            return refuse(run);
+        otherDocument = openDocument(kind, input);
+        if (otherDocument.refusal) {
+            run.prompter.ask(*otherDocument.refusal);
+            return refuse(run);
+        }
+        inputSize = QFileInfo(input).size();
     } else {
         host.inputSizeShown(InputSizeKind::DocumentText, QString());
         if (outputIsInput(run, input))
@@ -344,7 +329,7 @@ bool countFile(CountingRun& run)
     if (!docx)
         host.textReplaced(QString());
     const bool suppressWordsOnEntry = host.suppressWords();
-    run.startText(regionsForExtension(settings, extension));
+    run.startText(regionsForExtension(settings, scanExtensionOf(kind, extension)));
     run.stopRequested = false;
     run.enter(RunState::Reading);
     // Small files and the clipboard draw no progress bar.
@@ -371,7 +356,10 @@ bool countFile(CountingRun& run)
             inputSize = text.size();
             host.inputSizeShown(InputSizeKind::DocumentText,
                                 QStringLiteral("Text: ") + FormatFileSize(inputSize));
-            countDocxLines(run, text, drawBar ? inputSize : 0);
+            DocxTextLines lines(std::move(text));
+            countDocumentLines(run, lines, drawBar);
+        } else if (otherDocument.lines) {
+            countDocumentLines(run, *otherDocument.lines, drawBar);
         } else {
             QFile file(input);
             if (!file.open(QIODevice::ReadOnly))

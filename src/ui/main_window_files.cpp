@@ -1,7 +1,7 @@
 // The two file rows of the main window: the input file and the output file.
 #include "ui/main_window.h"
 
-#include "input/docx_extraction.h"
+#include "input/document_kind.h"
 #include "input/input_file_check.h"
 #include "input/text_file_type.h"
 #include "support/files.h"
@@ -12,8 +12,13 @@
 #include "ui_main_window.h"
 
 namespace {
-// The dialog shows every file: any file that holds text can be counted, whatever its name.
-const QString kInputFilter = QStringLiteral("A text file or a docx file (*)");
+// The kinds the program reads first; then every file, since any file that holds text can be
+// counted, whatever its name.
+const QString kInputFilter = QStringLiteral(
+    "Texts and documents (*.txt *.text *.htm *.html *.xhtml *.xml *.php *.docx *.odt *.epub "
+    "*.pdf);;Text files (*.txt *.text);;Web pages (*.htm *.html *.xhtml *.xml *.php);;Word "
+    "documents (*.docx);;OpenDocument texts (*.odt);;EPUB books (*.epub);;PDF documents "
+    "(*.pdf);;All files (*)");
 const QString kOutputFilter = QStringLiteral("Word list (*.txt *.csv);;All files (*)");
 } // namespace
 
@@ -79,17 +84,17 @@ void MainWindow::takeInputFile(const QString& path)
     m_ui->utf8Check->setChecked(false);
     if (path.isEmpty() || !checkInputFile(path))
         return;
-    if (GetFileExtension(path) == QLatin1String("docx")) {
-        if (CheckZipSignature(path) != 1) {
-            m_prompter->tell(QStringLiteral("The file ") + path +
-                                 QStringLiteral("\r\nhas a 'docx' extension but does not "
-                                                "appear to be an MS Word 'docx' file."),
-                             Icon::Exclamation, GetProgramText(TextId::Error));
-            fileBox(0)->clear();
-            m_ui->fileSizeLabel->clear();
-        }
+    // A document is read when it is counted; a file named as one it is not is refused now.
+    const DocumentKind kind = documentKindOf(path);
+    if (kind == DocumentKind::Misnamed) {
+        m_prompter->tell(misnamedDocumentPrompt(path), Icon::Exclamation,
+                         GetProgramText(TextId::Error));
+        fileBox(0)->clear();
+        m_ui->fileSizeLabel->clear();
         return;
     }
+    if (kind != DocumentKind::Text)
+        return;
     m_host->setOutputText(QStringLiteral("Now checking file ..."));
     const TextFileCheck check = checkTextFile(path);
     if (!check.accepted)

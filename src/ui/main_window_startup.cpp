@@ -1,7 +1,7 @@
 // Start-up of the main window and saving the settings.
 #include "ui/main_window.h"
 
-#include "input/docx_extraction.h"
+#include "input/document_kind.h"
 #include "input/input_file_check.h"
 #include "input/text_file_type.h"
 #include "settings/settings_file.h"
@@ -62,7 +62,7 @@ bool MainWindow::start()
     const QString input = m_settings.InputFile;
     if (!checkInputFile(input)) {
         m_ui->inputPathEdit->clear();
-    } else if (IsDocxFile(input)) {
+    } else if (const DocumentKind kind = documentKindOf(input); kind != DocumentKind::Text) {
         if (!m_session.lists.commonWordsFile.isEmpty()) {
             if (m_settings.IgnoreCommonWords ||
                 m_prompter->ask({GetProgramText(TextId::LeaveOutCommonWords) +
@@ -72,7 +72,8 @@ bool MainWindow::start()
                     Answer::Yes)
                 AttemptToReadCommonWords(ctx);
         }
-        m_ui->utf8Check->setChecked(true);
+        if (kind == DocumentKind::Docx)
+            m_ui->utf8Check->setChecked(true);
     } else {
         const TextFileCheck check = checkTextFile(input);
         if (check.utf8)

@@ -76,7 +76,7 @@ protected:
     ScriptedPrompter prompter;
 };
 
-TEST_F(DocxTest, RecognisedByExtensionAndZipSignature)
+TEST_F(DocxTest, RecognisedByContent)
 {
     ASSERT_TRUE(WriteDocx(path("report.docx"), "<w:p/>"));
     ASSERT_TRUE(WriteDocx(path("REPORT.DOCX"), "<w:p/>"));
@@ -90,8 +90,10 @@ TEST_F(DocxTest, RecognisedByExtensionAndZipSignature)
         bool docx;
     };
     const Case cases[] = {
-        {"report.docx", 1, true},   {"REPORT.DOCX", 1, true},  {"report.zip", 1, false},
-        {"letter.docx", 0, false},  {"short.docx", -2, false}, {"missing.docx", -1, false},
+        // A renamed document is one all the same; a broken zip named docx is taken as one,
+        // and its reader says what is wrong with it.
+        {"report.docx", 1, true},   {"REPORT.DOCX", 1, true}, {"report.zip", 1, true},
+        {"letter.docx", 0, false},  {"short.docx", -2, true}, {"missing.docx", -1, false},
         {"folder.docx", -1, false},
     };
     for (const Case& c : cases) {

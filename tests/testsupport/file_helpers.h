@@ -21,3 +21,9 @@ inline QString FixturePath(const char* name)
 {
     return QStringLiteral(KVT_FIXTURES_DIR "/") + QString::fromUtf8(name);
 }
+
+// A fixture of tests/fixtures/documents (see its make-fixtures.sh).
+inline QString DocumentFixturePath(const char* name)
+{
+    return QStringLiteral(KVT_FIXTURES_DIR "/documents/") + QString::fromUtf8(name);
+}
