@@ -74,6 +74,35 @@ bool LineReader::readLine(QByteArrayView& line)
     return true;
 }
 
+bool LineReader::readLinePart(QByteArrayView& part, bool& lineEnds)
+{
+    part = QByteArrayView();
+    lineEnds = true;
+    if (m_inLine) {
+        if (!fill()) {
+            // The last line, without a line end.
+            m_inLine = false;
+            return true;
+        }
+    } else {
+        if (atEnd())
+            return false;
+        m_skipLf = false;
+    }
+    const char* start = m_block.constData() + m_pos;
+    const char* stop = m_block.constData() + m_end;
+    const char* p = lineEnd(start, stop);
+    const qsizetype n = p - start;
+    m_pos += n;
+    m_bytesRead += n;
+    part = QByteArrayView(start, n);
+    m_inLine = p == stop;
+    lineEnds = !m_inLine;
+    if (lineEnds)
+        passLineEnd(*p);
+    return true;
+}
+
 bool LineReader::readLine(QByteArray& line)
 {
     // Keep the storage for the next line, unless an unusually long line left it large.

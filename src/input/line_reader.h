@@ -20,6 +20,11 @@ public:
     // The same, without a copy where it can: line views the reader's block (or its own copy of
     // a line that runs across blocks) and stays valid until the next call on the reader.
     bool readLine(QByteArrayView& line);
+    // The next bytes of the current line, as far as the block holds them: a whole line, or a
+    // part of one that runs on (lineEnds false; the next call goes on with it). False at the end
+    // of the data. part views the reader's block and stays valid until the next call. A long
+    // line is so taken in parts of at most the block's size, never held whole.
+    bool readLinePart(QByteArrayView& part, bool& lineEnds);
     // No line is left.
     bool atEnd();
 
@@ -42,6 +47,7 @@ private:
     qsizetype m_pos = 0;   // next unread byte of m_block
     qsizetype m_end = 0;   // bytes held in m_block
     bool m_skipLf = false; // the last line ended with CR: an LF right after it belongs to it
+    bool m_inLine = false; // readLinePart stopped within a line
     bool m_eof = false;
     bool m_error = false;
     QString m_errorString;

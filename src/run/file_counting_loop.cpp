@@ -5,6 +5,7 @@
 #include "engine/word_table.h"
 #include "input/docx_extraction.h"
 #include "input/input_file_check.h"
+#include "input/line_pieces.h"
 #include "input/line_reader.h"
 #include "input/markup.h"
 #include "input/text_file_type.h"
@@ -221,16 +222,17 @@ void countDocxLines(CountingRun& run, const DocxText& text, qint64 barTotal)
     }
 }
 
-// Steps 10 and 11: reads the open text line by line into word extraction.
+// Steps 10 and 11: reads the open text line by line into word extraction. A long line comes in
+// pieces (LinePieceReader); an HTML head is looked for in whole lines.
 void readLines(CountingRun& run, QFile& file, bool& decode, const QString& extension,
                qint64 barTotal)
 {
     RunHost& host = run.host;
     const bool caseSignificant = run.settings.CaseSignificant != 0;
-    const bool mayHaveHtmlHead = extension.contains(u"htm");
-    bool headChecked = false;
+    bool headChecked = !extension.contains(u"htm");
 
     LineReader reader(file);
+    LinePieceReader pieces(reader, run.longLineBytes, run.scanner().cutChars());
     QByteArrayView raw;
     QByteArray head; // the first line after an HTML head
     qint64 bytesRead = 0;
@@ -238,12 +240,13 @@ void readLines(CountingRun& run, QFile& file, bool& decode, const QString& exten
     for (;;) {
         host.progress(RunProgress{bytesRead, barTotal, run.count.table.wordCount()});
         host.stopPoint();
-        if (!reader.readLine(raw)) {
+        bool lineEnds = true;
+        if (!(headChecked ? pieces.next(raw, lineEnds) : reader.readLine(raw))) {
             if (reader.hasError())
                 throw RunError{ErrorNumber::PathFileAccessError, reader.errorString()};
             break;
         }
-        if (mayHaveHtmlHead && !headChecked && IsHtmlDoctypeLine(raw)) {
+        if (!headChecked && IsHtmlDoctypeLine(raw)) {
             head = SkipHtmlHead(raw.toByteArray(), reader, decode);
             raw = head;
             headChecked = true;
@@ -265,8 +268,12 @@ void readLines(CountingRun& run, QFile& file, bool& decode, const QString& exten
         } else {
             DecodeAnsiLineInto(raw, line, !caseSignificant);
         }
-        line += u' ';
-        run.countLine(line);
+        if (lineEnds)
+            line += u' ';
+        run.countLine(line, !lineEnds);
+        // A long line leaves no large storage behind.
+        if (line.capacity() > 4 * run.longLineBytes)
+            line = QString();
 
         if (run.stopRequested && stopConfirmed(run))
             break;
