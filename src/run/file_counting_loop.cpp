@@ -3,6 +3,7 @@
 #include "engine/comment_markers.h"
 #include "engine/line_decoding.h"
 #include "engine/word_table.h"
+#include "input/doctype_line.h"
 #include "input/docx_extraction.h"
 #include "input/input_file_check.h"
 #include "input/line_pieces.h"
@@ -24,6 +25,7 @@
 
 #include <atomic>
 #include <new>
+#include <optional>
 
 namespace {
 
@@ -222,35 +224,58 @@ void countDocxLines(CountingRun& run, const DocxText& text, qint64 barTotal)
     }
 }
 
+// Where an HTML file's head is looked for: in the line numbered (from 0) as returned, or in every
+// line read whole until one holds it (nullopt: a file that cannot be read twice), or nowhere (-1).
+std::optional<qint64> htmlHeadLine(QFile& file, const QString& extension)
+{
+    if (!extension.contains(u"htm"))
+        return -1;
+    if (file.isSequential())
+        return std::nullopt;
+    LineReader reader(file);
+    const std::optional<qint64> line = FindHtmlDoctypeLine(reader);
+    if (reader.hasError())
+        throw RunError{ErrorNumber::PathFileAccessError, reader.errorString()};
+    if (!file.seek(0))
+        throw RunError{ErrorNumber::PathFileAccessError, file.errorString()};
+    return line ? *line : -1;
+}
+
 // Steps 10 and 11: reads the open text line by line into word extraction. A long line comes in
-// pieces (LinePieceReader); an HTML head is looked for in whole lines.
+// pieces (LinePieceReader); the line that begins an HTML head is read whole, and the lines of
+// the head with it.
 void readLines(CountingRun& run, QFile& file, bool& decode, const QString& extension,
                qint64 barTotal)
 {
     RunHost& host = run.host;
     const bool caseSignificant = run.settings.CaseSignificant != 0;
-    bool headChecked = !extension.contains(u"htm");
+    const std::optional<qint64> headLine = htmlHeadLine(file, extension);
 
     LineReader reader(file);
     LinePieceReader pieces(reader, run.longLineBytes, run.scanner().cutChars());
     QByteArrayView raw;
     QByteArray head; // the first line after an HTML head
     qint64 bytesRead = 0;
+    qint64 lineNumber = 0;
+    bool headPassed = false;
     QString line;
     for (;;) {
         host.progress(RunProgress{bytesRead, barTotal, run.count.table.wordCount()});
         host.stopPoint();
         bool lineEnds = true;
-        if (!(headChecked ? pieces.next(raw, lineEnds) : reader.readLine(raw))) {
+        const bool wholeLine = !headPassed && (!headLine || lineNumber == *headLine);
+        if (!(wholeLine ? reader.readLine(raw) : pieces.next(raw, lineEnds))) {
             if (reader.hasError())
                 throw RunError{ErrorNumber::PathFileAccessError, reader.errorString()};
             break;
         }
-        if (!headChecked && IsHtmlDoctypeLine(raw)) {
+        if (wholeLine && IsHtmlDoctypeLine(raw)) {
             head = SkipHtmlHead(raw.toByteArray(), reader, decode);
             raw = head;
-            headChecked = true;
+            headPassed = true;
         }
+        if (lineEnds)
+            ++lineNumber;
         // The bytes taken so far, line ends included: the progress bar's measure.
         bytesRead = reader.bytesRead();
         if (raw.isEmpty())

@@ -201,13 +201,19 @@ TEST_F(LongLines, PiecesCountAsTheWholeLine)
     struct Kind {
         const char* extension;
         QByteArray head;
+        bool linesBeforeHead = false;
     };
+    const QByteArray farHtml = "<!DOCTYPE x" + QByteArray(3000, ' ') + "html><head><title>hidden</title></head>a b\n";
     const Kind kinds[] = {
         {"txt", ""},
         {"txt", "\xEF\xBB\xBF"},
-        // An HTML head is looked for in whole lines; the lines after it come in pieces.
-        {"htm", "<!DOCTYPE html><html><head><title>t</title></head>\r\n"},
-        {"html", "<!DOCTYPE html><head><meta charset=utf-8></head>\n"},
+        // The line of an HTML head's start is read whole; the lines before and after it come in
+        // pieces.
+        {"htm", "<!DOCTYPE html><html><head><title>hidden</title></head>\r\n"},
+        {"html", "<!DOCTYPE html><head><meta charset=utf-8>hidden</head>\n"},
+        {"htm", "<!DOCTYPE html><head>\r\n<title>hidden</title>\r\n</head>\r\n", true},
+        {"htm", farHtml, true},
+        {"htm", ""},
         {"xml", "<?xml version=\"1.0\"?>\n"},
         {"php", ""},
     };
@@ -216,7 +222,9 @@ TEST_F(LongLines, PiecesCountAsTheWholeLine)
     for (const Kind& kind : kinds) {
         for (const Rules& rules : kRules) {
             SCOPED_TRACE(std::string(kind.extension) + ", " + rules.name);
-            const QByteArray text = kind.head + randomText(random, 12, 300);
+            QByteArray text = kind.head + randomText(random, 12, 300);
+            if (kind.linesBeforeHead)
+                text.prepend(randomText(random, 2, 300).replace("OCTYPE", "octype"));
             const QString path = dir.filePath(QStringLiteral("t.") + kind.extension);
             ASSERT_TRUE(WriteBytes(path, text));
             qint32 wholeOccurrences = 0;
@@ -224,6 +232,8 @@ TEST_F(LongLines, PiecesCountAsTheWholeLine)
             const QMap<QString, qint32> whole =
                 count(path, rules.apply, qsizetype(1) << 30, wholeOccurrences, cuts);
             EXPECT_FALSE(whole.isEmpty());
+            // An HTML head is passed over, wherever its line is.
+            EXPECT_FALSE(whole.contains(QStringLiteral("hidden")));
             for (qsizetype limit : {2, 17, 64, 400}) {
                 SCOPED_TRACE(limit);
                 qint32 occurrences = 0;
