@@ -1,6 +1,7 @@
 #include "input/line_reader.h"
 
 #include <QIODevice>
+#include <algorithm>
 #include <cstring>
 
 LineReader::LineReader(QIODevice& device, qsizetype blockSize)
@@ -72,6 +73,21 @@ bool LineReader::readLine(QByteArrayView& line)
     passLineEnd(*p);
     line = QByteArrayView(start, n);
     return true;
+}
+
+bool LineReader::readLine(QByteArray& line, qsizetype maxBytes)
+{
+    line.resize(0);
+    QByteArrayView part;
+    bool lineEnds = true;
+    if (!readLinePart(part, lineEnds))
+        return false;
+    for (;;) {
+        line.append(part.first(std::min(part.size(), maxBytes + 1 - line.size())));
+        if (lineEnds || line.size() > maxBytes)
+            return true;
+        readLinePart(part, lineEnds);
+    }
 }
 
 bool LineReader::readLinePart(QByteArrayView& part, bool& lineEnds)

@@ -20,6 +20,9 @@ public:
     // The same, without a copy where it can: line views the reader's block (or its own copy of
     // a line that runs across blocks) and stays valid until the next call on the reader.
     bool readLine(QByteArrayView& line);
+    // The same for a line of at most maxBytes: of a longer line only the first maxBytes + 1
+    // bytes are read (line then holds them), and the reader is not to be used any more.
+    bool readLine(QByteArray& line, qsizetype maxBytes);
     // The next bytes of the current line, as far as the block holds them: a whole line, or a
     // part of one that runs on (lineEnds false; the next call goes on with it). False at the end
     // of the data. part views the reader's block and stays valid until the next call. A long
