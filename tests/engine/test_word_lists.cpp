@@ -184,7 +184,7 @@ TEST(CommonWordsFile, ALineOverAMegabyteIsRefusedAsABadFile)
          CommonWordsReading::Read},
         {"a line over it", "the a\r\n" + longLine + longLine + "\r\nand\r\n",
          CommonWordsReading::Refused},
-        {"a last line over it", "the a\r\n" + QByteArray(64 << 20, 'x'),
+        {"a last line over it", "the a\r\n" + QByteArray(4 << 20, 'x'),
          CommonWordsReading::Refused},
     };
     for (const Case& c : cases) {
