@@ -4,12 +4,14 @@
 # linearly and whether memory stays bounded; plus 10 million distinct words (80 MB). With the
 # path of another kvtcount-cli (an older build, say) the same runs are made with it, in turns.
 # Usage: bench/memory_scaling.sh [other-kvtcount-cli]
-# Sizes (environment): WORDS_BASE (distinct words, default 1000000), LINE_MB (default 50).
+# Sizes (environment): WORDS_BASE (distinct words, default 1000000), LINE_MB (default 50);
+# PARTS="words line" (the default) or either alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 other=${1:-}
 words_base=${WORDS_BASE:-1000000}
 line_mb=${LINE_MB:-50}
+parts=${PARTS:-words line}
 scripts/build build >/dev/null
 cli=$PWD/build/bin/kvtcount-cli
 work=$(mktemp -d)
@@ -43,10 +45,14 @@ PY
 # The sample text without its line ends, repeated to mb megabytes: one line.
 make_line() { # $1 file, $2 size in MB
     local f=$1 mb=$2
-    tr '\r\n' '  ' <data/sample.txt >"$work/flat"
+    tr '\r\n' '  ' <data/sample.txt >"$work/block"
+    while [ "$(stat -c %s "$work/block")" -lt 1048576 ]; do
+        cat "$work/block" "$work/block" >"$work/block2"
+        mv "$work/block2" "$work/block"
+    done
     : >"$f"
     while [ "$(stat -c %s "$f")" -lt $((mb * 1024 * 1024)) ]; do
-        for _ in $(seq 1 100); do cat "$work/flat"; done >>"$f"
+        cat "$work/block" >>"$f"
     done
 }
 
@@ -68,6 +74,7 @@ row() { # $1 label, $2 input, $3 words (or 0)
     printf "\n"
 }
 
+if [[ $parts == *words* ]]; then
 echo "distinct words, one a line"
 for x in 1 4 16; do
     n=$((words_base * x))
@@ -77,9 +84,12 @@ done
 make_words "$work/w.txt" 10000000
 row "10000000 words (80 MB)" "$work/w.txt" 10000000
 rm -f "$work/w.txt"
+fi
 
+if [[ $parts == *line* ]]; then
 echo "one line of text"
 for x in 1 4 16; do
     make_line "$work/l.txt" $((line_mb * x))
     row "${x}x: $(($(stat -c %s "$work/l.txt") / 1048576)) MB" "$work/l.txt" 0
 done
+fi

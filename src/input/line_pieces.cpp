@@ -41,7 +41,7 @@ qsizetype LinePieceReader::findCut()
     return 0;
 }
 
-bool LinePieceReader::next(QByteArrayView& piece, bool& lineEnds)
+bool LinePieceReader::nextPiece(QByteArrayView& piece, bool& lineEnds)
 {
     if (m_handedOut > 0) {
         m_pending.remove(0, m_handedOut);
@@ -72,7 +72,6 @@ bool LinePieceReader::next(QByteArrayView& piece, bool& lineEnds)
         if (!m_reader.readLinePart(part, partEndsLine))
             return false;
         if (m_pending.isEmpty() && partEndsLine && part.size() <= m_limit) {
-            // A line within one block, as most are: handed out as it stands.
             piece = part;
             lineEnds = true;
             return true;

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "input/line_reader.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 
 #include <array>
-
-class LineReader;
 
 // The ASCII characters after which a long line may be cut: characters that are never part of a
 // word or of a marker, so that the scan sees the same words and regions either side of a cut.
@@ -24,9 +24,22 @@ public:
 
     // The next whole line or piece of one; lineEnds: it is a whole line or the last piece of one.
     // False at the end of the data. piece stays valid until the next call.
-    bool next(QByteArrayView& piece, bool& lineEnds);
+    bool next(QByteArrayView& piece, bool& lineEnds)
+    {
+        // A line within one block, as most are: handed out as it stands.
+        if (m_pending.isEmpty() && m_handedOut == 0 && !m_lineRead) {
+            if (!m_reader.readLinePart(piece, lineEnds))
+                return false;
+            if (lineEnds && piece.size() <= m_limit)
+                return true;
+            m_pending.append(piece);
+            m_lineRead = lineEnds;
+        }
+        return nextPiece(piece, lineEnds);
+    }
 
 private:
+    bool nextPiece(QByteArrayView& piece, bool& lineEnds);
     // Where pending can be cut (the length of the piece before the cut), or 0.
     qsizetype findCut();
     bool cutAt(qsizetype at) const;

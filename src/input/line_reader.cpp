@@ -90,7 +90,7 @@ bool LineReader::readLine(QByteArray& line, qsizetype maxBytes)
     }
 }
 
-bool LineReader::readLinePart(QByteArrayView& part, bool& lineEnds)
+bool LineReader::readLinePartAcrossBlocks(QByteArrayView& part, bool& lineEnds)
 {
     part = QByteArrayView();
     lineEnds = true;

@@ -27,7 +27,24 @@ public:
     // part of one that runs on (lineEnds false; the next call goes on with it). False at the end
     // of the data. part views the reader's block and stays valid until the next call. A long
     // line is so taken in parts of at most the block's size, never held whole.
-    bool readLinePart(QByteArrayView& part, bool& lineEnds);
+    bool readLinePart(QByteArrayView& part, bool& lineEnds)
+    {
+        // Mostly a whole line lies in the block: taken here, in the caller's loop.
+        if (!m_inLine && !m_skipLf && m_pos < m_end) {
+            const char* start = m_block.constData() + m_pos;
+            const char* p = lineEnd(start, m_block.constData() + m_end);
+            if (p < m_block.constData() + m_end) {
+                const qsizetype n = p - start;
+                m_pos += n;
+                m_bytesRead += n;
+                part = QByteArrayView(start, n);
+                lineEnds = true;
+                passLineEnd(*p);
+                return true;
+            }
+        }
+        return readLinePartAcrossBlocks(part, lineEnds);
+    }
     // No line is left.
     bool atEnd();
 
@@ -42,6 +59,7 @@ private:
     // Steps over the line end at m_pos (a CR, an LF, or a CR LF).
     void passLineEnd(char end);
     bool fill();
+    bool readLinePartAcrossBlocks(QByteArrayView& part, bool& lineEnds);
 
     QIODevice& m_device;
     QByteArray m_block;

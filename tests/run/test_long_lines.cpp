@@ -203,7 +203,8 @@ TEST_F(LongLines, PiecesCountAsTheWholeLine)
         QByteArray head;
         bool linesBeforeHead = false;
     };
-    const QByteArray farHtml = "<!DOCTYPE x" + QByteArray(3000, ' ') + "html><head><title>hidden</title></head>a b\n";
+    const QByteArray farHtml =
+        "<!DOCTYPE x" + QByteArray(3000, ' ') + "html><head><title>hidden</title></head>a b\n";
     const Kind kinds[] = {
         {"txt", ""},
         {"txt", "\xEF\xBB\xBF"},
