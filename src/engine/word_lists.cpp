@@ -116,6 +116,10 @@ QString quotedCode(const QString& t, const QString& marker)
 // Characters that no rule lets occur in a word.
 const QString kNeverAllowedChars = QStringLiteral("+;<>\"");
 
+// No list of words has a line this long: a file that has one is refused before it is read
+// whole.
+constexpr qsizetype kMaxWordsLineBytes = 1 << 20;
+
 // Reads the lines of the open file into table with scanner (set up to read a list of words).
 void readWords(WordScanner& scanner, WordTable& table, QFile& file, bool utf8)
 {
@@ -123,7 +127,9 @@ void readWords(WordScanner& scanner, WordTable& table, QFile& file, bool utf8)
     LineReader reader(file);
     QByteArray bytes;
     QString line;
-    while (reader.readLine(bytes)) {
+    while (reader.readLine(bytes, kMaxWordsLineBytes)) {
+        if (bytes.size() > kMaxWordsLineBytes)
+            throw RunError{ErrorNumber::InvalidFileFormat, QStringLiteral("Invalid file format")};
         if (utf8) {
             DecodeUtf8LenientInto(bytes, line);
             Utf8ToLatinInPlace(line);

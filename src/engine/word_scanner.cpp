@@ -129,7 +129,7 @@ int findRegionStartAt(const Regions& regions, QStringView text, qsizetype pos)
 // Moves pos past the region open (or to the end of the text); open becomes -1 when the region
 // ends.
 void skipRegionAt(const Regions& regions, bool readingWords, int& open, QStringView text,
-                  qsizetype& pos, bool regionStartsHere)
+                  qsizetype& pos, bool regionStartsHere, bool lineGoesOn = false)
 {
     const int i = open;
     if (i == WordScanner::kCdataRegion && regions.isXml() && !readingWords) {
@@ -148,7 +148,8 @@ void skipRegionAt(const Regions& regions, bool readingWords, int& open, QStringV
     }
     if (end.isEmpty()) {
         pos = text.size();
-        open = -1;
+        if (!lineGoesOn)
+            open = -1;
         return;
     }
     const qsizetype p = indexOfFolded(text, pos, end);
@@ -496,7 +497,30 @@ inline void WordScanner::handOn(QStringView word, WordTable& table, CountingFeed
         table.add(word, feedback);
 }
 
-void WordScanner::scanLine(QString& line, WordTable& table, CountingFeedback& feedback)
+CutChars WordScanner::cutChars() const
+{
+    CutChars cuts{};
+    // Character entities are recognised up to a space only, so nothing else may end a piece.
+    const QStringView candidates =
+        m_regions.characterEntities ? QStringView(u" ") : QStringView(u" \t,.:?()");
+    for (const QChar c : candidates) {
+        const char16_t u = c.unicode();
+        if (m_classes.table[u] & (WordCharClasses::Word | WordCharClasses::Start))
+            continue;
+        // A tab is cleaned into a space before markers are looked for.
+        const auto inMarker = [&](const QString& marker) {
+            return marker.contains(c) || (u == u'\t' && marker.contains(u' '));
+        };
+        bool free = true;
+        for (int i = 0; i < m_regions.count && free; ++i)
+            free = !inMarker(m_regions.starts[i]) && !inMarker(m_regions.ends[i]);
+        cuts[u] = free;
+    }
+    return cuts;
+}
+
+void WordScanner::scanLine(QString& line, WordTable& table, CountingFeedback& feedback,
+                           bool lineGoesOn)
 {
     const Derived& rules = m_derived;
     const bool hyphenRule = !rules.readingWords;
@@ -691,7 +715,7 @@ void WordScanner::scanLine(QString& line, WordTable& table, CountingFeedback& fe
                     break;
                 }
                 skipRegionAt(m_regions, rules.readingWords, m_openRegion, text, pos,
-                             regionStartsHere);
+                             regionStartsHere, lineGoesOn);
                 regionStartsHere = true;
                 if (pos >= n)
                     return;

@@ -5,6 +5,7 @@
 #include "engine/word_char_classes.h"
 #include "engine/word_rules.h"
 #include "engine/word_run_masks.h"
+#include "input/line_pieces.h"
 
 #include <QString>
 #include <QStringView>
@@ -54,7 +55,14 @@ public:
     // in place (control characters, double hyphens, character entities). Room after the line
     // (reserve) lets the scan read a few units past a word at once. The scan ends the line
     // early when feedback asks to stop, which it looks at after every word.
-    void scanLine(QString& line, WordTable& table, CountingFeedback& feedback);
+    // lineGoesOn: line is a piece of a longer line that the next call goes on with (cut by a
+    // LinePieceReader with cutChars()); it ends with its cut character instead of the space, and
+    // a region that runs to the end of the line stays open.
+    void scanLine(QString& line, WordTable& table, CountingFeedback& feedback,
+                  bool lineGoesOn = false);
+    // The ASCII characters after which a line may be cut under the rules and regions as they
+    // are: a few separators that can be neither in a word nor in a marker.
+    CutChars cutChars() const;
 
     // Words that passed the word rules (before the lists), counted since the last reset.
     qint32 wordsMet() const { return m_wordsMet; }

@@ -1,6 +1,7 @@
 #include "input/line_reader.h"
 
 #include <QIODevice>
+#include <algorithm>
 #include <cstring>
 
 LineReader::LineReader(QIODevice& device, qsizetype blockSize)
@@ -71,6 +72,50 @@ bool LineReader::readLine(QByteArrayView& line)
     m_bytesRead += n;
     passLineEnd(*p);
     line = QByteArrayView(start, n);
+    return true;
+}
+
+bool LineReader::readLine(QByteArray& line, qsizetype maxBytes)
+{
+    line.resize(0);
+    QByteArrayView part;
+    bool lineEnds = true;
+    if (!readLinePart(part, lineEnds))
+        return false;
+    for (;;) {
+        line.append(part.first(std::min(part.size(), maxBytes + 1 - line.size())));
+        if (lineEnds || line.size() > maxBytes)
+            return true;
+        readLinePart(part, lineEnds);
+    }
+}
+
+bool LineReader::readLinePartAcrossBlocks(QByteArrayView& part, bool& lineEnds)
+{
+    part = QByteArrayView();
+    lineEnds = true;
+    if (m_inLine) {
+        if (!fill()) {
+            // The last line, without a line end.
+            m_inLine = false;
+            return true;
+        }
+    } else {
+        if (atEnd())
+            return false;
+        m_skipLf = false;
+    }
+    const char* start = m_block.constData() + m_pos;
+    const char* stop = m_block.constData() + m_end;
+    const char* p = lineEnd(start, stop);
+    const qsizetype n = p - start;
+    m_pos += n;
+    m_bytesRead += n;
+    part = QByteArrayView(start, n);
+    m_inLine = p == stop;
+    lineEnds = !m_inLine;
+    if (lineEnds)
+        passLineEnd(*p);
     return true;
 }
 

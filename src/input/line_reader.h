@@ -20,6 +20,31 @@ public:
     // The same, without a copy where it can: line views the reader's block (or its own copy of
     // a line that runs across blocks) and stays valid until the next call on the reader.
     bool readLine(QByteArrayView& line);
+    // The same for a line of at most maxBytes: of a longer line only the first maxBytes + 1
+    // bytes are read (line then holds them), and the reader is not to be used any more.
+    bool readLine(QByteArray& line, qsizetype maxBytes);
+    // The next bytes of the current line, as far as the block holds them: a whole line, or a
+    // part of one that runs on (lineEnds false; the next call goes on with it). False at the end
+    // of the data. part views the reader's block and stays valid until the next call. A long
+    // line is so taken in parts of at most the block's size, never held whole.
+    bool readLinePart(QByteArrayView& part, bool& lineEnds)
+    {
+        // Mostly a whole line lies in the block: taken here, in the caller's loop.
+        if (!m_inLine && !m_skipLf && m_pos < m_end) {
+            const char* start = m_block.constData() + m_pos;
+            const char* p = lineEnd(start, m_block.constData() + m_end);
+            if (p < m_block.constData() + m_end) {
+                const qsizetype n = p - start;
+                m_pos += n;
+                m_bytesRead += n;
+                part = QByteArrayView(start, n);
+                lineEnds = true;
+                passLineEnd(*p);
+                return true;
+            }
+        }
+        return readLinePartAcrossBlocks(part, lineEnds);
+    }
     // No line is left.
     bool atEnd();
 
@@ -34,6 +59,7 @@ private:
     // Steps over the line end at m_pos (a CR, an LF, or a CR LF).
     void passLineEnd(char end);
     bool fill();
+    bool readLinePartAcrossBlocks(QByteArrayView& part, bool& lineEnds);
 
     QIODevice& m_device;
     QByteArray m_block;
@@ -42,6 +68,7 @@ private:
     qsizetype m_pos = 0;   // next unread byte of m_block
     qsizetype m_end = 0;   // bytes held in m_block
     bool m_skipLf = false; // the last line ended with CR: an LF right after it belongs to it
+    bool m_inLine = false; // readLinePart stopped within a line
     bool m_eof = false;
     bool m_error = false;
     QString m_errorString;

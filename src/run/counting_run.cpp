@@ -133,10 +133,10 @@ void CountingRun::startText(const WordScanner::Regions& regions)
     m_scanner.setWordsMet(0);
 }
 
-void CountingRun::countLine(QString& line)
+void CountingRun::countLine(QString& line, bool lineGoesOn)
 {
     RunFeedback feedback(*this);
-    m_scanner.scanLine(line, count.table, feedback);
+    m_scanner.scanLine(line, count.table, feedback, lineGoesOn);
     count.totalOccurrences = m_scanner.wordsMet();
 }
 

@@ -58,6 +58,9 @@ public:
     // True: every word is a stop point reported to the host (tests stop at an exact word so).
     // False: the scanner reads the stop flag itself, which is faster.
     bool stopPointsWhileScanning = false;
+    // A line of an input file longer than this (in bytes) is counted in pieces, so that no more
+    // of it is held at once; the counts are the same.
+    qsizetype longLineBytes = qsizetype(1) << 20;
     LiveWordsText liveWords{RunHost::kBoxCapacity};
 
     // Enters state and tells the host.
@@ -65,8 +68,9 @@ public:
     // A text begins: an empty table, the word rules of the settings and lists as they are now,
     // and regions the scanner skips.
     void startText(const WordScanner::Regions& regions);
-    // Counts the words of line (lower-cased unless case is significant, one space appended).
-    void countLine(QString& line);
+    // Counts the words of line (lower-cased unless case is significant, one space appended; or
+    // a piece of a longer line that goes on, see WordScanner::scanLine).
+    void countLine(QString& line, bool lineGoesOn = false);
     // The closing passes: sorted, marked, tallied and linked by frequency, with a word for the
     // user between them.
     void closeTable();

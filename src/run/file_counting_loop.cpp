@@ -3,10 +3,12 @@
 #include "engine/comment_markers.h"
 #include "engine/line_decoding.h"
 #include "engine/word_table.h"
+#include "input/doctype_line.h"
 #include "input/document_kind.h"
 #include "input/document_lines.h"
 #include "input/docx_extraction.h"
 #include "input/input_file_check.h"
+#include "input/line_pieces.h"
 #include "input/line_reader.h"
 #include "input/markup.h"
 #include "input/text_file_type.h"
@@ -26,6 +28,7 @@
 
 #include <atomic>
 #include <new>
+#include <optional>
 
 namespace {
 
@@ -182,33 +185,58 @@ bool extractDocxText(CountingRun& run, QByteArrayView xml, DocxText& text, bool 
     return true;
 }
 
-// Steps 10 and 11: reads the open text line by line into word extraction.
+// Where an HTML file's head is looked for: in the line numbered (from 0) as returned, or in every
+// line read whole until one holds it (nullopt: a file that cannot be read twice), or nowhere (-1).
+std::optional<qint64> htmlHeadLine(QFile& file, const QString& extension)
+{
+    if (!extension.contains(u"htm"))
+        return -1;
+    if (file.isSequential())
+        return std::nullopt;
+    LineReader reader(file);
+    const std::optional<qint64> line = FindHtmlDoctypeLine(reader);
+    if (reader.hasError())
+        throw RunError{ErrorNumber::PathFileAccessError, reader.errorString()};
+    if (!file.seek(0))
+        throw RunError{ErrorNumber::PathFileAccessError, file.errorString()};
+    return line ? *line : -1;
+}
+
+// Steps 10 and 11: reads the open text line by line into word extraction. A long line comes in
+// pieces (LinePieceReader); the line that begins an HTML head is read whole, and the lines of
+// the head with it.
 void readLines(CountingRun& run, QFile& file, bool& decode, const QString& extension,
                qint64 barTotal)
 {
     RunHost& host = run.host;
     const bool caseSignificant = run.settings.CaseSignificant != 0;
-    const bool mayHaveHtmlHead = extension.contains(u"htm");
-    bool headChecked = false;
+    const std::optional<qint64> headLine = htmlHeadLine(file, extension);
 
     LineReader reader(file);
+    LinePieceReader pieces(reader, run.longLineBytes, run.scanner().cutChars());
     QByteArrayView raw;
     QByteArray head; // the first line after an HTML head
     qint64 bytesRead = 0;
+    qint64 lineNumber = 0;
+    bool headPassed = false;
     QString line;
     for (;;) {
         host.progress(RunProgress{bytesRead, barTotal, run.count.table.wordCount()});
         host.stopPoint();
-        if (!reader.readLine(raw)) {
+        bool lineEnds = true;
+        const bool wholeLine = !headPassed && (!headLine || lineNumber == *headLine);
+        if (!(wholeLine ? reader.readLine(raw) : pieces.next(raw, lineEnds))) {
             if (reader.hasError())
                 throw RunError{ErrorNumber::PathFileAccessError, reader.errorString()};
             break;
         }
-        if (mayHaveHtmlHead && !headChecked && IsHtmlDoctypeLine(raw)) {
+        if (wholeLine && IsHtmlDoctypeLine(raw)) {
             head = SkipHtmlHead(raw.toByteArray(), reader, decode);
             raw = head;
-            headChecked = true;
+            headPassed = true;
         }
+        if (lineEnds)
+            ++lineNumber;
         // The bytes taken so far, line ends included: the progress bar's measure.
         bytesRead = reader.bytesRead();
         if (raw.isEmpty())
@@ -226,8 +254,12 @@ void readLines(CountingRun& run, QFile& file, bool& decode, const QString& exten
         } else {
             DecodeAnsiLineInto(raw, line, !caseSignificant);
         }
-        line += u' ';
-        run.countLine(line);
+        if (lineEnds)
+            line += u' ';
+        run.countLine(line, !lineEnds);
+        // A long line leaves no large storage behind.
+        if (line.capacity() > 4 * run.longLineBytes)
+            line = QString();
 
         // The window asked before it requested the stop: there is no second question.
         if (run.stopRequested)

@@ -28,7 +28,7 @@ constexpr qsizetype kMaxLineBytes = 16 * 1024 * 1024;
 constexpr int kTypeMismatch = 13;
 constexpr int kInputPastEndOfFile = 62;
 constexpr int kBadFileNameOrNumber = 52;
-constexpr int kInvalidFileFormat = 321;
+constexpr int kInvalidFileFormat = ErrorNumber::InvalidFileFormat;
 constexpr int kInvalidPropertyValue = 380;
 
 [[noreturn]] void raise(int number, const char* description)

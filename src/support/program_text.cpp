@@ -42,6 +42,27 @@ qsizetype codePoints(QStringView s)
     return n;
 }
 
+// Of a line longer than this only the start is kept: past it the text would be longer than
+// kMaxProgramTextLength characters whatever it holds.
+constexpr qsizetype kMaxLineUnits = 4 * kMaxProgramTextLength;
+
+// One line of the table into loaded (cut: only its start is in line); 0, or the failure code.
+int takeLine(QStringView line, bool cut, int lineNo, QHash<int, QString>& loaded)
+{
+    using namespace TextTableError;
+    qsizetype tab = 0;
+    const int n = lineNumber(line, tab);
+    if (n < 0)
+        return MissingStringBase - lineNo;
+    const QStringView value = line.sliced(tab + 1);
+    if (cut || codePoints(value) > kMaxProgramTextLength)
+        return StringTooLongBase - lineNo;
+    if (loaded.contains(n))
+        return DuplicateBase - lineNo;
+    loaded.insert(n, value.toString());
+    return 0;
+}
+
 bool hasScheme(const QString& address)
 {
     return address.contains(QLatin1String("://")) ||
@@ -80,47 +101,61 @@ int LoadTextTable(const QString& fullPath)
     QFile file(fullPath);
     if (!QFileInfo(fullPath).isFile() || !file.open(QIODevice::ReadOnly))
         return CannotOpen;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return ReadError;
+    // The file is read in blocks and its lines taken as they end; of a line longer than any the
+    // table may hold only the start is kept. Every byte is decoded, so that a file that is not
+    // UTF-8 is refused as such wherever that shows; then the first bad line is reported.
     QStringDecoder decoder(QStringDecoder::Utf8);
-    QString text = decoder(bytes);
-    if (decoder.hasError())
-        return ReadError;
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    if (text.isEmpty())
-        return EmptyFile;
-
     QHash<int, QString> loaded;
+    int failure = 0;
     int lineNo = 0;
-    qsizetype at = 0;
-    while (at < text.size()) {
-        qsizetype end = at;
-        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
-            ++end;
-        const QStringView line = QStringView(text).sliced(at, end - at);
-        at = end;
-        if (at < text.size() && text[at] == u'\r') {
-            ++at;
-            if (at < text.size() && text[at] == u'\n')
-                ++at;
-        } else if (at < text.size()) {
-            ++at; // LF
-        }
+    QString line;
+    bool lineCut = false; // line holds the start of a longer line
+    bool atStart = true;  // no character decoded yet
+    bool anyText = false; // a character after the byte-order mark
+    bool afterCr = false; // an LF now ends no line
+    const auto endLine = [&] {
         ++lineNo;
-
-        qsizetype tab = 0;
-        const int n = lineNumber(line, tab);
-        if (n < 0)
-            return MissingStringBase - lineNo;
-        const QStringView value = line.sliced(tab + 1);
-        if (codePoints(value) > kMaxProgramTextLength)
-            return StringTooLongBase - lineNo;
-        if (loaded.contains(n))
-            return DuplicateBase - lineNo;
-        loaded.insert(n, value.toString());
+        if (failure == 0)
+            failure = takeLine(line, lineCut, lineNo, loaded);
+        line.resize(0);
+        lineCut = false;
+    };
+    QByteArray block(1 << 16, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = file.read(block.data(), block.size());
+        if (got < 0)
+            return ReadError;
+        if (got == 0)
+            break;
+        const QString text = decoder(QByteArrayView(block.constData(), got));
+        for (const QChar c : text) {
+            if (atStart) {
+                atStart = false;
+                if (c == QChar(0xFEFF))
+                    continue;
+            }
+            anyText = true;
+            if (c == u'\n' && afterCr) {
+                afterCr = false;
+                continue;
+            }
+            afterCr = c == u'\r';
+            if (c == u'\r' || c == u'\n')
+                endLine();
+            else if (line.size() < kMaxLineUnits)
+                line.append(c);
+            else
+                lineCut = true;
+        }
     }
+    if (file.error() != QFileDevice::NoError || decoder.hasError())
+        return ReadError;
+    if (!anyText)
+        return EmptyFile;
+    if (!line.isEmpty() || lineCut)
+        endLine();
+    if (failure != 0)
+        return failure;
     if (loaded.isEmpty())
         return NoText;
     texts = std::move(loaded);

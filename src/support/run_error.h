@@ -19,6 +19,7 @@ constexpr int DiskFull = 61;
 constexpr int PermissionDenied = 70;
 constexpr int PathFileAccessError = 75;
 constexpr int PathNotFound = 76;
+constexpr int InvalidFileFormat = 321;
 } // namespace ErrorNumber
 
 [[noreturn]] inline void raiseOverflow()

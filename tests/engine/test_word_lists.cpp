@@ -2,6 +2,8 @@
 
 #include "file_helpers.h"
 #include "qstring_printer.h"
+#include "scripted_prompter.h"
+#include "settings/settings.h"
 
 #include <QTemporaryDir>
 
@@ -184,4 +186,42 @@ TEST(PathCase, NoLetterCaseChangesWhereCaseNamesTheFile)
     EXPECT_EQ(normalizePathCase(QStringLiteral("/home/Ana/Words.TXT")),
               QStringLiteral("/home/Ana/Words.TXT"));
 #endif
+}
+
+TEST(CommonWordsFile, ALineOverAMegabyteIsRefusedAsABadFile)
+{
+    QTemporaryDir dir;
+    QByteArray longLine;
+    while (longLine.size() < (1 << 20) - 8)
+        longLine += "word ";
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        CommonWordsReading::Outcome outcome;
+    } cases[] = {
+        {"a line just under the limit", "the a\r\n" + longLine + "\r\nand\r\n",
+         CommonWordsReading::Read},
+        {"a line over it", "the a\r\n" + longLine + longLine + "\r\nand\r\n",
+         CommonWordsReading::Refused},
+        {"a last line over it", "the a\r\n" + QByteArray(4 << 20, 'x'),
+         CommonWordsReading::Refused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QStringLiteral("words.txt"));
+        ASSERT_TRUE(WriteBytes(path, c.bytes));
+        ScriptedPrompter prompter;
+        Settings settings;
+        const CommonWordsReading reading = readCommonWordsFile(path, settings, prompter);
+        EXPECT_EQ(reading.outcome, c.outcome);
+        if (c.outcome == CommonWordsReading::Read) {
+            EXPECT_EQ(reading.words, QStringList({"and", "the", "word"}));
+            EXPECT_TRUE(prompter.messages.isEmpty());
+        } else {
+            EXPECT_TRUE(reading.words.isEmpty());
+            EXPECT_EQ(prompter.prompts(),
+                      QStringList{QStringLiteral("Error when reading the common words file:\r\n") +
+                                  path + QStringLiteral("\r\nInvalid file format")});
+        }
+    }
 }

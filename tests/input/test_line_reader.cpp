@@ -137,3 +137,31 @@ TEST(LineReader, ReadErrorEndsTheData)
 }
 
 } // namespace
+
+TEST(LineReader, ALineOverTheLimitIsReadNoFurther)
+{
+    const QByteArray data = "abc\r\n" + QByteArray(100, 'x') + "\r\nlast";
+    for (qsizetype block : {1, 7, 65536}) {
+        SCOPED_TRACE(block);
+        QBuffer device;
+        device.setData(data);
+        ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+        LineReader reader(device, block);
+        QByteArray line;
+        ASSERT_TRUE(reader.readLine(line, 10));
+        EXPECT_EQ(line, "abc");
+        ASSERT_TRUE(reader.readLine(line, 10));
+        EXPECT_EQ(line, QByteArray(11, 'x'));
+        // No more than a block past the limit was taken from the device.
+        EXPECT_LE(reader.bytesRead(), 5 + 11 + block);
+    }
+    // A line of exactly the limit, the last one without a line end.
+    QBuffer device;
+    device.setData("0123456789");
+    ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+    LineReader reader(device);
+    QByteArray line;
+    ASSERT_TRUE(reader.readLine(line, 10));
+    EXPECT_EQ(line, "0123456789");
+    EXPECT_FALSE(reader.readLine(line, 10));
+}

@@ -93,6 +93,10 @@ TEST_F(TextTableFile, ABrokenTableGivesTheLoadersCodeAndLeavesNoText)
         {"repeated number on line 3", "1\tone\n2\ttwo\n1\tagain\n", -1503},
         {"text of 1024 characters", "1\t" + longestText + "\n", 1},
         {"1024 characters beyond ASCII", "1\t" + QString(1024, QChar(0x00E9)).toUtf8() + "\n", 1},
+        // A line of megabytes is not held: refused as the long text it is.
+        {"a line of 4 MB on line 2", "1\tone\n2\t" + QByteArray(4 << 20, 'x') + "\n3\tt\n", -1002},
+        {"a line of 4 MB without a tab", "1\tone\n" + QByteArray(4 << 20, 'x'), -502},
+        {"not UTF-8 after a long line", "1\t" + QByteArray(4 << 20, 'x') + "\n2\t\xE9\n", -7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,6 +106,26 @@ TEST_F(TextTableFile, ABrokenTableGivesTheLoadersCodeAndLeavesNoText)
             EXPECT_EQ(GetProgramText(99), QString());
         }
     }
+}
+
+TEST_F(TextTableFile, LinesAndCharactersAcrossTheReadingBlocks)
+{
+    QByteArray bytes;
+    int number = 100000;
+    // Lines of 16 bytes up to shortly before at, then a line whose text of x puts its end at at.
+    const auto lineEndingAt = [&](qsizetype at, const QByteArray& end, const char* key) {
+        while (bytes.size() + 16 + 40 < at)
+            bytes += QByteArray::number(number++) + "\txxxxxxx\r\n";
+        bytes += QByteArray(key) + "\t" + QByteArray(at - bytes.size() - 2, 'x') + end;
+    };
+    // A CR LF pair across the first 64 KiB boundary, an "é" across the second.
+    lineEndingAt((1 << 16) - 1, "\r\n", "1");
+    lineEndingAt((2 << 16) - 1, "\xC3\xA9\r\n", "2");
+    ASSERT_EQ(bytes.mid((1 << 16) - 1, 2), "\r\n");
+    ASSERT_EQ(bytes.mid((2 << 16) - 1, 2), "\xC3\xA9");
+    EXPECT_EQ(load(bytes), number - 100000 + 2);
+    EXPECT_TRUE(GetProgramText(1).endsWith(QStringLiteral("xx")));
+    EXPECT_TRUE(GetProgramText(2).endsWith(QStringLiteral("x\u00E9")));
 }
 
 TEST(ProgramTextTable, MissingFileCodeAndEveryFailureMessage)

@@ -1,0 +1,251 @@
+// A line longer than the run's limit is counted in pieces: every count must be what the whole
+// line gives, whatever the markup, the comment markers, the encoding and the word rules.
+#include "file_helpers.h"
+#include "input/line_pieces.h"
+#include "input/line_reader.h"
+#include "run/file_counting_loop.h"
+#include "test_run.h"
+
+#include <QBuffer>
+#include <QMap>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+// What a text is made of: words of every kind, markers of every markup kind, entities, hyphens,
+// apostrophes, UTF-8 and Windows-1252 letters, controls and separators, often run together.
+const char* const kTokens[] = {
+    "alpha",
+    "Beta",
+    "GAMMA",
+    "don't",
+    "o'clock",
+    "'tis",
+    "dogs'",
+    "well-known",
+    "e-mail",
+    "x--y",
+    "--",
+    "---",
+    "-",
+    "-->",
+    "<!--",
+    "<!-- c -->",
+    "cats",
+    "boxes",
+    "MCMXC",
+    "zzz",
+    "rhythm",
+    "abc123",
+    "42",
+    "3.14",
+    "a",
+    "I",
+    "&amp;",
+    "&eacute;",
+    "&#8217;",
+    "&#x41;",
+    "&#",
+    "&a",
+    "&nbsp;",
+    "& b;",
+    "&abc.def;",
+    "&xyz(uvw);",
+    "&quot;",
+    "<b>",
+    "</b>",
+    "<a href=\"x y\">",
+    "<script>",
+    "var s = 1;",
+    "/script>",
+    "<style>",
+    "/style>",
+    "<![CDATA[",
+    "]]>",
+    "<?xml",
+    "?>",
+    "<?php",
+    "/*",
+    "*/",
+    "//",
+    "{ ",
+    " }",
+    "rem",
+    "\t",
+    ".",
+    ",",
+    ":",
+    "?",
+    "(",
+    ")",
+    ";",
+    "!",
+    "\"",
+    "'",
+    "\x08",
+    "\xC3\xA9t\xC3\xA9",
+    "na\xC3\xAFve",
+    "\xE2\x80\x94",
+    "\xE2\x80\x99",
+    "\xE2\x80\x93",
+    "\xC2\xA0",
+    "\xC3",
+    "\xE2\x80",
+    "caf\xE9",
+    "\xE9l\xE8ve",
+    "\x96",
+    "\xA0",
+    "\x93q\x94",
+};
+
+QByteArray randomText(std::mt19937& random, int lines, int tokensPerLine)
+{
+    const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    QByteArray text;
+    for (int l = 0; l < lines; ++l) {
+        const int tokens = tokensPerLine / 2 + pick(tokensPerLine);
+        for (int t = 0; t < tokens; ++t) {
+            text += kTokens[pick(int(std::size(kTokens)))];
+            // Mostly a space between tokens, now and then two or none.
+            const int gap = pick(10);
+            text += gap < 7 ? " " : gap < 8 ? "  " : "";
+        }
+        static const char* const ends[] = {"\r\n", "\n", "\r", "\r\n"};
+        text += ends[pick(4)];
+    }
+    return text;
+}
+
+struct Rules {
+    const char* name;
+    void (*apply)(Settings&);
+};
+
+const Rules kRules[] = {
+    {"defaults", [](Settings&) {}},
+    {"hyphens, apostrophes, numerals",
+     [](Settings& s) {
+         s.AllowWordsWithHyphens = 1;
+         s.AllowWordsWithApostrophes = 1;
+         s.AllowWordsWithNumerals = 1;
+     }},
+    {"case, plurals, no vowel, short words",
+     [](Settings& s) {
+         s.CaseSignificant = 1;
+         s.DropFinalS = 1;
+         s.IgnoreNoVowel = 1;
+         s.IgnoreShortWords = 1;
+     }},
+    {"markers to the end of the line and with spaces",
+     [](Settings& s) {
+         s.AllowCommentMarkers = 1;
+         s.StartComment[0] = QStringLiteral("//");
+         s.EndComment[0] = QString();
+         s.StartComment[1] = QStringLiteral("{ ");
+         s.EndComment[1] = QStringLiteral(" }");
+     }},
+    {"markers of words and punctuation",
+     [](Settings& s) {
+         s.AllowCommentMarkers = 1;
+         s.StartComment[0] = QStringLiteral("rem");
+         s.EndComment[0] = QStringLiteral(".");
+         s.StartComment[1] = QStringLiteral("(");
+         s.EndComment[1] = QString();
+     }},
+    {"no comment markers", [](Settings& s) { s.AllowCommentMarkers = 0; }},
+};
+
+class LongLines : public ::testing::Test {
+protected:
+    // The words and the occurrences met of a run on path, with lines cut beyond limit bytes.
+    QMap<QString, qint32> count(const QString& path, void (*apply)(Settings&), qsizetype limit,
+                                qint32& occurrences, CutChars& cuts)
+    {
+        TestRun t;
+        apply(t.settings);
+        t.settings.InputFile = path;
+        t.run.longLineBytes = limit;
+        EXPECT_TRUE(countFile(t.run));
+        QMap<QString, qint32> words;
+        for (qint32 i = 1; i <= t.run.count.table.wordCount(); ++i)
+            words.insert(t.run.count.table.entry(i).word, t.run.count.table.entry(i).frequency);
+        occurrences = t.run.count.totalOccurrences;
+        cuts = t.run.scanner().cutChars();
+        return words;
+    }
+
+    QTemporaryDir dir;
+};
+
+// How many pieces the lines of text come in that are not the last of their line.
+int cutsIn(const QByteArray& text, qsizetype limit, const CutChars& cuts)
+{
+    QBuffer device;
+    device.setData(text);
+    device.open(QIODevice::ReadOnly);
+    LineReader reader(device);
+    LinePieceReader pieces(reader, limit, cuts);
+    QByteArrayView piece;
+    bool lineEnds = true;
+    int n = 0;
+    while (pieces.next(piece, lineEnds))
+        n += lineEnds ? 0 : 1;
+    return n;
+}
+
+TEST_F(LongLines, PiecesCountAsTheWholeLine)
+{
+    struct Kind {
+        const char* extension;
+        QByteArray head;
+        bool linesBeforeHead = false;
+    };
+    const QByteArray farHtml =
+        "<!DOCTYPE x" + QByteArray(3000, ' ') + "html><head><title>hidden</title></head>a b\n";
+    const Kind kinds[] = {
+        {"txt", ""},
+        {"txt", "\xEF\xBB\xBF"},
+        // The line of an HTML head's start is read whole; the lines before and after it come in
+        // pieces.
+        {"htm", "<!DOCTYPE html><html><head><title>hidden</title></head>\r\n"},
+        {"html", "<!DOCTYPE html><head><meta charset=utf-8>hidden</head>\n"},
+        {"htm", "<!DOCTYPE html><head>\r\n<title>hidden</title>\r\n</head>\r\n", true},
+        {"htm", farHtml, true},
+        {"htm", ""},
+        {"xml", "<?xml version=\"1.0\"?>\n"},
+        {"php", ""},
+    };
+    std::mt19937 random(13);
+    int cutLines = 0;
+    for (const Kind& kind : kinds) {
+        for (const Rules& rules : kRules) {
+            SCOPED_TRACE(std::string(kind.extension) + ", " + rules.name);
+            QByteArray text = kind.head + randomText(random, 12, 300);
+            if (kind.linesBeforeHead)
+                text.prepend(randomText(random, 2, 300).replace("OCTYPE", "octype"));
+            const QString path = dir.filePath(QStringLiteral("t.") + kind.extension);
+            ASSERT_TRUE(WriteBytes(path, text));
+            qint32 wholeOccurrences = 0;
+            CutChars cuts{};
+            const QMap<QString, qint32> whole =
+                count(path, rules.apply, qsizetype(1) << 30, wholeOccurrences, cuts);
+            EXPECT_FALSE(whole.isEmpty());
+            // An HTML head is passed over, wherever its line is.
+            EXPECT_FALSE(whole.contains(QStringLiteral("hidden")));
+            for (qsizetype limit : {2, 17, 64, 400}) {
+                SCOPED_TRACE(limit);
+                qint32 occurrences = 0;
+                EXPECT_EQ(count(path, rules.apply, limit, occurrences, cuts), whole);
+                EXPECT_EQ(occurrences, wholeOccurrences);
+                cutLines += cutsIn(text, limit, cuts);
+            }
+        }
+    }
+    // The texts were cut indeed, many times.
+    EXPECT_GT(cutLines, 10000);
+}
+
+} // namespace
