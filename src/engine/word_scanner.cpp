@@ -143,7 +143,7 @@ void skipRegionAt(const Regions& regions, bool readingWords, int& open, QStringV
         text.sliced(pos).startsWith(u"&#")) {
         // A numeric character reference, with whatever letters follow it. The region's marker
         // is left as it is; the caller looks for a new region at the new position.
-        pos = SkipWhileIn(text, qint32(pos + 3), NumericReferenceChars()) - 1;
+        pos = SkipNumericReferenceChars(text, pos + 2);
         return;
     }
     if (end.isEmpty()) {

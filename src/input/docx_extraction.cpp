@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -320,6 +321,9 @@ bool DocxTextExtractor::extract(const std::atomic_bool& stop,
 
 QString DecodeXmlEscapes(QStringView s)
 {
+    // No escape name is longer than a numeric reference of ten characters ("#" and nine
+    // digits), so the ";" is looked for that far only: a run of "&" without ";" is read once.
+    constexpr qsizetype kLongestName = 10;
     qsizetype amp = s.indexOf(u'&');
     if (amp < 0)
         return s.toString();
@@ -328,8 +332,9 @@ QString DecodeXmlEscapes(QStringView s)
     qsizetype from = 0;
     while (amp >= 0) {
         out += s.mid(from, amp - from);
-        const qsizetype semi = s.indexOf(u';', amp + 1);
-        const QStringView name = semi < 0 ? QStringView() : s.mid(amp + 1, semi - amp - 1);
+        const qsizetype window = std::min(s.size() - amp - 1, kLongestName + 1);
+        const qsizetype semi = s.sliced(amp + 1, window).indexOf(u';');
+        const QStringView name = semi < 0 ? QStringView() : s.sliced(amp + 1, semi);
         QString replacement;
         if (name == u"amp")
             replacement = QStringLiteral("&");
@@ -341,7 +346,7 @@ QString DecodeXmlEscapes(QStringView s)
             replacement = QStringLiteral("\"");
         else if (name == u"apos")
             replacement = QStringLiteral("'");
-        else if (name.size() > 1 && name.size() <= 10 && name.front() == u'#') {
+        else if (name.size() > 1 && name.front() == u'#') {
             if (const char32_t c = numericReference(name.mid(1)))
                 replacement = QString::fromUcs4(&c, 1);
         }
@@ -351,7 +356,7 @@ QString DecodeXmlEscapes(QStringView s)
             from = amp + 1;
         } else {
             out += replacement;
-            from = semi + 1;
+            from = amp + 1 + semi + 1;
         }
         amp = s.indexOf(u'&', from);
     }

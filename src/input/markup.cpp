@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <string_view>
 
 namespace {
 
@@ -113,6 +114,21 @@ constexpr char16_t kNumericReferenceChars[] =
     u"\u00EE\u00EF\u00F0\u00F1\u00F2\u00F3\u00F4\u00F5\u00F6\u00F8\u00F9\u00FA\u00FB\u00FC"
     u"\u00FD\u00FE\u00DF"
     u"0123456789;";
+
+// NumericReferenceChars() as a table: those below U+0100, and the few above.
+struct NumericReferenceTable {
+    std::array<bool, 256> low{};
+    QString high;
+    NumericReferenceTable()
+    {
+        for (const char16_t c : std::u16string_view(kNumericReferenceChars)) {
+            if (c < 256)
+                low[c] = true;
+            else
+                high.append(QChar(c));
+        }
+    }
+};
 
 char asciiUpper(char c)
 {
@@ -269,6 +285,18 @@ qint32 SkipWhileIn(QStringView s, qint32 start, QStringView set)
 QStringView NumericReferenceChars()
 {
     return QStringView(kNumericReferenceChars);
+}
+
+qsizetype SkipNumericReferenceChars(QStringView s, qsizetype from)
+{
+    static const NumericReferenceTable table;
+    qsizetype i = std::max<qsizetype>(from, 0);
+    for (; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < 256 ? !table.low[c] : !table.high.contains(QChar(c)))
+            break;
+    }
+    return i;
 }
 
 bool IsHtmlDoctypeLine(QByteArrayView line)

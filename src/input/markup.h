@@ -52,6 +52,9 @@ qint32 SkipWhileIn(QStringView s, qint32 start, QStringView set);
 // The characters a numeric character reference ("&#8217;") is taken to run over: the letters of
 // the list, the digits and ";".
 QStringView NumericReferenceChars();
+// The 0-based position of the first character at or after from that is not one of
+// NumericReferenceChars(); s.size() when there is none. A table looked up once per character.
+qsizetype SkipNumericReferenceChars(QStringView s, qsizetype from);
 
 // A line (as read, before decoding) that holds both "<!DOCTYPE" and "HTML", in any letter case.
 bool IsHtmlDoctypeLine(QByteArrayView line);

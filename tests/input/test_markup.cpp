@@ -113,6 +113,25 @@ TEST(Entities, SkipWhileIn)
     EXPECT_EQ(NumericReferenceChars().size(), 119 + 11);
 }
 
+TEST(Entities, SkipNumericReferenceCharsPassesWhatSkipWhileInPasses)
+{
+    for (const QString& s :
+         {QStringLiteral("&#8217;sŠŒŸšœ!x"), QStringLiteral("&#x;Ā"), QStringLiteral("&#"),
+          QStringLiteral("&#ß×"), QStringLiteral("&#ab cd")}) {
+        SCOPED_TRACE(s.toStdString());
+        EXPECT_EQ(SkipNumericReferenceChars(s, 2), SkipWhileIn(s, 3, NumericReferenceChars()) - 1);
+    }
+    // A line of numeric reference beginnings, each passed on its own.
+    QString line;
+    while (line.size() < 2000000)
+        line += QStringLiteral("&#");
+    ExtractionHarness h;
+    h.t.settings.AllowWordsWithNumerals = 1;
+    h.prepare(QStringLiteral("HTML"), true);
+    h.feed(line + QStringLiteral("&#1; word"));
+    EXPECT_EQ(h.words(), QStringLiteral("word"));
+}
+
 // --- marker sets ---
 
 TEST(MarkerSets, Tables)
