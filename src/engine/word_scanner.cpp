@@ -553,12 +553,19 @@ void WordScanner::scanLine(QString& line, WordTable& table, CountingFeedback& fe
     };
 
     qsizetype pos = 0;
+    // The spaces after a character that begins nothing are passed at once, unless a region's
+    // start marker may begin with a space (markers of the user's own).
+    const bool spaceMayStartRegion = commentsPossible && markers.mayStart(u' ');
+    const auto passSpaces = [&] {
+        if (!spaceMayStartRegion)
+            while (pos < n && u[pos] == u' ')
+                ++pos;
+    };
     // Each plain character is a step of its own: the spaces right after it are passed too.
     const auto passPlainChars = [&] {
         while (pos < n - 1 && plain(u[pos])) {
             ++pos;
-            while (pos < n && u[pos] == u' ')
-                ++pos;
+            passSpaces();
         }
     };
 
@@ -712,8 +719,7 @@ void WordScanner::scanLine(QString& line, WordTable& table, CountingFeedback& fe
             afterQuestion();
         } else {
             ++pos;
-            while (pos < n && d[pos] == u' ')
-                ++pos;
+            passSpaces();
             if (pos >= n)
                 return;
         }
