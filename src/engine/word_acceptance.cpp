@@ -4,6 +4,9 @@
 #include "engine/word_table.h"
 #include "support/word_normalization.h"
 
+#include <QHash>
+#include <algorithm>
+
 bool IsAll7bitAscii(QStringView s)
 {
     if (s.isEmpty())
@@ -56,26 +59,58 @@ bool WordsToIgnoreLookup::contains(const QString& wordsToIgnore, QStringView lw)
     if (!m_built || wordsToIgnore.constData() != m_source.constData() ||
         wordsToIgnore.size() != m_source.size())
         rebuild(wordsToIgnore);
-    return m_words.count(std::u16string_view(reinterpret_cast<const char16_t*>(lw.utf16()),
-                                             size_t(lw.size()))) != 0;
+    return has(
+        std::u16string_view(reinterpret_cast<const char16_t*>(lw.utf16()), size_t(lw.size())));
+}
+
+namespace {
+size_t slotOf(std::u16string_view word, size_t mask)
+{
+    return size_t(qHash(QStringView(word.data(), qsizetype(word.size())))) & mask;
+}
+} // namespace
+
+bool WordsToIgnoreLookup::has(std::u16string_view word) const
+{
+    if (m_slots.empty() || word.empty())
+        return false;
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = slotOf(word, mask);; i = (i + 1) & mask) {
+        if (m_slots[i].empty())
+            return false;
+        if (m_slots[i] == word)
+            return true;
+    }
 }
 
 void WordsToIgnoreLookup::rebuild(const QString& wordsToIgnore)
 {
-    m_words.clear();
     m_source = wordsToIgnore;
     m_built = true;
     // A word without spaces is contained between two spaces exactly when it is one of the
     // runs that have a space on both sides.
     const std::u16string_view text(reinterpret_cast<const char16_t*>(m_source.utf16()),
                                    size_t(m_source.size()));
+    const size_t spaces = size_t(std::count(text.begin(), text.end(), u' '));
+    size_t slots = 16;
+    while (slots < 2 * spaces)
+        slots *= 2;
+    m_slots.assign(spaces > 1 ? slots : 0, std::u16string_view());
+    if (m_slots.empty())
+        return;
+    const size_t mask = m_slots.size() - 1;
     size_t space = text.find(u' ');
     while (space != std::u16string_view::npos) {
         const size_t next = text.find(u' ', space + 1);
         if (next == std::u16string_view::npos)
             break;
-        if (next > space + 1)
-            m_words.insert(text.substr(space + 1, next - space - 1));
+        if (next > space + 1) {
+            const std::u16string_view word = text.substr(space + 1, next - space - 1);
+            size_t i = slotOf(word, mask);
+            while (!m_slots[i].empty() && m_slots[i] != word)
+                i = (i + 1) & mask;
+            m_slots[i] = word;
+        }
         space = next;
     }
 }

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringView>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
 
 struct WordRules;
 class WordsToIgnoreLookup;
@@ -28,5 +28,9 @@ private:
     // cannot change without getting a new buffer, so the same buffer means the same text.
     QString m_source;
     bool m_built = false;
-    std::unordered_set<std::u16string_view> m_words; // views into m_source
+    // The words as views into m_source, in a table of open addressing (a power of two of slots,
+    // at most half of them used; empty views are free slots): one array, so that building it
+    // for a long list does not scatter a node per word over memory.
+    std::vector<std::u16string_view> m_slots;
+    bool has(std::u16string_view word) const;
 };

@@ -10,6 +10,7 @@
 #include "input/markup.h"
 #include "input/text_file_type.h"
 #include "support/ansi.h"
+#include "support/code_unit_sort.h"
 #include "support/files.h"
 #include "support/program_text.h"
 #include "support/run_error.h"
@@ -20,9 +21,11 @@
 #include <QFile>
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <initializer_list>
 #include <new>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -163,39 +166,6 @@ const QString kLetters = QStringLiteral(
     "\u00E7\u00E8\u00E9\u00EA\u00EB\u00EC\u00ED\u00EE\u00EF\u00F0\u00F1\u00F2\u00F3\u00F4\u00F5"
     "\u00F6\u00F8\u00F9\u00FA\u00FB\u00FC\u00FD\u00FE\u00DF");
 
-// Sorts a[lo..hi] in descending order of the parts from position p (0-based offset).
-void sortDescending(QStringList& a, qint32 lo, qint32 hi, qsizetype p)
-{
-    const auto part = [&](qint32 i) { return QStringView(a[i]).mid(p); };
-    // The smaller side is sorted by recursion and the larger one by the loop, so the depth
-    // stays logarithmic whatever the input.
-    while (lo < hi) {
-        const QString pivot = part(lo + (hi - lo) / 2).toString();
-        qint32 i = lo;
-        qint32 j = hi;
-        while (i <= j) {
-            while (i < hi && part(i).compare(pivot) > 0)
-                ++i;
-            while (j > lo && QStringView(pivot).compare(part(j)) > 0)
-                --j;
-            if (i <= j) {
-                a.swapItemsAt(i, j);
-                ++i;
-                --j;
-            }
-        }
-        if (j - lo < hi - i) {
-            if (lo < j)
-                sortDescending(a, lo, j, p);
-            lo = i;
-        } else {
-            if (i < hi)
-                sortDescending(a, i, hi, p);
-            hi = j;
-        }
-    }
-}
-
 // Whether c may occur in a word to ignore. Letters beyond Latin-1 count as letters, as they do
 // in words.
 bool isAcceptable(char32_t c, QStringView extraChars)
@@ -325,9 +295,20 @@ void sortByCharacterCode(QStringList& a, qint32 lo, qint32 hi, qint32 p)
 {
     if (lo >= hi)
         return;
-    sortDescending(a, lo, hi, qMax<qsizetype>(0, qsizetype(p) - 1));
-    for (qint32 i = lo, j = hi; i < j; ++i, --j)
-        a.swapItemsAt(i, j);
+    const qsizetype from = qMax<qsizetype>(0, qsizetype(p) - 1);
+    std::vector<CodeUnitSortItem> items;
+    items.reserve(size_t(hi - lo + 1));
+    for (qint32 i = lo; i <= hi; ++i) {
+        const QStringView item(a[i]);
+        items.push_back({from < item.size() ? item.sliced(from) : QStringView(), i});
+    }
+    sortByCodeUnits(items);
+    QStringList sorted;
+    sorted.reserve(qsizetype(items.size()));
+    for (const CodeUnitSortItem& item : items)
+        sorted.append(a[item.index]);
+    for (qint32 i = lo; i <= hi; ++i)
+        a[i] = std::move(sorted[i - lo]);
 }
 
 QString normalizeWordsToIgnore(const QString& text)
@@ -337,18 +318,25 @@ QString normalizeWordsToIgnore(const QString& text)
         return s;
     LowerCaseExtInPlace(s);
     s.replace(QLatin1Char(','), QLatin1Char(' '));
-    QStringList words;
-    QSet<QString> seen;
-    for (QStringView word : QStringView(s).split(u' ', Qt::SkipEmptyParts)) {
-        QString w = word.toString();
-        if (!seen.contains(w)) {
-            seen.insert(w);
-            words.append(std::move(w));
-        }
+    // The words as views into s, sorted by a radix sort: the time stays linear in the length
+    // of the text, and repeated words end up side by side, where one of each is kept.
+    std::vector<CodeUnitSortItem> words;
+    for (QStringView word : QStringView(s).split(u' ', Qt::SkipEmptyParts))
+        words.push_back({word, 0});
+    sortByCodeUnits(words);
+    words.erase(std::unique(words.begin(), words.end(),
+                            [](const CodeUnitSortItem& a, const CodeUnitSortItem& b) {
+                                return a.key == b.key;
+                            }),
+                words.end());
+    QString joined;
+    joined.reserve(s.size());
+    for (const CodeUnitSortItem& word : words) {
+        if (!joined.isEmpty())
+            joined += u' ';
+        joined += word.key;
     }
-    if (words.size() > 1)
-        sortByCharacterCode(words, 0, qint32(words.size()) - 1, 1);
-    return words.join(QLatin1Char(' '));
+    return joined;
 }
 
 WordRules countingRules(const Settings& settings, const WordLists& lists)

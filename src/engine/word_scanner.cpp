@@ -143,7 +143,7 @@ void skipRegionAt(const Regions& regions, bool readingWords, int& open, QStringV
         text.sliced(pos).startsWith(u"&#")) {
         // A numeric character reference, with whatever letters follow it. The region's marker
         // is left as it is; the caller looks for a new region at the new position.
-        pos = SkipWhileIn(text, qint32(pos + 3), NumericReferenceChars()) - 1;
+        pos = SkipNumericReferenceChars(text, pos + 2);
         return;
     }
     if (end.isEmpty()) {
@@ -577,12 +577,19 @@ void WordScanner::scanLine(QString& line, WordTable& table, CountingFeedback& fe
     };
 
     qsizetype pos = 0;
+    // The spaces after a character that begins nothing are passed at once, unless a region's
+    // start marker may begin with a space (markers of the user's own).
+    const bool spaceMayStartRegion = commentsPossible && markers.mayStart(u' ');
+    const auto passSpaces = [&] {
+        if (!spaceMayStartRegion)
+            while (pos < n && u[pos] == u' ')
+                ++pos;
+    };
     // Each plain character is a step of its own: the spaces right after it are passed too.
     const auto passPlainChars = [&] {
         while (pos < n - 1 && plain(u[pos])) {
             ++pos;
-            while (pos < n && u[pos] == u' ')
-                ++pos;
+            passSpaces();
         }
     };
 
@@ -736,8 +743,7 @@ void WordScanner::scanLine(QString& line, WordTable& table, CountingFeedback& fe
             afterQuestion();
         } else {
             ++pos;
-            while (pos < n && d[pos] == u' ')
-                ++pos;
+            passSpaces();
             if (pos >= n)
                 return;
         }

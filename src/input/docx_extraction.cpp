@@ -10,6 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <memory>
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -273,6 +276,9 @@ bool DocxTextExtractor::extract(const std::atomic_bool& stop,
 
 QString DecodeXmlEscapes(QStringView s)
 {
+    // No escape name is longer than a numeric reference of ten characters ("#" and nine
+    // digits), so the ";" is looked for that far only: a run of "&" without ";" is read once.
+    constexpr qsizetype kLongestName = 10;
     qsizetype amp = s.indexOf(u'&');
     if (amp < 0)
         return s.toString();
@@ -281,8 +287,9 @@ QString DecodeXmlEscapes(QStringView s)
     qsizetype from = 0;
     while (amp >= 0) {
         out += s.mid(from, amp - from);
-        const qsizetype semi = s.indexOf(u';', amp + 1);
-        const QStringView name = semi < 0 ? QStringView() : s.mid(amp + 1, semi - amp - 1);
+        const qsizetype window = std::min(s.size() - amp - 1, kLongestName + 1);
+        const qsizetype semi = s.sliced(amp + 1, window).indexOf(u';');
+        const QStringView name = semi < 0 ? QStringView() : s.sliced(amp + 1, semi);
         QString replacement;
         if (name == u"amp")
             replacement = QStringLiteral("&");
@@ -294,7 +301,7 @@ QString DecodeXmlEscapes(QStringView s)
             replacement = QStringLiteral("\"");
         else if (name == u"apos")
             replacement = QStringLiteral("'");
-        else if (name.size() > 1 && name.size() <= 10 && name.front() == u'#') {
+        else if (name.size() > 1 && name.front() == u'#') {
             if (const char32_t c = numericReference(name.mid(1)))
                 replacement = QString::fromUcs4(&c, 1);
         }
@@ -304,7 +311,7 @@ QString DecodeXmlEscapes(QStringView s)
             from = amp + 1;
         } else {
             out += replacement;
-            from = semi + 1;
+            from = amp + 1 + semi + 1;
         }
         amp = s.indexOf(u'&', from);
     }

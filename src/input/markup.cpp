@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <string_view>
 
 namespace {
 
@@ -114,6 +115,21 @@ constexpr char16_t kNumericReferenceChars[] =
     u"\u00FD\u00FE\u00DF"
     u"0123456789;";
 
+// NumericReferenceChars() as a table: those below U+0100, and the few above.
+struct NumericReferenceTable {
+    std::array<bool, 256> low{};
+    QString high;
+    NumericReferenceTable()
+    {
+        for (const char16_t c : std::u16string_view(kNumericReferenceChars)) {
+            if (c < 256)
+                low[c] = true;
+            else
+                high.append(QChar(c));
+        }
+    }
+};
+
 char asciiUpper(char c)
 {
     return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
@@ -141,6 +157,190 @@ bool declaresUtf8(QByteArrayView line)
         return true;
     return indexOfCaseless(line, "CHARSET=\"UTF-8\"") >= 0;
 }
+
+bool isHtmlSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
+}
+
+bool isAsciiLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The elements a head may hold, and of them those whose content is text up to their end tag.
+bool mayBeInHead(QByteArrayView name)
+{
+    for (const char* allowed : {"html", "head", "base", "basefont", "bgsound", "link", "meta",
+                                "title", "noscript", "noframes", "style", "script", "template"})
+        if (name == allowed)
+            return true;
+    return false;
+}
+bool holdsRawText(QByteArrayView name)
+{
+    for (const char* raw : {"title", "noscript", "noframes", "style", "script", "template"})
+        if (name == raw)
+            return true;
+    return false;
+}
+
+// Where an HTML5 parser ends a head that has no end tag: at an element that cannot be in a
+// head (<body> among them), at </body>, </html> or </br>, or at text other than white space.
+// Comments, the document type, the head's own elements and the text of its title, scripts and
+// styles are passed over; the state carries over from line to line.
+class HtmlHeadEnd {
+public:
+    // Where the body begins in line, read from from on; -1 when the head goes on.
+    qsizetype find(QByteArrayView line, qsizetype from)
+    {
+        qsizetype i = from;
+        const qsizetype n = line.size();
+        while (i < n) {
+            switch (m_state) {
+            case State::Text: {
+                const char c = line[i];
+                if (isHtmlSpace(c)) {
+                    ++i;
+                    break;
+                }
+                if (c != '<')
+                    return i;
+                const char next = i + 1 < n ? line[i + 1] : ' ';
+                if (next == '!') {
+                    const bool comment = QByteArrayView(line).sliced(i).startsWith("<!--");
+                    m_state = comment ? State::Comment : State::Bogus;
+                    i += comment ? 4 : 2;
+                } else if (next == '?') {
+                    m_state = State::Bogus;
+                    i += 2;
+                } else if (next == '/') {
+                    if (i + 2 < n && isAsciiLetter(line[i + 2])) {
+                        const qsizetype nameEnd = tagNameEnd(line, i + 2);
+                        const QByteArray name =
+                            line.sliced(i + 2, nameEnd - i - 2).toByteArray().toLower();
+                        if (name == "body" || name == "html" || name == "br")
+                            return i;
+                        // Other end tags are ignored, </head> with attributes ends the head.
+                        m_endsHead = name == "head";
+                        startTag({});
+                        i = nameEnd;
+                    } else {
+                        m_state = State::Bogus;
+                        i += 2;
+                    }
+                } else if (isAsciiLetter(next)) {
+                    const qsizetype nameEnd = tagNameEnd(line, i + 1);
+                    const QByteArray name =
+                        line.sliced(i + 1, nameEnd - i - 1).toByteArray().toLower();
+                    if (!mayBeInHead(name))
+                        return i;
+                    m_endsHead = false;
+                    startTag(holdsRawText(name) ? "</" + name.toUpper() : QByteArray());
+                    i = nameEnd;
+                } else {
+                    return i; // a "<" of the text
+                }
+                break;
+            }
+            case State::Tag:
+                i = passTag(line, i);
+                if (m_state == State::Text && m_endsHead)
+                    return i;
+                break;
+            case State::Comment: {
+                const qsizetype end = line.indexOf("-->", i);
+                if (end < 0)
+                    return -1;
+                i = end + 3;
+                m_state = State::Text;
+                break;
+            }
+            case State::Bogus: {
+                const qsizetype end = line.indexOf('>', i);
+                if (end < 0)
+                    return -1;
+                i = end + 1;
+                m_state = State::Text;
+                break;
+            }
+            case State::RawText: {
+                const qsizetype end = rawTextEnd(line, i);
+                if (end < 0)
+                    return -1;
+                m_endsHead = false;
+                i = end + m_rawEnd.size();
+                startTag({});
+                break;
+            }
+            }
+        }
+        return -1;
+    }
+
+private:
+    enum class State { Text, Tag, Comment, Bogus, RawText };
+
+    static qsizetype tagNameEnd(QByteArrayView line, qsizetype i)
+    {
+        while (i < line.size() && !isHtmlSpace(line[i]) && line[i] != '/' && line[i] != '>')
+            ++i;
+        return i;
+    }
+
+    void startTag(QByteArray rawEnd)
+    {
+        m_state = State::Tag;
+        m_quote = 0;
+        m_afterEquals = false;
+        m_rawEnd = std::move(rawEnd);
+    }
+
+    // Through the attributes to the ">" that ends the tag (quoted values may hold one).
+    qsizetype passTag(QByteArrayView line, qsizetype i)
+    {
+        for (; i < line.size(); ++i) {
+            const char c = line[i];
+            if (m_quote) {
+                if (c == m_quote)
+                    m_quote = 0;
+            } else if (c == '>') {
+                m_state = m_rawEnd.isEmpty() ? State::Text : State::RawText;
+                return i + 1;
+            } else if (c == '=') {
+                m_afterEquals = true;
+            } else if (m_afterEquals && (c == '"' || c == '\'')) {
+                m_quote = c;
+                m_afterEquals = false;
+            } else if (!isHtmlSpace(c)) {
+                m_afterEquals = false;
+            }
+        }
+        return i;
+    }
+
+    // The "</name" that ends the raw text, followed by white space, "/", ">" or the line end.
+    qsizetype rawTextEnd(QByteArrayView line, qsizetype from) const
+    {
+        for (qsizetype at = line.indexOf("</", from); at >= 0; at = line.indexOf("</", at + 2)) {
+            const qsizetype after = at + m_rawEnd.size();
+            if (after > line.size())
+                return -1;
+            if (indexOfCaseless(line.sliced(at, m_rawEnd.size()), m_rawEnd) != 0)
+                continue;
+            if (after == line.size() || isHtmlSpace(line[after]) || line[after] == '/' ||
+                line[after] == '>')
+                return at;
+        }
+        return -1;
+    }
+
+    State m_state = State::Text;
+    QByteArray m_rawEnd; // "</TITLE" and the like while the text of such an element is read
+    char m_quote = 0;
+    bool m_afterEquals = false;
+    bool m_endsHead = false; // the tag being read is </head>
+};
 
 } // namespace
 
@@ -271,6 +471,18 @@ QStringView NumericReferenceChars()
     return QStringView(kNumericReferenceChars);
 }
 
+qsizetype SkipNumericReferenceChars(QStringView s, qsizetype from)
+{
+    static const NumericReferenceTable table;
+    qsizetype i = std::max<qsizetype>(from, 0);
+    for (; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < 256 ? !table.low[c] : !table.high.contains(QChar(c)))
+            break;
+    }
+    return i;
+}
+
 bool IsHtmlDoctypeLine(QByteArrayView line)
 {
     return indexOfCaseless(line, "<!DOCTYPE") >= 0 && indexOfCaseless(line, "HTML") >= 0;
@@ -278,14 +490,25 @@ bool IsHtmlDoctypeLine(QByteArrayView line)
 
 QByteArray SkipHtmlHead(const QByteArray& line, LineReader& reader, bool& utf8)
 {
+    HtmlHeadEnd head;
     QByteArray current = line;
+    // What comes before the document type on its line is passed over, as it always was.
+    qsizetype from = std::max<qsizetype>(indexOfCaseless(current, "<!DOCTYPE"), 0);
     for (;;) {
         if (declaresUtf8(current))
             utf8 = true;
-        const qsizetype p = indexOfCaseless(current, "</HEAD>");
-        if (p >= 0)
-            return current.mid(p + 7);
+        // An end tag written as such ends the head wherever it stands; before it, the head
+        // ends where an HTML5 parser would end it.
+        const qsizetype endTag = indexOfCaseless(current, "</HEAD>");
+        const QByteArrayView before =
+            QByteArrayView(current).first(endTag >= 0 ? endTag : current.size());
+        const qsizetype bodyStart = head.find(before, from);
+        if (bodyStart >= 0)
+            return current.mid(bodyStart);
+        if (endTag >= 0)
+            return current.mid(endTag + 7);
         if (!reader.readLine(current))
             return {};
+        from = 0;
     }
 }

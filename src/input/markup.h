@@ -52,10 +52,16 @@ qint32 SkipWhileIn(QStringView s, qint32 start, QStringView set);
 // The characters a numeric character reference ("&#8217;") is taken to run over: the letters of
 // the list, the digits and ";".
 QStringView NumericReferenceChars();
+// The 0-based position of the first character at or after from that is not one of
+// NumericReferenceChars(); s.size() when there is none. A table looked up once per character.
+qsizetype SkipNumericReferenceChars(QStringView s, qsizetype from);
 
 // A line (as read, before decoding) that holds both "<!DOCTYPE" and "HTML", in any letter case.
 bool IsHtmlDoctypeLine(QByteArrayView line);
-// Passes over an HTML head: from the given line on, reads lines until one holds "</HEAD>" and
-// returns what follows it on that line; returns an empty text when the data ends first. A
-// "charset=utf-8" (or charset="utf-8") met on the way sets utf8. Lines are raw bytes as read.
+// Passes over an HTML head: from the document type in the given line on, reads lines until
+// the head ends and returns the rest of that line: what follows "</HEAD>", or, where the end
+// tag is left out (HTML5 allows it), the element or text that an HTML5 parser would put in the
+// body (<body>, an element a head cannot hold, text other than white space). Returns an empty
+// text when the data ends first. A "charset=utf-8" (or charset="utf-8") met on the way sets
+// utf8. Lines are raw bytes as read.
 QByteArray SkipHtmlHead(const QByteArray& line, LineReader& reader, bool& utf8);

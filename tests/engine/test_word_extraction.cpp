@@ -423,6 +423,15 @@ TEST(Extraction, CommentsOfPlainText)
          },
          {"one /* two */ three // four"},
          "one three two"},
+        // A marker of a settings file may begin with a space: it is found after punctuation
+        // and after other spaces too, not only right after a word.
+        {"a marker that begins with a space",
+         [](Settings& s) {
+             s.StartComment[0] = " rem";
+             s.EndComment[0] = "";
+         },
+         {"one rem two", "three. rem four", "five  rem six", "  rem seven", "remains"},
+         "five one remains three"},
     };
     for (const CommentCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -150,6 +150,26 @@ TEST(DocxRuns, OneRunAtATime)
     }
 }
 
+TEST(DocxRuns, EscapesAreLookedForAsFarAsTheLongestNameOnly)
+{
+    // The ";" of an escape is looked for no further than its longest name: a reference of ten
+    // characters is decoded, one of eleven is not.
+    EXPECT_EQ(DecodeXmlEscapes(u"&#000000065;&#0000000065;"), QStringLiteral("A&#0000000065;"));
+    EXPECT_EQ(DecodeXmlEscapes(u"&;&#;&x;a&amp"), QStringLiteral("&;&#;&x;a&amp"));
+    // A run of a million characters of "&" and escape beginnings without ";" (each once, then
+    // with a ";" at the end) is read in one pass: searching to the end of the run for every
+    // "&" took hours.
+    for (const char16_t* piece : {u"&", u"&a", u"&#", u"&amp", u"&#x"}) {
+        SCOPED_TRACE(QString::fromUtf16(piece).toStdString());
+        QString run;
+        while (run.size() < 1000000)
+            run += QStringView(piece);
+        EXPECT_EQ(DecodeXmlEscapes(run), run);
+        run += QStringLiteral("&lt;;");
+        EXPECT_EQ(DecodeXmlEscapes(run), run.chopped(5) + QStringLiteral("<;"));
+    }
+}
+
 TEST(DocxLines, TheLinesAndSizesOfTheTextWrittenAsAFile)
 {
     struct Case {

@@ -113,6 +113,25 @@ TEST(Entities, SkipWhileIn)
     EXPECT_EQ(NumericReferenceChars().size(), 119 + 11);
 }
 
+TEST(Entities, SkipNumericReferenceCharsPassesWhatSkipWhileInPasses)
+{
+    for (const QString& s :
+         {QStringLiteral("&#8217;sŠŒŸšœ!x"), QStringLiteral("&#x;Ā"), QStringLiteral("&#"),
+          QStringLiteral("&#ß×"), QStringLiteral("&#ab cd")}) {
+        SCOPED_TRACE(s.toStdString());
+        EXPECT_EQ(SkipNumericReferenceChars(s, 2), SkipWhileIn(s, 3, NumericReferenceChars()) - 1);
+    }
+    // A line of numeric reference beginnings, each passed on its own.
+    QString line;
+    while (line.size() < 2000000)
+        line += QStringLiteral("&#");
+    ExtractionHarness h;
+    h.t.settings.AllowWordsWithNumerals = 1;
+    h.prepare(QStringLiteral("HTML"), true);
+    h.feed(line + QStringLiteral("&#1; word"));
+    EXPECT_EQ(h.words(), QStringLiteral("word"));
+}
+
 // --- marker sets ---
 
 TEST(MarkerSets, Tables)
@@ -368,7 +387,55 @@ TEST(HtmlHead, SkipHtmlHead)
          "body text",
          false,
          {"next"}},
-        {"no end of head", "<!DOCTYPE html>\n<p>words\nmore words\n", "", false, {}},
+        {"no end of head, an element of the body",
+         "<!DOCTYPE html>\n<p>words\nmore words\n",
+         "<p>words",
+         false,
+         {"more words"}},
+        {"only a head", "<!DOCTYPE html>\n<title>t</title>\n<meta charset=utf-8>\n", "", true, {}},
+        // Where </head> is left out, the head ends where an HTML5 parser ends it.
+        {"body start tag",
+         "<!DOCTYPE html><title>T</title>\n<BODY class=x>Hello\nrest",
+         "<BODY class=x>Hello",
+         false,
+         {"rest"}},
+        {"text after the head's elements",
+         "<!doctype html>\n<meta charset=utf-8>  Hello\nrest",
+         "Hello",
+         true,
+         {"rest"}},
+        {"an element no head holds",
+         "<!DOCTYPE html><html><head><link rel=a><div>x</div>",
+         "<div>x</div>",
+         false,
+         {}},
+        {"end tags of the body and the page",
+         "<!DOCTYPE html><title>t</title></body>x",
+         "</body>x",
+         false,
+         {}},
+        {"comments, document type and quoted attributes hold no end",
+         "<!DOCTYPE html><!-- <p>\n --><meta content=\"a>b<p>\"\n name='x>'><p>y",
+         "<p>y",
+         false,
+         {}},
+        {"title, script and style are text up to their end tags",
+         "<!DOCTYPE html><title>a <b> c</TITLE ><script>if (a<b) x();\n</scripts></script>"
+         "<style>p>i{}</style ><i>z",
+         "<i>z",
+         false,
+         {}},
+        {"end tag of the head with a space",
+         "<!DOCTYPE html><head><title>t</title></head >body",
+         "body",
+         false,
+         {}},
+        {"white space alone ends nothing", "<!DOCTYPE html>\n  \t\n</head>b", "b", false, {}},
+        {"a written end tag comes first, even in a script",
+         "<!DOCTYPE html><script>w('</head>')</script><p>x",
+         "')</script><p>x",
+         false,
+         {}},
     };
     for (const HeadCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -211,7 +211,7 @@ TEST_F(LongLines, PiecesCountAsTheWholeLine)
         // The line of an HTML head's start is read whole; the lines before and after it come in
         // pieces.
         {"htm", "<!DOCTYPE html><html><head><title>hidden</title></head>\r\n"},
-        {"html", "<!DOCTYPE html><head><meta charset=utf-8>hidden</head>\n"},
+        {"html", "<!DOCTYPE html><head><meta charset=utf-8><title>hidden</title></head>\n"},
         {"htm", "<!DOCTYPE html><head>\r\n<title>hidden</title>\r\n</head>\r\n", true},
         {"htm", farHtml, true},
         {"htm", ""},

@@ -1,0 +1,86 @@
+// Reading a text file's lines as the file loop does: lines split at CR, LF and CR LF, an HTML
+// head passed over, ANSI or UTF-8 decoding and repair, letter case, then the scan with the
+// regions of every kind of file (plain text with the comment markers of the settings, XML,
+// HTML, PHP), the region left open carried from line to line; the table is closed at the end.
+
+#include "engine/comment_markers.h"
+#include "engine/counting_feedback.h"
+#include "engine/line_decoding.h"
+#include "engine/word_scanner.h"
+#include "engine/word_table.h"
+#include "fuzzed_input.h"
+#include "input/line_reader.h"
+#include "input/markup.h"
+#include "settings/settings.h"
+#include "support/ansi.h"
+#include "support/utf8_repair.h"
+#include "support/word_normalization.h"
+
+#include <QBuffer>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzInput in(data, size);
+    Settings settings;
+    settings.CaseSignificant = in.flag();
+    settings.AllowWordsWithHyphens = in.flag();
+    settings.AllowWordsWithApostrophes = in.flag();
+    settings.AllowWordsWithNumerals = in.flag();
+    settings.DropFinalS = in.flag();
+    settings.IgnoreNoVowel = in.flag();
+    settings.AllowCommentMarkers = in.flag();
+    for (int i = 0; i < 2; ++i) {
+        if (in.flag()) {
+            settings.StartComment[i] = DecodeAnsi(in.bytes(4));
+            settings.EndComment[i] = DecodeAnsi(in.bytes(4));
+        }
+    }
+    static const char* const kExtensions[] = {"txt", "htm", "html", "xml", "php", ""};
+    const QString extension = QString::fromLatin1(kExtensions[in.pick(6)]);
+    bool decode = in.flag();
+    const int blockSize = 1 + in.pick(64);
+
+    WordScanner scanner;
+    scanner.setRules(WordRules::forCounting(settings, QString(), {}, true));
+    scanner.setRegions(regionsForExtension(settings, extension));
+    scanner.startText();
+    WordTable table;
+    CountingFeedback feedback;
+
+    QByteArray bytes = in.rest().toByteArray();
+    QBuffer device(&bytes);
+    device.open(QIODevice::ReadOnly);
+    LineReader reader(device, blockSize);
+    QByteArray raw;
+    QByteArray head;
+    bool headChecked = false;
+    QString line;
+    while (reader.readLine(raw)) {
+        if (extension.contains(u"htm") && !headChecked && IsHtmlDoctypeLine(raw)) {
+            raw = SkipHtmlHead(raw, reader, decode);
+            headChecked = true;
+        }
+        if (raw.isEmpty())
+            continue;
+        line.reserve(raw.size() + 16);
+        if (decode && !IsAsciiLine(raw)) {
+            DecodeUtf8LenientInto(raw, line);
+            Utf8ToLatinInPlace(line);
+            Utf8PunctuationInPlace(line);
+            if (!settings.CaseSignificant)
+                LowerCaseExtInPlace(line);
+        } else {
+            DecodeAnsiLineInto(raw, line, !settings.CaseSignificant);
+        }
+        line += u' ';
+        scanner.scanLine(line, table, feedback);
+        const int open = scanner.openRegion();
+        FUZZ_CHECK(open >= -1 && (open < WordScanner::Regions::kMax));
+    }
+    CloseWordTable(table, InclusionRules{}, feedback);
+    qint64 total = 0;
+    for (qint32 i = 1; i <= table.wordCount(); ++i)
+        total += table.entry(i).frequency;
+    FUZZ_CHECK(total == scanner.wordsMet());
+    return 0;
+}
