@@ -128,6 +128,7 @@ int run(const CliOptions& options)
             }
         }
         if (options.exportFormat) {
+            // With several inputs, filesHoldingWord adds the column of the files holding each word.
             ExportOptions exportOptions{*options.exportFormat, settings.WordOrder, options.top, {}};
             if (run.count.table.includedCount() == 0 && !options.quiet)
                 printErr(NoWordsMessage(settings, run.count)
