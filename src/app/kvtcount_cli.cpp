@@ -143,6 +143,7 @@ int run(const CliOptions& options)
             ListingJob job{settings, run.count, host, prompter, run.stopRequested};
             job.exportOptions = &exportOptions;
             const bool listed = OutputFilePass(job);
+            run.outputFileWritten = job.outputFileWritten;
             if (job.outputFileFailed)
                 return OutputNotWritten;
             return listed ? Success : Refused;

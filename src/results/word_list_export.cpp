@@ -73,7 +73,7 @@ public:
                           QStringLiteral("per_million")};
         if (m_options.filesHoldingWord)
             names << QStringLiteral("files");
-        m_out += names.join(separator()) + lineEnd();
+        m_out += names.join(separator()) + u'\n';
     }
 
     void add(const Record& r)
@@ -100,11 +100,6 @@ private:
     {
         return m_options.format == ExportFormat::Csv ? QLatin1Char(',') : QLatin1Char('\t');
     }
-    QString lineEnd() const
-    {
-        return m_options.format == ExportFormat::Csv ? QStringLiteral("\r\n")
-                                                     : QStringLiteral("\n");
-    }
 
     void addDelimited(const Record& r)
     {
@@ -122,7 +117,7 @@ private:
             m_out += sep;
             m_out += QString::number(*r.files);
         }
-        m_out += lineEnd();
+        m_out += u'\n';
     }
 
     // Each object is written by QJsonDocument (its escapes, its number form); the array around

@@ -14,11 +14,12 @@ class WordTable;
 // The machine-readable lists: one record per listed word with its rank, word, frequency, percent
 // and per million, for programs rather than people. UTF-8 without a byte-order mark.
 //
-// - TSV: a header line, then one line per word, fields separated by a tab, lines ended by LF.
-// - CSV: the same fields separated by commas, lines ended by CR LF (RFC 4180).
-//   In both, a field that holds the separator, a double quote, CR or LF is put in double quotes
-//   and its double quotes are doubled (RFC 4180). A counted word never holds a tab, CR or LF
-//   (they separate words), so in TSV only a double quote makes a word quoted.
+// - TSV: a header line, then one line per word, fields separated by a tab.
+// - CSV: the same fields separated by commas.
+//   Both end their lines with LF, as everything the command line prints does. In both, a field that
+//   holds the separator, a double quote, CR or LF is put in double quotes and its double quotes are
+//   doubled (RFC 4180). A counted word never holds a tab, CR or LF (they separate words), so in TSV
+//   only a double quote makes a word quoted.
 // - JSON: an array of objects, one per word, one to a line, with the keys of the header; the
 //   numbers are JSON numbers.
 //

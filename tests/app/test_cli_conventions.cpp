@@ -151,10 +151,10 @@ TEST_F(CliConventions, MachineReadableListsToStandardOutputAndToAFile)
     EXPECT_EQ(file.exitCode, 0) << file.err.toStdString();
     EXPECT_EQ(file.out, "");
     EXPECT_EQ(file.err, "");
-    EXPECT_EQ(ReadBytes(csvFile), "rank,word,frequency,percent,per_million\r\n"
-                                  "2,ant,2,20.00,200000.00\r\n"
-                                  "4,bee,1,10.00,100000.00\r\n"
-                                  "3,cat,2,20.00,200000.00\r\n");
+    EXPECT_EQ(ReadBytes(csvFile), "rank,word,frequency,percent,per_million\n"
+                                  "2,ant,2,20.00,200000.00\n"
+                                  "4,bee,1,10.00,100000.00\n"
+                                  "3,cat,2,20.00,200000.00\n");
 
     const Result json = run({"--format", "json", "-o", path("words.json"), "--top", "2", "--order",
                              "frequency", input});
@@ -180,7 +180,7 @@ TEST_F(CliConventions, AnEmptyListIsStillAList)
     const QStringList rules{"--set", "IgnoreShortWords=1", "--set", "ShortWordSize=9"};
     const Result r = run(QStringList{"--format", "csv"} << rules << input);
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out, "rank,word,frequency,percent,per_million\r\n");
+    EXPECT_EQ(r.out, "rank,word,frequency,percent,per_million\n");
     EXPECT_TRUE(r.err.contains("No words with more than 8 letters")) << r.err.toStdString();
     const Result quiet =
         run(QStringList{"-q", "--format", "json", "-o", path("empty.json")} << rules << input);

@@ -37,10 +37,10 @@ TEST(WordListExport, FieldsAndLineEndsOfEachFormat)
               "2\tcat\t2\t25.00\t250000.00\n"
               "3\tant\t1\t12.50\t125000.00\n");
     EXPECT_EQ(Exported(table, Options(ExportFormat::Csv)),
-              "rank,word,frequency,percent,per_million\r\n"
-              "1,the,5,62.50,625000.00\r\n"
-              "2,cat,2,25.00,250000.00\r\n"
-              "3,ant,1,12.50,125000.00\r\n");
+              "rank,word,frequency,percent,per_million\n"
+              "1,the,5,62.50,625000.00\n"
+              "2,cat,2,25.00,250000.00\n"
+              "3,ant,1,12.50,125000.00\n");
     EXPECT_EQ(
         Exported(table, Options(ExportFormat::Json)),
         "[\n"
@@ -72,7 +72,7 @@ TEST(WordListExport, FieldsAreQuotedOnlyWhereTheyMustBe)
         const WordTable table = HandTable({{QString::fromUtf8(c.word), 1}});
         EXPECT_EQ(Exported(table, Options(ExportFormat::Tsv)).section(u'\n', 1).chopped(1),
                   QStringLiteral("1\t%1\t1\t100.00\t1000000.00").arg(QString::fromUtf8(c.tsv)));
-        EXPECT_EQ(Exported(table, Options(ExportFormat::Csv)).section(QStringLiteral("\r\n"), 1, 1),
+        EXPECT_EQ(Exported(table, Options(ExportFormat::Csv)).section(u'\n', 1).chopped(1),
                   QStringLiteral("1,%1,1,100.00,1000000.00").arg(QString::fromUtf8(c.csv)));
         // JSON gives the word back as it is.
         const QJsonDocument json =
@@ -174,7 +174,7 @@ TEST(WordListExport, AnEmptyListIsTheHeaderAlone)
         EXPECT_EQ(Exported(table, Options(ExportFormat::Tsv)),
                   "rank\tword\tfrequency\tpercent\tper_million\n");
         EXPECT_EQ(Exported(table, Options(ExportFormat::Csv)),
-                  "rank,word,frequency,percent,per_million\r\n");
+                  "rank,word,frequency,percent,per_million\n");
         EXPECT_EQ(Exported(table, Options(ExportFormat::Json)), "[]\n");
     }
 }
@@ -186,9 +186,9 @@ TEST(WordListExport, TheFilesColumnComesWithSeveralInputs)
     options.filesHoldingWord = [&table](qint32 entry) {
         return table.entry(entry).word == "the" ? 3 : 1;
     };
-    EXPECT_EQ(Exported(table, options), "rank,word,frequency,percent,per_million,files\r\n"
-                                        "1,the,5,71.43,714285.71,3\r\n"
-                                        "2,cat,2,28.57,285714.29,1\r\n");
+    EXPECT_EQ(Exported(table, options), "rank,word,frequency,percent,per_million,files\n"
+                                        "1,the,5,71.43,714285.71,3\n"
+                                        "2,cat,2,28.57,285714.29,1\n");
     options.format = ExportFormat::Json;
     const QJsonArray json = QJsonDocument::fromJson(Exported(table, options).toUtf8()).array();
     EXPECT_EQ(json.at(0).toObject().value("files").toInt(), 3);
