@@ -54,19 +54,37 @@ QString CliUsage()
            settableFields() +
            QStringLiteral("                      WordOrder: 0 by frequency, 1 alphabetical\n"
                           "  --order frequency|alphabetical\n"
-                          "  --format N          display format 0..9\n"
+                          "  --format N          display format 0..9 (the window's layouts)\n"
+                          "  --format tsv|csv|json   a list for programs: rank, word, frequency,\n"
+                          "                      percent, per_million; UTF-8, numbers with a "
+                          "point and two\n"
+                          "                      decimals; TSV and CSV quoted as RFC 4180 asks, "
+                          "JSON an array\n"
+                          "                      of objects\n"
+                          "  --top N             only the first N words of the list, in its order\n"
                           "  --percent           show frequencies also as percent\n"
                           "  --commas            comma-separated layout\n"
                           "  --encoding auto|ansi|utf8   how to decode a text file (default auto)\n"
                           "  --common-words FILE ignore the words of a common-words file\n"
-                          "  -q, --quiet         no counters on standard error\n"
+                          "  -q, --quiet         print only errors and refusals on standard "
+                          "error (no counters,\n"
+                          "                      no questions answered, no notes)\n"
                           "  -h, --help          show this help\n"
+                          "  --version           show the program's version\n"
                           "\n"
                           "Exit status: 0 when the words were listed; 1 when the input or the "
                           "output file was\n"
                           "refused (the message says why); 2 on a usage error; 3 when the output "
                           "file could not\n"
                           "be written (an earlier file of that name is left as it was).\n");
+}
+
+QString CliVersion()
+{
+    return QStringLiteral("kvtcount-cli (kvtcount) " KVT_VERSION "\n"
+                          "License GPL-3.0-or-later: GNU GPL version 3 or later.\n"
+                          "This is free software: you are free to change and redistribute it.\n"
+                          "There is NO WARRANTY, to the extent permitted by law.\n");
 }
 
 QString ParseCliArguments(const QStringList& arguments, CliOptions& options)
@@ -140,10 +158,25 @@ QString ParseCliArguments(const QStringList& arguments, CliOptions& options)
         } else if (arg == QLatin1String("--format")) {
             if (!(error = value(v)).isEmpty())
                 return error;
+            // The last --format given decides between a layout and a machine-readable list.
+            options.exportFormat = ExportFormatNamed(v);
+            if (options.exportFormat)
+                continue;
             Settings probe;
             if (!SetFieldByName(probe, QStringLiteral("DisplayFormat"), v).isEmpty())
-                return QStringLiteral("invalid value '%1' for --format (expected 0..9)").arg(v);
+                return QStringLiteral(
+                           "invalid value '%1' for --format (expected 0..9, tsv, csv or json)")
+                    .arg(v);
             options.sets.append({QStringLiteral("DisplayFormat"), v.trimmed()});
+        } else if (arg == QLatin1String("--top")) {
+            if (!(error = value(v)).isEmpty())
+                return error;
+            bool number = false;
+            const int top = v.toInt(&number);
+            if (!number || top < 1)
+                return QStringLiteral("invalid value '%1' for --top (expected a number from 1)")
+                    .arg(v);
+            options.top = top;
         } else if (arg == QLatin1String("--percent")) {
             options.sets.append({QStringLiteral("ShowPerCent"), QStringLiteral("1")});
         } else if (arg == QLatin1String("--commas")) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "results/word_list_export.h"
 #include "settings/settings.h"
 
 #include <QString>
@@ -17,6 +18,10 @@ struct CliOptions {
     QList<QPair<QString, QString>> sets; // NAME=VALUE, in order
     Encoding encoding = Encoding::Auto;
     bool quiet = false;
+    // --format tsv|csv|json: a machine-readable list in place of the layouts 0..9.
+    std::optional<ExportFormat> exportFormat;
+    // --top N: only the first N words of the list; 0 lists them all.
+    qint32 top = 0;
 };
 
 // Parses the arguments (without the program name). Returns "" on success, else the error text,
@@ -29,3 +34,5 @@ QString ParseCliArguments(const QStringList& arguments, CliOptions& options);
 QString SetFieldByName(Settings& settings, const QString& name, const QString& value);
 
 QString CliUsage();
+// What --version prints: the program's name and version, and its licence.
+QString CliVersion();

@@ -1,6 +1,29 @@
 #include "cli_prompter.h"
 
+#include <QStringList>
+
 #include <cstdio>
+
+namespace {
+
+// Messages with an OK button only after which the work goes on: information, not a refusal.
+bool isInformation(const QString& title)
+{
+    static const QStringList titles{
+        QStringLiteral("Common words loaded"), QStringLiteral("This is a Mac-style text file"),
+        QStringLiteral("This is a Unix-style file"), QStringLiteral("Output file extension")};
+    return titles.contains(title);
+}
+
+} // namespace
+
+bool ConsolePrompter::printed(const Message& message) const
+{
+    if (!m_quiet)
+        return true;
+    // A question is answered here, whatever it asks; what ends the work is told after it.
+    return message.buttons == Buttons::Ok && !message.notice && !isInformation(message.title);
+}
 
 void ConsolePrompter::print(const QString& title, const QString& prompt)
 {
@@ -14,7 +37,8 @@ void ConsolePrompter::print(const QString& title, const QString& prompt)
 
 Answer ConsolePrompter::ask(const Message& message)
 {
-    print(message.title, message.prompt);
+    if (printed(message))
+        print(message.title, message.prompt);
     if (message.buttons == Buttons::Ok)
         return Answer::Ok;
     if (message.buttons == Buttons::OkCancel)
@@ -42,7 +66,8 @@ Answer ConsolePrompter::ask(const Message& message)
 std::optional<QString> ConsolePrompter::input(const InputRequest& request)
 {
     // The overwrite question offers the path; keeping it overwrites the file.
-    print(request.title, request.prompt);
+    if (!m_quiet)
+        print(request.title, request.prompt);
     return request.defaultText;
 }
 
@@ -54,5 +79,7 @@ std::optional<QString> ConsolePrompter::chooseFile(const FileRequest& request)
 
 void ConsolePrompter::popUp(const QString& text, int, int, int, int, int)
 {
-    print(QString(), text);
+    // A note that closes by itself never reports a refusal.
+    if (!m_quiet)
+        print(QString(), text);
 }

@@ -8,9 +8,14 @@
 // Answers the program's questions without asking anybody: every message goes to standard error
 // as "title: prompt", and each question takes the answer that lets the work go on (decode as
 // detected or as --encoding says, go on with a large file, overwrite the output file).
+// Quiet (-q), it prints only errors and refusals: not the questions it answers, nor notes and
+// advice after which the work goes on.
 class ConsolePrompter : public Prompter {
 public:
-    explicit ConsolePrompter(CliOptions::Encoding encoding) : m_encoding(encoding) {}
+    explicit ConsolePrompter(CliOptions::Encoding encoding, bool quiet = false)
+        : m_encoding(encoding), m_quiet(quiet)
+    {
+    }
 
     Answer ask(const Message& message) override;
     std::optional<QString> input(const InputRequest& request) override;
@@ -19,5 +24,8 @@ public:
 
 private:
     void print(const QString& title, const QString& prompt);
+    bool printed(const Message& message) const;
+
     CliOptions::Encoding m_encoding;
+    bool m_quiet;
 };

@@ -8,6 +8,7 @@
 #include "results/output_file.h"
 #include "results/run_error_report.h"
 #include "results/run_summary.h"
+#include "results/word_list_export.h"
 #include "run/counting_run.h"
 #include "settings/settings_file.h"
 #include "support/files.h"
@@ -51,7 +52,7 @@ int run(const CliOptions& options)
     Settings settings;
     WordLists lists;
     TextHost host;
-    ConsolePrompter prompter(options.encoding);
+    ConsolePrompter prompter(options.encoding, options.quiet);
 
     // The texts of messages and captions; without them messages lose their numbered titles but
     // counting works the same.
@@ -126,6 +127,27 @@ int run(const CliOptions& options)
                     printErr(text + QLatin1Char('\n'));
             }
         }
+        if (options.exportFormat) {
+            // With several inputs, filesHoldingWord adds the column of the files holding each word.
+            ExportOptions exportOptions{*options.exportFormat, settings.WordOrder, options.top, {}};
+            if (run.count.table.includedCount() == 0 && !options.quiet)
+                printErr(NoWordsMessage(settings, run.count)
+                             .replace(QLatin1String("\r\n"), QLatin1String("\n")) +
+                         QLatin1Char('\n'));
+            if (options.output.isEmpty()) {
+                WriteExportedList(run.count.table, exportOptions, printOut);
+                return Success;
+            }
+            // The output file's checks, question and safe replacement, with the list in place of
+            // a layout; an empty list is written too, as its header alone.
+            ListingJob job{settings, run.count, host, prompter, run.stopRequested};
+            job.exportOptions = &exportOptions;
+            const bool listed = OutputFilePass(job);
+            run.outputFileWritten = job.outputFileWritten;
+            if (job.outputFileFailed)
+                return OutputNotWritten;
+            return listed ? Success : Refused;
+        }
         if (!options.output.isEmpty() && run.count.table.includedCount() == 0) {
             // As in the window: no word to list touches no file, and says so.
             printErr(NoWordsMessage(settings, run.count)
@@ -133,6 +155,7 @@ int run(const CliOptions& options)
                      QLatin1Char('\n'));
         } else if (!options.output.isEmpty()) {
             ListingJob job{settings, run.count, host, prompter, run.stopRequested};
+            job.wordLimit = options.top;
             const bool listed = OutputFilePass(job);
             run.outputFileWritten = job.outputFileWritten;
             if (job.outputFileFailed)
@@ -142,10 +165,13 @@ int run(const CliOptions& options)
         } else {
             // The box's CR LF line ends become this platform's, and the last line is ended too.
             bool ended = false;
-            StreamListingText(settings, run.count, prompter, u"\n", [&ended](const QString& piece) {
-                printOut(piece);
-                ended = piece.endsWith(QLatin1Char('\n'));
-            });
+            StreamListingText(
+                settings, run.count, prompter, u"\n",
+                [&ended](const QString& piece) {
+                    printOut(piece);
+                    ended = piece.endsWith(QLatin1Char('\n'));
+                },
+                options.top);
             if (!ended)
                 printOut(QStringLiteral("\n"));
         }
@@ -165,8 +191,14 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kvtcount"));
     const QStringList arguments = app.arguments().mid(1);
-    if (arguments.contains(QLatin1String("-h")) || arguments.contains(QLatin1String("--help"))) {
+    // Help and version answer whatever else is given, as long as they come before "--".
+    const QStringList leading = arguments.mid(0, arguments.indexOf(QLatin1String("--")));
+    if (leading.contains(QLatin1String("-h")) || leading.contains(QLatin1String("--help"))) {
         printOut(CliUsage());
+        return Success;
+    }
+    if (leading.contains(QLatin1String("--version"))) {
+        printOut(CliVersion());
         return Success;
     }
     CliOptions options;

@@ -58,10 +58,12 @@ bool RunListing(ListingJob& job, Order order, ListingSink& sink, qint64 limit)
     try {
         const ColumnWidths widths = StartListing(job.settings, t, sink);
         const bool box = !sink.isFile();
+        const qint32 lines =
+            job.wordLimit > 0 ? std::min(job.wordLimit, t.includedCount()) : t.includedCount();
         bool fits = true;
         if (order == Order::Alphabetical) {
             qint32 c = 0;
-            for (qint32 i = 1; i <= t.wordCount(); ++i) {
+            for (qint32 i = 1; i <= t.wordCount() && c < lines; ++i) {
                 if (t.entry(i).included) {
                     appendListingLine(job.settings, t, widths, i, sink);
                     ++c;
@@ -76,7 +78,7 @@ bool RunListing(ListingJob& job, Order order, ListingSink& sink, qint64 limit)
             }
         } else {
             qint32 i = t.firstByFrequency();
-            for (qint32 k = 1; k <= t.includedCount(); ++k) {
+            for (qint32 k = 1; k <= lines; ++k) {
                 appendListingLine(job.settings, t, widths, CheckedEntry(t, i), sink);
                 if (box && k % kBatchLines == 0 && !Flush(job, sink, activity, limit)) {
                     fits = false;
@@ -195,7 +197,8 @@ void ListWords(ListingJob& job)
 }
 
 void StreamListingText(const Settings& settings, const WordCount& count, Prompter& prompter,
-                       QStringView lineEnd, const std::function<void(const QString&)>& write)
+                       QStringView lineEnd, const std::function<void(const QString&)>& write,
+                       qint32 wordLimit)
 {
     if (count.table.includedCount() == 0) {
         write(NoWordsMessage(settings, count).replace(kCrLf, lineEnd.toString()));
@@ -207,6 +210,7 @@ void StreamListingText(const Settings& settings, const WordCount& count, Prompte
     StopFlag neverStopped;
     Settings listingSettings = settings;
     ListingJob job{listingSettings, count, box, prompter, neverStopped};
+    job.wordLimit = wordLimit;
     StreamListing lines(lineEnd, write);
     RunListing(job, ChosenOrder(settings), lines, std::numeric_limits<qint64>::max());
     lines.end(settings.DisplayFormat == 9);

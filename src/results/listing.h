@@ -8,6 +8,7 @@
 
 #include <functional>
 
+struct ExportOptions;
 class ListingSink;
 class Prompter;
 struct Settings;
@@ -22,6 +23,10 @@ struct ListingJob {
     Prompter& prompter;
     // Set from another thread to stop the listing; the listing clears it once it stopped.
     StopFlag& stopRequested;
+    // Lists only the first wordLimit words in the chosen order; 0 lists them all.
+    qint32 wordLimit = 0;
+    // When set, the output file holds this machine-readable list in place of a layout.
+    const ExportOptions* exportOptions = nullptr;
     // Set by the file pass: the output file is complete and closed.
     bool outputFileWritten = false;
     // Set by the file pass: writing the output file failed (and left any earlier file as it was).
@@ -51,6 +56,8 @@ QString NoWordsMessage(const Settings& settings, const WordCount& count);
 // limit and without touching the output box or the output file.
 QString ListingText(const Settings& settings, const WordCount& count, Prompter& prompter);
 // The same text handed to write in pieces as it is made, its line ends lineEnd in place of the
-// box's CR LF: what the command line prints, without holding the whole list.
+// box's CR LF: what the command line prints, without holding the whole list. wordLimit > 0
+// lists only that many words, the first in the chosen order.
 void StreamListingText(const Settings& settings, const WordCount& count, Prompter& prompter,
-                       QStringView lineEnd, const std::function<void(const QString&)>& write);
+                       QStringView lineEnd, const std::function<void(const QString&)>& write,
+                       qint32 wordLimit = 0);

@@ -4,6 +4,7 @@
 #include "results/listing.h"
 #include "results/listing_sink.h"
 #include "results/run_error_report.h"
+#include "results/word_list_export.h"
 #include "support/ansi.h"
 #include "support/file_replacement.h"
 #include "support/files.h"
@@ -82,6 +83,13 @@ void OutputFileWriter::writeLine(QStringView line)
         flush();
 }
 
+void OutputFileWriter::writeText(QStringView text)
+{
+    m_pending += text;
+    if (m_pending.size() >= kChunk)
+        flush();
+}
+
 void OutputFileWriter::writeRunWord(QStringView word)
 {
     if (m_runStarted)
@@ -154,8 +162,14 @@ bool WriteOutputFile(ListingJob& job, const QString& path)
         const int err = errno;
         throw ErrorFromErrno(err);
     }
-    // A head that cannot be written raises; the file's destructor then drops what was written.
-    if (!WriteListingToDevice(job, file.file()) || job.stopRequested) {
+    // A head (or a machine-readable list) that cannot be written raises; the file's destructor
+    // then drops what was written.
+    bool complete = true;
+    if (job.exportOptions)
+        WriteExportedListToDevice(job.count.table, *job.exportOptions, file.file());
+    else
+        complete = WriteListingToDevice(job, file.file());
+    if (!complete || job.stopRequested) {
         file.cancel();
         return false;
     }

@@ -27,6 +27,8 @@ public:
     void writeHead(bool withCommas);
     // A line and CR LF.
     void writeLine(QStringView line);
+    // Text as it is, without a line end.
+    void writeText(QStringView text);
     // A word of the comma-separated run: ", " before every word but the first, no line end.
     void writeRunWord(QStringView word);
     // Writes out what is gathered.

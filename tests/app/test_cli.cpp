@@ -216,11 +216,15 @@ TEST_F(Cli, EncodingOfAUtf8File)
     // With a byte-order mark it is detected, and auto reads it as UTF-8.
     ASSERT_TRUE(WriteBytes(input, "\xef\xbb\xbf"
                                   "caf\xc3\xa9 na\xc3\xafve\n"));
-    const Result r = run({QStringLiteral("-q")});
+    const Result r = run({});
     ASSERT_EQ(r.exitCode, 0);
     EXPECT_TRUE(r.out.contains(QStringLiteral("café")));
     EXPECT_TRUE(
         r.err.contains(QLatin1String("UTF-8 or ANSI file?: This file seems to be UTF-8 encoded.")));
+    // Quiet, the question is answered the same without its text.
+    const Result quiet = run({QStringLiteral("-q")});
+    EXPECT_EQ(quiet.out, r.out);
+    EXPECT_EQ(quiet.err, "");
 }
 
 TEST_F(Cli, RefusedInputGivesStatusOneAndTheMessage)
