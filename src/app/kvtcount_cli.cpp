@@ -1,9 +1,10 @@
-// kvtcount-cli: counts the words of one input file and lists them, with the same engine and the
+// kvtcount-cli: counts the words of its input files and lists them, with the same engine and the
 // same output file as the desktop program.
 
 #include "cli_options.h"
 #include "cli_prompter.h"
 #include "engine/word_lists.h"
+#include "input/input_list.h"
 #include "results/listing.h"
 #include "results/output_file.h"
 #include "results/run_error_report.h"
@@ -20,12 +21,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cstdio>
 
 namespace {
 
 // The statuses are listed in the help text (cli_options.cpp) and the README.
-enum Exit { Success = 0, Refused = 1, Usage = 2, OutputNotWritten = 3 };
+enum Exit { Success = 0, Refused = 1, Usage = 2, OutputNotWritten = 3, InputSkipped = 4 };
 
 void printErr(const QString& text)
 {
@@ -105,7 +107,21 @@ int run(const CliOptions& options)
         return Refused;
     }
 
-    settings.InputFile = options.input;
+    // One file is counted as the window counts it; several inputs, a folder or standard input
+    // go into one list.
+    const QStringList& given = options.inputs;
+    const bool severalInputs = given.size() > 1 || QFileInfo(given.first()).isDir();
+    QStringList inputs;
+    if (severalInputs || given.first() == standardInputName()) {
+        inputs = expandInputs(given);
+        if (inputs.isEmpty()) {
+            printErr(
+                QStringLiteral("kvtcount-cli: no file to count in '%1'\n").arg(given.join(u' ')));
+            return Refused;
+        }
+    } else {
+        settings.InputFile = given.first();
+    }
     settings.OutputFile = options.output;
     settings.DisableOutputToFile = false;
     settings.UTF8 = options.encoding == CliOptions::Encoding::Utf8;
@@ -116,6 +132,7 @@ int run(const CliOptions& options)
 
     CountingSession session;
     CountingRun run(settings, lists, session, host, prompter);
+    run.inputs = inputs;
     if (!countWords(run))
         return Refused;
     try {
@@ -125,6 +142,10 @@ int run(const CliOptions& options)
                 if (!text.isEmpty())
                     printErr(text + QLatin1Char('\n'));
             }
+            if (severalInputs)
+                printErr(QStringLiteral("Files counted: %1, skipped: %2\n")
+                             .arg(run.inputsCounted)
+                             .arg(run.inputsSkipped));
         }
         if (!options.output.isEmpty() && run.count.table.includedCount() == 0) {
             // As in the window: no word to list touches no file, and says so.
@@ -153,7 +174,7 @@ int run(const CliOptions& options)
         ReportRunError(run.errorReport(), e, RunActivity::Counting);
         return Refused;
     }
-    return Success;
+    return run.inputsSkipped > 0 ? InputSkipped : Success;
 }
 
 } // namespace
@@ -174,10 +195,15 @@ int main(int argc, char** argv)
     if (!error.isEmpty())
         return usageError(error);
     // Paths are taken from where the command was given.
-    for (QString* path :
-         {&options.input, &options.output, &options.settingsFile, &options.commonWordsFile}) {
-        if (!path->isEmpty())
-            *path = QDir::cleanPath(QDir::current().absoluteFilePath(*path));
+    const auto resolve = [](QString& path) {
+        if (!path.isEmpty())
+            path = QDir::cleanPath(QDir::current().absoluteFilePath(path));
+    };
+    for (QString* path : {&options.output, &options.settingsFile, &options.commonWordsFile})
+        resolve(*path);
+    for (QString& input : options.inputs) {
+        if (input != standardInputName())
+            resolve(input);
     }
     return run(options);
 }
