@@ -537,6 +537,12 @@ bool countInputs(CountingRun& run)
             break;
     }
     setOutput(run, QString());
+    // Where a single file shows its size, the number of files read.
+    host.inputSizeShown(
+        InputSizeKind::File,
+        run.inputsSkipped > 0
+            ? QStringLiteral("Files: %1 (%2 skipped)").arg(run.inputsCounted).arg(run.inputsSkipped)
+            : QStringLiteral("Files: %1").arg(run.inputsCounted));
     if (host.suppressWords() != suppressWordsOnEntry)
         host.setSuppressWords(suppressWordsOnEntry);
     // Nothing could be read: nothing to list, and each input said why.
