@@ -27,8 +27,10 @@
 #include <QFileInfo>
 
 #include <atomic>
+#include <fcntl.h>
 #include <memory>
 #include <new>
+#include <sys/stat.h>
 
 namespace {
 
@@ -313,6 +315,20 @@ bool prepareFile(CountingRun& run, const QString& input, PreparedInput& prepared
     return true;
 }
 
+// A pipe holds 64 KB by default: the writer and this reader then take turns every 64 KB. A
+// wider pipe lets both run on; where the system has no such setting nothing changes.
+void widenPipe(int fd)
+{
+#ifdef F_SETPIPE_SZ
+    constexpr int kPipeSize = 1 << 20;
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode))
+        fcntl(fd, F_SETPIPE_SZ, kPipeSize);
+#else
+    (void)fd;
+#endif
+}
+
 // Standard input, read as a text file is: its encoding told by its head, which is kept and read
 // again with the rest. False when it was refused (the user was told why).
 bool prepareStandardInput(CountingRun& run, PreparedInput& prepared)
@@ -321,7 +337,10 @@ bool prepareStandardInput(CountingRun& run, PreparedInput& prepared)
     prepared.path = name;
     prepared.extension = QStringLiteral("txt");
     prepared.standardInput = std::make_unique<QFile>();
-    if (!prepared.standardInput->open(0, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+    widenPipe(0);
+    // Unbuffered: the line reader takes blocks of its own, a second buffer would only copy.
+    if (!prepared.standardInput->open(0, QIODevice::ReadOnly | QIODevice::Unbuffered,
+                                      QFileDevice::DontCloseHandle)) {
         run.prompter.tell(TextFileRefusalPrompt(CannotOpen, name), Icon::Information,
                           QStringLiteral("Cannot count this file"));
         return false;
