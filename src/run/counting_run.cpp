@@ -135,6 +135,7 @@ void CountingRun::startTable()
 {
     count.table.clear();
     count.totalOccurrences = 0;
+    count.inputCount = 0;
     tableReplaced = true;
     m_scanner.setRules(countingRules(settings, lists));
     m_scanner.setWordsMet(0);

@@ -76,7 +76,11 @@ public:
     // An input begins, to be added to the table: the regions the scanner skips in it.
     void startInput(const WordScanner::Regions& regions);
     // The input is read: its words count it among the files that hold them.
-    void endInput() { count.table.endInput(); }
+    void endInput()
+    {
+        count.table.endInput();
+        ++count.inputCount;
+    }
     // Counts the words of line (lower-cased unless case is significant, one space appended).
     void countLine(QString& line);
     // The closing passes: sorted, marked, tallied and linked by frequency, with a word for the

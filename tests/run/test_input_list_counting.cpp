@@ -58,11 +58,13 @@ TEST_F(InputListTest, EachInputKeepsItsMarkupAndEveryWordItsFiles)
     };
     EXPECT_EQ(words(), expected);
     EXPECT_EQ(t.run.count.totalOccurrences, 6);
+    EXPECT_EQ(t.run.count.inputCount, 3);
 
     // One file alone: every word is in one file.
     TestRun single;
     single.settings.InputFile = file("d.txt", "alpha beta beta\n");
     ASSERT_TRUE(countFile(single.run));
+    EXPECT_EQ(single.run.count.inputCount, 1);
     for (qint32 i = 1; i <= single.run.count.table.wordCount(); ++i)
         EXPECT_EQ(single.run.count.table.entry(i).files, 1);
 }
