@@ -43,8 +43,11 @@ QString settableFields()
 QString CliUsage()
 {
     return QStringLiteral(
-               "Usage: kvtcount-cli [options] INPUT\n"
+               "Usage: kvtcount-cli [options] INPUT...\n"
                "Counts how often each distinct word occurs in INPUT and lists the words.\n"
+               "Several inputs are counted into one list; a folder stands for the files in it\n"
+               "and its subfolders that the program reads, in name order; - reads standard "
+               "input.\n"
                "\n"
                "  -o, --output FILE   write the listing to FILE (txt or csv) as the desktop "
                "program does\n"
@@ -76,7 +79,10 @@ QString CliUsage()
                           "output file was\n"
                           "refused (the message says why); 2 on a usage error; 3 when the output "
                           "file could not\n"
-                          "be written (an earlier file of that name is left as it was).\n");
+                          "be written (an earlier file of that name is left as it was); 4 when "
+                          "the words were\n"
+                          "listed but an input was skipped (it could not be read; the message "
+                          "says why).\n");
 }
 
 QString CliVersion()
@@ -118,9 +124,7 @@ QString ParseCliArguments(const QStringList& arguments, CliOptions& options)
         QString v;
         QString error;
         if (endOfOptions || !arg.startsWith(QLatin1Char('-')) || arg == QLatin1String("-")) {
-            if (!options.input.isEmpty())
-                return QStringLiteral("more than one input file given: '%1'").arg(arg);
-            options.input = arg;
+            options.inputs.append(arg);
         } else if (arg == QLatin1String("--")) {
             endOfOptions = true;
         } else if (arg == QLatin1String("-o") || arg == QLatin1String("--output")) {
@@ -203,7 +207,7 @@ QString ParseCliArguments(const QStringList& arguments, CliOptions& options)
                           arg == QLatin1String("--quiet")))
             return QStringLiteral("option %1 takes no value").arg(arg);
     }
-    if (options.input.isEmpty())
+    if (options.inputs.isEmpty())
         return QStringLiteral("no input file given");
     return QString();
 }

@@ -11,7 +11,8 @@
 struct CliOptions {
     enum class Encoding { Auto, Ansi, Utf8 };
 
-    QString input;
+    // Files, folders and "-" for standard input, in the order given.
+    QStringList inputs;
     QString output;
     QString settingsFile;
     QString commonWordsFile;

@@ -1,9 +1,10 @@
-// kvtcount-cli: counts the words of one input file and lists them, with the same engine and the
+// kvtcount-cli: counts the words of its input files and lists them, with the same engine and the
 // same output file as the desktop program.
 
 #include "cli_options.h"
 #include "cli_prompter.h"
 #include "engine/word_lists.h"
+#include "input/input_list.h"
 #include "results/listing.h"
 #include "results/output_file.h"
 #include "results/run_error_report.h"
@@ -21,12 +22,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cstdio>
 
 namespace {
 
 // The statuses are listed in the help text (cli_options.cpp) and the README.
-enum Exit { Success = 0, Refused = 1, Usage = 2, OutputNotWritten = 3 };
+enum Exit { Success = 0, Refused = 1, Usage = 2, OutputNotWritten = 3, InputSkipped = 4 };
 
 void printErr(const QString& text)
 {
@@ -106,7 +108,21 @@ int run(const CliOptions& options)
         return Refused;
     }
 
-    settings.InputFile = options.input;
+    // One file is counted as the window counts it; several inputs, a folder or standard input
+    // go into one list.
+    const QStringList& given = options.inputs;
+    const bool severalInputs = given.size() > 1 || QFileInfo(given.first()).isDir();
+    QStringList inputs;
+    if (severalInputs || given.first() == standardInputName()) {
+        inputs = expandInputs(given);
+        if (inputs.isEmpty()) {
+            printErr(
+                QStringLiteral("kvtcount-cli: no file to count in '%1'\n").arg(given.join(u' ')));
+            return Refused;
+        }
+    } else {
+        settings.InputFile = given.first();
+    }
     settings.OutputFile = options.output;
     settings.DisableOutputToFile = false;
     settings.UTF8 = options.encoding == CliOptions::Encoding::Utf8;
@@ -117,6 +133,7 @@ int run(const CliOptions& options)
 
     CountingSession session;
     CountingRun run(settings, lists, session, host, prompter);
+    run.inputs = inputs;
     if (!countWords(run))
         return Refused;
     try {
@@ -126,17 +143,27 @@ int run(const CliOptions& options)
                 if (!text.isEmpty())
                     printErr(text + QLatin1Char('\n'));
             }
+            if (severalInputs)
+                printErr(QStringLiteral("Files counted: %1, skipped: %2\n")
+                             .arg(run.inputsCounted)
+                             .arg(run.inputsSkipped));
         }
         if (options.exportFormat) {
-            // With several inputs, filesHoldingWord adds the column of the files holding each word.
             ExportOptions exportOptions{*options.exportFormat, settings.WordOrder, options.top, {}};
+            // With several inputs, a column says how many of them hold each word.
+            if (run.count.inputCount > 1) {
+                const WordTable& table = run.count.table;
+                exportOptions.filesHoldingWord = [&table](qint32 entry) {
+                    return table.entry(entry).files;
+                };
+            }
             if (run.count.table.includedCount() == 0 && !options.quiet)
                 printErr(NoWordsMessage(settings, run.count)
                              .replace(QLatin1String("\r\n"), QLatin1String("\n")) +
                          QLatin1Char('\n'));
             if (options.output.isEmpty()) {
                 WriteExportedList(run.count.table, exportOptions, printOut);
-                return Success;
+                return run.inputsSkipped > 0 ? InputSkipped : Success;
             }
             // The output file's checks, question and safe replacement, with the list in place of
             // a layout; an empty list is written too, as its header alone.
@@ -146,7 +173,9 @@ int run(const CliOptions& options)
             run.outputFileWritten = job.outputFileWritten;
             if (job.outputFileFailed)
                 return OutputNotWritten;
-            return listed ? Success : Refused;
+            if (!listed)
+                return Refused;
+            return run.inputsSkipped > 0 ? InputSkipped : Success;
         }
         if (!options.output.isEmpty() && run.count.table.includedCount() == 0) {
             // As in the window: no word to list touches no file, and says so.
@@ -179,7 +208,7 @@ int run(const CliOptions& options)
         ReportRunError(run.errorReport(), e, RunActivity::Counting);
         return Refused;
     }
-    return Success;
+    return run.inputsSkipped > 0 ? InputSkipped : Success;
 }
 
 } // namespace
@@ -206,10 +235,15 @@ int main(int argc, char** argv)
     if (!error.isEmpty())
         return usageError(error);
     // Paths are taken from where the command was given.
-    for (QString* path :
-         {&options.input, &options.output, &options.settingsFile, &options.commonWordsFile}) {
-        if (!path->isEmpty())
-            *path = QDir::cleanPath(QDir::current().absoluteFilePath(*path));
+    const auto resolve = [](QString& path) {
+        if (!path.isEmpty())
+            path = QDir::cleanPath(QDir::current().absoluteFilePath(path));
+    };
+    for (QString* path : {&options.output, &options.settingsFile, &options.commonWordsFile})
+        resolve(*path);
+    for (QString& input : options.inputs) {
+        if (input != standardInputName())
+            resolve(input);
     }
     return run(options);
 }

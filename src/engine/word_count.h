@@ -11,6 +11,9 @@ struct WordCount {
     qint32 totalOccurrences = 0;
     // The frequency below which words are left out, as it was when the count started.
     int thresholdFrequency = 2;
+    // The inputs (files, standard input) the words were read from: above one, a listing may
+    // show for each word the number of them that hold it (WordEntry::files). 0 for the clipboard.
+    qint32 inputCount = 0;
     // The count was stopped and the user chose to list what it had found.
     bool incomplete = false;
 };

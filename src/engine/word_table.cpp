@@ -283,6 +283,17 @@ void WordTable::addExcluded(qint32 n)
     m_totals.excluded = checkedAdd(m_totals.excluded, n);
 }
 
+void WordTable::endInput()
+{
+    for (qint32 i = 1; i <= m_count; ++i) {
+        WordEntry& e = m_entries[size_t(i)];
+        if (e.frequency != e.frequencyAtInputEnd) {
+            ++e.files;
+            e.frequencyAtInputEnd = e.frequency;
+        }
+    }
+}
+
 WordTable WordTable::fromEntries(std::vector<WordEntry> entries, const Totals& totals)
 {
     WordTable table;

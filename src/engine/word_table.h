@@ -18,6 +18,11 @@ struct WordEntry {
     qint32 frequencyRank = 0;
     // The entry of the next listed word in frequency order, or 0.
     qint32 nextByFrequency = 0;
+    // How many of the run's inputs hold the word, once each input has been ended.
+    qint32 files = 0;
+    // The frequency when the last input ended: a word whose frequency moved since is in the
+    // input that ends next.
+    qint32 frequencyAtInputEnd = 0;
     bool included = false;
 };
 
@@ -129,6 +134,9 @@ public:
     quint32 indexEpoch() const { return m_index.epoch(); }
     // Entries 0..wordCount(), for a caller that counts known entries by number in a tight loop.
     WordEntry* entryData() { return m_entries.data(); }
+    // One input of several has been read: every word it held counts it among its files.
+    // A pass over the distinct words, so the scanner's count of an occurrence stays as it is.
+    void endInput();
     // Ends the reading phase: puts the entries in ascending word order. Cheap when they
     // already are; anything that reads the table in word order calls it first.
     void finishReading();

@@ -34,6 +34,24 @@ int readStart(const QString& path, qint64 maxBytes, QByteArray& bytes, qint64& l
     return 0;
 }
 
+int byteOrderMarkCode(QByteArrayView head)
+{
+    if (head.size() < 4)
+        return 0;
+    const auto b = [&](int i) { return static_cast<unsigned char>(head[i]); };
+    if (b(0) == 0xFF && b(1) == 0xFE)
+        return 1;
+    if (b(0) == 0xFE && b(1) == 0xFF)
+        return 2;
+    if (b(0) == 0xEF && b(1) == 0xBB && b(2) == 0xBF)
+        return 3;
+    if (b(0) == 0x00 && b(1) == 0x00 && b(2) == 0xFE && b(3) == 0xFF)
+        return 5;
+    return 0;
+}
+
+int lineEndTypeOf(QByteArrayView bytes, qint32 maxBytes, double threshold, double& controlPercent);
+
 } // namespace
 
 QString TextFileRefusalPrompt(int code, const QString& path)
@@ -92,16 +110,8 @@ int GetFileHeadType(const QString& path, bool charsetTest)
     if (head == "{\\rtf")
         return RtfFile;
     const auto b = [&](int i) { return static_cast<unsigned char>(head[i]); };
-    int code = 0;
-    if (b(0) == 0xFF && b(1) == 0xFE)
-        code = 1;
-    else if (b(0) == 0xFE && b(1) == 0xFF)
-        code = 2;
-    else if (b(0) == 0xEF && b(1) == 0xBB && b(2) == 0xBF)
-        code = 3;
-    else if (b(0) == 0x00 && b(1) == 0x00 && b(2) == 0xFE && b(3) == 0xFF)
-        code = 5;
-    else if (GetFileExtension(path) == QLatin1String("xml")) {
+    int code = byteOrderMarkCode(head);
+    if (code == 0 && GetFileExtension(path) == QLatin1String("xml")) {
         if (b(0) == '<' && b(1) != 0)
             code = 3;
         else if (b(0) == '<' && b(1) == 0)
@@ -146,6 +156,13 @@ int IsTextFile(const QString& path, qint32 maxBytes, double threshold, double& c
     qint64 length = 0;
     if (const int failure = readStart(path, maxBytes, bytes, length))
         return failure;
+    return lineEndTypeOf(bytes, maxBytes, threshold, controlPercent);
+}
+
+namespace {
+
+int lineEndTypeOf(QByteArrayView bytes, qint32 maxBytes, double threshold, double& controlPercent)
+{
     const qint64 n = bytes.size();
     if (n == 0)
         return ZeroLength;
@@ -175,6 +192,46 @@ int IsTextFile(const QString& path, qint32 maxBytes, double threshold, double& c
     if (crSeen == lfSeen)
         return WindowsLineEnds;
     return crSeen ? MacLineEnds : UnixLineEnds;
+}
+
+// Whether the first lines (ten that are not empty) name UTF-8 as their charset or hold the
+// first two bytes of UTF-8 punctuation (E2 80).
+bool headNamesUtf8(QByteArrayView head)
+{
+    qsizetype end = 0;
+    for (int lines = 0; end < head.size() && lines < 10;) {
+        qsizetype next = end;
+        while (next < head.size() && head[next] != '\r' && head[next] != '\n')
+            ++next;
+        if (next > end)
+            ++lines;
+        end = next + 1;
+    }
+    const QByteArrayView first = head.first(std::min(end, head.size()));
+    return first.contains("charset=UTF-8") || first.contains("charset=\"UTF-8\"") ||
+           first.contains("\xE2\x80");
+}
+
+} // namespace
+
+int TextTypeOfHead(QByteArrayView head, double threshold, double& controlPercent,
+                   bool& utf8Detected)
+{
+    controlPercent = 0;
+    if (head.isEmpty())
+        return ZeroLength;
+    if (head.size() < 5)
+        return OneToFourBytes;
+    if (head.startsWith("{\\rtf"))
+        return RtfFile;
+    const int code = byteOrderMarkCode(head);
+    if (code == 3 || (code == 0 && headNamesUtf8(head))) {
+        utf8Detected = true;
+        return WindowsLineEnds;
+    }
+    if (code != 0)
+        return UnicodeNotUtf8;
+    return lineEndTypeOf(head, kTextScanBytes, threshold, controlPercent);
 }
 
 TextFileCheck CheckTextFile(Prompter& prompter, const QString& path, bool skipLineEndingAdvice,

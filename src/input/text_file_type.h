@@ -51,6 +51,12 @@ QString TextFileRefusalPrompt(int code, const QString& path);
 int IsTextFile(const QString& path, qint32 maxBytes, double threshold, double& controlPercent,
                bool& utf8Detected, bool charsetTest);
 
+// What IsTextFile tells of a file, told of the head of a stream (standard input, which cannot
+// be read twice): the byte-order marks and the charset test of its first lines, then the
+// control characters of its first kTextScanBytes bytes. Read with plain-text rules.
+int TextTypeOfHead(QByteArrayView head, double threshold, double& controlPercent,
+                   bool& utf8Detected);
+
 // Head code: 1 UTF-16 LE, 2 UTF-16 BE, 3 UTF-8, 5 UTF-32 BE, 6 RTF, 0 nothing known, or the
 // negative codes of TextFileType.
 int GetFileHeadType(const QString& path, bool charsetTest);

@@ -51,14 +51,17 @@ bool readAndClose(CountingRun& run)
 
     bool r = false;
     if (settings.source == Source::File) {
-        if (settings.InputFile.isEmpty()) {
+        if (!run.inputs.isEmpty()) {
+            r = countInputs(run);
+        } else if (settings.InputFile.isEmpty()) {
             run.prompter.tell(QStringLiteral("Input file not specified."), Icon::Exclamation,
                               GetProgramText(TextId::Error));
             host.textReplaced(QString());
             endRun(run);
             return false;
+        } else {
+            r = countFile(run);
         }
-        r = countFile(run);
     } else {
         std::optional<QString> text = GetClipboardContent(host, run.prompter, false);
         // The clipboard was read again: what was counted before no longer goes with it.
@@ -124,13 +127,24 @@ void CountingRun::enter(RunState next)
 
 void CountingRun::startText(const WordScanner::Regions& regions)
 {
+    startTable();
+    startInput(regions);
+}
+
+void CountingRun::startTable()
+{
     count.table.clear();
     count.totalOccurrences = 0;
+    count.inputCount = 0;
     tableReplaced = true;
     m_scanner.setRules(countingRules(settings, lists));
+    m_scanner.setWordsMet(0);
+}
+
+void CountingRun::startInput(const WordScanner::Regions& regions)
+{
     m_scanner.setRegions(regions);
     m_scanner.startText();
-    m_scanner.setWordsMet(0);
 }
 
 void CountingRun::countLine(QString& line, bool lineGoesOn)

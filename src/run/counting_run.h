@@ -38,8 +38,15 @@ public:
     RunHost& host;
     Prompter& prompter;
 
+    // The inputs when a run counts several into one list: files, or "-" for standard input,
+    // folders already expanded to their files. Empty: the settings' input file alone.
+    QStringList inputs;
+
     // --- what the run produces ---
     WordCount count;
+    // Of inputs: those counted, and those skipped (refused or unreadable, the user told why).
+    qint32 inputsCounted = 0;
+    qint32 inputsSkipped = 0;
     // The table was started anew: the words counted before this run are gone.
     bool tableReplaced = false;
     // The table holds every word of the input, closed and listed.
@@ -65,9 +72,18 @@ public:
 
     // Enters state and tells the host.
     void enter(RunState next);
-    // A text begins: an empty table, the word rules of the settings and lists as they are now,
-    // and regions the scanner skips.
+    // A text begins: startTable, then startInput.
     void startText(const WordScanner::Regions& regions);
+    // An empty table, and the word rules of the settings and lists as they are now.
+    void startTable();
+    // An input begins, to be added to the table: the regions the scanner skips in it.
+    void startInput(const WordScanner::Regions& regions);
+    // The input is read: its words count it among the files that hold them.
+    void endInput()
+    {
+        count.table.endInput();
+        ++count.inputCount;
+    }
     // Counts the words of line (lower-cased unless case is significant, one space appended; or
     // a piece of a longer line that goes on, see WordScanner::scanLine).
     void countLine(QString& line, bool lineGoesOn = false);

@@ -8,9 +8,11 @@
 #include "input/document_lines.h"
 #include "input/docx_extraction.h"
 #include "input/input_file_check.h"
+#include "input/input_list.h"
 #include "input/line_pieces.h"
 #include "input/line_reader.h"
 #include "input/markup.h"
+#include "input/stream_head.h"
 #include "input/text_file_type.h"
 #include "results/output_file.h"
 #include "results/run_error_report.h"
@@ -27,8 +29,11 @@
 #include <QFileInfo>
 
 #include <atomic>
+#include <fcntl.h>
+#include <memory>
 #include <new>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -187,7 +192,7 @@ bool extractDocxText(CountingRun& run, QByteArrayView xml, DocxText& text, bool 
 
 // Where an HTML file's head is looked for: in the line numbered (from 0) as returned, or in every
 // line read whole until one holds it (nullopt: a file that cannot be read twice), or nowhere (-1).
-std::optional<qint64> htmlHeadLine(QFile& file, const QString& extension)
+std::optional<qint64> htmlHeadLine(QIODevice& file, const QString& extension)
 {
     if (!extension.contains(u"htm"))
         return -1;
@@ -205,7 +210,7 @@ std::optional<qint64> htmlHeadLine(QFile& file, const QString& extension)
 // Steps 10 and 11: reads the open text line by line into word extraction. A long line comes in
 // pieces (LinePieceReader); the line that begins an HTML head is read whole, and the lines of
 // the head with it.
-void readLines(CountingRun& run, QFile& file, bool& decode, const QString& extension,
+void readLines(CountingRun& run, QIODevice& file, bool& decode, const QString& extension,
                qint64 barTotal)
 {
     RunHost& host = run.host;
@@ -269,28 +274,37 @@ void readLines(CountingRun& run, QFile& file, bool& decode, const QString& exten
         throw RunError{ErrorNumber::PathFileAccessError, reader.errorString()};
 }
 
-} // namespace
-
-bool countFile(CountingRun& run)
-{
-    Settings& settings = run.settings;
-    RunHost& host = run.host;
-    const QString input = settings.InputFile;
-
-    setOutput(run, kProcessing);
-    const DocumentKind kind = documentKindOf(input);
-    const bool docx = kind == DocumentKind::Docx;
-    const QString extension = GetFileExtension(input);
+// An input checked and opened, ready to be counted.
+struct PreparedInput {
+    QString path;
+    DocumentKind kind = DocumentKind::Text;
+    QString extension;
     bool decode = false;
     DocxMember document;
     OpenedDocument otherDocument; // an OpenDocument text, an EPUB book or a PDF
-    // The file's size, or a document's: of its XML until its text is extracted, then of the text.
-    qint64 inputSize = 0;
+    // Standard input, its head taken to tell its encoding.
+    std::unique_ptr<QFile> standardInput;
+    std::unique_ptr<StreamWithHead> stream;
+    // The file's size, or a document's: of its XML until its text is extracted, then of the
+    // text. Unknown (0) for standard input.
+    qint64 size = 0;
+    // The file's own size, which decides whether a progress bar is drawn.
+    qint64 fileSize = 0;
+};
 
-    if (docx) {
+// The checks of one input file, and its opening; false when it was refused (the user was told
+// why).
+bool prepareFile(CountingRun& run, const QString& input, PreparedInput& prepared)
+{
+    RunHost& host = run.host;
+    prepared.path = input;
+    prepared.kind = documentKindOf(input);
+    prepared.extension = GetFileExtension(input);
+    if (prepared.kind == DocumentKind::Docx) {
         if (outputIsInput(run, input))
-            return refuse(run);
+            return false;
         // The document is inflated once: its size decides the questions, its text is counted.
+        DocxMember& document = prepared.document;
         document = ReadDocumentXml(run.prompter, input, true);
         // An empty document.xml is no Word document: nothing to count, and the user is told.
         if (document.failure == DocxFailure::None && document.xml.isEmpty())
@@ -300,112 +314,288 @@ bool countFile(CountingRun& run)
             host.inputSizeShown(InputSizeKind::DocumentText, QString());
             host.inputSizeShown(InputSizeKind::File, QString());
             host.elapsedTimeStopped();
-            return refuse(run);
+            return false;
         }
-        inputSize = document.xml.size();
-    } else if (kind != DocumentKind::Text) {
+        prepared.size = document.xml.size();
+    } else if (prepared.kind != DocumentKind::Text) {
         host.inputSizeShown(InputSizeKind::DocumentText, QString());
         if (outputIsInput(run, input))
-            return refuse(run);
-        otherDocument = openDocument(kind, input);
-        if (otherDocument.refusal) {
-            run.prompter.ask(*otherDocument.refusal);
-            return refuse(run);
+            return false;
+        prepared.otherDocument = openDocument(prepared.kind, input);
+        if (prepared.otherDocument.refusal) {
+            run.prompter.ask(*prepared.otherDocument.refusal);
+            return false;
         }
-        inputSize = QFileInfo(input).size();
+        prepared.size = QFileInfo(input).size();
     } else {
         host.inputSizeShown(InputSizeKind::DocumentText, QString());
         if (outputIsInput(run, input))
-            return refuse(run);
+            return false;
         if (!inputFileOk(run, input))
-            return refuse(run);
+            return false;
         setOutput(run, QString());
         const TextFileCheck check =
             CheckTextFile(run.prompter, input, false, true, run.session.macAdviceShown);
-        decode = check.utf8;
+        prepared.decode = check.utf8;
         if (!check.accepted)
-            return refuse(run);
-        if (!settleEncoding(run, decode))
-            return refuse(run);
-        inputSize = QFileInfo(input).size();
+            return false;
+        if (!settleEncoding(run, prepared.decode))
+            return false;
+        prepared.size = QFileInfo(input).size();
     }
-    setOutput(run, QString());
+    prepared.fileSize = QFileInfo(input).size();
+    return true;
+}
 
-    if (settings.OutputFile.isEmpty() && inputSize > kLargeInputFile) {
-        host.elapsedTimePaused(true);
-        const Answer a = run.prompter.ask(Message{
-            QStringLiteral("The input file is quite large.  It is advisable to specify an output "
-                           "file before continuing, in case the text window will not hold the "
-                           "result. Do you wish to specify an output file?"),
-            Buttons::YesNoCancel, Icon::None, QStringLiteral("Large input file"), std::nullopt});
-        if (a == Answer::Cancel)
-            return refuse(run);
-        if (a == Answer::Yes) {
-            ChooseOutputFile(run.settings, run.host, run.prompter, run.session.currentFolder);
+// A pipe holds 64 KB by default: the writer and this reader then take turns every 64 KB. A
+// wider pipe lets both run on; where the system has no such setting nothing changes.
+void widenPipe(int fd)
+{
+#ifdef F_SETPIPE_SZ
+    constexpr int kPipeSize = 1 << 20;
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode))
+        fcntl(fd, F_SETPIPE_SZ, kPipeSize);
+#else
+    (void)fd;
+#endif
+}
+
+// Standard input, read as a text file is: its encoding told by its head, which is kept and read
+// again with the rest. False when it was refused (the user was told why).
+bool prepareStandardInput(CountingRun& run, PreparedInput& prepared)
+{
+    const QString name = QStringLiteral("standard input");
+    prepared.path = name;
+    prepared.extension = QStringLiteral("txt");
+    prepared.standardInput = std::make_unique<QFile>();
+    widenPipe(0);
+    // Unbuffered: the line reader takes blocks of its own, a second buffer would only copy.
+    if (!prepared.standardInput->open(0, QIODevice::ReadOnly | QIODevice::Unbuffered,
+                                      QFileDevice::DontCloseHandle)) {
+        run.prompter.tell(TextFileRefusalPrompt(CannotOpen, name), Icon::Information,
+                          QStringLiteral("Cannot count this file"));
+        return false;
+    }
+    prepared.stream = std::make_unique<StreamWithHead>(*prepared.standardInput, kTextScanBytes);
+    if (prepared.stream->failed())
+        throw RunError{ErrorNumber::PathFileAccessError, prepared.stream->errorString()};
+    double controlPercent = 0;
+    const int code = TextTypeOfHead(prepared.stream->head(), 0, controlPercent, prepared.decode);
+    if (code == ZeroLength) {
+        run.prompter.tell(QStringLiteral("Standard input is empty."), Icon::Information,
+                          QStringLiteral("Cannot count this file"));
+        return false;
+    }
+    if (code < 0 || code == RtfFile || code == UnicodeNotUtf8) {
+        run.prompter.tell(TextFileRefusalPrompt(code, name), Icon::Information,
+                          QStringLiteral("Cannot count this file"));
+        return false;
+    }
+    if (code == NotText) {
+        run.prompter.tell(name + kCrLf +
+                              QStringLiteral("is not an ANSI or UTF-8 encoded text file."),
+                          Icon::Information, QStringLiteral("Not a text file"));
+        return false;
+    }
+    return settleEncoding(run, prepared.decode);
+}
+
+// The question of a large input with no output file; false when the user cancels or the file
+// chosen is an input.
+bool settleLargeInput(CountingRun& run, qint64 inputSize, const QStringList& inputs)
+{
+    if (!run.settings.OutputFile.isEmpty() || inputSize <= kLargeInputFile)
+        return true;
+    RunHost& host = run.host;
+    host.elapsedTimePaused(true);
+    const Answer a = run.prompter.ask(Message{
+        QStringLiteral("The input file is quite large.  It is advisable to specify an output "
+                       "file before continuing, in case the text window will not hold the "
+                       "result. Do you wish to specify an output file?"),
+        Buttons::YesNoCancel, Icon::None, QStringLiteral("Large input file"), std::nullopt});
+    if (a == Answer::Cancel)
+        return false;
+    if (a == Answer::Yes) {
+        ChooseOutputFile(run.settings, run.host, run.prompter, run.session.currentFolder);
+        for (const QString& input : inputs) {
             if (outputIsInput(run, input))
-                return refuse(run);
+                return false;
         }
-        host.elapsedTimePaused(false);
     }
+    host.elapsedTimePaused(false);
+    return true;
+}
 
-    if (GetFileExtension(settings.OutputFile.trimmed()) == QLatin1String("docx")) {
-        run.prompter.tell(QStringLiteral("Output file cannot be a 'docx' file."), Icon::Exclamation,
-                          GetProgramText(TextId::Error));
-        return refuse(run);
-    }
+bool outputIsDocx(CountingRun& run)
+{
+    if (GetFileExtension(run.settings.OutputFile.trimmed()) != QLatin1String("docx"))
+        return false;
+    run.prompter.tell(QStringLiteral("Output file cannot be a 'docx' file."), Icon::Exclamation,
+                      GetProgramText(TextId::Error));
+    return true;
+}
 
-    // Preparation: from here on the previous table is gone and the result is true.
+// The window's state as the table is started: from here on the previous table is gone.
+void prepareWindow(CountingRun& run, bool docx)
+{
+    RunHost& host = run.host;
     setOutput(run, kProcessing);
     host.inputSizeShown(InputSizeKind::Clipboard, QString());
     host.countersHidden();
     if (!docx)
         host.textReplaced(QString());
+}
+
+// Counts the words of a prepared input into the run's table (started before). False when a
+// docx run ended during its extraction (the window is then at rest). Read errors are thrown.
+bool countPrepared(CountingRun& run, PreparedInput& input)
+{
+    RunHost& host = run.host;
+    run.startInput(regionsForExtension(run.settings, scanExtensionOf(input.kind, input.extension)));
+    // Small files and the clipboard draw no progress bar.
+    const bool drawBar = input.fileSize > kProgressBarFileSize;
+    if (drawBar)
+        host.progress(RunProgress{0, input.size, 0});
+
+    if (input.kind == DocumentKind::Docx) {
+        setOutput(run, QStringLiteral("Processing input file ...") + kCrLf + kCrLf);
+        DocxText text;
+        bool extracted = false;
+        try {
+            extracted = extractDocxText(run, input.document.xml, text, drawBar);
+        } catch (const std::bad_alloc&) {
+            tellDocxError(run, QStringLiteral("Out of memory"), input.path);
+            run.stopRequested = true;
+        }
+        input.document = DocxMember();
+        if (!extracted || run.stopRequested)
+            return endDocxRun(run);
+        setOutput(run, QString());
+        // The counters measure the text as the lines that are counted, in UTF-8.
+        input.size = text.size();
+        host.inputSizeShown(InputSizeKind::DocumentText,
+                            QStringLiteral("Text: ") + FormatFileSize(input.size));
+        DocxTextLines lines(std::move(text));
+        countDocumentLines(run, lines, drawBar);
+    } else if (input.otherDocument.lines) {
+        countDocumentLines(run, *input.otherDocument.lines, drawBar);
+    } else if (input.stream) {
+        readLines(run, *input.stream, input.decode, input.extension, 0);
+    } else {
+        QFile file(input.path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw openError(file);
+        readLines(run, file, input.decode, input.extension, drawBar ? input.size : 0);
+    }
+    return true;
+}
+
+// The path by which an input is compared with the output file.
+QString identityPath(const QString& input)
+{
+    return input == standardInputName() ? QStringLiteral("/dev/stdin") : input;
+}
+
+} // namespace
+
+bool countFile(CountingRun& run)
+{
+    RunHost& host = run.host;
+    const QString input = run.settings.InputFile;
+
+    setOutput(run, kProcessing);
+    PreparedInput prepared;
+    if (!prepareFile(run, input, prepared))
+        return refuse(run);
+    setOutput(run, QString());
+    if (!settleLargeInput(run, prepared.size, {input}) || outputIsDocx(run))
+        return refuse(run);
+
+    // Preparation: from here on the previous table is gone and the result is true.
+    prepareWindow(run, prepared.kind == DocumentKind::Docx);
     const bool suppressWordsOnEntry = host.suppressWords();
-    run.startText(regionsForExtension(settings, scanExtensionOf(kind, extension)));
+    run.startTable();
     run.stopRequested = false;
     run.enter(RunState::Reading);
-    // Small files and the clipboard draw no progress bar.
-    const bool drawBar = QFileInfo(input).size() > kProgressBarFileSize;
-    if (drawBar)
-        host.progress(RunProgress{0, inputSize, 0});
 
     try {
-        if (docx) {
-            setOutput(run, QStringLiteral("Processing input file ...") + kCrLf + kCrLf);
-            DocxText text;
-            bool extracted = false;
-            try {
-                extracted = extractDocxText(run, document.xml, text, drawBar);
-            } catch (const std::bad_alloc&) {
-                tellDocxError(run, QStringLiteral("Out of memory"), input);
-                run.stopRequested = true;
-            }
-            document = DocxMember();
-            if (!extracted || run.stopRequested)
-                return endDocxRun(run);
-            setOutput(run, QString());
-            // The counters measure the text as the lines that are counted, in UTF-8.
-            inputSize = text.size();
-            host.inputSizeShown(InputSizeKind::DocumentText,
-                                QStringLiteral("Text: ") + FormatFileSize(inputSize));
-            DocxTextLines lines(std::move(text));
-            countDocumentLines(run, lines, drawBar);
-        } else if (otherDocument.lines) {
-            countDocumentLines(run, *otherDocument.lines, drawBar);
-        } else {
-            QFile file(input);
-            if (!file.open(QIODevice::ReadOnly))
-                throw openError(file);
-            readLines(run, file, decode, extension, drawBar ? inputSize : 0);
-        }
+        if (!countPrepared(run, prepared))
+            return false;
     } catch (const RunError& e) {
         ReportRunError(run.errorReport(), e, RunActivity::ReadingInputFile);
     } catch (const std::bad_alloc&) {
         ReportRunError(run.errorReport(), ErrorNumber::OutOfMemory, QStringLiteral("Out of memory"),
                        RunActivity::ReadingInputFile);
     }
+    run.endInput();
 
     if (host.suppressWords() != suppressWordsOnEntry)
         host.setSuppressWords(suppressWordsOnEntry);
     return true;
+}
+
+bool countInputs(CountingRun& run)
+{
+    RunHost& host = run.host;
+    const QStringList& inputs = run.inputs;
+    run.inputsCounted = 0;
+    run.inputsSkipped = 0;
+
+    setOutput(run, kProcessing);
+    // No input may be the output file, whichever of them would be read first.
+    qint64 totalSize = 0;
+    for (const QString& input : inputs) {
+        if (outputIsInput(run, identityPath(input)))
+            return refuse(run);
+        if (input != standardInputName())
+            totalSize += QFileInfo(input).size();
+    }
+    setOutput(run, QString());
+    if (!settleLargeInput(run, totalSize, inputs) || outputIsDocx(run))
+        return refuse(run);
+
+    prepareWindow(run, false);
+    const bool suppressWordsOnEntry = host.suppressWords();
+    // Each input settles its own encoding from the choice the run started with.
+    const int utf8OnEntry = run.settings.UTF8;
+    const int only7bitOnEntry = run.settings.Only7bitASCII;
+    run.startTable();
+    run.stopRequested = false;
+    run.enter(RunState::Reading);
+
+    for (const QString& input : inputs) {
+        run.settings.UTF8 = utf8OnEntry;
+        run.settings.Only7bitASCII = only7bitOnEntry;
+        PreparedInput prepared;
+        try {
+            const bool ready = input == standardInputName() ? prepareStandardInput(run, prepared)
+                                                            : prepareFile(run, input, prepared);
+            if (!ready) {
+                ++run.inputsSkipped;
+                continue;
+            }
+            if (!countPrepared(run, prepared))
+                return false;
+            ++run.inputsCounted;
+        } catch (const RunError& e) {
+            // What was read of it before the error stays counted.
+            ReportRunError(run.errorReport(), e, RunActivity::ReadingInputFile);
+            ++run.inputsSkipped;
+        }
+        run.endInput();
+        if (run.stopRequested)
+            break;
+    }
+    setOutput(run, QString());
+    // Where a single file shows its size, the number of files read.
+    host.inputSizeShown(
+        InputSizeKind::File,
+        run.inputsSkipped > 0
+            ? QStringLiteral("Files: %1 (%2 skipped)").arg(run.inputsCounted).arg(run.inputsSkipped)
+            : QStringLiteral("Files: %1").arg(run.inputsCounted));
+    if (host.suppressWords() != suppressWordsOnEntry)
+        host.setSuppressWords(suppressWordsOnEntry);
+    // Nothing could be read: nothing to list, and each input said why.
+    return run.inputsCounted > 0;
 }

@@ -7,3 +7,9 @@ class CountingRun;
 // True when the run goes on to close its table (also after a stop or a reported read error);
 // false when it was refused or cancelled, which leaves the output box empty.
 bool countFile(CountingRun& run);
+
+// The same for the run's several inputs (files, or "-" for standard input), counted into one
+// table: each is checked, settles its encoding and is read with its own markup rules; one that
+// is refused or cannot be read is reported and skipped. The question of a large input is asked
+// once, of them all. False when no input could be counted, or the run was refused or ended.
+bool countInputs(CountingRun& run);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // Every message box, question, text input and file dialog the program shows goes through a
@@ -30,7 +31,8 @@ struct InputRequest {
 };
 
 struct FileRequest {
-    enum Kind { Open, Save };
+    // OpenSeveral: one or more existing files; Folder: an existing folder.
+    enum Kind { Open, Save, OpenSeveral, Folder };
     Kind kind = Open;
     QString title;
     QString filter;   // Qt filter string, e.g. "Text files (*.txt);;All files (*)"
@@ -49,6 +51,13 @@ public:
     virtual std::optional<QString> input(const InputRequest& request) = 0;
     // A file dialog; nullopt when cancelled.
     virtual std::optional<QString> chooseFile(const FileRequest& request) = 0;
+    // A file dialog that may return several files; empty when cancelled. Without a dialog of
+    // its own a prompter offers one file.
+    virtual QStringList chooseFiles(const FileRequest& request)
+    {
+        const std::optional<QString> chosen = chooseFile(request);
+        return chosen ? QStringList{*chosen} : QStringList();
+    }
     // A short note that closes by itself; sizes and position in pixels.
     virtual void popUp(const QString& text, int width, int height, int milliseconds, int top,
                        int left) = 0;

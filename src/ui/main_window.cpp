@@ -3,6 +3,7 @@
 #include "input/clipboard_source.h"
 #include "input/docx_extraction.h"
 #include "input/input_file_check.h"
+#include "input/input_list.h"
 #include "input/text_file_type.h"
 #include "results/line_format.h"
 #include "results/listing.h"
@@ -28,8 +29,12 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QStatusBar>
 #include <QTextCursor>
 #include <QUrl>
@@ -190,6 +195,9 @@ void MainWindow::connectControls()
         fileBox(i)->installEventFilter(this);
         fileButton(i)->installEventFilter(this);
     }
+    connect(ui.inputFolderButton, &QAbstractButton::clicked, this,
+            &MainWindow::onInputFolderClicked);
+    setAcceptDrops(true);
     connect(ui.utf8Check, &QCheckBox::toggled, this, [this](bool on) { m_settings.UTF8 = on; });
     connect(ui.noOutputFileCheck, &QCheckBox::toggled, this,
             [this](bool on) { m_settings.DisableOutputToFile = on; });
@@ -364,7 +372,7 @@ void MainWindow::EnableDisableButtons(bool enable)
 {
     auto& ui = *m_ui;
     for (QWidget* w : std::initializer_list<QWidget*>{
-             ui.inputBrowseButton, ui.inputPathEdit, ui.clearInputPathButton,
+             ui.inputBrowseButton, ui.inputFolderButton, ui.inputPathEdit, ui.clearInputPathButton,
              ui.clearOutputPathButton, ui.outputBrowseButton, ui.outputPathEdit,
              ui.noOutputFileCheck, ui.utf8Check})
         w->setEnabled(enable);
@@ -650,7 +658,38 @@ void MainWindow::onCountClicked()
         return;
     m_focusBeforeRun = focusWidget();
     ++m_busy;
-    startCount(::runCount, [this] { finishCount(); });
+    // Folders are walked on the worker thread: a big tree takes a while.
+    QStringList inputs = m_settings.source == Source::File ? m_inputs : QStringList();
+    startCount(
+        [inputs = std::move(inputs)](CountingRun& run) {
+            if (!inputs.isEmpty())
+                run.inputs = expandInputs(inputs);
+            runCount(run);
+        },
+        [this] { finishCount(); });
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!isBusy() && event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    }
+    if (paths.isEmpty() || isBusy())
+        return;
+    event->acceptProposedAction();
+    if (paths.size() == 1 && !QFileInfo(paths.first()).isDir())
+        openInputFile(paths.first());
+    else
+        takeInputs(paths, paths.size() == 1 ? paths.first()
+                                            : QStringLiteral("%1 files").arg(paths.size()));
 }
 
 bool MainWindow::confirmReplacingOutputFile()

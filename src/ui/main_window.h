@@ -75,6 +75,12 @@ public:
     void CopyOutputToClipboard();
     // Makes path the input file and checks it, as typing it into the input box does.
     void openInputFile(const QString& path);
+    // Several files, or folders, counted into one list; the input box shows shown ("3 files",
+    // the folder).
+    void takeInputs(const QStringList& paths, const QString& shown);
+    void onInputFolderClicked();
+    // The inputs the next count reads when there are several (or a folder); empty: the box's.
+    const QStringList& inputs() const { return m_inputs; }
     // Shows the settings fields of this window in its controls.
     void showSettings();
     // Re-lists the counted words in the chosen order and format (a change of either list).
@@ -120,6 +126,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Files and folders dropped onto the window become the input.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -190,4 +199,5 @@ private:
     QString m_pastedClipboardText; // what the introduction box last pasted into the output box
     bool m_displayWordsHintShown = false;
     QString m_confirmedOutputFile; // an existing output file the user agreed to replace
+    QStringList m_inputs;
 };

@@ -11,6 +11,8 @@
 
 #include "ui_main_window.h"
 
+#include <QFileInfo>
+
 namespace {
 // The kinds the program reads first; then every file, since any file that holds text can be
 // counted, whatever its name.
@@ -38,8 +40,15 @@ void MainWindow::onBrowseClicked(int i)
         request.filter = kOutputFilter;
         request.overwritePrompt = true;
     }
-    const std::optional<QString> chosen = m_prompter->chooseFile(request);
-    if (chosen && !chosen->isEmpty()) {
+    if (i == 0)
+        request.kind = FileRequest::OpenSeveral;
+    const QStringList chosenFiles = i == 0 ? m_prompter->chooseFiles(request) : QStringList();
+    const std::optional<QString> chosen =
+        i == 0 ? (chosenFiles.isEmpty() ? std::nullopt : std::optional(chosenFiles.first()))
+               : m_prompter->chooseFile(request);
+    if (chosenFiles.size() > 1) {
+        takeInputs(chosenFiles, QStringLiteral("%1 files").arg(chosenFiles.size()));
+    } else if (chosen && !chosen->isEmpty()) {
         const QString path = *chosen;
         fileBox(i)->setText(path);
         if (i == 1) {
@@ -75,8 +84,38 @@ void MainWindow::onPathEditLeft(int i)
     UpdateDisableOutputOption();
 }
 
+void MainWindow::onInputFolderClicked()
+{
+    FileRequest request;
+    request.kind = FileRequest::Folder;
+    request.folder = m_session.counting.currentFolder;
+    request.title = QStringLiteral("Specify input folder");
+    const std::optional<QString> chosen = m_prompter->chooseFile(request);
+    if (chosen && !chosen->isEmpty())
+        takeInputs({*chosen}, *chosen);
+    m_ui->fileSourceRadio->setChecked(true);
+    SetTheFocus();
+}
+
+void MainWindow::takeInputs(const QStringList& paths, const QString& shown)
+{
+    clearResults();
+    m_ui->fileSizeLabel->clear();
+    m_ui->xmlSizeLabel->clear();
+    m_ui->utf8Check->setChecked(false);
+    // The box names them; the count reads the list.
+    m_ui->inputPathEdit->setText(shown);
+    m_ui->inputPathEdit->setModified(false);
+    m_inputs = paths;
+    const QFileInfo first(paths.first());
+    m_session.counting.currentFolder = first.isDir() ? first.filePath() : first.path();
+    m_ui->fileSourceRadio->setChecked(true);
+    SetFileToolTip(0);
+}
+
 void MainWindow::takeInputFile(const QString& path)
 {
+    m_inputs.clear();
     // What was shown for the file before goes, whatever this one turns out to be.
     clearResults();
     m_ui->fileSizeLabel->clear();
@@ -149,6 +188,7 @@ void MainWindow::onClearPathClicked(int i)
         fileButton(i)->setFocus(Qt::OtherFocusReason);
     clearFileButton(i)->setEnabled(false);
     if (i == 0) {
+        m_inputs.clear();
         m_ui->fileSizeLabel->clear();
         m_ui->xmlSizeLabel->clear();
         m_ui->utf8Check->setChecked(false);

@@ -135,10 +135,25 @@ std::optional<QString> QtPrompter::input(const InputRequest& request)
 
 std::optional<QString> QtPrompter::chooseFile(const FileRequest& request)
 {
+    const QStringList chosen = chooseFiles(request);
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return chosen.constFirst();
+}
+
+QStringList QtPrompter::chooseFiles(const FileRequest& request)
+{
     QWidget* parent = dialogParent();
     const ReturnTo returnTo(parent);
     QFileDialog dialog(parent, request.title, request.folder, request.filter);
-    if (request.kind == FileRequest::Save) {
+    if (request.kind == FileRequest::OpenSeveral) {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+    } else if (request.kind == FileRequest::Folder) {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+    } else if (request.kind == FileRequest::Save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
@@ -150,9 +165,9 @@ std::optional<QString> QtPrompter::chooseFile(const FileRequest& request)
     }
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
 }
 
 void QtPrompter::popUp(const QString& text, int width, int height, int milliseconds, int top,

@@ -17,6 +17,7 @@ public:
     Answer ask(const Message& message) override;
     std::optional<QString> input(const InputRequest& request) override;
     std::optional<QString> chooseFile(const FileRequest& request) override;
+    QStringList chooseFiles(const FileRequest& request) override;
     void popUp(const QString& text, int width, int height, int milliseconds, int top,
                int left) override;
 

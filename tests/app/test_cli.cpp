@@ -236,12 +236,14 @@ TEST_F(Cli, RefusedInputGivesStatusOneAndTheMessage)
     } cases[] = {
         {"missing", dir.filePath(QStringLiteral("nope.txt")),
          "File not found: Input file does not exist."},
-        {"folder", dir.path(), "Input file does not exist."},
+        {"folder without a file to count", dir.filePath(QStringLiteral("nothing")),
+         "no file to count in"},
         {"empty", dir.filePath(QStringLiteral("empty.txt")),
          "Empty file: Input file is zero-length."},
         {"binary", dir.filePath(QStringLiteral("bin.dat")), "Not a text file: "},
     };
     ASSERT_TRUE(WriteBytes(dir.filePath(QStringLiteral("empty.txt")), QByteArray()));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("nothing")));
     QByteArray binary(4096, '\0');
     for (int i = 0; i < binary.size(); ++i)
         binary[i] = char(i * 7);

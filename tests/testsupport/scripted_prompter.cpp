@@ -43,6 +43,16 @@ std::optional<QString> ScriptedPrompter::chooseFile(const FileRequest& request)
     return v;
 }
 
+QStringList ScriptedPrompter::chooseFiles(const FileRequest& request)
+{
+    if (fileLists.empty())
+        return Prompter::chooseFiles(request);
+    fileRequests.append(request);
+    QStringList v = fileLists.front();
+    fileLists.pop_front();
+    return v;
+}
+
 void ScriptedPrompter::popUp(const QString& text, int width, int height, int milliseconds, int top,
                              int left)
 {

@@ -20,12 +20,15 @@ public:
     Answer ask(const Message& message) override;
     std::optional<QString> input(const InputRequest& request) override;
     std::optional<QString> chooseFile(const FileRequest& request) override;
+    // From fileLists while it holds answers, else one file as chooseFile answers.
+    QStringList chooseFiles(const FileRequest& request) override;
     void popUp(const QString& text, int width, int height, int milliseconds, int top,
                int left) override;
 
     std::deque<Answer> answers;
     std::deque<std::optional<QString>> inputs;
     std::deque<std::optional<QString>> files;
+    std::deque<QStringList> fileLists;
 
     QList<Message> messages;
     QList<InputRequest> inputRequests;
