@@ -116,6 +116,7 @@ int run(const CliOptions& options)
 
     CountingSession session;
     CountingRun run(settings, lists, session, host, prompter);
+    run.encodingChosen = options.encoding != CliOptions::Encoding::Auto;
     if (!countWords(run))
         return Refused;
     try {

@@ -12,6 +12,7 @@
 #include "input/line_reader.h"
 #include "input/markup.h"
 #include "input/text_file_type.h"
+#include "input/utf8_transcoding_device.h"
 #include "results/output_file.h"
 #include "results/run_error_report.h"
 #include "run/counting_run.h"
@@ -95,11 +96,22 @@ void tellDocxError(CountingRun& run, const QString& error, const QString& input)
                       Icon::Exclamation, QStringLiteral("Error"));
 }
 
-// The decision on UTF-8 when the box and the file disagree; false when the user cancels.
-bool settleEncoding(CountingRun& run, bool& decode)
+// The decision on UTF-8 when the box and the file disagree; false when the user cancels. A head
+// that is valid UTF-8 decides without a question, unless the 7-bit rule stands against it; an
+// encoding chosen beforehand is kept without a question against a valid head or a chosen UTF-8.
+bool settleEncoding(CountingRun& run, bool& decode, bool validUtf8)
 {
     Settings& settings = run.settings;
     const bool boxChecked = settings.UTF8 != 0;
+    if (!boxChecked && validUtf8 && !run.encodingChosen && !settings.Only7bitASCII) {
+        settings.UTF8 = 1;
+        run.host.settingChanged(RunSetting::Utf8);
+        return true;
+    }
+    if (run.encodingChosen && (boxChecked ? !decode : validUtf8)) {
+        decode = boxChecked;
+        return true;
+    }
     QString prompt;
     if (!boxChecked && decode)
         prompt = QStringLiteral("This file seems to be UTF-8 encoded.") + kCrLf +
@@ -187,7 +199,7 @@ bool extractDocxText(CountingRun& run, QByteArrayView xml, DocxText& text, bool 
 
 // Where an HTML file's head is looked for: in the line numbered (from 0) as returned, or in every
 // line read whole until one holds it (nullopt: a file that cannot be read twice), or nowhere (-1).
-std::optional<qint64> htmlHeadLine(QFile& file, const QString& extension)
+std::optional<qint64> htmlHeadLine(QIODevice& file, const QString& extension)
 {
     if (!extension.contains(u"htm"))
         return -1;
@@ -204,15 +216,22 @@ std::optional<qint64> htmlHeadLine(QFile& file, const QString& extension)
 
 // Steps 10 and 11: reads the open text line by line into word extraction. A long line comes in
 // pieces (LinePieceReader); the line that begins an HTML head is read whole, and the lines of
-// the head with it.
-void readLines(CountingRun& run, QFile& file, bool& decode, const QString& extension,
-               qint64 barTotal)
+// the head with it. A UTF-16 or UTF-32 text is read as the UTF-8 it is turned into on the way,
+// so that its lines, pieces and characters are those of the same text in UTF-8.
+void readLines(CountingRun& run, QFile& file, TextEncoding encoding, bool& decode,
+               const QString& extension, qint64 barTotal)
 {
     RunHost& host = run.host;
     const bool caseSignificant = run.settings.CaseSignificant != 0;
-    const std::optional<qint64> headLine = htmlHeadLine(file, extension);
+    std::optional<Utf8TranscodingDevice> transcoded;
+    if (encoding != TextEncoding::Bytes) {
+        transcoded.emplace(file, DecoderEncoding(encoding));
+        decode = true;
+    }
+    QIODevice& source = transcoded ? static_cast<QIODevice&>(*transcoded) : file;
+    const std::optional<qint64> headLine = htmlHeadLine(source, extension);
 
-    LineReader reader(file);
+    LineReader reader(source);
     LinePieceReader pieces(reader, run.longLineBytes, run.scanner().cutChars());
     QByteArrayView raw;
     QByteArray head; // the first line after an HTML head
@@ -238,7 +257,7 @@ void readLines(CountingRun& run, QFile& file, bool& decode, const QString& exten
         if (lineEnds)
             ++lineNumber;
         // The bytes taken so far, line ends included: the progress bar's measure.
-        bytesRead = reader.bytesRead();
+        bytesRead = transcoded ? transcoded->sourceBytesRead() : reader.bytesRead();
         if (raw.isEmpty())
             continue;
 
@@ -282,6 +301,7 @@ bool countFile(CountingRun& run)
     const bool docx = kind == DocumentKind::Docx;
     const QString extension = GetFileExtension(input);
     bool decode = false;
+    TextEncoding encoding = TextEncoding::Bytes;
     DocxMember document;
     OpenedDocument otherDocument; // an OpenDocument text, an EPUB book or a PDF
     // The file's size, or a document's: of its XML until its text is extracted, then of the text.
@@ -323,9 +343,11 @@ bool countFile(CountingRun& run)
         const TextFileCheck check =
             CheckTextFile(run.prompter, input, false, true, run.session.macAdviceShown);
         decode = check.utf8;
+        encoding = check.encoding;
         if (!check.accepted)
             return refuse(run);
-        if (!settleEncoding(run, decode))
+        // A UTF-16 or UTF-32 file is read as such whatever the box says: there is nothing to ask.
+        if (encoding == TextEncoding::Bytes && !settleEncoding(run, decode, check.validUtf8))
             return refuse(run);
         inputSize = QFileInfo(input).size();
     }
@@ -396,7 +418,7 @@ bool countFile(CountingRun& run)
             QFile file(input);
             if (!file.open(QIODevice::ReadOnly))
                 throw openError(file);
-            readLines(run, file, decode, extension, drawBar ? inputSize : 0);
+            readLines(run, file, encoding, decode, extension, drawBar ? inputSize : 0);
         }
     } catch (const RunError& e) {
         ReportRunError(run.errorReport(), e, RunActivity::ReadingInputFile);

@@ -158,7 +158,6 @@ TEST_F(MainWindowKeyboardTest, TypedPathLeavesNothingOfThePreviousFile)
         const char* name;
         QByteArray bytes;
     } refused[] = {
-        {"utf16.txt", QByteArray("\xff\xfeh\0e\0l\0l\0o\0 \0w\0o\0r\0l\0d\0", 24)},
         {"tiny.txt", "abc"},
         {"binary.txt", QByteArray("\x7f"
                                   "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0",
