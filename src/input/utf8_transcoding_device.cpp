@@ -33,10 +33,19 @@ qint64 Utf8TranscodingDevice::bytesAvailable() const
     return m_utf8.size() - m_utf8Pos + QIODevice::bytesAvailable();
 }
 
+void Utf8TranscodingDevice::appendUtf8(QStringView text)
+{
+    if (text.isEmpty())
+        return;
+    const qsizetype at = m_utf8.size();
+    m_utf8.resize(at + m_encoder.requiredSpace(text.size()));
+    const char* end = m_encoder.appendToBuffer(m_utf8.data() + at, text);
+    m_utf8.resize(end - m_utf8.constData());
+}
+
 void Utf8TranscodingDevice::appendRepaired(QStringView text, bool last)
 {
-    m_text.resize(0);
-    m_text.reserve(text.size() + 2);
+    static const QChar replacement(kReplacement);
     qsizetype i = 0;
     // The mark at the very start is no text; the decoder is told to keep every mark, so that
     // it never takes a later one for it.
@@ -47,37 +56,33 @@ void Utf8TranscodingDevice::appendRepaired(QStringView text, bool last)
     }
     if (m_heldHigh != 0) {
         if (!text.isEmpty() && text[0].isLowSurrogate()) {
-            m_text += QChar(m_heldHigh);
-            m_text += text[0];
+            const QChar pair[2] = {QChar(m_heldHigh), text[0]};
+            appendUtf8(QStringView(pair, 2));
             i = 1;
         } else {
-            m_text += QChar(kReplacement);
+            appendUtf8(QStringView(&replacement, 1));
         }
         m_heldHigh = 0;
     }
+    // Runs without surrogates (nearly all text) go to the encoder whole.
     const qsizetype n = text.size();
+    qsizetype runStart = i;
     for (; i < n; ++i) {
         const QChar c = text[i];
-        if (c.isHighSurrogate()) {
-            if (i + 1 < n) {
-                if (text[i + 1].isLowSurrogate()) {
-                    m_text += c;
-                    m_text += text[++i];
-                } else {
-                    m_text += QChar(kReplacement);
-                }
-            } else if (last) {
-                m_text += QChar(kReplacement);
-            } else {
-                m_heldHigh = c.unicode();
-            }
-        } else if (c.isLowSurrogate()) {
-            m_text += QChar(kReplacement);
+        if (!c.isSurrogate())
+            continue;
+        appendUtf8(text.sliced(runStart, i - runStart));
+        if (c.isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) {
+            appendUtf8(text.sliced(i, 2));
+            ++i;
+        } else if (c.isHighSurrogate() && i + 1 == n && !last) {
+            m_heldHigh = c.unicode();
         } else {
-            m_text += c;
+            appendUtf8(QStringView(&replacement, 1));
         }
+        runStart = i + 1;
     }
-    m_utf8 += m_text.toUtf8();
+    appendUtf8(text.sliced(runStart, n - runStart));
 }
 
 bool Utf8TranscodingDevice::decodeNextBlock()

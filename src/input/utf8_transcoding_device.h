@@ -4,6 +4,7 @@
 #include <QIODevice>
 #include <QString>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 // Reads a UTF-16 or UTF-32 text from source and hands it on as UTF-8, block by block, so that
 // the byte route (line reader, long-line pieces, UTF-8 decoding) reads it as it reads a UTF-8
@@ -31,13 +32,14 @@ private:
     // Appends text to m_utf8 with every lone surrogate replaced; a high surrogate at the end is
     // held back until the next block shows whether its pair follows.
     void appendRepaired(QStringView text, bool last);
+    void appendUtf8(QStringView text);
 
     QIODevice& m_source;
     QStringDecoder m_decoder;
+    QStringEncoder m_encoder{QStringConverter::Utf8};
     const int m_unitBytes;
     const qsizetype m_blockSize;
     QByteArray m_block;
-    QString m_text;
     QByteArray m_utf8;        // decoded, not yet read
     qsizetype m_utf8Pos = 0;  // next unread byte of m_utf8
     char16_t m_heldHigh = 0;  // a high surrogate from the end of the last block
