@@ -216,8 +216,8 @@ TEST_F(Cli, EncodingOfAUtf8File)
 
     // A chosen UTF-8 is not questioned, even where the file does not look like UTF-8.
     ASSERT_TRUE(WriteBytes(input, "caf\xe9 na\xefve\n"));
-    const Result chosen = run({QStringLiteral("-q"), QStringLiteral("--encoding"),
-                               QStringLiteral("utf8")});
+    const Result chosen =
+        run({QStringLiteral("-q"), QStringLiteral("--encoding"), QStringLiteral("utf8")});
     ASSERT_EQ(chosen.exitCode, 0);
     EXPECT_TRUE(chosen.out.contains(QStringLiteral("café")));
     EXPECT_FALSE(chosen.err.contains(QLatin1String("does not seem"))) << chosen.err.toStdString();
