@@ -134,6 +134,7 @@ int run(const CliOptions& options)
     CountingSession session;
     CountingRun run(settings, lists, session, host, prompter);
     run.inputs = inputs;
+    run.encodingChosen = options.encoding != CliOptions::Encoding::Auto;
     if (!countWords(run))
         return Refused;
     try {

@@ -9,6 +9,7 @@
 #include "input/line_reader.h"
 #include "input/markup.h"
 #include "input/text_file_type.h"
+#include "input/utf8_transcoding_device.h"
 #include "support/ansi.h"
 #include "support/code_unit_sort.h"
 #include "support/files.h"
@@ -124,7 +125,7 @@ const QString kNeverAllowedChars = QStringLiteral("+;<>\"");
 constexpr qsizetype kMaxWordsLineBytes = 1 << 20;
 
 // Reads the lines of the open file into table with scanner (set up to read a list of words).
-void readWords(WordScanner& scanner, WordTable& table, QFile& file, bool utf8)
+void readWords(WordScanner& scanner, WordTable& table, QIODevice& file, bool utf8)
 {
     CountingFeedback quiet;
     LineReader reader(file);
@@ -211,7 +212,13 @@ CommonWordsReading readCommonWordsFile(const QString& path, const Settings& sett
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             throw RunError{ErrorNumber::PathFileAccessError, file.errorString()};
-        readWords(scanner, table, file, utf8);
+        if (check.encoding == TextEncoding::Bytes) {
+            readWords(scanner, table, file, utf8);
+        } else {
+            // A UTF-16 or UTF-32 list is read as the UTF-8 it is turned into.
+            Utf8TranscodingDevice transcoded(file, DecoderEncoding(check.encoding));
+            readWords(scanner, table, transcoded, true);
+        }
         result.words = table.wordsInWordOrder();
         result.outcome = CommonWordsReading::Read;
     } catch (const RunError& error) {

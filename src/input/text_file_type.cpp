@@ -34,11 +34,18 @@ int readStart(const QString& path, qint64 maxBytes, QByteArray& bytes, qint64& l
     return 0;
 }
 
+bool allowedControl(char16_t u)
+{
+    return u == 8 || u == 9 || u == 10 || u == 12 || u == 13;
+}
+
 int byteOrderMarkCode(QByteArrayView head)
 {
     if (head.size() < 4)
         return 0;
     const auto b = [&](int i) { return static_cast<unsigned char>(head[i]); };
+    if (b(0) == 0xFF && b(1) == 0xFE && b(2) == 0x00 && b(3) == 0x00)
+        return 4;
     if (b(0) == 0xFF && b(1) == 0xFE)
         return 1;
     if (b(0) == 0xFE && b(1) == 0xFF)
@@ -53,6 +60,92 @@ int byteOrderMarkCode(QByteArrayView head)
 int lineEndTypeOf(QByteArrayView bytes, qint32 maxBytes, double threshold, double& controlPercent);
 
 } // namespace
+
+QStringConverter::Encoding DecoderEncoding(TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Utf16Le:
+        return QStringConverter::Utf16LE;
+    case TextEncoding::Utf16Be:
+        return QStringConverter::Utf16BE;
+    case TextEncoding::Utf32Le:
+        return QStringConverter::Utf32LE;
+    case TextEncoding::Utf32Be:
+        return QStringConverter::Utf32BE;
+    case TextEncoding::Bytes:
+        break;
+    }
+    return QStringConverter::Utf8;
+}
+
+bool IsValidUtf8WithMultiByte(QByteArrayView head, bool headIsWhole)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(head.data());
+    const qsizetype n = head.size();
+    bool multiByte = false;
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int length = 0;
+        unsigned char low =
+            0x80; // the range of the second byte (overlongs, surrogates, > U+10FFFF)
+        unsigned char high = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            if (c == 0xE0)
+                low = 0xA0;
+            else if (c == 0xED)
+                high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            if (c == 0xF0)
+                low = 0x90;
+            else if (c == 0xF4)
+                high = 0x8F;
+        } else {
+            return false;
+        }
+        for (int k = 1; k < length; ++k) {
+            if (i + k >= n)
+                return !headIsWhole; // cut by the end of the head: valid so far
+            const unsigned char d = p[i + k];
+            if (k == 1 ? (d < low || d > high) : (d < 0x80 || d > 0xBF))
+                return false;
+        }
+        multiByte = true;
+        i += length;
+    }
+    return multiByte;
+}
+
+TextEncoding UnmarkedUtf16(QByteArrayView head)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(head.data());
+    const qsizetype units = head.size() / 2;
+    if (units == 0)
+        return TextEncoding::Bytes;
+    qsizetype zeroOdd = 0; // zero high bytes read little-endian
+    qsizetype zeroEven = 0;
+    for (qsizetype i = 0; i < units; ++i) {
+        zeroEven += p[2 * i] == 0;
+        zeroOdd += p[2 * i + 1] == 0;
+    }
+    const bool little = zeroOdd > zeroEven;
+    if (std::max(zeroOdd, zeroEven) * 2 < units)
+        return TextEncoding::Bytes;
+    for (qsizetype i = 0; i < units; ++i) {
+        const char16_t u = little ? char16_t(p[2 * i] | p[2 * i + 1] << 8)
+                                  : char16_t(p[2 * i] << 8 | p[2 * i + 1]);
+        if (u < 32 && !allowedControl(u))
+            return TextEncoding::Bytes;
+    }
+    return little ? TextEncoding::Utf16Le : TextEncoding::Utf16Be;
+}
 
 QString TextFileRefusalPrompt(int code, const QString& path)
 {
@@ -139,7 +232,7 @@ int GetFileHeadType(const QString& path, bool charsetTest)
 }
 
 int IsTextFile(const QString& path, qint32 maxBytes, double threshold, double& controlPercent,
-               bool& utf8Detected, bool charsetTest)
+               bool& utf8Detected, bool charsetTest, TextEncodingFound* found)
 {
     controlPercent = 0;
     const int h = GetFileHeadType(path, charsetTest);
@@ -149,14 +242,29 @@ int IsTextFile(const QString& path, qint32 maxBytes, double threshold, double& c
         utf8Detected = true;
         return WindowsLineEnds;
     }
-    if (h >= 1)
-        return UnicodeNotUtf8;
+    if (h >= 1) {
+        if (!found)
+            return UnicodeNotUtf8;
+        static constexpr TextEncoding byHeadCode[] = {TextEncoding::Utf16Le, TextEncoding::Utf16Be,
+                                                      TextEncoding::Bytes, TextEncoding::Utf32Le,
+                                                      TextEncoding::Utf32Be};
+        found->encoding = byHeadCode[h - 1];
+        return WindowsLineEnds;
+    }
 
     QByteArray bytes;
     qint64 length = 0;
     if (const int failure = readStart(path, maxBytes, bytes, length))
         return failure;
-    return lineEndTypeOf(bytes, maxBytes, threshold, controlPercent);
+    if (found && !bytes.isEmpty()) {
+        found->encoding = UnmarkedUtf16(bytes);
+        if (found->encoding != TextEncoding::Bytes)
+            return WindowsLineEnds;
+    }
+    const int type = lineEndTypeOf(bytes, maxBytes, threshold, controlPercent);
+    if (found && !utf8Detected && type != NotText && type != ZeroLength)
+        found->validUtf8 = IsValidUtf8WithMultiByte(bytes, bytes.size() == length);
+    return type;
 }
 
 namespace {
@@ -242,8 +350,14 @@ TextFileCheck CheckTextFile(Prompter& prompter, const QString& path, bool skipLi
 
     TextFileCheck check;
     double p = 0;
-    const int code = IsTextFile(path, kTextScanBytes, 0, p, check.utf8, true);
+    TextEncodingFound found;
+    const int code = IsTextFile(path, kTextScanBytes, 0, p, check.utf8, true, &found);
     check.type = code;
+    check.encoding = found.encoding;
+    if (found.validUtf8) {
+        check.utf8 = true;
+        check.validUtf8 = true;
+    }
     const auto accepted = [&check] {
         check.accepted = true;
         return check;

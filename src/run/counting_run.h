@@ -68,6 +68,10 @@ public:
     // A line of an input file longer than this (in bytes) is counted in pieces, so that no more
     // of it is held at once; the counts are the same.
     qsizetype longLineBytes = qsizetype(1) << 20;
+    // The encoding of an eight-bit text was chosen before the run (the command line's
+    // --encoding ansi or utf8, in the UTF-8 box): a valid UTF-8 head does not overrule it, and
+    // a chosen UTF-8 is not questioned.
+    bool encodingChosen = false;
     LiveWordsText liveWords{RunHost::kBoxCapacity};
 
     // Enters state and tells the host.

@@ -14,6 +14,7 @@
 #include "input/markup.h"
 #include "input/stream_head.h"
 #include "input/text_file_type.h"
+#include "input/utf8_transcoding_device.h"
 #include "results/output_file.h"
 #include "results/run_error_report.h"
 #include "run/counting_run.h"
@@ -100,11 +101,22 @@ void tellDocxError(CountingRun& run, const QString& error, const QString& input)
                       Icon::Exclamation, QStringLiteral("Error"));
 }
 
-// The decision on UTF-8 when the box and the file disagree; false when the user cancels.
-bool settleEncoding(CountingRun& run, bool& decode)
+// The decision on UTF-8 when the box and the file disagree; false when the user cancels. A head
+// that is valid UTF-8 decides without a question, unless the 7-bit rule stands against it; an
+// encoding chosen beforehand is kept without a question against a valid head or a chosen UTF-8.
+bool settleEncoding(CountingRun& run, bool& decode, bool validUtf8)
 {
     Settings& settings = run.settings;
     const bool boxChecked = settings.UTF8 != 0;
+    if (!boxChecked && validUtf8 && !run.encodingChosen && !settings.Only7bitASCII) {
+        settings.UTF8 = 1;
+        run.host.settingChanged(RunSetting::Utf8);
+        return true;
+    }
+    if (run.encodingChosen && (boxChecked ? !decode : validUtf8)) {
+        decode = boxChecked;
+        return true;
+    }
     QString prompt;
     if (!boxChecked && decode)
         prompt = QStringLiteral("This file seems to be UTF-8 encoded.") + kCrLf +
@@ -209,15 +221,22 @@ std::optional<qint64> htmlHeadLine(QIODevice& file, const QString& extension)
 
 // Steps 10 and 11: reads the open text line by line into word extraction. A long line comes in
 // pieces (LinePieceReader); the line that begins an HTML head is read whole, and the lines of
-// the head with it.
-void readLines(CountingRun& run, QIODevice& file, bool& decode, const QString& extension,
-               qint64 barTotal)
+// the head with it. A UTF-16 or UTF-32 text is read as the UTF-8 it is turned into on the way,
+// so that its lines, pieces and characters are those of the same text in UTF-8.
+void readLines(CountingRun& run, QIODevice& file, TextEncoding encoding, bool& decode,
+               const QString& extension, qint64 barTotal)
 {
     RunHost& host = run.host;
     const bool caseSignificant = run.settings.CaseSignificant != 0;
-    const std::optional<qint64> headLine = htmlHeadLine(file, extension);
+    std::optional<Utf8TranscodingDevice> transcoded;
+    if (encoding != TextEncoding::Bytes) {
+        transcoded.emplace(file, DecoderEncoding(encoding));
+        decode = true;
+    }
+    QIODevice& source = transcoded ? static_cast<QIODevice&>(*transcoded) : file;
+    const std::optional<qint64> headLine = htmlHeadLine(source, extension);
 
-    LineReader reader(file);
+    LineReader reader(source);
     LinePieceReader pieces(reader, run.longLineBytes, run.scanner().cutChars());
     QByteArrayView raw;
     QByteArray head; // the first line after an HTML head
@@ -243,7 +262,7 @@ void readLines(CountingRun& run, QIODevice& file, bool& decode, const QString& e
         if (lineEnds)
             ++lineNumber;
         // The bytes taken so far, line ends included: the progress bar's measure.
-        bytesRead = reader.bytesRead();
+        bytesRead = transcoded ? transcoded->sourceBytesRead() : reader.bytesRead();
         if (raw.isEmpty())
             continue;
 
@@ -280,6 +299,7 @@ struct PreparedInput {
     DocumentKind kind = DocumentKind::Text;
     QString extension;
     bool decode = false;
+    TextEncoding encoding = TextEncoding::Bytes;
     DocxMember document;
     OpenedDocument otherDocument; // an OpenDocument text, an EPUB book or a PDF
     // Standard input, its head taken to tell its encoding.
@@ -337,9 +357,12 @@ bool prepareFile(CountingRun& run, const QString& input, PreparedInput& prepared
         const TextFileCheck check =
             CheckTextFile(run.prompter, input, false, true, run.session.macAdviceShown);
         prepared.decode = check.utf8;
+        prepared.encoding = check.encoding;
         if (!check.accepted)
             return false;
-        if (!settleEncoding(run, prepared.decode))
+        // A UTF-16 or UTF-32 file is read as such whatever the box says: there is nothing to ask.
+        if (prepared.encoding == TextEncoding::Bytes &&
+            !settleEncoding(run, prepared.decode, check.validUtf8))
             return false;
         prepared.size = QFileInfo(input).size();
     }
@@ -398,7 +421,8 @@ bool prepareStandardInput(CountingRun& run, PreparedInput& prepared)
                           Icon::Information, QStringLiteral("Not a text file"));
         return false;
     }
-    return settleEncoding(run, prepared.decode);
+    return settleEncoding(run, prepared.decode,
+                          IsValidUtf8WithMultiByte(prepared.stream->head(), false));
 }
 
 // The question of a large input with no output file; false when the user cancels or the file
@@ -481,12 +505,13 @@ bool countPrepared(CountingRun& run, PreparedInput& input)
     } else if (input.otherDocument.lines) {
         countDocumentLines(run, *input.otherDocument.lines, drawBar);
     } else if (input.stream) {
-        readLines(run, *input.stream, input.decode, input.extension, 0);
+        readLines(run, *input.stream, TextEncoding::Bytes, input.decode, input.extension, 0);
     } else {
         QFile file(input.path);
         if (!file.open(QIODevice::ReadOnly))
             throw openError(file);
-        readLines(run, file, input.decode, input.extension, drawBar ? input.size : 0);
+        readLines(run, file, input.encoding, input.decode, input.extension,
+                  drawBar ? input.size : 0);
     }
     return true;
 }

@@ -198,20 +198,29 @@ TEST_F(Cli, WritesTheOutputFileOfTheDesktopProgram)
 
 TEST_F(Cli, EncodingOfAUtf8File)
 {
-    // A UTF-8 file without a mark is not detected as UTF-8: auto and ansi read its bytes as
-    // Windows-1252, utf8 decodes them.
+    // A UTF-8 file without a mark is detected by its valid head: auto reads it as UTF-8 without
+    // a question, ansi reads its bytes as Windows-1252, utf8 decodes them.
     ASSERT_TRUE(WriteBytes(input, "caf\xc3\xa9 na\xc3\xafve\n"));
     struct Case {
         const char* encoding;
         const char* word;
-    } cases[] = {{"auto", "cafã"}, {"ansi", "cafã"}, {"utf8", "café"}};
+    } cases[] = {{"auto", "café"}, {"ansi", "cafã"}, {"utf8", "café"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.encoding);
         const Result r =
             run({QStringLiteral("-q"), QStringLiteral("--encoding"), QLatin1String(c.encoding)});
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
         EXPECT_TRUE(r.out.contains(QString::fromUtf8(c.word))) << r.out.toStdString();
+        EXPECT_FALSE(r.err.contains(QLatin1String("UTF-8 or ANSI file?"))) << r.err.toStdString();
     }
+
+    // A chosen UTF-8 is not questioned, even where the file does not look like UTF-8.
+    ASSERT_TRUE(WriteBytes(input, "caf\xe9 na\xefve\n"));
+    const Result chosen =
+        run({QStringLiteral("-q"), QStringLiteral("--encoding"), QStringLiteral("utf8")});
+    ASSERT_EQ(chosen.exitCode, 0);
+    EXPECT_TRUE(chosen.out.contains(QStringLiteral("café")));
+    EXPECT_FALSE(chosen.err.contains(QLatin1String("does not seem"))) << chosen.err.toStdString();
 
     // With a byte-order mark it is detected, and auto reads it as UTF-8.
     ASSERT_TRUE(WriteBytes(input, "\xef\xbb\xbf"

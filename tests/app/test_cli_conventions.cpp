@@ -87,10 +87,6 @@ TEST_F(CliConventions, QuietKeepsOnlyErrorsAndRefusals)
     } cases[] = {
         // A question answered automatically, then the counters.
         {{FixturePath("es_apa_utf8_bom.txt")}, "UTF-8 or ANSI file?: This file seems", "", 0},
-        {{"--encoding", "utf8", FixturePath("pt_apa_cp1252.txt")},
-         "UTF-8 or ANSI file?: This file does not seem",
-         "",
-         0},
         // Advice and information after which the count goes on.
         {{path("mac.txt")}, "This is a Mac-style text file: File ", "", 0},
         {{"--common-words", QStringLiteral(KVT_DATA_DIR "/cwds_en.txt"), input},

@@ -5,6 +5,7 @@
 #include "scripted_prompter.h"
 #include "settings/settings.h"
 
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -224,4 +225,42 @@ TEST(CommonWordsFile, ALineOverAMegabyteIsRefusedAsABadFile)
                                   path + QStringLiteral("\r\nInvalid file format")});
         }
     }
+}
+
+// A list in UTF-8 without a mark, UTF-16 or UTF-32 gives the words of the same list in UTF-8 with
+// its mark; one in Windows-1252 stays Windows-1252.
+TEST(CommonWordsFile, EveryUnicodeEncodingGivesTheSameWords)
+{
+    QTemporaryDir dir;
+    const QString text = QStringLiteral("// words\r\nüber straße\r\nμήλο яблоко\r\n");
+    struct Case {
+        const char* name;
+        QStringConverter::Encoding encoding;
+        bool mark;
+    } cases[] = {
+        {"UTF-8 with mark", QStringConverter::Utf8, true},
+        {"UTF-8", QStringConverter::Utf8, false},
+        {"UTF-16 LE", QStringConverter::Utf16LE, true},
+        {"UTF-16 BE", QStringConverter::Utf16BE, true},
+        {"UTF-16 LE without mark", QStringConverter::Utf16LE, false},
+        {"UTF-32 BE", QStringConverter::Utf32BE, true},
+    };
+    const QStringList expected = {"straße", "über", "μήλο", "яблоко"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QStringLiteral("words.txt"));
+        QStringEncoder encoder(c.encoding, c.mark ? QStringConverter::Flag::WriteBom
+                                                  : QStringConverter::Flag::Default);
+        ASSERT_TRUE(WriteBytes(path, encoder(text)));
+        ScriptedPrompter prompter;
+        Settings settings;
+        const CommonWordsReading reading = readCommonWordsFile(path, settings, prompter);
+        ASSERT_EQ(reading.outcome, CommonWordsReading::Read);
+        EXPECT_EQ(reading.words, expected);
+    }
+    const QString path = dir.filePath(QStringLiteral("ansi.txt"));
+    ASSERT_TRUE(WriteBytes(path, "caf\xe9 na\xefve\r\n"));
+    ScriptedPrompter prompter;
+    Settings settings;
+    EXPECT_EQ(readCommonWordsFile(path, settings, prompter).words, QStringList({"café", "naïve"}));
 }

@@ -79,6 +79,7 @@ TEST_F(TextFileTypeTest, ScanCodesOfHeadsAndContents)
         {"rtf.txt", "{\\rtf1\\ansi hello}", RtfFile, false},
         {"capitals.txt", "{\\RTF1 no mark}", WindowsLineEnds, false},
         {"bom8.txt", "\xEF\xBB\xBFone\ntwo\n", WindowsLineEnds, true},
+        // Without asking for the encoding (found), a wide encoding is no text.
         {"le16.txt", QByteArray("\xFF\xFEh\0i\0", 6), UnicodeNotUtf8, false},
         {"be16.txt", QByteArray("\xFE\xFF\0h\0i", 6), UnicodeNotUtf8, false},
         {"be32.txt", QByteArray("\0\0\xFE\xFF\0\0\0h", 8), UnicodeNotUtf8, false},
@@ -104,6 +105,86 @@ TEST_F(TextFileTypeTest, ScanCodesOfHeadsAndContents)
     EXPECT_EQ(scan(dir.path() + QStringLiteral("/missing.txt")).code, FileNotFound);
     EXPECT_EQ(scan(dir.path()).code, FileNotFound); // a folder is no file
     EXPECT_EQ(scan(QString()).code, NoFileName);
+}
+
+// The encoding CheckTextFile finds: the UTF-8 signals of the head type (which keep their
+// question), a head that is valid UTF-8 (which needs none), and the wide encodings.
+TEST_F(TextFileTypeTest, EncodingOfTheHead)
+{
+    const QByteArray ascii(16383, 'a');
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool utf8;
+        bool validUtf8;
+        TextEncoding encoding;
+        int type = WindowsLineEnds;
+    };
+    const auto wide = [](const char* bytes, int n) { return QByteArray(bytes, n); };
+    const Case cases[] = {
+        {"german.txt",
+         "Gr\xC3\xB6\xC3\x9F"
+         "e \xC3\xBC"
+         "ber Stra\xC3\x9F"
+         "e\r\n",
+         true, true, TextEncoding::Bytes},
+        {"greek.txt", "\xCE\xBC\xCE\xAE\xCE\xBB\xCE\xBF\r\n", true, true, TextEncoding::Bytes},
+        {"russian.md", "\xD1\x8F\xD0\xB1\xD0\xBB\xD0\xBE\xD0\xBA\xD0\xBE\n", true, true,
+         TextEncoding::Bytes, UnixLineEnds},
+        {"emoji.txt", "a \xF0\x9F\x8D\x8E b\r\n", true, true, TextEncoding::Bytes},
+        {"ascii.txt", "plain words\r\n", false, false, TextEncoding::Bytes},
+        {"ansi.txt", "caf\xE9 na\xEFve\r\n", false, false, TextEncoding::Bytes},
+        // A later invalid byte, beyond the head, is left to the lenient decoding.
+        {"late.txt", "caf\xC3\xA9 " + ascii + "\xE9", true, true, TextEncoding::Bytes},
+        // A sequence cut by the end of the head is no fault; cut by the end of the file it is.
+        {"cut.txt", ascii + "\xC3\xA9 more", true, true, TextEncoding::Bytes},
+        {"cutfour.txt", QByteArray(16382, 'a') + "\xF0\x9F\x8D\x8E", true, true,
+         TextEncoding::Bytes},
+        {"end.txt", "caf\xC3\xA9 \xC3", false, false, TextEncoding::Bytes},
+        {"overlong.txt", "a \xC0\xAF b \xC3\xA9\r\n", false, false, TextEncoding::Bytes},
+        {"surrogate.txt", "a \xED\xA0\x80 b \xC3\xA9\r\n", false, false, TextEncoding::Bytes},
+        {"beyond.txt", "a \xF4\x90\x80\x80 b\r\n", false, false, TextEncoding::Bytes},
+        {"lone.txt", "a \xA9 b \xC3\xA9\r\n", false, false, TextEncoding::Bytes},
+        // The older signals keep their question.
+        {"bom8.txt",
+         "\xEF\xBB\xBF"
+         "caf\xC3\xA9\n",
+         true, false, TextEncoding::Bytes},
+        {"punct.txt", "an \xE2\x80\x94 dash\n", true, false, TextEncoding::Bytes},
+        {"le16.txt", wide("\xFF\xFEh\0i\0", 6), false, false, TextEncoding::Utf16Le},
+        {"be16.txt", wide("\xFE\xFF\0h\0i", 6), false, false, TextEncoding::Utf16Be},
+        {"le32.txt", wide("\xFF\xFE\0\0h\0\0\0", 8), false, false, TextEncoding::Utf32Le},
+        {"be32.txt", wide("\0\0\xFE\xFF\0\0\0h", 8), false, false, TextEncoding::Utf32Be},
+        {"le16.xml", wide("<\0?\0x\0", 6), false, false, TextEncoding::Utf16Le},
+        {"be16.xml", wide("\0<\0?\0x", 6), false, false, TextEncoding::Utf16Be},
+        // UTF-16 without a mark: half of the units or more with a zero high byte, no controls.
+        {"nomark16le.txt", wide("h\0i\0\r\0\n\0", 8), false, false, TextEncoding::Utf16Le},
+        {"nomark16be.txt", wide("\0h\0i\0\r\0\n", 8), false, false, TextEncoding::Utf16Be},
+        {"half.txt",
+         wide("a\0\xB1\x03"
+              "b\0\xB2\x03",
+              8),
+         false, false, TextEncoding::Utf16Le},
+        {"odd.txt", wide("h\0i\0!", 5), false, false, TextEncoding::Utf16Le},
+        {"greek16.txt", wide("\xB1\x03 \0\xB2\x03\xB3\x03", 8), false, false, TextEncoding::Bytes,
+         NotText},
+        {"nul16.txt", wide("h\0\0\0i\0", 6), false, false, TextEncoding::Bytes, NotText},
+        {"esc16.txt", wide("h\0\x1b\0i\0", 6), false, false, TextEncoding::Bytes, NotText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = file(QString::fromUtf8(c.name), c.bytes);
+        t.prompter.messages.clear();
+        const TextFileCheck check =
+            CheckTextFile(t.prompter, path, true, false, t.macAdviceGiven, false);
+        EXPECT_EQ(check.accepted, c.type != NotText);
+        EXPECT_EQ(check.type, c.type);
+        EXPECT_EQ(check.utf8, c.utf8);
+        EXPECT_EQ(check.validUtf8, c.validUtf8);
+        EXPECT_EQ(check.encoding, c.encoding);
+        if (c.type != NotText)
+            EXPECT_TRUE(t.prompter.messages.isEmpty());
+    }
 }
 
 TEST_F(TextFileTypeTest, ControlCharacterShareAndThreshold)
@@ -188,7 +269,6 @@ TEST_F(TextFileTypeTest, RefusalsAreReportedAsFatalErrorsAndEmptyTheOutputBox)
         {fifo, ZeroLength}, // never opened, so never blocks
         {file(QStringLiteral("four.txt"), "abcd"), OneToFourBytes},
         {file(QStringLiteral("x.rtf"), "{\\rtf1 x}"), RtfFile},
-        {file(QStringLiteral("u.txt"), QByteArray("\xFF\xFEh\0i\0", 6)), UnicodeNotUtf8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());

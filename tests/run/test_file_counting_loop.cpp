@@ -210,6 +210,101 @@ TEST_F(LoopTest, EncodingQuestionAndItsAnswers)
     }
 }
 
+// A head that is valid UTF-8 makes the file UTF-8 without a question and ticks the box; the
+// 7-bit rule, which the box may not stand beside, still brings the question.
+TEST_F(LoopTest, ValidUtf8HeadNeedsNoQuestion)
+{
+    const QString german = file(QStringLiteral("de.txt"), "Gr\xC3\xB6\xC3\x9F"
+                                                          "e \xC3\xBC"
+                                                          "ber\n");
+    struct Case {
+        const char* name;
+        int box;
+        int only7bit;
+        bool chosen;
+        int questions;
+        int boxAfter;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"box off", 0, 0, false, 0, 1, {"größe", "über"}},
+        {"box on", 1, 0, false, 0, 1, {"größe", "über"}},
+        {"7-bit words only: asked", 0, 1, false, 1, 1, {"größe", "über"}},
+        {"ANSI chosen", 0, 0, true, 0, 0, {"grã"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter.messages.clear();
+        settings.UTF8 = c.box;
+        settings.Only7bitASCII = c.only7bit;
+        counting.encodingChosen = c.chosen;
+        if (c.questions)
+            prompter.answers = {Answer::Yes};
+        EXPECT_TRUE(run(german));
+        EXPECT_EQ(prompter.messages.size(), c.questions);
+        EXPECT_EQ(settings.UTF8, c.boxAfter);
+        const QMap<QString, qint32> found = words();
+        for (const QString& w : c.expected)
+            EXPECT_TRUE(found.contains(w)) << w.toStdString();
+    }
+}
+
+// The same text in UTF-8 without a mark and in UTF-16 and UTF-32 (either byte order, with and
+// without a mark) gives the same list, whatever the box says, without a question.
+TEST_F(LoopTest, UnicodeEncodingsGiveTheListOfTheirUtf8)
+{
+    // Its curly quotes are the older signal, which keeps its question.
+    settings.UTF8 = 0;
+    prompter.answers = {Answer::Yes};
+    ASSERT_TRUE(run(FixturePath("encodings/same_text.txt")));
+    EXPECT_EQ(prompter.messages.size(), 1);
+    settings.UTF8 = 0;
+    const QMap<QString, qint32> expected = words();
+    for (const char* w : {"größe", "straße", "äpfel", "μήλου", "αθήνα", "яблоко", "ёлка", "quoted",
+                          "café", "naïve", "façade"})
+        EXPECT_TRUE(expected.contains(QString::fromUtf8(w))) << w;
+    EXPECT_EQ(expected.value(QStringLiteral("яблоко")), 2);
+    EXPECT_TRUE(expected.contains(QStringLiteral("αθηνα")));
+    for (const char* name :
+         {"utf16le_bom", "utf16le", "utf16be_bom", "utf16be", "utf32le_bom", "utf32be_bom"}) {
+        for (const int box : {0, 1}) {
+            SCOPED_TRACE(std::string(name) + (box ? " box on" : " box off"));
+            prompter.messages.clear();
+            settings.UTF8 = box;
+            const std::string path = "encodings/same_text_" + std::string(name) + ".txt";
+            ASSERT_TRUE(run(FixturePath(path.c_str())));
+            EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.prompts().join('|').toStdString();
+            EXPECT_EQ(words(), expected);
+            EXPECT_EQ(settings.UTF8, box);
+        }
+    }
+}
+
+// Broken wide text is counted with replacement characters, never refused or crashed on.
+TEST_F(LoopTest, BrokenUnicodeIsCountedAroundItsFaults)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QMap<QString, qint32> expected;
+    };
+    const Case cases[] = {
+        {"odd.txt", QByteArray("\xFF\xFEo\0n\0e\0 \0t\0w\0o\0!", 17), {{"one", 1}, {"two", 1}}},
+        {"lone.txt", QByteArray("\xFF\xFEo\0n\0e\0\0\xD8t\0w\0o\0", 16), {{"one", 1}, {"two", 1}}},
+        {"swapped.txt",
+         QByteArray("\xFF\xFEo\0n\0e\0\0\xDC\0\xD8t\0w\0o\0", 18),
+         {{"one", 1}, {"two", 1}}},
+        {"markonly.txt", QByteArray("\xFF\xFE \0\r\0", 6), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter.messages.clear();
+        EXPECT_TRUE(run(file(QString::fromUtf8(c.name), c.bytes)));
+        EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.prompts().join('|').toStdString();
+        EXPECT_EQ(words(), c.expected);
+    }
+}
+
 TEST_F(LoopTest, RefusalsBeforeReadingLeaveThePreviousTable)
 {
     const QString text = file(QStringLiteral("in.txt"), "some words here\r\n");

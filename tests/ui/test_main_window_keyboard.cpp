@@ -147,6 +147,23 @@ TEST_F(MainWindowKeyboardTest, TypedPathLeavesNothingOfThePreviousFile)
     count(t);
     EXPECT_TRUE(t.prompter.messages.isEmpty()) << t.prompter.prompts().join('|').toStdString();
 
+    // UTF-8 without a mark ticks the box as the other signals do, and is counted unasked; a
+    // UTF-16 file is counted unasked, the box as it is.
+    typePath(t, 0,
+             writeFile("german.txt", "Gr\xC3\xB6\xC3\x9F"
+                                     "e \xC3\xBC"
+                                     "ber\n"));
+    EXPECT_TRUE(t.c<QCheckBox>("utf8Check")->isChecked());
+    count(t);
+    EXPECT_TRUE(t.prompter.messages.isEmpty()) << t.prompter.prompts().join('|').toStdString();
+    EXPECT_TRUE(t.ctx().session.wordsCounted);
+    typePath(t, 0,
+             writeFile("utf16.txt", QByteArray("\xff\xfeh\0e\0l\0l\0o\0 \0w\0o\0r\0l\0d\0", 24)));
+    EXPECT_FALSE(t.c<QCheckBox>("utf8Check")->isChecked());
+    count(t);
+    EXPECT_TRUE(t.prompter.messages.isEmpty()) << t.prompter.prompts().join('|').toStdString();
+    EXPECT_TRUE(t.ctx().session.wordsCounted);
+
     t.c<QLineEdit>("inputPathEdit")->setText(docx);
     t.c<QLineEdit>("inputPathEdit")->setModified(true);
     t.w().onPathEditLeft(0);
@@ -158,7 +175,6 @@ TEST_F(MainWindowKeyboardTest, TypedPathLeavesNothingOfThePreviousFile)
         const char* name;
         QByteArray bytes;
     } refused[] = {
-        {"utf16.txt", QByteArray("\xff\xfeh\0e\0l\0l\0o\0 \0w\0o\0r\0l\0d\0", 24)},
         {"tiny.txt", "abc"},
         {"binary.txt", QByteArray("\x7f"
                                   "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0",
