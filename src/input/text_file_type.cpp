@@ -342,6 +342,24 @@ int TextTypeOfHead(QByteArrayView head, double threshold, double& controlPercent
     return lineEndTypeOf(head, kTextScanBytes, threshold, controlPercent);
 }
 
+TextEncoding EncodingOfHead(QByteArrayView head)
+{
+    switch (byteOrderMarkCode(head)) {
+    case 1:
+        return TextEncoding::Utf16Le;
+    case 2:
+        return TextEncoding::Utf16Be;
+    case 3:
+        return TextEncoding::Bytes;
+    case 4:
+        return TextEncoding::Utf32Le;
+    case 5:
+        return TextEncoding::Utf32Be;
+    default:
+        return UnmarkedUtf16(head);
+    }
+}
+
 TextFileCheck CheckTextFile(Prompter& prompter, const QString& path, bool skipLineEndingAdvice,
                             bool askToContinue, bool& macAdviceGiven, bool unixAdviceShown)
 {

@@ -89,6 +89,10 @@ bool IsValidUtf8WithMultiByte(QByteArrayView head, bool headIsWhole);
 // zero bytes; ASCII text in UTF-16 has one in every unit.
 TextEncoding UnmarkedUtf16(QByteArrayView head);
 
+// How a stream whose head this is is encoded: UTF-16 or UTF-32 by its mark, UTF-16 without one
+// as UnmarkedUtf16 tells, else bytes (ANSI or UTF-8).
+TextEncoding EncodingOfHead(QByteArrayView head);
+
 // Head code: 1 UTF-16 LE, 2 UTF-16 BE, 3 UTF-8, 4 UTF-32 LE, 5 UTF-32 BE, 6 RTF, 0 nothing known,
 // or the negative codes of TextFileType.
 int GetFileHeadType(const QString& path, bool charsetTest);

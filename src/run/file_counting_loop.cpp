@@ -403,6 +403,10 @@ bool prepareStandardInput(CountingRun& run, PreparedInput& prepared)
     prepared.stream = std::make_unique<StreamWithHead>(*prepared.standardInput, kTextScanBytes);
     if (prepared.stream->failed())
         throw RunError{ErrorNumber::PathFileAccessError, prepared.stream->errorString()};
+    // UTF-16 and UTF-32 are read as such, as a file is: there is nothing to ask.
+    prepared.encoding = EncodingOfHead(prepared.stream->head());
+    if (prepared.encoding != TextEncoding::Bytes)
+        return true;
     double controlPercent = 0;
     const int code = TextTypeOfHead(prepared.stream->head(), 0, controlPercent, prepared.decode);
     if (code == ZeroLength) {
@@ -505,7 +509,7 @@ bool countPrepared(CountingRun& run, PreparedInput& input)
     } else if (input.otherDocument.lines) {
         countDocumentLines(run, *input.otherDocument.lines, drawBar);
     } else if (input.stream) {
-        readLines(run, *input.stream, TextEncoding::Bytes, input.decode, input.extension, 0);
+        readLines(run, *input.stream, input.encoding, input.decode, input.extension, 0);
     } else {
         QFile file(input.path);
         if (!file.open(QIODevice::ReadOnly))

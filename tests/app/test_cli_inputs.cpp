@@ -171,11 +171,13 @@ TEST_F(CliInputs, StandardInputIsCountedAsTheSameFileByName)
          0, "", "café"},
         {"ANSI", "caf\xe9 au lait\n", 0, "", "café"},
         {"empty", "", 1, "Standard input is empty.", nullptr},
-        {"UTF-16",
+        {"UTF-16 by its mark",
          QByteArray("\xff\xfe"
-                    "a\0b\0",
-                    6),
-         1, "is a Unicode file but not UTF-8 encoded.", nullptr},
+                    "c\0a\0f\0\xe9\0 \0a\0u\0 \0l\0a\0i\0t\0\n\0",
+                    28),
+         0, "", "café"},
+        {"UTF-16 without a mark", QByteArray("\0c\0a\0f\0\xe9\0 \0a\0u\0 \0l\0a\0i\0t\0\n", 26), 0,
+         "", "café"},
         {"binary", QByteArray("ab\0\1\2\3cd\0\0\0efgh", 15), 1, "Not a text file", nullptr},
     };
     for (const Case& c : cases) {
