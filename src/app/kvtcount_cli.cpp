@@ -149,6 +149,22 @@ int run(const CliOptions& options)
                              .arg(run.inputsCounted)
                              .arg(run.inputsSkipped));
         }
+        const bool noWords = run.count.table.includedCount() == 0;
+        const auto tellNoWords = [&] {
+            printErr(NoWordsMessage(settings, run.count)
+                         .replace(QLatin1String("\r\n"), QLatin1String("\n")) +
+                     QLatin1Char('\n'));
+        };
+        // The output file's checks, question and safe replacement, with a layout or a list.
+        const auto passOutputFile = [&](const ExportOptions* exportOptions, qint32 wordLimit) {
+            ListingJob job{settings, run.count, host, prompter, run.stopRequested};
+            job.exportOptions = exportOptions;
+            job.wordLimit = wordLimit;
+            const bool listed = OutputFilePass(job);
+            run.outputFileWritten = job.outputFileWritten;
+            return job.outputFileFailed ? OutputNotWritten : listed ? Success : Refused;
+        };
+        int status = Success;
         if (options.exportFormat) {
             ExportOptions exportOptions{*options.exportFormat, settings.WordOrder, options.top, {}};
             // With several inputs, a column says how many of them hold each word.
@@ -158,40 +174,18 @@ int run(const CliOptions& options)
                     return table.entry(entry).files;
                 };
             }
-            if (run.count.table.includedCount() == 0 && !options.quiet)
-                printErr(NoWordsMessage(settings, run.count)
-                             .replace(QLatin1String("\r\n"), QLatin1String("\n")) +
-                         QLatin1Char('\n'));
-            if (options.output.isEmpty()) {
+            if (noWords && !options.quiet)
+                tellNoWords();
+            // An empty list is written too, as its header alone.
+            if (options.output.isEmpty())
                 WriteExportedList(run.count.table, exportOptions, printOut);
-                return run.inputsSkipped > 0 ? InputSkipped : Success;
-            }
-            // The output file's checks, question and safe replacement, with the list in place of
-            // a layout; an empty list is written too, as its header alone.
-            ListingJob job{settings, run.count, host, prompter, run.stopRequested};
-            job.exportOptions = &exportOptions;
-            const bool listed = OutputFilePass(job);
-            run.outputFileWritten = job.outputFileWritten;
-            if (job.outputFileFailed)
-                return OutputNotWritten;
-            if (!listed)
-                return Refused;
-            return run.inputsSkipped > 0 ? InputSkipped : Success;
-        }
-        if (!options.output.isEmpty() && run.count.table.includedCount() == 0) {
+            else
+                status = passOutputFile(&exportOptions, 0);
+        } else if (!options.output.isEmpty() && noWords) {
             // As in the window: no word to list touches no file, and says so.
-            printErr(NoWordsMessage(settings, run.count)
-                         .replace(QLatin1String("\r\n"), QLatin1String("\n")) +
-                     QLatin1Char('\n'));
+            tellNoWords();
         } else if (!options.output.isEmpty()) {
-            ListingJob job{settings, run.count, host, prompter, run.stopRequested};
-            job.wordLimit = options.top;
-            const bool listed = OutputFilePass(job);
-            run.outputFileWritten = job.outputFileWritten;
-            if (job.outputFileFailed)
-                return OutputNotWritten;
-            if (!listed)
-                return Refused;
+            status = passOutputFile(nullptr, options.top);
         } else {
             // The box's CR LF line ends become this platform's, and the last line is ended too.
             bool ended = false;
@@ -205,6 +199,8 @@ int run(const CliOptions& options)
             if (!ended)
                 printOut(QStringLiteral("\n"));
         }
+        if (status != Success)
+            return status;
     } catch (const RunError& e) {
         ReportRunError(run.errorReport(), e, RunActivity::Counting);
         return Refused;

@@ -1,5 +1,6 @@
 #include "input/epub_extraction.h"
 
+#include "document_text.h"
 #include "file_helpers.h"
 #include "input/document_lines.h"
 #include "qstring_printer.h"
@@ -8,20 +9,12 @@
 
 #include <QFileInfo>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-QStringList allLines(DocumentLines& lines)
-{
-    QStringList all;
-    QString line;
-    while (lines.next(line))
-        all << line;
-    return all;
-}
 
 TEST(EpubPackage, TheContainerNamesThePackageDocument)
 {
@@ -124,14 +117,14 @@ TEST_F(EpubFileTest, BooksAreReadChapterByChapter)
                                               {"OEBPS/a.xhtml", Chapter("<p>first</p>")}}));
     OpenedDocument opened = openEpub(path("book.epub"));
     ASSERT_FALSE(opened.refusal) << opened.refusal->prompt.toStdString();
-    const QString text = allLines(*opened.lines).join(u'\n');
+    const QString text = AllLines(*opened.lines).join(u'\n');
     EXPECT_LT(text.indexOf(QStringLiteral("second")), text.indexOf(QStringLiteral("first")));
     EXPECT_FALSE(text.contains(QStringLiteral("Head words")));
     EXPECT_EQ(opened.lines->position(), opened.lines->size());
 
     opened = openEpub(DocumentFixturePath("features.epub"));
     ASSERT_FALSE(opened.refusal) << opened.refusal->prompt.toStdString();
-    const QString features = allLines(*opened.lines).join(u'\n');
+    const QString features = AllLines(*opened.lines).join(u'\n');
     EXPECT_TRUE(features.contains(QStringLiteral("Footnote about quinces.")));
     EXPECT_TRUE(features.contains(QStringLiteral("The cellar keeps apples until March.")));
 }

@@ -1,5 +1,6 @@
 #include "input/odt_extraction.h"
 
+#include "document_text.h"
 #include "file_helpers.h"
 #include "input/document_lines.h"
 #include "input/docx_extraction.h"
@@ -8,6 +9,7 @@
 
 #include <QFileInfo>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -20,15 +22,6 @@ QStringList linesOf(const QByteArray& body)
     const QStringList lines = odtContentLines(OdtContent(body), error);
     EXPECT_EQ(error, QString());
     return lines;
-}
-
-QStringList allLines(DocumentLines& lines)
-{
-    QStringList all;
-    QString line;
-    while (lines.next(line))
-        all << line;
-    return all;
 }
 
 TEST(OdtContent, ParagraphsAndWhatTheyHold)
@@ -105,7 +98,7 @@ TEST_F(OdtFileTest, LibreOfficeDocumentsAreRead)
 {
     OpenedDocument opened = openOdt(DocumentFixturePath("features.odt"));
     ASSERT_FALSE(opened.refusal) << opened.refusal->prompt.toStdString();
-    const QString text = allLines(*opened.lines).join(u'\n');
+    const QString text = AllLines(*opened.lines).join(u'\n');
     for (const char* words : {"Harvest Notes", "Captain Morgan", "North South", "gap between",
                               "halfwaymark", "Footnote about quinces.", "The pears ripen late",
                               "Bramley", "Variety", "340", "Crème brûlée", "Second Chapter"})

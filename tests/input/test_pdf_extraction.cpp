@@ -1,11 +1,13 @@
 #include "input/pdf_extraction.h"
 
+#include "document_text.h"
 #include "file_helpers.h"
 #include "input/document_lines.h"
 #include "qstring_printer.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,15 +19,6 @@ char* argv[] = {arg0, nullptr};
 QCoreApplication app(argc, argv);
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-QStringList allLines(DocumentLines& lines)
-{
-    QStringList all;
-    QString line;
-    while (lines.next(line))
-        all << line;
-    return all;
-}
 
 TEST(PdfText, WordsBrokenAtTheEndOfALineAreJoined)
 {
@@ -61,7 +54,7 @@ TEST(PdfText, PagesInOrderWithBrokenWordsJoinedAcrossLinesAndPages)
     OpenedDocument opened = openPdf(DocumentFixturePath("hyphenated.pdf"));
     ASSERT_FALSE(opened.refusal) << opened.refusal->prompt.toStdString();
     EXPECT_EQ(opened.lines->size(), 3);
-    const QString text = allLines(*opened.lines).join(u'\n');
+    const QString text = AllLines(*opened.lines).join(u'\n');
     for (const char* words : {"prepares", "baskets", "cellar", "strawberries", "well-"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(words))) << words;
     EXPECT_LT(text.indexOf(QStringLiteral("second page")),
