@@ -46,6 +46,24 @@ static size_t arenaSize, arenaCapacity;
 /* 0 for a separator, else the byte as it is stored (ASCII letters lower-cased). */
 static unsigned char wordByte[256];
 
+/* Equal bytes, compared eight at a time (little-endian: the first bytes are the low ones); both
+ * sides may be read up to 7 bytes past n. */
+static inline int sameBytes(const unsigned char* a, const char* b, uint32_t n)
+{
+    uint64_t x, y;
+    for (; n >= 8; n -= 8, a += 8, b += 8) {
+        memcpy(&x, a, 8);
+        memcpy(&y, b, 8);
+        if (x != y)
+            return 0;
+    }
+    if (n == 0)
+        return 1;
+    memcpy(&x, a, 8);
+    memcpy(&y, b, 8);
+    return ((x ^ y) & (~0ull >> (64 - 8 * n))) == 0;
+}
+
 static void die(const char* what, const char* name)
 {
     fprintf(stderr, "wordfreq: %s %s: %s\n", what, name ? name : "", strerror(errno));
@@ -66,9 +84,10 @@ static void initClasses(void)
 
 static uint32_t storeWord(const unsigned char* word, uint32_t length)
 {
-    if (arenaSize + length > arenaCapacity) {
+    /* 8 bytes to spare after the last word: sameBytes reads past the end. */
+    if (arenaSize + length + 8 > arenaCapacity) {
         arenaCapacity = arenaCapacity ? arenaCapacity * 2 : (1u << 20);
-        while (arenaSize + length > arenaCapacity)
+        while (arenaSize + length + 8 > arenaCapacity)
             arenaCapacity *= 2;
         arena = realloc(arena, arenaCapacity);
         if (!arena)
@@ -99,8 +118,7 @@ static inline void countWord(const unsigned char* word, uint32_t length, uint32_
             ++used;
             return;
         }
-        if (s->hash == hash && s->length == length &&
-            memcmp(arena + s->offset, word, length) == 0) {
+        if (s->hash == hash && s->length == length && sameBytes(word, arena + s->offset, length)) {
             ++s->count;
             return;
         }
@@ -132,7 +150,7 @@ int main(int argc, char** argv)
         die("cannot open", argv[1]);
 
     static unsigned char buffer[READ_SIZE];
-    unsigned char word[MAX_WORD];
+    unsigned char word[MAX_WORD + 8]; /* + 8: sameBytes reads past the end */
     uint32_t length = 0, hash = FNV_OFFSET;
     for (;;) {
         ssize_t got = read(fd, buffer, READ_SIZE);
