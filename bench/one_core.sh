@@ -4,9 +4,10 @@
 # their visible text, a Zipf text of about 700,000 distinct words and a docx (against
 # `unzip -p` of its document.xml); each word-list setting on KJV ×10 against the default run;
 # the start-up on a one-word file. Runs alternate (the order turns from run to run); medians,
-# ratios and the peak memory of each program (one more run under /usr/bin/time).
+# ratios (the median of the ratios of the same run) and the peak memory of each program (one
+# more run under /usr/bin/time).
 #
-# Usage: bench/one_core.sh [runs] [other-kvtcount-cli]    (default 5 runs)
+# Usage: bench/one_core.sh [runs] [other-kvtcount-cli]    (default 7 runs)
 #   KVT_CLI=path     the kvtcount-cli to measure (default build/bin/kvtcount-cli, built first
 #                    by scripts/build unless BENCH_NO_BUILD=1)
 #   other-kvtcount-cli, e.g. /work/base-bin/kvtcount-cli: run in turn with the first, for a
@@ -18,7 +19,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-runs=${1:-5}
+runs=${1:-7}
 other=${2:-}
 cli=${KVT_CLI:-$root/build/bin/kvtcount-cli}
 if [ -z "${KVT_CLI:-}" ] && [ "${BENCH_NO_BUILD:-0}" != 1 ]; then
@@ -65,7 +66,11 @@ programs_of() { # case: the programs run on it
     local p="kvt"
     [ -z "$other" ] || p="$p other"
     case $1 in
-    common_* | ignore_lord | only7bit) ;;
+    # A word list against the default run (kvt0, other0) next to it.
+    common_* | ignore_lord | only7bit)
+        p="kvt kvt0"
+        [ -z "$other" ] || p="$p other other0"
+        ;;
     docx) p="$p unzip" ;;
     *) p="$p ${peer[$1]} wc" ;;
     esac
@@ -78,8 +83,11 @@ run() { # program case: one run, output discarded; fails loudly on a failing sta
     # shellcheck disable=SC2207
     extra=($(settings_of "$2"))
     case $1 in
-    kvt) "${wrap[@]}" "$cli" -q "${extra[@]}" -o "$work/out.txt" "$f" >/dev/null 2>"$work/err" || status=$? ;;
-    other) "${wrap[@]}" "$other" -q "${extra[@]}" -o "$work/out.txt" "$f" >/dev/null 2>"$work/err" || status=$? ;;
+    kvt0 | other0) extra=() ;;
+    esac
+    case $1 in
+    kvt | kvt0) "${wrap[@]}" "$cli" -q "${extra[@]}" -o "$work/out.txt" "$f" >/dev/null 2>"$work/err" || status=$? ;;
+    other | other0) "${wrap[@]}" "$other" -q "${extra[@]}" -o "$work/out.txt" "$f" >/dev/null 2>"$work/err" || status=$? ;;
     c) "${wrap[@]}" "$work/wordfreq" "$f" "$work/out.txt" 2>"$work/err" || status=$? ;;
     c21) "${wrap[@]}" "$work/wordfreq21" "$f" "$work/out.txt" 2>"$work/err" || status=$? ;;
     unzip) "${wrap[@]}" unzip -p "$f" word/document.xml >/dev/null 2>"$work/err" || status=$? ;;
@@ -121,6 +129,7 @@ done
 # Peak resident memory of each program on each case (kB), from one more run.
 for c in "${cases[@]}"; do
     for p in $(programs_of "$c"); do
+        [ "${p%0}" = "$p" ] || continue # the default runs beside a word list: measured in kjv
         wrap=(/usr/bin/time -f %M -o "$work/m.$c.$p")
         run "$p" "$c"
     done
@@ -129,13 +138,20 @@ wrap=()
 
 med() { [ -s "$work/t.$1.$2" ] && median "$work/t.$1.$2" || echo ""; }
 peak() { [ -s "$work/m.$1.$2" ] && awk '{printf "%.1f", $1 / 1024}' "$work/m.$1.$2" || echo "–"; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (a == "" || b == "" || b == 0) print "–"; else printf "%.2f", a / b}'; }
+ratio() { # case1 program1 case2 program2: the median of the ratios of the runs of the same round
+    if [ -s "$work/t.$1.$2" ] && [ -s "$work/t.$3.$4" ]; then
+        paste "$work/t.$1.$2" "$work/t.$3.$4" | awk '{print $1 / $2}' >"$work/ratios"
+        median "$work/ratios" | awk '{printf "%.2f", $1}'
+    else
+        echo "–"
+    fi
+}
 secs() { awk -v a="$1" 'BEGIN {if (a == "") print "–"; else printf "%.3f", a}'; }
 mbytes() { awk -v s="$(stat -c %s "$texts/$1")" 'BEGIN {printf "%.1f", s / 1e6}'; }
 
 echo "kvtcount-cli: $cli"
 [ -z "$other" ] || echo "other kvtcount-cli: $other"
-echo "$runs runs, medians in seconds; peer: wordfreq.c (2^16 slots; 2^21 for the Zipf text), unzip -p word/document.xml for the docx; wc -w in C.UTF-8; peak resident memory in MB"
+echo "$runs runs, medians in seconds, ratios the median of the ratios within each run; peer: wordfreq.c (2^16 slots; 2^21 for the Zipf text), unzip -p word/document.xml for the docx; wc -w in C.UTF-8; peak resident memory in MB"
 echo "texts: $texts; $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
 echo "| input | MB | kvtcount | other | peer | wc -w | kvt / peer | kvt / wc | kvt / other | peak kvt / other / peer / wc |"
@@ -148,8 +164,8 @@ for c in kjv multi html visible zipf docx; do
     [ "$c" != docx ] || size="$size ($(unzip -l "$texts/${input[$c]}" word/document.xml |
         awk 'NR == 4 {printf "%.1f", $1 / 1e6}') of XML)"
     printf "| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s / %s / %s / %s |\n" "${label[$c]}" "$size" \
-        "$(secs "$k")" "$(secs "$o")" "$(secs "$pe")" "$(secs "$w")" "$(ratio "$k" "$pe")" "$(ratio "$k" "$w")" \
-        "$(ratio "$k" "$o")" "$(peak "$c" kvt)" "$(peak "$c" other)" "$(peak "$c" "$pname")" "$(peak "$c" wc)"
+        "$(secs "$k")" "$(secs "$o")" "$(secs "$pe")" "$(secs "$w")" "$(ratio "$c" kvt "$c" "$pname")" "$(ratio "$c" kvt "$c" wc)" \
+        "$(ratio "$c" kvt "$c" other)" "$(peak "$c" kvt)" "$(peak "$c" other)" "$(peak "$c" "$pname")" "$(peak "$c" wc)"
 done
 echo
 if [ -s "$work/t.zipf.kvt" ]; then
@@ -157,20 +173,19 @@ if [ -s "$work/t.zipf.kvt" ]; then
     echo "Zipf text: $(wc -l <"$work/out.txt") distinct words (the peer's count)."
 fi
 if [ -s "$work/t.html.kvt" ] && [ -s "$work/t.visible.kvt" ]; then
-    echo "Web pages / their visible text: kvtcount $(ratio "$(med html kvt)" "$(med visible kvt)")," \
-        "other $(ratio "$(med html other)" "$(med visible other)")."
+    echo "Web pages / their visible text: kvtcount $(ratio html kvt visible kvt)," \
+        "other $(ratio html other visible other)."
 fi
 if compgen -G "$work/t.common_*.kvt" >/dev/null || compgen -G "$work/t.[io]*.kvt" >/dev/null; then
     echo
     echo "| KJV ×10 with | kvtcount | ratio to default | other | other's ratio to default | kvt / other | peak kvt / other |"
     echo "|---|---|---|---|---|---|---|"
 fi
-kd=$(med kjv kvt) od=$(med kjv other)
 for c in common_en common_six ignore_lord only7bit; do
     [ -s "$work/t.$c.kvt" ] || continue
     k=$(med "$c" kvt) o=$(med "$c" other)
-    printf "| \`%s\` | %s | %s | %s | %s | %s | %s / %s |\n" "${label[$c]}" "$(secs "$k")" "$(ratio "$k" "$kd")" \
-        "$(secs "$o")" "$(ratio "$o" "$od")" "$(ratio "$k" "$o")" "$(peak "$c" kvt)" "$(peak "$c" other)"
+    printf "| \`%s\` | %s | %s | %s | %s | %s | %s / %s |\n" "${label[$c]}" "$(secs "$k")" "$(ratio "$c" kvt "$c" kvt0)" \
+        "$(secs "$o")" "$(ratio "$c" other "$c" other0)" "$(ratio "$c" kvt "$c" other)" "$(peak "$c" kvt)" "$(peak "$c" other)"
 done
 if [ -s "$work/t.start.kvt" ]; then
     echo
