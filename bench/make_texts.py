@@ -453,10 +453,13 @@ def main():
 
     write(os.path.join(folder, 'zipf.txt'), zipf_text(40 * MB, 1_200_000))
 
-    with zipfile.ZipFile(os.path.join(folder, 'document.docx'), 'w', zipfile.ZIP_DEFLATED) as z:
-        z.writestr('[Content_Types].xml', CONTENT_TYPES)
-        z.writestr('_rels/.rels', RELS)
-        z.writestr('word/document.xml', document_xml(paragraphs, 10_500_000))
+    with zipfile.ZipFile(os.path.join(folder, 'document.docx'), 'w') as z:
+        for name, text in (('[Content_Types].xml', CONTENT_TYPES), ('_rels/.rels', RELS),
+                           ('word/document.xml', document_xml(paragraphs, 10_500_000))):
+            # A fixed date, so that the file is the same on every run.
+            member = zipfile.ZipInfo(name, date_time=(2024, 1, 1, 0, 0, 0))
+            member.compress_type = zipfile.ZIP_DEFLATED
+            z.writestr(member, text)
 
     write(os.path.join(folder, 'one_word.txt'), 'lighthouse\n')
 
