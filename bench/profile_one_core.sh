@@ -10,10 +10,10 @@
 # counter is then built for AVX2, since valgrind does not run AVX-512). The top functions come
 # from `perf record` (cycles, or cpu-clock samples without hardware counters), self time.
 set -euo pipefail
+clis=()
+for cli in "$@"; do clis+=("$(realpath "$cli")"); done
 cd "$(dirname "$0")/.."
-root=$PWD
-clis=("$@")
-[ ${#clis[@]} -gt 0 ] || clis=("$root/build/bin/kvtcount-cli")
+[ ${#clis[@]} -gt 0 ] || clis=("$PWD/build/bin/kvtcount-cli")
 work=$(mktemp -d /tmp/kvtcount-profile.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
