@@ -103,6 +103,11 @@ TEST_F(CliConventions, QuietKeepsOnlyErrorsAndRefusals)
     withCommonWords.IgnoreCommonWords = 1;
     withCommonWords.CommonWordsFile = QStringLiteral(KVT_DATA_DIR "/cwds_en.txt");
     ASSERT_EQ(writeSettingsFile(path("common.kvt"), withCommonWords), QString());
+    // One that asks before an existing output file is replaced.
+    Settings askingToOverwrite;
+    askingToOverwrite.WarnOnOverwrite = true;
+    ASSERT_EQ(writeSettingsFile(path("overwrite.kvt"), askingToOverwrite), QString());
+    ASSERT_TRUE(WriteBytes(path("existing.txt"), "an earlier list\r\n"));
 
     const char* counters = "Number of instances of words in this list: ";
     struct Case {
@@ -117,6 +122,10 @@ TEST_F(CliConventions, QuietKeepsOnlyErrorsAndRefusals)
         {{path("large.txt")}, "Large input file: ", "", 0},
         {{path("big.docx")}, "Big file: ", "", 0},
         {{"-o", path("big.txt"), path("big.docx")}, "Big file: ", "", 0},
+        {{"--settings", path("overwrite.kvt"), "-o", path("existing.txt"), input},
+         "The output file exists.: ",
+         "",
+         0},
         // Advice and information after which the count goes on.
         {{path("mac.txt")}, "This is a Mac-style text file: File ", "", 0},
         {{"--common-words", QStringLiteral(KVT_DATA_DIR "/cwds_en.txt"), input},
