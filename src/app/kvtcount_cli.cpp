@@ -58,8 +58,9 @@ int run(const CliOptions& options)
 
     // The texts of messages and captions; without them messages lose their numbered titles but
     // counting works the same.
-    LoadProgramText(prompter, ProgramFolder(), QStringLiteral("kvt.dat"));
-    lists.commonWordsFile = ProgramFilePath(ProgramFolder(), CommonWordsFileNames().at(0));
+    const QString programFolder = ProgramFolder();
+    LoadProgramText(prompter, programFolder, QStringLiteral("kvt.dat"));
+    lists.commonWordsFile = ProgramFilePath(programFolder, CommonWordsFileNames().at(0));
     settings.CommonWordsFile = lists.commonWordsFile;
 
     if (!options.settingsFile.isEmpty()) {
@@ -138,8 +139,8 @@ int run(const CliOptions& options)
     if (!countWords(run))
         return Refused;
     try {
-        const CounterTexts counters = FormatCounters(run.summary);
         if (!options.quiet) {
+            const CounterTexts counters = FormatCounters(run.summary);
             for (const QString& text : {counters.words, counters.ignored, counters.occurrences}) {
                 if (!text.isEmpty())
                     printErr(text + QLatin1Char('\n'));

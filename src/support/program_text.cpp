@@ -10,6 +10,8 @@
 #include <QStringDecoder>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 QHash<int, QString>& table()
@@ -40,6 +42,14 @@ qsizetype codePoints(QStringView s)
         if (!(s[i].isLowSurrogate() && i > 0 && s[i - 1].isHighSurrogate()))
             ++n;
     return n;
+}
+
+// Where the first line of text ends (its CR or LF), or -1.
+qsizetype lineEnd(QStringView text)
+{
+    const auto end =
+        std::find_if(text.begin(), text.end(), [](QChar c) { return c == u'\r' || c == u'\n'; });
+    return end == text.end() ? -1 : end - text.begin();
 }
 
 // Of a line longer than this only the start is kept: past it the text would be longer than
@@ -128,24 +138,35 @@ int LoadTextTable(const QString& fullPath)
         if (got == 0)
             break;
         const QString text = decoder(QByteArrayView(block.constData(), got));
-        for (const QChar c : text) {
-            if (atStart) {
-                atStart = false;
-                if (c == QChar(0xFEFF))
-                    continue;
-            }
+        QStringView rest(text);
+        if (atStart && !rest.isEmpty()) {
+            atStart = false;
+            if (rest.front() == QChar(0xFEFF))
+                rest = rest.sliced(1);
+        }
+        if (!rest.isEmpty())
             anyText = true;
-            if (c == u'\n' && afterCr) {
+        // Whole pieces between line ends, not one character at a time: the table is read at
+        // every start.
+        while (!rest.isEmpty()) {
+            if (afterCr) {
                 afterCr = false;
-                continue;
+                if (rest.front() == u'\n') {
+                    rest = rest.sliced(1);
+                    continue;
+                }
             }
-            afterCr = c == u'\r';
-            if (c == u'\r' || c == u'\n')
-                endLine();
-            else if (line.size() < kMaxLineUnits)
-                line.append(c);
-            else
+            const qsizetype end = lineEnd(rest);
+            const QStringView piece = end < 0 ? rest : rest.first(end);
+            const qsizetype room = kMaxLineUnits - line.size();
+            line.append(piece.first(std::min(room, piece.size())));
+            if (piece.size() > room)
                 lineCut = true;
+            if (end < 0)
+                break;
+            afterCr = rest[end] == u'\r';
+            endLine();
+            rest = rest.sliced(end + 1);
         }
     }
     if (file.error() != QFileDevice::NoError || decoder.hasError())

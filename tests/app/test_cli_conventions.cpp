@@ -2,6 +2,11 @@
 
 #include "file_helpers.h"
 #include "qstring_printer.h"
+#include "settings/settings.h"
+#include "settings/settings_file.h"
+#include "zip_builder.h"
+
+#include <QDir>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -30,7 +35,7 @@ protected:
     }
     QString path(const char* name) const { return dir.filePath(QLatin1String(name)); }
 
-    Result run(const QStringList& arguments) const
+    Result run(const QStringList& arguments, const QByteArray& standardInput = {}) const
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -40,6 +45,8 @@ protected:
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(dir.path());
         p.start(QStringLiteral(KVT_BIN_DIR "/kvtcount-cli"), arguments);
+        p.write(standardInput);
+        p.closeWriteChannel();
         EXPECT_TRUE(p.waitForFinished(60000));
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
                 QString::fromUtf8(p.readAllStandardError())};
@@ -79,37 +86,95 @@ TEST_F(CliConventions, QuietKeepsOnlyErrorsAndRefusals)
 {
     ASSERT_TRUE(WriteBytes(path("mac.txt"), "one two\rthree\r"));
     ASSERT_TRUE(WriteBytes(path("empty.txt"), ""));
+    QByteArray binary;
+    for (int i = 0; i < 4096; ++i)
+        binary += char(i * 7);
+    ASSERT_TRUE(WriteBytes(path("binary.txt"), binary));
+    // Past the size at which a run without an output file asks for one.
+    ASSERT_TRUE(WriteBytes(path("large.txt"), QByteArray("alpha beta gamma\r\n").repeated(20000)));
+    // A document.xml past the size at which the user is asked whether to go on.
+    ASSERT_TRUE(WriteDocx(
+        path("big.docx"),
+        QByteArray("<w:p><w:r><w:t>alpha beta gamma delta</w:t></w:r></w:p>").repeated(200000)));
+    ASSERT_TRUE(QDir().mkpath(path("folder")));
+    ASSERT_TRUE(WriteBytes(path("folder/a.txt"), "folder words\r\n"));
+    // A settings file that names a common-words file: read at start, as --common-words is.
+    Settings withCommonWords;
+    withCommonWords.IgnoreCommonWords = 1;
+    withCommonWords.CommonWordsFile = QStringLiteral(KVT_DATA_DIR "/cwds_en.txt");
+    ASSERT_EQ(writeSettingsFile(path("common.kvt"), withCommonWords), QString());
+    // One that asks before an existing output file is replaced.
+    Settings askingToOverwrite;
+    askingToOverwrite.WarnOnOverwrite = true;
+    ASSERT_EQ(writeSettingsFile(path("overwrite.kvt"), askingToOverwrite), QString());
+    ASSERT_TRUE(WriteBytes(path("existing.txt"), "an earlier list\r\n"));
+
+    const char* counters = "Number of instances of words in this list: ";
     struct Case {
         QStringList arguments;
         const char* loud; // what is printed without -q and not with it; "" for nothing
         const char* kept; // what -q still prints; "" for nothing
         int exitCode;
+        QByteArray standardInput = {};
     } cases[] = {
-        // A question answered automatically, then the counters.
+        // Questions answered automatically.
         {{FixturePath("es_apa_utf8_bom.txt")}, "UTF-8 or ANSI file?: This file seems", "", 0},
+        {{path("large.txt")}, "Large input file: ", "", 0},
+        {{path("big.docx")}, "Big file: ", "", 0},
+        {{"-o", path("big.txt"), path("big.docx")}, "Big file: ", "", 0},
+        {{"--settings", path("overwrite.kvt"), "-o", path("existing.txt"), input},
+         "The output file exists.: ",
+         "",
+         0},
         // Advice and information after which the count goes on.
         {{path("mac.txt")}, "This is a Mac-style text file: File ", "", 0},
         {{"--common-words", QStringLiteral(KVT_DATA_DIR "/cwds_en.txt"), input},
          "Common words loaded: ",
          "",
          0},
+        {{"--settings", path("common.kvt"), input}, "Common words loaded: ", "", 0},
+        // The counters, of every kind of input.
         {{input}, "Number of instances of words in this list: 10", "", 0},
+        {{"-o", path("out.txt"), input}, counters, "", 0},
+        {{FixturePath("id_pr01.html")}, counters, "", 0},
+        {{FixturePath("orchard.php")}, counters, "", 0},
+        {{FixturePath("orchard_cdata.xml")}, counters, "", 0},
+        {{FixturePath("id_apa_lo.docx")}, counters, "", 0},
+        {{DocumentFixturePath("features.odt")}, counters, "", 0},
+        {{DocumentFixturePath("features.epub")}, counters, "", 0},
+        {{DocumentFixturePath("features.pdf")}, counters, "", 0},
+        {{"-"}, counters, "", 0, "piped words\r\n"},
+        {{input, path("folder")}, "Files counted: 2, skipped: 0", "", 0},
         // Refusals and errors stay, in the "title: prompt" form.
         {{path("empty.txt")}, "", "Empty file: Input file is zero-length.\n", 1},
         {{path("missing.txt")}, "", "File not found: ", 1},
+        {{path("binary.txt")}, "", "Not a text file: ", 1},
+        {{DocumentFixturePath("encrypted.pdf")}, "", "Encrypted PDF: ", 1},
         {{"--common-words", path("none.txt"), input},
          "",
          "File not found: File for common words not found.\n",
          1},
         {{"-o", input, input}, "", "Error: Output file cannot be the same as the input file.", 1},
+        {{"-o", path("out.docx"), input}, "", "Error: Output file cannot be a 'docx' file.", 1},
         {{"--set", "WordsToIgnore=a.b", input}, "", "Character not allowed: ", 1},
+        {{"--encoding", "utf8", "--set", "Only7bitASCII=1", input},
+         "",
+         "Incompatible setting: ",
+         1},
+        // An input skipped among several: its error stays, the count of files goes.
+        {{input, path("missing.txt")}, "Files counted: 1, skipped: 1", "File not found: ", 4},
+        // No word to list leaves the output file unwritten, and says so.
+        {{"-o", path("none.txt"), "--set", "IgnoreShortWords=1", "--set", "ShortWordSize=9", input},
+         "",
+         "No words with more than 8 letters\noccur at least once.\n",
+         0},
         // A usage error too.
         {{"--top", "0", input}, "", "kvtcount-cli: invalid value '0' for --top", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
-        const Result loud = run(c.arguments);
-        const Result quiet = run(QStringList{"-q"} << c.arguments);
+        const Result loud = run(c.arguments, c.standardInput);
+        const Result quiet = run(QStringList{"-q"} << c.arguments, c.standardInput);
         EXPECT_EQ(loud.exitCode, c.exitCode) << loud.err.toStdString();
         EXPECT_EQ(quiet.exitCode, c.exitCode);
         EXPECT_EQ(quiet.out, loud.out);
