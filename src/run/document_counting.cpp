@@ -17,14 +17,16 @@ void countDocumentLines(CountingRun& run, DocumentLines& lines, bool drawBar)
             break;
         if (line.isEmpty())
             continue;
+        const bool goesOn = lines.lineGoesOn();
         // Room after the line lets the extractor read a few units past a word in one step.
         scanLine.resize(0);
         scanLine.reserve(line.size() + 16);
         scanLine.append(line);
         if (!caseSignificant)
             LowerCaseExtInPlace(scanLine);
-        scanLine += u' ';
-        run.countLine(scanLine);
+        if (!goesOn)
+            scanLine += u' ';
+        run.countLine(scanLine, goesOn);
         // The window asked before it requested the stop: there is no second question.
         if (run.stopRequested)
             break;
