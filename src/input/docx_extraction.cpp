@@ -50,6 +50,12 @@ char32_t numericReference(QStringView digits)
     return value;
 }
 
+// Whether the left bytes at p begin with literal.
+template <size_t N> bool startsWith(const char* p, qint64 left, const char (&literal)[N])
+{
+    return left >= qint64(N - 1) && std::memcmp(p, literal, N - 1) == 0;
+}
+
 } // namespace
 
 bool IsDocxFile(const QString& path)
@@ -186,53 +192,69 @@ bool DocxRunReader::matches(qint64 pos, QByteArrayView pattern)
            std::memcmp(at(pos), pattern.data(), size_t(pattern.size())) == 0;
 }
 
-DocxRunReader::Tag DocxRunReader::tagAt(qint64 pos)
+DocxRunReader::Tag DocxRunReader::tagOf(const char* p, qint64 left)
 {
-    // pos holds a "<". "<w:t>" and "<w:t ..." open a text run; "<w:tab/>", "<w:tbl>", "<w:tc>"
+    // p holds a "<". "<w:t>" and "<w:t ..." open a text run; "<w:tab/>", "<w:tbl>", "<w:tc>"
     // and the like do not. A paragraph end, a break, a tab and a carriage return separate runs.
-    // Every tag looked for is at least five bytes long.
-    fill(pos + 8);
-    if (m_end - pos < 5)
+    if (left < 5)
         return Tag::Other;
-    const char* p = at(pos);
     if (p[1] == 'w' && p[2] == ':') {
-        if (p[3] == 't') {
+        switch (p[3]) {
+        case 't':
             if (p[4] == ' ' || p[4] == '>')
                 return Tag::Opener;
-            return matches(pos, "<w:tab/>") ? Tag::Separator : Tag::Other;
+            return startsWith(p, left, "<w:tab/>") ? Tag::Separator : Tag::Other;
+        case 'b':
+            return startsWith(p, left, "<w:br/>") || startsWith(p, left, "<w:br ") ? Tag::Separator
+                                                                                   : Tag::Other;
+        case 'c':
+            return startsWith(p, left, "<w:cr/>") ? Tag::Separator : Tag::Other;
+        default:
+            return Tag::Other;
         }
-        return matches(pos, "<w:br/>") || matches(pos, "<w:br ") || matches(pos, "<w:cr/>")
-                   ? Tag::Separator
-                   : Tag::Other;
     }
-    if (p[1] == '/' && p[2] == 'w' && p[3] == ':') {
-        if (matches(pos, "</w:t>"))
-            return Tag::Closer;
-        if (matches(pos, "</w:p>"))
-            return Tag::Separator;
-    }
-    return Tag::Other;
+    if (p[1] != '/')
+        return Tag::Other;
+    if (startsWith(p, left, "</w:t>"))
+        return Tag::Closer;
+    return startsWith(p, left, "</w:p>") ? Tag::Separator : Tag::Other;
 }
 
 qint64 DocxRunReader::findOpener(qint64 from, bool& separatorBefore, bool& closerBefore)
 {
-    for (qint64 pos = from;; ++pos) {
+    const auto seen = [&](Tag tag) {
+        if (tag == Tag::Closer)
+            closerBefore = true;
+        else if (tag == Tag::Separator)
+            separatorBefore = true;
+        return tag == Tag::Opener;
+    };
+    for (qint64 pos = from;;) {
+        // Through the bytes held, as far as every tag in them is held whole.
+        if (pos < m_end - kLongestTag) {
+            const char* p = at(pos);
+            const char* const wholeTags = at(m_end - kLongestTag);
+            while (p < wholeTags) {
+                p = static_cast<const char*>(std::memchr(p, '<', size_t(wholeTags - p)));
+                if (!p) {
+                    p = wholeTags;
+                    break;
+                }
+                if (seen(tagOf(p, kLongestTag)))
+                    return m_base + (p - m_buffer.data());
+                ++p;
+            }
+            pos = m_base + (p - m_buffer.data());
+        }
+        // Near the end of what is held: more is read.
         m_keep = pos;
         pos = findByte('<', pos);
         if (pos < 0)
             return -1;
-        switch (tagAt(pos)) {
-        case Tag::Opener:
+        fill(pos + kLongestTag);
+        if (seen(tagOf(at(pos), m_end - pos)))
             return pos;
-        case Tag::Closer:
-            closerBefore = true;
-            break;
-        case Tag::Separator:
-            separatorBefore = true;
-            break;
-        case Tag::Other:
-            break;
-        }
+        ++pos;
     }
 }
 
@@ -305,11 +327,15 @@ bool DocxRunReader::next(QString& run)
         }
         if (isSpaceOnly(m_raw)) {
             run = QStringLiteral(" ");
-        } else {
-            run = DecodeXmlEscapes(m_raw);
-            Utf8ToLatinInPlace(run);
-            Utf8PunctuationInPlace(run);
+            return true;
         }
+        // Without an escape the run is repaired where it was decoded, and the two strings
+        // trade places: neither is made anew for every run.
+        if (m_raw.contains(u'&'))
+            m_raw = DecodeXmlEscapes(m_raw);
+        Utf8ToLatinInPlace(m_raw);
+        Utf8PunctuationInPlace(m_raw);
+        run.swap(m_raw);
         return true;
     }
 }

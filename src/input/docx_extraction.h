@@ -90,7 +90,9 @@ private:
     const char* at(qint64 pos) const { return m_buffer.data() + (pos - m_base); }
     qint64 findByte(char c, qint64 from);
     bool matches(qint64 pos, QByteArrayView pattern);
-    Tag tagAt(qint64 pos);
+    // The tag at p (a "<"), of which left bytes are held.
+    static Tag tagOf(const char* p, qint64 left);
+    static constexpr qint64 kLongestTag = 8;
     // The next opener of a text run from from; the separators and closers met before it.
     qint64 findOpener(qint64 from, bool& separatorBefore, bool& closerBefore);
     qint64 findCloser(qint64 from);
