@@ -23,6 +23,12 @@
 
 namespace {
 
+// The cache folder of the test program: a document run puts nothing there.
+QString cacheFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+}
+
 const QString kCrLf = QStringLiteral("\r\n");
 
 // A host that lets a test act at the window's procedures the loop calls.
@@ -63,7 +69,7 @@ protected:
         // A cache folder of this process's own: test programs (and builds) run side by side.
         QCoreApplication::setApplicationName(
             QStringLiteral("kvtcount-test-loop-%1").arg(QCoreApplication::applicationPid()));
-        QDir(TempFolderRoot()).removeRecursively();
+        QDir(cacheFolder()).removeRecursively();
         counting.stopPointsWhileScanning = true;
         host.setSuppressWords(true);
         host.suppressWordsChanges = 0;
@@ -71,10 +77,10 @@ protected:
     void TearDown() override
     {
         EXPECT_TRUE(
-            QDir(TempFolderRoot())
+            QDir(cacheFolder())
                 .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
-            << "a temporary folder was left behind";
-        QDir(TempFolderRoot()).removeRecursively();
+            << "something was left in the cache folder";
+        QDir(cacheFolder()).removeRecursively();
     }
 
     QString file(const QString& name, const QByteArray& bytes)
@@ -685,13 +691,9 @@ TEST_F(LoopTest, DocxRefusals)
 
 TEST_F(LoopTest, DocxTextNeedsNoTemporaryFile)
 {
-    // Even with every name of a temporary folder taken the document is counted, and nothing
-    // appears in the cache folder while it is.
-    for (int i = 1; i <= 999; ++i)
-        ASSERT_TRUE(
-            QDir(TempFolderRoot()).mkdir(QStringLiteral("KVT%1").arg(i, 3, 10, QLatin1Char('0'))));
+    // Nothing appears in the cache folder while a document is counted.
     const auto cacheEntries = [] {
-        return QDir(TempFolderRoot())
+        return QDir(cacheFolder())
             .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)
             .size();
     };
@@ -699,15 +701,14 @@ TEST_F(LoopTest, DocxTextNeedsNoTemporaryFile)
     int events = 0;
     host.onStopPoint = [&] {
         ++events;
-        changed = changed || cacheEntries() != 999;
+        changed = changed || cacheEntries() != 0;
     };
     EXPECT_TRUE(run(FixturePath("id_apa_lo.docx")));
     EXPECT_TRUE(prompter.messages.isEmpty());
     EXPECT_GT(words().size(), 20);
     EXPECT_GT(events, 0);
     EXPECT_FALSE(changed);
-    EXPECT_EQ(cacheEntries(), 999);
-    QDir(TempFolderRoot()).removeRecursively();
+    EXPECT_EQ(cacheEntries(), 0);
 }
 
 TEST_F(LoopTest, DocxLinesReachTheScannerAsTheLinesOfItsText)
