@@ -26,6 +26,9 @@ public:
     // its text, pages): the progress bar's.
     virtual qint64 position() const = 0;
     virtual qint64 size() const = 0;
+    // Why the document, found unreadable on the way, is refused after all; asked once the
+    // lines have ended.
+    virtual std::optional<Message> refusal() const { return std::nullopt; }
 };
 
 // Lines known in advance.

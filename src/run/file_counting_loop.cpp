@@ -427,7 +427,7 @@ void prepareWindow(CountingRun& run)
 }
 
 // Counts the words of a prepared input into the run's table (started before). False when a
-// docx proved too big or damaged on the way (the user was told why). Read errors are thrown.
+// document proved unreadable on the way (the user was told why). Read errors are thrown.
 bool countPrepared(CountingRun& run, PreparedInput& input)
 {
     RunHost& host = run.host;
@@ -450,7 +450,13 @@ bool countPrepared(CountingRun& run, PreparedInput& input)
         host.inputSizeShown(InputSizeKind::DocumentText,
                             QStringLiteral("Text: ") + FormatFileSize(lines.textBytes()));
     } else if (input.otherDocument.lines) {
-        countDocumentLines(run, *input.otherDocument.lines, drawBar);
+        DocumentLines& lines = *input.otherDocument.lines;
+        countDocumentLines(run, lines, drawBar);
+        // A document found unreadable on the way is refused as it would have been on opening.
+        if (const std::optional<Message> refusal = lines.refusal()) {
+            run.prompter.ask(*refusal);
+            return false;
+        }
     } else if (input.stream) {
         readLines(run, *input.stream, input.encoding, input.decode, input.extension, 0);
     } else {
