@@ -469,8 +469,13 @@ bool DocxLineBuilder::take(QString& line, bool& goesOn)
         return false;
     }
     ReadyLine& ready = m_ready[m_taken++];
-    line = std::move(ready.text);
+    line.swap(ready.text);
     goesOn = ready.goesOn;
+    // The storage the caller's string had serves the next line: lines are not made anew.
+    if (m_line.isEmpty() && m_line.capacity() < ready.text.capacity()) {
+        m_line.swap(ready.text);
+        m_line.resize(0);
+    }
     return true;
 }
 
