@@ -49,13 +49,10 @@ int main(int argc, char** argv)
     for (int pass = 0; pass < 3; ++pass) {
         QElapsedTimer timer;
         timer.start();
-        const std::atomic_bool stop = false;
-        DocxTextExtractor extractor(xml);
-        extractor.extract(stop, [](qsizetype) {});
-        const DocxText text = extractor.take();
+        const DocxText text = DocxTextOf(xml);
         best = std::min(best, timer.nsecsElapsed() / 1e9);
         lines = text.lines.size();
-        textSize = text.size();
+        textSize = text.bytes;
     }
     const double size = xml.size() / 1048576.0;
     std::printf("document.xml: %.1f MB, %lld lines, %lld bytes of text\n", size,

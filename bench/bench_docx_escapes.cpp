@@ -27,10 +27,7 @@ int main(int argc, char** argv)
         for (int pass = 0; pass < 3; ++pass) {
             QElapsedTimer timer;
             timer.start();
-            const std::atomic_bool stop = false;
-            DocxTextExtractor extractor(xml);
-            extractor.extract(stop);
-            size = extractor.take().size();
+            size = DocxTextOf(xml).bytes;
             best = std::min(best, timer.nsecsElapsed() / 1e9);
         }
         if (factor == 1)

@@ -1,38 +1,84 @@
-// The text of a document.xml: its runs read one after the other, escapes decoded, joined into
-// lines with their sizes. The sizes only grow, one per line, the last being the whole text's;
-// stopping between runs and going on gives the same text.
+// The text of a document.xml: its runs read one after the other as the XML comes, escapes
+// decoded, joined into lines. The XML coming in blocks of any sizes gives the same runs as the
+// XML held whole; the position only grows and ends at the XML's size; a line handed out in
+// pieces is the same line.
 
 #include "fuzzed_input.h"
 #include "input/docx_extraction.h"
 
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+QStringList runsOf(DocxRunReader& reader, qint64 size)
+{
+    QStringList runs;
+    qint64 last = 0;
+    for (QString run; reader.next(run);) {
+        runs.append(run);
+        FUZZ_CHECK(reader.position() >= last && reader.position() <= size);
+        last = reader.position();
+    }
+    FUZZ_CHECK(reader.position() == size);
+    return runs;
+}
+
+// The lines of runs, pieces joined again into their lines.
+QStringList linesOf(const QStringList& runs, qsizetype pieceLimit, const CutChars& cutChars)
+{
+    DocxLineBuilder builder(pieceLimit, cutChars);
+    QStringList lines;
+    QString open;
+    const auto takeReady = [&] {
+        QString line;
+        bool goesOn = false;
+        while (builder.take(line, goesOn)) {
+            FUZZ_CHECK(!line.isEmpty() || !goesOn);
+            open += line;
+            if (!goesOn)
+                lines.append(std::exchange(open, QString()));
+        }
+    };
+    for (const QString& run : runs) {
+        builder.add(run);
+        takeReady();
+    }
+    builder.finish();
+    takeReady();
+    FUZZ_CHECK(open.isEmpty());
+    return lines;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzInput in(data, size);
-    const int stopAfter = in.pick(8);
+    const int blockSeed = in.byte();
+    const qsizetype pieceLimit = 1 + in.pick(64);
     const QByteArray xml = in.rest().toByteArray();
 
-    std::atomic_bool stop = false;
-    DocxTextExtractor whole(xml);
-    qsizetype last = 0;
-    FUZZ_CHECK(whole.extract(stop, [&](qsizetype position) {
-        FUZZ_CHECK(position >= last && position <= xml.size());
-        last = position;
-    }));
-    const DocxText text = whole.take();
-    FUZZ_CHECK(text.lines.size() == text.bytesThrough.size());
-    for (qsizetype i = 1; i < text.bytesThrough.size(); ++i)
-        FUZZ_CHECK(text.bytesThrough[i] >= text.bytesThrough[i - 1]);
+    DocxRunReader whole(xml);
+    const QStringList runs = runsOf(whole, xml.size());
 
-    // The same document read in pieces, a stop asked after some runs each time.
-    DocxTextExtractor pieces(xml);
-    int runs = 0;
-    while (!pieces.extract(stop, [&](qsizetype) {
-        if (++runs % (stopAfter + 1) == 0)
-            stop = true;
-    }))
-        stop = false;
-    const DocxText again = pieces.take();
-    FUZZ_CHECK(again.lines == text.lines);
-    FUZZ_CHECK(again.bytesThrough == text.bytesThrough);
+    // The same XML in blocks of 1 to 16 bytes, their sizes drawn from the seed.
+    qsizetype from = 0;
+    unsigned state = unsigned(blockSeed) * 2654435761u + 1;
+    DocxRunReader blocks([&](char* into, qint64 room) {
+        state = state * 1103515245u + 12345u;
+        const qsizetype n = std::min<qsizetype>(
+            {qsizetype(1 + (state >> 16) % 16), qsizetype(room), xml.size() - from});
+        std::memcpy(into, xml.constData() + from, size_t(n));
+        from += n;
+        return qint64(n);
+    });
+    FUZZ_CHECK(runsOf(blocks, xml.size()) == runs);
+
+    // Lines in pieces after a space or a comma, before two ASCII letters or digits.
+    CutChars cutChars{};
+    cutChars[' '] = cutChars[','] = true;
+    FUZZ_CHECK(linesOf(runs, pieceLimit, cutChars) == linesOf(runs, xml.size() + 1, cutChars));
     return 0;
 }

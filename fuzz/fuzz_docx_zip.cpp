@@ -1,6 +1,6 @@
 // A docx file from any bytes: the zip signature, the member word/document.xml found and
-// inflated within a size limit (zip bombs and lying directories included), the big-document
-// question, the text runs into lines, and the lines scanned and counted.
+// inflated a block at a time within a size limit (zip bombs and lying directories included),
+// the text runs into lines as they come, and the lines scanned and counted.
 
 #include "engine/counting_feedback.h"
 #include "engine/word_scanner.h"
@@ -19,31 +19,41 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                       QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
     if (!IsDocxFile(path))
         return 0;
-    const DocxMember document = InflateDocumentXml(path, kLimit);
-    FUZZ_CHECK(document.xml.size() <= kLimit);
-    if (document.failure != DocxFailure::None) {
-        FUZZ_CHECK(document.xml.isEmpty());
+    DocxDocument document(path, kLimit);
+    if (document.failure() != DocxFailure::None)
         return 0;
-    }
-    std::atomic_bool stop = false;
-    DocxTextExtractor extractor(document.xml);
-    FUZZ_CHECK(extractor.extract(stop));
-    const DocxText text = extractor.take();
 
     WordScanner scanner;
     scanner.setRules(WordRules::forCounting(Settings(), QString(), {}, true));
     scanner.startText();
     WordTable table;
     CountingFeedback feedback;
+    // Small pieces: the cuts are met often.
+    DocxRunReader reader([&](char* into, qint64 room) { return document.read(into, room); });
+    DocxLineBuilder builder(64, scanner.cutChars());
+    QString run;
+    QString text;
     QString line;
-    for (const QString& run : text.lines) {
-        line.resize(0);
-        line.reserve(run.size() + 16);
-        line.append(run);
-        LowerCaseExtInPlace(line);
-        line += u' ';
-        scanner.scanLine(line, table, feedback);
+    bool goesOn = false;
+    for (bool more = true; more;) {
+        more = reader.next(run);
+        if (more)
+            builder.add(run);
+        else
+            builder.finish();
+        while (builder.take(text, goesOn)) {
+            line.resize(0);
+            line.reserve(text.size() + 16);
+            line.append(text);
+            LowerCaseExtInPlace(line);
+            if (!goesOn)
+                line += u' ';
+            scanner.scanLine(line, table, feedback, goesOn);
+        }
     }
+    // Whatever the directory said, no more than the limit was inflated; past it, the member
+    // is refused.
+    FUZZ_CHECK(document.bytesRead() <= kLimit || document.failure() == DocxFailure::TooBig);
     CloseWordTable(table, InclusionRules{}, feedback);
     return 0;
 }

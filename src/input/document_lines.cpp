@@ -22,13 +22,39 @@ bool ListedLines::next(QString& line)
     return true;
 }
 
-bool DocxTextLines::next(QString& line)
+DocxLines::DocxLines(std::unique_ptr<DocxDocument> document, qsizetype pieceLimit,
+                     const CutChars& cutChars)
+    : m_document(std::move(document)),
+      m_reader([document = m_document.get()](char* data, qint64 size) {
+          return document->read(data, size);
+      }),
+      m_builder(pieceLimit, cutChars)
 {
-    if (m_next >= m_text.lines.size())
-        return false;
-    m_position = m_text.bytesThrough[m_next];
-    line = std::move(m_text.lines[m_next++]);
+}
+
+bool DocxLines::next(QString& line)
+{
+    while (!m_builder.take(line, m_goesOn)) {
+        if (m_runsEnded)
+            return false;
+        if (m_reader.next(m_run)) {
+            m_builder.add(m_run);
+        } else {
+            m_runsEnded = true;
+            m_builder.finish();
+        }
+        // A member that proves too big or damaged is not counted further.
+        if (m_document->failure() != DocxFailure::None)
+            return false;
+    }
     return true;
+}
+
+qint64 DocxLines::position() const
+{
+    // A directory that understates the size leaves the bar full until the end.
+    const qint64 read = m_reader.position();
+    return size() > 0 ? std::min(read, size()) : read;
 }
 
 OpenedDocument openDocument(DocumentKind kind, const QString& path)

@@ -11,18 +11,13 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
+#include <utility>
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-// "<w:t>" and "<w:t ..." open a text run; "<w:tab/>", "<w:tbl>", "<w:tc>" and the like do not.
-bool isTextRunOpener(QByteArrayView xml, qsizetype at)
-{
-    const qsizetype next = at + 4;
-    return next < xml.size() && (xml[next] == ' ' || xml[next] == '>');
-}
 
 bool isSpaceOnly(QStringView s)
 {
@@ -55,6 +50,12 @@ char32_t numericReference(QStringView digits)
     return value;
 }
 
+// Whether the left bytes at p begin with literal.
+template <size_t N> bool startsWith(const char* p, qint64 left, const char (&literal)[N])
+{
+    return left >= qint64(N - 1) && std::memcmp(p, literal, N - 1) == 0;
+}
+
 } // namespace
 
 bool IsDocxFile(const QString& path)
@@ -77,23 +78,51 @@ int CheckZipSignature(const QString& path)
     return head.startsWith(QByteArrayView("PK\x03\x04", 4)) ? 1 : 0;
 }
 
-DocxMember InflateDocumentXml(const QString& docxPath, qint64 sizeLimit)
+DocxDocument::DocxDocument(const QString& docxPath, qint64 sizeLimit)
+    : m_archive(docxPath), m_member(m_archive.open(QStringLiteral("word/document.xml"), sizeLimit,
+                                                   ZipArchive::Names::AnyCase))
 {
-    const ZipArchive archive(docxPath);
-    ZipArchive::Member member =
-        archive.read(QStringLiteral("word/document.xml"), sizeLimit, ZipArchive::Names::AnyCase);
-    if (member.failure == ZipArchive::Failure::None)
-        return DocxMember{std::move(member.data), DocxFailure::None};
-    return DocxMember{QByteArray(), member.failure == ZipArchive::Failure::TooBig
-                                        ? DocxFailure::TooBig
-                                        : DocxFailure::BadMember};
 }
 
-DocxMember ReadDocumentXml(Prompter& prompter, const QString& docxPath, bool askIfBig)
+DocxFailure DocxDocument::failure() const
 {
-    DocxMember document = InflateDocumentXml(docxPath);
-    if (document.failure != DocxFailure::None || !askIfBig ||
-        document.xml.size() <= kBigDocumentXmlSize)
+    if (m_declined)
+        return DocxFailure::Declined;
+    switch (m_member.failure()) {
+    case ZipArchive::Failure::None:
+        // An empty document.xml is no Word document: nothing to count, and the user is told.
+        return m_member.declaredSize() == 0 || (m_ended && m_member.bytesRead() == 0)
+                   ? DocxFailure::BadMember
+                   : DocxFailure::None;
+    case ZipArchive::Failure::TooBig:
+        return DocxFailure::TooBig;
+    default:
+        return DocxFailure::BadMember;
+    }
+}
+
+qint64 DocxDocument::read(char* data, qint64 size)
+{
+    const qint64 n = m_member.read(data, size);
+    if (n <= 0)
+        m_ended = true;
+    return n;
+}
+
+void DocxDocument::readToEnd()
+{
+    constexpr qint64 kBlock = 1 << 16;
+    std::vector<char> block(kBlock);
+    while (read(block.data(), kBlock) > 0) {
+    }
+}
+
+std::unique_ptr<DocxDocument> OpenDocumentXml(Prompter& prompter, const QString& docxPath,
+                                              bool askIfBig)
+{
+    auto document = std::make_unique<DocxDocument>(docxPath);
+    if (document->failure() != DocxFailure::None || !askIfBig ||
+        document->declaredSize() <= kBigDocumentXmlSize)
         return document;
     const QString title = QStringLiteral("Big file");
     // The advice for a No comes with the question: declining needs no second box.
@@ -102,80 +131,218 @@ DocxMember ReadDocumentXml(Prompter& prompter, const QString& docxPath, bool ask
             kCrLf + QStringLiteral("(Saved as a text file, it would be counted faster.)") + kCrLf +
             QStringLiteral("Do you wish to continue?"),
         Buttons::YesNo, Icon::None, title, Answer::No});
-    if (a == Answer::Yes)
-        return document;
-    return DocxMember{QByteArray(), DocxFailure::Declined};
+    if (a != Answer::Yes)
+        document->decline();
+    return document;
 }
 
-qsizetype DocxRunReader::Finder::find(qsizetype from)
-{
-    if (m_pos == -1 || (m_pos >= from && m_known))
-        return m_pos;
-    m_pos = m_text.indexOf(m_pattern, from);
-    m_known = true;
-    return m_pos;
-}
+DocxRunReader::DocxRunReader(XmlSource source) : m_source(std::move(source)) {}
 
 DocxRunReader::DocxRunReader(QByteArrayView xml)
-    : m_xml(xml), m_openers(xml, "<w:t"), m_closers(xml, "</w:t>"),
-      // What ends a stretch of text: a paragraph, a break, a tab, a carriage return.
-      m_separators{
-          {xml, "</w:p>"}, {xml, "<w:br/>"}, {xml, "<w:br "}, {xml, "<w:tab/>"}, {xml, "<w:cr/>"}}
+    : m_source([xml, from = qsizetype(0)](char* data, qint64 size) mutable {
+          const qsizetype n = std::min<qsizetype>(size, xml.size() - from);
+          std::memcpy(data, xml.data() + from, size_t(n));
+          from += n;
+          return qint64(n);
+      })
 {
 }
 
-qsizetype DocxRunReader::nextOpener(qsizetype from)
+bool DocxRunReader::fillSlowly(qint64 end)
 {
-    qsizetype at = m_openers.find(from);
-    while (at >= 0 && !isTextRunOpener(m_xml, at))
-        at = m_openers.find(at + 4);
-    return at;
+    constexpr qsizetype kBlock = 1 << 16;
+    while (m_end < end && !m_sourceEnded) {
+        // What is no longer needed goes once it is at least half of what is held, so that each
+        // byte is moved a few times at most.
+        const qsizetype drop = qsizetype(m_keep - m_base);
+        const qsizetype held = qsizetype(m_end - m_base);
+        if (drop > 0 && drop >= held / 2) {
+            std::memmove(m_buffer.data(), m_buffer.data() + drop, size_t(held - drop));
+            m_base += drop;
+        }
+        const qsizetype used = qsizetype(m_end - m_base);
+        if (qsizetype(m_buffer.size()) < used + kBlock)
+            m_buffer.resize(std::max<size_t>(m_buffer.size() * 2, size_t(used + kBlock)));
+        const qint64 n = m_source(m_buffer.data() + used, kBlock);
+        if (n <= 0)
+            m_sourceEnded = true;
+        else
+            m_end += n;
+    }
+    return end <= m_end;
+}
+
+qint64 DocxRunReader::findByte(char c, qint64 from)
+{
+    for (;;) {
+        if (from < m_end) {
+            const void* found = std::memchr(at(from), c, size_t(m_end - from));
+            if (found)
+                return m_base + (static_cast<const char*>(found) - m_buffer.data());
+            from = m_end;
+        }
+        if (!fill(m_end + 1))
+            return -1;
+    }
+}
+
+bool DocxRunReader::matches(qint64 pos, QByteArrayView pattern)
+{
+    return fill(pos + pattern.size()) &&
+           std::memcmp(at(pos), pattern.data(), size_t(pattern.size())) == 0;
+}
+
+DocxRunReader::Tag DocxRunReader::tagOf(const char* p, qint64 left)
+{
+    // p holds a "<". "<w:t>" and "<w:t ..." open a text run; "<w:tab/>", "<w:tbl>", "<w:tc>"
+    // and the like do not. A paragraph end, a break, a tab and a carriage return separate runs.
+    if (left < 5)
+        return Tag::Other;
+    if (p[1] == 'w' && p[2] == ':') {
+        switch (p[3]) {
+        case 't':
+            if (p[4] == ' ' || p[4] == '>')
+                return Tag::Opener;
+            return startsWith(p, left, "<w:tab/>") ? Tag::Separator : Tag::Other;
+        case 'b':
+            return startsWith(p, left, "<w:br/>") || startsWith(p, left, "<w:br ") ? Tag::Separator
+                                                                                   : Tag::Other;
+        case 'c':
+            return startsWith(p, left, "<w:cr/>") ? Tag::Separator : Tag::Other;
+        default:
+            return Tag::Other;
+        }
+    }
+    if (p[1] != '/')
+        return Tag::Other;
+    if (startsWith(p, left, "</w:t>"))
+        return Tag::Closer;
+    return startsWith(p, left, "</w:p>") ? Tag::Separator : Tag::Other;
+}
+
+qint64 DocxRunReader::findOpener(qint64 from, bool& separatorBefore, bool& closerBefore)
+{
+    const auto seen = [&](Tag tag) {
+        if (tag == Tag::Closer)
+            closerBefore = true;
+        else if (tag == Tag::Separator)
+            separatorBefore = true;
+        return tag == Tag::Opener;
+    };
+    for (qint64 pos = from;;) {
+        // Through the bytes held, as far as every tag in them is held whole.
+        if (pos < m_end - kLongestTag) {
+            const char* p = at(pos);
+            const char* const wholeTags = at(m_end - kLongestTag);
+            while (p < wholeTags) {
+                p = static_cast<const char*>(std::memchr(p, '<', size_t(wholeTags - p)));
+                if (!p) {
+                    p = wholeTags;
+                    break;
+                }
+                if (seen(tagOf(p, kLongestTag)))
+                    return m_base + (p - m_buffer.data());
+                ++p;
+            }
+            pos = m_base + (p - m_buffer.data());
+        }
+        // Near the end of what is held: more is read.
+        m_keep = pos;
+        pos = findByte('<', pos);
+        if (pos < 0)
+            return -1;
+        fill(pos + kLongestTag);
+        if (seen(tagOf(at(pos), m_end - pos)))
+            return pos;
+        ++pos;
+    }
+}
+
+qint64 DocxRunReader::findCloser(qint64 from)
+{
+    for (qint64 pos = from;; ++pos) {
+        pos = findByte('<', pos);
+        if (pos < 0 || matches(pos, "</w:t>"))
+            return pos;
+    }
+}
+
+bool DocxRunReader::finish()
+{
+    m_finished = true;
+    // The rest of the XML is read all the same: the source tells its failures at its end.
+    m_keep = m_end;
+    while (fill(m_end + 1))
+        m_keep = m_end;
+    m_pos = m_end;
+    return false;
 }
 
 bool DocxRunReader::next(QString& run)
 {
-    const QByteArrayView xml = m_xml;
-    while (m_pos < xml.size()) {
-        const qsizetype a = nextOpener(m_pos);
-        const qsizetype b = m_closers.find(m_pos);
-        if (a < 0 || b < 0 || b < a) {
-            m_pos = xml.size();
+    for (;;) {
+        if (m_finished)
             return false;
+        qint64 opener = std::exchange(m_opener, -1);
+        if (opener < 0) {
+            // A closer before the next opener ends the document, as does the lack of either.
+            bool separator = false;
+            bool closer = false;
+            opener = findOpener(m_pos, separator, closer);
+            if (opener < 0 || closer)
+                return finish();
         }
-        const qsizetype tagEnd = xml.indexOf('>', a + 4);
-        if (tagEnd < 0 || tagEnd > b) {
-            m_pos = b + 6;
+        m_keep = opener;
+        const qint64 tagEnd = findByte('>', opener + 4);
+        if (tagEnd < 0)
+            return finish();
+        // The opener's ">" is that of a closer: the tag has no end of its own, and what follows
+        // the closer is read on.
+        if (tagEnd - 5 > opener && matches(tagEnd - 5, "</w:t>")) {
+            m_pos = tagEnd + 1;
             continue;
         }
-        if (xml[tagEnd - 1] == '/') {
+        if (*at(tagEnd - 1) == '/') {
             // An empty run written as one element (<w:t ... />).
             m_pos = tagEnd + 1;
             continue;
         }
-        DecodeUtf8LenientInto(xml.sliced(tagEnd + 1, b - tagEnd - 1), m_raw);
+        const qint64 closer = findCloser(tagEnd + 1);
+        if (closer < 0)
+            return finish();
+        DecodeUtf8LenientInto(QByteArrayView(at(tagEnd + 1), closer - tagEnd - 1), m_raw);
 
-        const qsizetype after = b + 6;
-        const qsizetype nextRun = nextOpener(after);
-        if (nextRun >= 0) {
-            for (Finder& sep : m_separators) {
-                const qsizetype at = sep.find(after);
-                if (at >= 0 && at < nextRun) {
-                    m_raw += u' ';
-                    break;
-                }
-            }
+        m_pos = closer + 6;
+        bool separator = false;
+        bool closerFirst = false;
+        const qint64 nextRun = findOpener(m_pos, separator, closerFirst);
+        if (nextRun >= 0 && separator)
+            m_raw += u' ';
+        // Without a next run, or with a closer before it, this run is the last.
+        if (nextRun < 0 || closerFirst) {
+            finish();
+        } else {
+            m_opener = nextRun;
+            m_pos = nextRun;
         }
         if (isSpaceOnly(m_raw)) {
             run = QStringLiteral(" ");
-        } else {
-            run = DecodeXmlEscapes(m_raw);
-            Utf8ToLatinInPlace(run);
-            Utf8PunctuationInPlace(run);
+            return true;
         }
-        m_pos = after;
+        // Without an escape the run is repaired where it was decoded, and the two strings
+        // trade places: neither is made anew for every run.
+        if (m_raw.contains(u'&'))
+            m_raw = DecodeXmlEscapes(m_raw);
+        Utf8ToLatinInPlace(m_raw);
+        Utf8PunctuationInPlace(m_raw);
+        run.swap(m_raw);
         return true;
     }
-    return false;
+}
+
+DocxLineBuilder::DocxLineBuilder(qsizetype pieceLimit, const CutChars& cutChars)
+    : m_pieceLimit(std::max<qsizetype>(pieceLimit, 1)), m_cutChars(cutChars)
+{
 }
 
 void DocxLineBuilder::add(QStringView run)
@@ -192,7 +359,6 @@ void DocxLineBuilder::add(QStringView run)
         } else if (m_afterCr) {
             // The LF of a CR LF: part of the line end already taken.
             ++m_bytes;
-            ++m_text.bytesThrough.last();
             m_afterCr = false;
         } else {
             endLine(1);
@@ -204,6 +370,8 @@ void DocxLineBuilder::add(QStringView run)
         endLine(2);
         m_afterCr = false;
     }
+    if (m_line.size() > m_pieceLimit)
+        cutLongLine();
 }
 
 void DocxLineBuilder::appendPiece(QStringView piece)
@@ -240,38 +408,95 @@ void DocxLineBuilder::appendPiece(QStringView piece)
 void DocxLineBuilder::endLine(qint64 lineEndBytes)
 {
     m_bytes += lineEndBytes;
-    m_text.lines.append(m_line);
-    m_text.bytesThrough.append(m_bytes);
-    m_line.clear();
+    m_ready.append(ReadyLine{std::move(m_line), false});
+    m_line = QString();
+    m_cutSearchedTo = 0;
 }
 
-DocxText DocxLineBuilder::take()
+bool DocxLineBuilder::cutAt(qsizetype at) const
+{
+    const auto asciiAlnum = [](QChar c) {
+        return c.unicode() < 128 && (c.isDigit() || unsigned((c.unicode() | 0x20) - u'a') < 26u);
+    };
+    const char16_t before = m_line[at - 1].unicode();
+    return before < 128 && m_cutChars[before] && asciiAlnum(m_line[at]) &&
+           asciiAlnum(m_line[at + 1]);
+}
+
+void DocxLineBuilder::cutLongLine()
+{
+    // A cut at k needs the two characters after it: those of a line still open are final.
+    for (;;) {
+        const qsizetype last = m_line.size() - 2;
+        qsizetype cut = 0;
+        if (m_cutSearchedTo == 0) {
+            // The last cut within the limit, looking back from it.
+            for (qsizetype k = std::min(m_pieceLimit, last); k >= 1 && cut == 0; --k)
+                if (cutAt(k))
+                    cut = k;
+            if (cut == 0)
+                m_cutSearchedTo = std::max<qsizetype>(std::min(m_pieceLimit, last) + 1, 1);
+        }
+        // None within it: the first one after it.
+        for (; cut == 0 && m_cutSearchedTo <= last; ++m_cutSearchedTo)
+            if (cutAt(m_cutSearchedTo))
+                cut = m_cutSearchedTo;
+        if (cut == 0)
+            return;
+        m_ready.append(ReadyLine{m_line.first(cut), true});
+        m_line.remove(0, cut);
+        m_cutSearchedTo = 0;
+        if (m_line.size() <= m_pieceLimit)
+            return;
+    }
+}
+
+void DocxLineBuilder::finish()
 {
     // The text ends without a line end: its last line, unless it is empty.
-    if (!m_line.isEmpty()) {
-        m_text.lines.append(m_line);
-        m_text.bytesThrough.append(m_bytes);
-        m_line.clear();
-    }
-    DocxText text = std::move(m_text);
-    m_text = DocxText();
-    m_bytes = 0;
+    if (!m_line.isEmpty())
+        m_ready.append(ReadyLine{std::move(m_line), false});
+    m_line = QString();
+    m_cutSearchedTo = 0;
     m_afterCr = false;
-    return text;
 }
 
-bool DocxTextExtractor::extract(const std::atomic_bool& stop,
-                                const std::function<void(qsizetype)>& afterRun)
+bool DocxLineBuilder::take(QString& line, bool& goesOn)
 {
-    for (;;) {
-        if (stop.load(std::memory_order_relaxed))
-            return false;
-        if (!m_reader.next(m_run))
-            return true;
-        m_builder.add(m_run);
-        if (afterRun)
-            afterRun(m_reader.position());
+    if (m_taken >= m_ready.size()) {
+        m_ready.clear();
+        m_taken = 0;
+        return false;
     }
+    ReadyLine& ready = m_ready[m_taken++];
+    line.swap(ready.text);
+    goesOn = ready.goesOn;
+    // The storage the caller's string had serves the next line: lines are not made anew.
+    if (m_line.isEmpty() && m_line.capacity() < ready.text.capacity()) {
+        m_line.swap(ready.text);
+        m_line.resize(0);
+    }
+    return true;
+}
+
+DocxText DocxTextOf(QByteArrayView xml)
+{
+    DocxRunReader reader(xml);
+    DocxLineBuilder builder;
+    DocxText text;
+    QString run;
+    bool goesOn = false;
+    for (bool more = true; more;) {
+        more = reader.next(run);
+        if (more)
+            builder.add(run);
+        else
+            builder.finish();
+        for (QString line; builder.take(line, goesOn);)
+            text.lines.append(line);
+    }
+    text.bytes = builder.textBytes();
+    return text;
 }
 
 QString DecodeXmlEscapes(QStringView s)

@@ -15,8 +15,8 @@ namespace {
 // The small members that lead to the chapters.
 constexpr qint64 kMaxPackageSize = 4194304;
 
-// A book's text, read line by line from one chapter to the next; a chapter is held as the
-// bytes inflated, and its lines are decoded one at a time.
+// A book's text, read line by line from one chapter to the next; a chapter is inflated a block
+// at a time as its lines are read.
 class EpubLines : public DocumentLines {
 public:
     EpubLines(const QString& path, QStringList chapters, qint64 size)
@@ -38,22 +38,36 @@ public:
 private:
     void readChapter(const QString& name)
     {
-        m_lines = ChapterLines(QByteArray());
         const qint64 limit = std::min(kMaxChapterSize, kMaxBookSize - m_position);
-        ZipArchive::Member chapter = m_archive.read(name, limit);
-        if (chapter.failure == ZipArchive::Failure::TooBig)
+        m_chapterName = name;
+        m_chapterStart = m_position;
+        m_chapterStream = m_archive.open(name, limit);
+        checkChapter();
+        m_lines = ChapterLines([this](char* data, qint64 size) {
+            const qint64 n = m_chapterStream.read(data, size);
+            checkChapter();
+            m_position = m_chapterStart + m_chapterStream.bytesRead();
+            return n;
+        });
+    }
+    // A chapter found too big or damaged ends the reading with an error; what was read of it
+    // stays counted.
+    void checkChapter() const
+    {
+        if (m_chapterStream.failure() == ZipArchive::Failure::TooBig)
             throw RunError{ErrorNumber::PathFileAccessError,
-                           QStringLiteral("The chapter %1 is too large").arg(name)};
-        if (chapter.failure != ZipArchive::Failure::None)
+                           QStringLiteral("The chapter %1 is too large").arg(m_chapterName)};
+        if (m_chapterStream.failure() != ZipArchive::Failure::None)
             throw RunError{ErrorNumber::PathFileAccessError,
-                           QStringLiteral("The chapter %1 cannot be read").arg(name)};
-        m_position += chapter.data.size();
-        m_lines = ChapterLines(std::move(chapter.data));
+                           QStringLiteral("The chapter %1 cannot be read").arg(m_chapterName)};
     }
 
     ZipArchive m_archive;
     QStringList m_chapters;
     qsizetype m_chapter = 0;
+    QString m_chapterName;
+    ZipArchive::Stream m_chapterStream;
+    qint64 m_chapterStart = 0; // the position where the chapter begins
     ChapterLines m_lines{QByteArray()};
     qint64 m_position = 0;
     qint64 m_size = 0;
@@ -146,10 +160,37 @@ QStringList epubChapters(const QByteArray& packageXml, const QString& packagePat
     return chapters;
 }
 
-ChapterLines::ChapterLines(QByteArray xhtml) : m_xhtml(std::move(xhtml))
+ChapterLines::ChapterLines(Source source) : m_source(std::move(source)) {}
+
+ChapterLines::ChapterLines(QByteArray xhtml) : m_buffer(std::move(xhtml)), m_sourceEnded(true) {}
+
+bool ChapterLines::fill(qsizetype end)
+{
+    constexpr qsizetype kBlock = 1 << 16;
+    while (m_base + m_buffer.size() < end && !m_sourceEnded) {
+        // What was handed out goes once it is at least half of what is held.
+        const qsizetype done = qsizetype(std::min<qint64>(m_next - m_base, m_buffer.size()));
+        if (done > 0 && done >= m_buffer.size() / 2) {
+            m_buffer.remove(0, done);
+            m_base += done;
+        }
+        const qsizetype held = m_buffer.size();
+        m_buffer.resize(held + kBlock);
+        const qint64 n = m_source ? m_source(m_buffer.data() + held, kBlock) : -1;
+        m_buffer.resize(held + std::max<qint64>(n, 0));
+        if (n <= 0)
+            m_sourceEnded = true;
+    }
+    return m_base + m_buffer.size() >= end;
+}
+
+void ChapterLines::skipHead()
 {
     // The head holds the title and the links, not the text.
-    const QByteArray head = m_xhtml.first(std::min<qsizetype>(m_xhtml.size(), 1 << 16)).toLower();
+    m_headSkipped = true;
+    constexpr qsizetype kHeadSearch = 1 << 16;
+    fill(kHeadSearch);
+    const QByteArray head = m_buffer.first(std::min(m_buffer.size(), kHeadSearch)).toLower();
     const qsizetype headEnd = head.indexOf("</head>");
     if (headEnd >= 0)
         m_next = headEnd + 7;
@@ -157,33 +198,40 @@ ChapterLines::ChapterLines(QByteArray xhtml) : m_xhtml(std::move(xhtml))
 
 bool ChapterLines::next(QString& line)
 {
+    if (!m_headSkipped)
+        skipHead();
     // Chapters are often written as one long line. Past this length a line also ends after a
     // tag's ">": a tag, a comment or an entity is a region of its own, ended by ">" or ";", so
     // no word and no region marker is cut, and memory holds a part of the chapter, not a copy.
     constexpr qsizetype kLongLine = 1 << 16;
-    const qsizetype n = m_xhtml.size();
-    if (m_next > n || n == 0)
+    // A chapter that ends with a line end ends with an empty line; an empty chapter has none.
+    if (!fill(m_next) || (m_next == 0 && !fill(1)))
         return false;
-    const char* data = m_xhtml.constData();
-    qsizetype end = m_next;
+    qint64 end = m_next;
     bool afterTag = false;
-    while (end < n && data[end] != '\n' && data[end] != '\r') {
-        if (data[end] == '>' && end - m_next >= kLongLine) {
+    for (;; ++end) {
+        if (end >= m_base + m_buffer.size() && !fill(end + 1))
+            break;
+        const char c = m_buffer[end - m_base];
+        if (c == '\n' || c == '\r')
+            break;
+        if (c == '>' && end - m_next >= kLongLine) {
             afterTag = true;
             ++end;
             break;
         }
-        ++end;
     }
+    const char* data = m_buffer.constData() - m_base;
     DecodeUtf8LenientInto(QByteArrayView(data + m_next, end - m_next), line);
     repairDocumentLine(line);
     if (afterTag) {
         m_next = end;
         return true;
     }
-    m_next = end + 1;
-    if (end + 1 < n && data[end] == '\r' && data[end + 1] == '\n')
-        ++m_next;
+    // The next line begins after the line end, a CR LF taken whole.
+    const bool crLf =
+        fill(end + 2) && m_buffer[end - m_base] == '\r' && m_buffer[end + 1 - m_base] == '\n';
+    m_next = end + (crLf ? 2 : 1);
     return true;
 }
 

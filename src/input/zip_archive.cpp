@@ -6,15 +6,7 @@
 
 #include <algorithm>
 #include <limits>
-
-namespace {
-
-struct ZipFileCloser {
-    const ZipLibrary* zip;
-    void operator()(zip_file_t* f) const { zip->fclose(f); }
-};
-
-} // namespace
+#include <utility>
 
 ZipArchive::ZipArchive(const QString& path) : m_zip(LoadZipLibrary())
 {
@@ -56,42 +48,102 @@ qint64 ZipArchive::sizeOf(const QString& name) const
     return qint64(st.size);
 }
 
-ZipArchive::Member ZipArchive::read(const QString& name, qint64 limit, Names names) const
+ZipArchive::Stream::Stream(Stream&& other) noexcept
 {
-    const auto failed = [](Failure f) { return Member{QByteArray(), f}; };
+    *this = std::move(other);
+}
+
+ZipArchive::Stream& ZipArchive::Stream::operator=(Stream&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        m_zip = other.m_zip;
+        m_file = std::exchange(other.m_file, nullptr);
+        m_limit = other.m_limit;
+        m_declaredSize = other.m_declaredSize;
+        m_bytesRead = other.m_bytesRead;
+        m_failure = other.m_failure;
+    }
+    return *this;
+}
+
+ZipArchive::Stream::~Stream()
+{
+    close();
+}
+
+void ZipArchive::Stream::close()
+{
+    if (m_file)
+        m_zip->fclose(std::exchange(m_file, nullptr));
+}
+
+qint64 ZipArchive::Stream::read(char* data, qint64 size)
+{
+    if (m_failure != Failure::None)
+        return -1;
+    const zip_int64_t n = m_zip->read(m_file, data, zip_uint64_t(size));
+    if (n < 0) {
+        m_failure = Failure::Damaged;
+    } else {
+        m_bytesRead += n;
+        // The directory's size is only a hint: what is inflated decides.
+        if (m_bytesRead > m_limit)
+            m_failure = Failure::TooBig;
+    }
+    if (m_failure != Failure::None) {
+        close();
+        return -1;
+    }
+    return n;
+}
+
+ZipArchive::Stream ZipArchive::open(const QString& name, qint64 limit, Names names) const
+{
+    Stream stream;
+    stream.m_zip = m_zip;
+    stream.m_limit = limit;
     if (!m_archive)
-        return failed(Failure::NoArchive);
+        return stream;
     const qint64 index = indexOf(name, names);
+    stream.m_failure = Failure::Missing;
     if (index < 0)
-        return failed(Failure::Missing);
+        return stream;
     zip_stat_t st;
     m_zip->statInit(&st);
+    stream.m_failure = Failure::Damaged;
     if (m_zip->statIndex(m_archive, index, 0, &st) != 0)
-        return failed(Failure::Damaged);
+        return stream;
+    if ((st.valid & ZIP_STAT_SIZE) && st.size <= zip_uint64_t(std::numeric_limits<qint64>::max()))
+        stream.m_declaredSize = qint64(st.size);
     // Refused from the directory, before anything is inflated.
-    if ((st.valid & ZIP_STAT_SIZE) && st.size > zip_uint64_t(limit))
-        return failed(Failure::TooBig);
+    if ((st.valid & ZIP_STAT_SIZE) && st.size > zip_uint64_t(limit)) {
+        stream.m_failure = Failure::TooBig;
+        return stream;
+    }
+    stream.m_file = m_zip->fopenIndex(m_archive, index, 0);
+    if (stream.m_file)
+        stream.m_failure = Failure::None;
+    return stream;
+}
 
-    std::unique_ptr<zip_file_t, ZipFileCloser> member(m_zip->fopenIndex(m_archive, index, 0),
-                                                      ZipFileCloser{m_zip});
-    if (!member)
-        return failed(Failure::Damaged);
+ZipArchive::Member ZipArchive::read(const QString& name, qint64 limit, Names names) const
+{
+    Stream stream = open(name, limit, names);
     Member result;
     constexpr qsizetype kBlock = 1 << 16;
     // The directory's size is only a hint: what is inflated decides.
-    if (st.valid & ZIP_STAT_SIZE)
-        result.data.reserve(qsizetype(st.size) + kBlock);
+    if (stream.declaredSize() >= 0 && stream.failure() == Failure::None)
+        result.data.reserve(qsizetype(stream.declaredSize()) + kBlock);
     for (;;) {
         const qsizetype had = result.data.size();
         result.data.resize(had + kBlock);
-        const zip_int64_t n = m_zip->read(member.get(), result.data.data() + had, kBlock);
-        result.data.resize(had + std::max<zip_int64_t>(n, 0));
+        const qint64 n = stream.read(result.data.data() + had, kBlock);
+        result.data.resize(had + std::max<qint64>(n, 0));
         if (n < 0)
-            return failed(Failure::Damaged);
+            return Member{QByteArray(), stream.failure()};
         if (n == 0)
             break;
-        if (result.data.size() > limit)
-            return failed(Failure::TooBig);
     }
     return result;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 struct ZipLibrary;
+struct zip_file;
 
 // A zip archive open for reading its members into memory, within limits: a member's size in
 // the archive's directory is checked before anything is inflated, and inflating stops at the
@@ -20,6 +21,37 @@ public:
         Failure failure = Failure::None;
     };
 
+    // A member inflated a block at a time, within the same limits as read(): refused from the
+    // directory before anything is inflated, and failing with TooBig as soon as more than the
+    // limit comes out. Valid while its archive lives.
+    class Stream {
+    public:
+        Stream() = default;
+        Stream(Stream&&) noexcept;
+        Stream& operator=(Stream&&) noexcept;
+        ~Stream();
+
+        // None while the member can be read; once not None, reading gives nothing more.
+        Failure failure() const { return m_failure; }
+        // The inflated size the directory gives, a hint only (-1 when it gives none).
+        qint64 declaredSize() const { return m_declaredSize; }
+        // The bytes inflated so far.
+        qint64 bytesRead() const { return m_bytesRead; }
+        // Up to size bytes into data: the count, 0 at the end of the member, -1 on a failure.
+        qint64 read(char* data, qint64 size);
+
+    private:
+        friend class ZipArchive;
+        void close();
+
+        const ZipLibrary* m_zip = nullptr;
+        zip_file* m_file = nullptr;
+        qint64 m_limit = 0;
+        qint64 m_declaredSize = -1;
+        qint64 m_bytesRead = 0;
+        Failure m_failure = Failure::NoArchive;
+    };
+
     explicit ZipArchive(const QString& path);
     ~ZipArchive();
     ZipArchive(const ZipArchive&) = delete;
@@ -32,6 +64,8 @@ public:
     qint64 sizeOf(const QString& name) const;
     // A member inflated whole, at most limit bytes.
     Member read(const QString& name, qint64 limit, Names names = Names::Exact) const;
+    // A member opened to be inflated a block at a time, at most limit bytes.
+    Stream open(const QString& name, qint64 limit, Names names = Names::Exact) const;
 
 private:
     qint64 indexOf(const QString& name, Names names = Names::Exact) const;

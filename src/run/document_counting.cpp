@@ -8,7 +8,6 @@ void countDocumentLines(CountingRun& run, DocumentLines& lines, bool drawBar)
 {
     const bool caseSignificant = run.settings.CaseSignificant != 0;
     QString line;
-    QString scanLine;
     for (;;) {
         run.host.progress(
             RunProgress{lines.position(), drawBar ? lines.size() : 0, run.count.table.wordCount()});
@@ -17,14 +16,15 @@ void countDocumentLines(CountingRun& run, DocumentLines& lines, bool drawBar)
             break;
         if (line.isEmpty())
             continue;
-        // Room after the line lets the extractor read a few units past a word in one step.
-        scanLine.resize(0);
-        scanLine.reserve(line.size() + 16);
-        scanLine.append(line);
+        const bool goesOn = lines.lineGoesOn();
+        // Room after the line lets the extractor read a few units past a word in one step. The
+        // line is the document's to give: it is lower-cased and scanned where it is.
+        line.reserve(line.size() + 16);
         if (!caseSignificant)
-            LowerCaseExtInPlace(scanLine);
-        scanLine += u' ';
-        run.countLine(scanLine);
+            LowerCaseExtInPlace(line);
+        if (!goesOn)
+            line += u' ';
+        run.countLine(line, goesOn);
         // The window asked before it requested the stop: there is no second question.
         if (run.stopRequested)
             break;

@@ -87,20 +87,6 @@ void reportDocxFailure(CountingRun& run, DocxFailure failure, const QString& inp
     }
 }
 
-// A docx run that ends during its extraction: the window goes back to rest.
-bool endDocxRun(CountingRun& run)
-{
-    setOutput(run, QString());
-    run.stopRequested = false;
-    return false;
-}
-
-void tellDocxError(CountingRun& run, const QString& error, const QString& input)
-{
-    run.prompter.tell(error + QStringLiteral(" when processing ") + kCrLf + input,
-                      Icon::Exclamation, QStringLiteral("Error"));
-}
-
 // The decision on UTF-8 when the box and the file disagree; false when the user cancels. A head
 // that is valid UTF-8 decides without a question, unless the 7-bit rule stands against it; an
 // encoding chosen beforehand is kept without a question against a valid head or a chosen UTF-8.
@@ -169,37 +155,6 @@ RunError openError(const QFile& f)
     if (!fi.isReadable())
         return RunError{ErrorNumber::PermissionDenied, QStringLiteral("Permission denied")};
     return RunError{ErrorNumber::PathFileAccessError, f.errorString()};
-}
-
-// The text of a docx document, its runs taken one by one (the progress bar, when there is one,
-// follows them through a big document); false when the user stopped.
-bool extractDocxText(CountingRun& run, QByteArrayView xml, DocxText& text, bool drawBar)
-{
-    DocxTextExtractor extractor(xml);
-    std::atomic_bool stop = run.stopRequested.load();
-    const bool showProgress = drawBar && xml.size() > 1000000;
-    const auto afterRun = [&](qsizetype position) {
-        if (showProgress)
-            run.host.progress(RunProgress{position, xml.size(), run.count.table.wordCount()});
-        run.host.stopPoint();
-        stop = run.stopRequested.load();
-    };
-    while (!extractor.extract(stop, afterRun)) {
-        // A young run stops at once; an older one is asked first.
-        if (run.host.secondsElapsed() < 10)
-            return false;
-        const Answer a = run.prompter.ask(Message{
-            GetProgramText(TextId::DocumentTextSlow) + kCrLf +
-                GetProgramText(TextId::DoYouWantToStop),
-            Buttons::YesNo, Icon::None, GetProgramText(TextId::DocumentTextTitle), Answer::No});
-        if (a == Answer::Yes)
-            return false;
-        run.stopRequested = false;
-        stop = false;
-        run.host.elapsedTimePaused(false);
-    }
-    text = extractor.take();
-    return true;
 }
 
 // Where an HTML file's head is looked for: in the line numbered (from 0) as returned, or in every
@@ -300,13 +255,12 @@ struct PreparedInput {
     QString extension;
     bool decode = false;
     TextEncoding encoding = TextEncoding::Bytes;
-    DocxMember document;
+    std::unique_ptr<DocxDocument> document;
     OpenedDocument otherDocument; // an OpenDocument text, an EPUB book or a PDF
     // Standard input, its head taken to tell its encoding.
     std::unique_ptr<QFile> standardInput;
     std::unique_ptr<StreamWithHead> stream;
-    // The file's size, or a document's: of its XML until its text is extracted, then of the
-    // text. Unknown (0) for standard input.
+    // The file's size, or a document's: of its XML for a docx. Unknown (0) for standard input.
     qint64 size = 0;
     // The file's own size, which decides whether a progress bar is drawn.
     qint64 fileSize = 0;
@@ -323,20 +277,18 @@ bool prepareFile(CountingRun& run, const QString& input, PreparedInput& prepared
     if (prepared.kind == DocumentKind::Docx) {
         if (outputIsInput(run, input))
             return false;
-        // The document is inflated once: its size decides the questions, its text is counted.
-        DocxMember& document = prepared.document;
-        document = ReadDocumentXml(run.prompter, input, true);
-        // An empty document.xml is no Word document: nothing to count, and the user is told.
-        if (document.failure == DocxFailure::None && document.xml.isEmpty())
-            document.failure = DocxFailure::BadMember;
-        if (document.failure != DocxFailure::None) {
-            reportDocxFailure(run, document.failure, input);
+        // The size the zip directory gives decides the questions; the document is inflated
+        // once, as it is counted.
+        prepared.document = OpenDocumentXml(run.prompter, input, true);
+        const DocxFailure failure = prepared.document->failure();
+        if (failure != DocxFailure::None) {
+            reportDocxFailure(run, failure, input);
             host.inputSizeShown(InputSizeKind::DocumentText, QString());
             host.inputSizeShown(InputSizeKind::File, QString());
             host.elapsedTimeStopped();
             return false;
         }
-        prepared.size = document.xml.size();
+        prepared.size = prepared.document->declaredSize();
     } else if (prepared.kind != DocumentKind::Text) {
         host.inputSizeShown(InputSizeKind::DocumentText, QString());
         if (outputIsInput(run, input))
@@ -465,18 +417,17 @@ bool outputIsDocx(CountingRun& run)
 }
 
 // The window's state as the table is started: from here on the previous table is gone.
-void prepareWindow(CountingRun& run, bool docx)
+void prepareWindow(CountingRun& run)
 {
     RunHost& host = run.host;
     setOutput(run, kProcessing);
     host.inputSizeShown(InputSizeKind::Clipboard, QString());
     host.countersHidden();
-    if (!docx)
-        host.textReplaced(QString());
+    host.textReplaced(QString());
 }
 
 // Counts the words of a prepared input into the run's table (started before). False when a
-// docx run ended during its extraction (the window is then at rest). Read errors are thrown.
+// document proved unreadable on the way (the user was told why). Read errors are thrown.
 bool countPrepared(CountingRun& run, PreparedInput& input)
 {
     RunHost& host = run.host;
@@ -487,27 +438,25 @@ bool countPrepared(CountingRun& run, PreparedInput& input)
         host.progress(RunProgress{0, input.size, 0});
 
     if (input.kind == DocumentKind::Docx) {
-        setOutput(run, QStringLiteral("Processing input file ...") + kCrLf + kCrLf);
-        DocxText text;
-        bool extracted = false;
-        try {
-            extracted = extractDocxText(run, input.document.xml, text, drawBar);
-        } catch (const std::bad_alloc&) {
-            tellDocxError(run, QStringLiteral("Out of memory"), input.path);
-            run.stopRequested = true;
-        }
-        input.document = DocxMember();
-        if (!extracted || run.stopRequested)
-            return endDocxRun(run);
-        setOutput(run, QString());
-        // The counters measure the text as the lines that are counted, in UTF-8.
-        input.size = text.size();
-        host.inputSizeShown(InputSizeKind::DocumentText,
-                            QStringLiteral("Text: ") + FormatFileSize(input.size));
-        DocxTextLines lines(std::move(text));
+        DocxLines lines(std::move(input.document), run.longLineBytes, run.scanner().cutChars());
         countDocumentLines(run, lines, drawBar);
+        // A member that proved too big or damaged while it was inflated is refused as it would
+        // have been before: what was counted of it is not listed on its own.
+        if (const DocxFailure failure = lines.failure(); failure != DocxFailure::None) {
+            reportDocxFailure(run, failure, input.path);
+            return false;
+        }
+        // The counters measure the text as the lines that were counted, in UTF-8.
+        host.inputSizeShown(InputSizeKind::DocumentText,
+                            QStringLiteral("Text: ") + FormatFileSize(lines.textBytes()));
     } else if (input.otherDocument.lines) {
-        countDocumentLines(run, *input.otherDocument.lines, drawBar);
+        DocumentLines& lines = *input.otherDocument.lines;
+        countDocumentLines(run, lines, drawBar);
+        // A document found unreadable on the way is refused as it would have been on opening.
+        if (const std::optional<Message> refusal = lines.refusal()) {
+            run.prompter.ask(*refusal);
+            return false;
+        }
     } else if (input.stream) {
         readLines(run, *input.stream, input.encoding, input.decode, input.extension, 0);
     } else {
@@ -542,7 +491,7 @@ bool countFile(CountingRun& run)
         return refuse(run);
 
     // Preparation: from here on the previous table is gone and the result is true.
-    prepareWindow(run, prepared.kind == DocumentKind::Docx);
+    prepareWindow(run);
     const bool suppressWordsOnEntry = host.suppressWords();
     run.startTable();
     run.stopRequested = false;
@@ -550,7 +499,7 @@ bool countFile(CountingRun& run)
 
     try {
         if (!countPrepared(run, prepared))
-            return false;
+            return refuse(run);
     } catch (const RunError& e) {
         ReportRunError(run.errorReport(), e, RunActivity::ReadingInputFile);
     } catch (const std::bad_alloc&) {
@@ -584,7 +533,7 @@ bool countInputs(CountingRun& run)
     if (!settleLargeInput(run, totalSize, inputs) || outputIsDocx(run))
         return refuse(run);
 
-    prepareWindow(run, false);
+    prepareWindow(run);
     const bool suppressWordsOnEntry = host.suppressWords();
     // Each input settles its own encoding from the choice the run started with.
     const int utf8OnEntry = run.settings.UTF8;
@@ -604,9 +553,12 @@ bool countInputs(CountingRun& run)
                 ++run.inputsSkipped;
                 continue;
             }
-            if (!countPrepared(run, prepared))
-                return false;
-            ++run.inputsCounted;
+            // A docx refused on the way is skipped; what was read of it stays counted, as after
+            // an error.
+            if (countPrepared(run, prepared))
+                ++run.inputsCounted;
+            else
+                ++run.inputsSkipped;
         } catch (const RunError& e) {
             // What was read of it before the error stays counted.
             ReportRunError(run.errorReport(), e, RunActivity::ReadingInputFile);

@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QThread>
 
 #include <system_error>
 
@@ -25,25 +24,6 @@ qsizetype lastSeparator(const QString& path)
     return path.lastIndexOf(u'/');
 #endif
 }
-
-bool isSeparator(QChar c)
-{
-#ifdef Q_OS_WIN
-    return c == u'/' || c == u'\\';
-#else
-    return c == u'/';
-#endif
-}
-
-// Whether anything (file, folder, link, even a dangling one) has this name.
-bool entryExists(const QString& path)
-{
-    std::error_code ec;
-    return std::filesystem::exists(std::filesystem::symlink_status(ToFsPath(path), ec));
-}
-
-const QFileDevice::Permissions kOwnerOnly =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
 } // namespace
 
@@ -177,98 +157,6 @@ QString ReadFirstLines(const QString& path, int lineLimit, QString& errDescripti
     if (lineCount < lineLimit)
         endLine();
     return result;
-}
-
-bool DeleteFileForce(const QString& path, bool clearHidden, bool clearReadOnly, bool clearSystem)
-{
-    (void)clearHidden; // no hidden or system attributes on this platform
-    (void)clearSystem;
-    if (!entryExists(path))
-        return true;
-    if (clearReadOnly) {
-        QFile f(path);
-        const QFileInfo fi(path);
-        if (!fi.isSymLink() && !(f.permissions() & QFileDevice::WriteOwner))
-            f.setPermissions(f.permissions() | QFileDevice::WriteOwner);
-    }
-    for (int attempt = 1; attempt <= 4; ++attempt) {
-        if (QFile::remove(path) || !entryExists(path))
-            return true;
-        if (attempt < 4)
-            QThread::msleep(500);
-    }
-    return false;
-}
-
-bool DeleteFolderTree(const QString& path, bool force, QString& errDescription)
-{
-    QString p = path;
-    while (p.size() >= 2 && isSeparator(p.back()))
-        p.chop(1);
-    errDescription.clear();
-    const std::filesystem::path fsPath = ToFsPath(p);
-    std::error_code ec;
-    if (!std::filesystem::is_directory(std::filesystem::symlink_status(fsPath, ec))) {
-        errDescription = QStringLiteral("Path not found");
-        return false;
-    }
-    std::filesystem::remove_all(fsPath, ec);
-    if (ec && force) {
-        // Folders without write permission keep their contents; open them up and try again.
-        std::error_code walk;
-        std::filesystem::permissions(fsPath, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, walk);
-        for (auto it = std::filesystem::recursive_directory_iterator(fsPath, walk);
-             !walk && it != std::filesystem::recursive_directory_iterator(); it.increment(walk)) {
-            if (it->is_directory(walk) && !it->is_symlink(walk))
-                std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                             std::filesystem::perm_options::add, walk);
-        }
-        ec.clear();
-        std::filesystem::remove_all(fsPath, ec);
-    }
-    if (ec) {
-        errDescription = QString::fromStdString(ec.message());
-        return false;
-    }
-    return true;
-}
-
-QString TempFolderRoot()
-{
-    QString root = QCoreApplication::applicationName().isEmpty()
-                       ? QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
-                             QStringLiteral("/kvtcount")
-                       : QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    if (root.isEmpty() || !QDir::isAbsolutePath(root))
-        return {};
-    if (!QDir().mkpath(root))
-        return {};
-    QFile::setPermissions(root, kOwnerOnly);
-    return QDir::toNativeSeparators(root);
-}
-
-QString CreateNumberedFolder(const QString& base, bool trailingSeparator)
-{
-    const QString root = TempFolderRoot();
-    if (root.isEmpty())
-        return {};
-    for (int i = 1; i <= 999; ++i) {
-        QString candidate =
-            root + QDir::separator() + base + QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'));
-        if (entryExists(candidate))
-            continue;
-        // mkdir fails when the name was taken meanwhile: never reuse someone else's folder.
-        if (!QDir().mkdir(candidate, kOwnerOnly)) {
-            if (entryExists(candidate))
-                continue;
-            return {};
-        }
-        if (trailingSeparator)
-            candidate += QDir::separator();
-        return candidate;
-    }
-    return {};
 }
 
 QString GetSpecialFolderPath(int csidl)

@@ -34,15 +34,6 @@ std::filesystem::path ToFsPath(const QString& path);
 QString ReadFirstLines(const QString& path, int lineLimit, QString& errDescription, int& errNumber,
                        int& lineCount);
 
-// Deletes a file, clearing its read-only state first; retries four times, 500 ms apart.
-bool DeleteFileForce(const QString& path, bool clearHidden, bool clearReadOnly, bool clearSystem);
-// Deletes a folder with everything in it (symbolic links are removed, never followed).
-bool DeleteFolderTree(const QString& path, bool force, QString& errDescription);
-
-// The private per-user folder that holds the numbered temporary folders (mode 0700).
-QString TempFolderRoot();
-// Makes root/base001 .. root/base999 (first free number) with mode 0700; "" when none can be made.
-QString CreateNumberedFolder(const QString& base, bool trailingSeparator);
 // The folder of a shell special-folder number; 26 (application data) is the XDG config folder.
 QString GetSpecialFolderPath(int csidl);
 // The path of file in folder of the user's application-data folder, creating that folder.

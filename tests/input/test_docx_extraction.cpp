@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -34,14 +36,28 @@ QStringList runsOf(const QByteArray& body)
 DocxText linesOf(const QStringList& runs)
 {
     DocxLineBuilder builder;
-    for (const QString& run : runs)
+    DocxText text;
+    QString line;
+    bool goesOn = false;
+    const auto takeReady = [&] {
+        while (builder.take(line, goesOn)) {
+            EXPECT_FALSE(goesOn);
+            text.lines.append(line);
+        }
+    };
+    for (const QString& run : runs) {
         builder.add(run);
-    return builder.take();
+        takeReady();
+    }
+    builder.finish();
+    takeReady();
+    text.bytes = builder.textBytes();
+    return text;
 }
 
 // The lines a file reader gives for runs once they are written as a text file: each run as
 // UTF-8, CR LF after those that end with "." (trailing spaces aside). The lines a docx gives
-// the scanner must be these, and the byte counts the progress and size labels show.
+// the scanner must be these, and the size the size label shows that of the file.
 DocxText linesThroughAFile(const QStringList& runs)
 {
     QByteArray bytes;
@@ -58,13 +74,38 @@ DocxText linesThroughAFile(const QStringList& runs)
     LineReader reader(buffer, 7); // a small block: line ends fall across blocks too
     DocxText text;
     QByteArray line;
-    while (reader.readLine(line)) {
+    while (reader.readLine(line))
         text.lines.append(QString::fromUtf8(line));
-        // A CR LF whose LF starts the next block is counted once the reader has looked there.
-        reader.atEnd();
-        text.bytesThrough.append(reader.bytesRead());
-    }
+    text.bytes = bytes.size();
     return text;
+}
+
+// The member word/document.xml of a docx inflated whole, through the document's reading.
+QByteArray inflated(DocxDocument& document)
+{
+    QByteArray xml;
+    char block[4096];
+    for (qint64 n; (n = document.read(block, sizeof block)) > 0;)
+        xml.append(block, n);
+    return xml;
+}
+
+// The runs of an XML coming from its source in blocks of blockSize bytes at most.
+QStringList runsInBlocks(const QByteArray& xml, qsizetype blockSize)
+{
+    qsizetype from = 0;
+    DocxRunReader reader([&](char* into, qint64 room) {
+        const qsizetype n = std::min({blockSize, qsizetype(room), xml.size() - from});
+        std::memcpy(into, xml.constData() + from, size_t(n));
+        from += n;
+        return qint64(n);
+    });
+    QStringList runs;
+    for (QString run; reader.next(run);)
+        runs.append(run);
+    EXPECT_EQ(reader.position(), xml.size());
+    EXPECT_EQ(from, xml.size());
+    return runs;
 }
 
 class DocxTest : public ::testing::Test {
@@ -143,10 +184,28 @@ TEST(DocxRuns, OneRunAtATime)
         {"no separator before the end of the document",
          "<w:p><w:r><w:t>last</w:t></w:r></w:p>",
          {"last"}},
+        // XML no word processor writes: what the reader makes of it stays the same.
+        {"a closer before the next opener ends the text",
+         "<w:p><w:r><w:t>one</w:t></w:p><w:t>two</w:t></w:t><w:t>three</w:t></w:r></w:p>",
+         {"one ", "two"}},
+        {"an opener whose first > is a closer's is passed over",
+         "<w:p><w:r><w:t a</w:t><w:t>kept</w:t></w:r></w:p>",
+         {"kept"}},
+        {"an opener inside a run is part of its text",
+         "<w:p><w:r><w:t>a<w:t>b</w:t><w:t>c</w:t></w:r></w:p>",
+         {"a<w:t>b", "c"}},
+        {"a run without a closer is not read",
+         "<w:p><w:r><w:t>first</w:t><w:br/><w:t>open",
+         {"first "}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(runsOf(c.body), c.expected);
+        // The XML as it is inflated, in blocks that cut tags, escapes and letters anywhere.
+        for (qsizetype blockSize : {1, 2, 3, 5, 7, 64}) {
+            SCOPED_TRACE(blockSize);
+            EXPECT_EQ(runsInBlocks(DocumentXml(c.body), blockSize), c.expected);
+        }
     }
 }
 
@@ -205,22 +264,52 @@ TEST(DocxLines, TheLinesAndSizesOfTheTextWrittenAsAFile)
         EXPECT_EQ(text.lines, c.lines);
         const DocxText file = linesThroughAFile(c.runs);
         EXPECT_EQ(text.lines, file.lines);
-        EXPECT_EQ(text.bytesThrough, file.bytesThrough);
-        EXPECT_EQ(text.lines.size(), text.bytesThrough.size());
+        EXPECT_EQ(text.bytes, file.bytes);
     }
 
     // The size of the text as the file it used to be written to.
     const DocxText text = linesOf({"Hello", " world ", "Next. ", "caf\u00e9.", "end"});
-    EXPECT_EQ(text.size(), QByteArray("Hello world Next. \r\ncaf\xC3\xA9.\r\nend").size());
-    EXPECT_EQ(text.bytesThrough, (QList<qint64>{20, 28, 31}));
-    EXPECT_EQ(linesOf({}).size(), 0);
+    EXPECT_EQ(text.bytes, QByteArray("Hello world Next. \r\ncaf\xC3\xA9.\r\nend").size());
+    EXPECT_EQ(linesOf({}).bytes, 0);
+}
 
-    // A builder starts afresh after take().
-    DocxLineBuilder builder;
-    builder.add(u"a.\r");
-    builder.take();
-    builder.add(u"\nb");
-    EXPECT_EQ(builder.take().lines, (QStringList{"", "b"}));
+TEST(DocxLines, ALongLineComesInPiecesThatJoinIntoIt)
+{
+    CutChars cuts{};
+    cuts[' '] = cuts[','] = true;
+    const QString line = QStringLiteral("alpha beta,gamma  delta x1 y2,z3 ") + QString(30, u'w') +
+                         QStringLiteral(" ok \u00e9t\u00e9 end");
+    const auto asciiAlnum = [](QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); };
+    for (const qsizetype limit : {1000, 12, 3}) {
+        SCOPED_TRACE(limit);
+        DocxLineBuilder builder(limit, cuts);
+        // The line comes in runs of a few characters, the next line after a period.
+        for (qsizetype i = 0; i < line.size(); i += 5)
+            builder.add(QStringView(line).sliced(i, std::min<qsizetype>(5, line.size() - i)));
+        builder.add(u".");
+        builder.add(u"next");
+        builder.finish();
+        QStringList pieces;
+        QString piece;
+        bool goesOn = true;
+        while (goesOn && builder.take(piece, goesOn))
+            pieces.append(piece);
+        EXPECT_FALSE(goesOn);
+        EXPECT_EQ(pieces.join(QString()), line + u'.');
+        EXPECT_EQ(pieces.size() == 1, limit == 1000);
+        // Each cut lies after a cut character and before two ASCII letters or digits; a piece
+        // is longer than the limit only where no cut lies within it (the run of w).
+        for (qsizetype k = 0; k + 1 < pieces.size(); ++k) {
+            SCOPED_TRACE(pieces[k].toStdString());
+            EXPECT_TRUE(cuts[pieces[k].back().unicode()]);
+            EXPECT_TRUE(asciiAlnum(pieces[k + 1][0]) && asciiAlnum(pieces[k + 1][1]));
+            EXPECT_TRUE(pieces[k].size() <= std::max<qsizetype>(limit, 5) + 5 ||
+                        pieces[k].contains(QString(30, u'w')));
+        }
+        EXPECT_TRUE(builder.take(piece, goesOn));
+        EXPECT_EQ(piece, QStringLiteral("next"));
+        EXPECT_FALSE(builder.take(piece, goesOn));
+    }
 }
 
 TEST_F(DocxTest, FixturesGiveTheirText)
@@ -244,20 +333,20 @@ TEST_F(DocxTest, FixturesGiveTheirText)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const DocxMember document = ReadDocumentXml(prompter, FixturePath(c.name), true);
-        ASSERT_EQ(document.failure, DocxFailure::None);
-        ASSERT_FALSE(document.xml.isEmpty());
+        const std::unique_ptr<DocxDocument> document =
+            OpenDocumentXml(prompter, FixturePath(c.name), true);
+        ASSERT_EQ(document->failure(), DocxFailure::None);
+        const QByteArray xml = inflated(*document);
+        ASSERT_EQ(document->failure(), DocxFailure::None);
+        ASSERT_FALSE(xml.isEmpty());
         QStringList runs;
-        DocxRunReader reader(document.xml);
+        DocxRunReader reader(xml);
         for (QString run; reader.next(run);)
             runs.append(run);
 
-        const std::atomic_bool stop = false;
-        DocxTextExtractor extractor(document.xml);
-        EXPECT_TRUE(extractor.extract(stop));
-        const DocxText text = extractor.take();
+        const DocxText text = DocxTextOf(xml);
         EXPECT_EQ(text.lines, linesThroughAFile(runs).lines);
-        EXPECT_EQ(text.bytesThrough, linesThroughAFile(runs).bytesThrough);
+        EXPECT_EQ(text.bytes, linesThroughAFile(runs).bytes);
         const QString joined = text.lines.join(QString());
         EXPECT_EQ(joined, runs.join(QString()));
         for (const QString& part : c.contains)
@@ -287,9 +376,11 @@ TEST_F(DocxTest, BadArchivesAreRefused)
 
     for (const char* name : {"nodoc.docx", "truncated.docx", "fake.docx", "corrupt.docx"}) {
         SCOPED_TRACE(name);
-        const DocxMember document = ReadDocumentXml(prompter, path(QString::fromUtf8(name)), true);
-        EXPECT_EQ(document.failure, DocxFailure::BadMember);
-        EXPECT_TRUE(document.xml.isEmpty());
+        const std::unique_ptr<DocxDocument> document =
+            OpenDocumentXml(prompter, path(QString::fromUtf8(name)), true);
+        // A damaged member is found as it is inflated: what came out of it is not to be trusted.
+        document->readToEnd();
+        EXPECT_EQ(document->failure(), DocxFailure::BadMember);
     }
     EXPECT_TRUE(prompter.messages.isEmpty());
 }
@@ -315,8 +406,12 @@ TEST_F(DocxTest, TheDirectorysSizeIsCheckedBeforeInflating)
     const QByteArray huge(kMaxDocumentXmlSize + 1, 'a'); // compresses to a few kilobytes
     ASSERT_TRUE(WriteZip(path("huge.docx"), {{"word/document.xml", huge}}));
     ASSERT_LT(QFileInfo(path("huge.docx")).size(), 100000);
-    const DocxMember document = ReadDocumentXml(prompter, path("huge.docx"), true);
-    EXPECT_EQ(document.failure, DocxFailure::TooBig);
+    const std::unique_ptr<DocxDocument> document =
+        OpenDocumentXml(prompter, path("huge.docx"), true);
+    EXPECT_EQ(document->failure(), DocxFailure::TooBig);
+    char block[16];
+    EXPECT_EQ(document->read(block, sizeof block), -1);
+    EXPECT_EQ(document->bytesRead(), 0);
     EXPECT_TRUE(prompter.messages.isEmpty());
 
     // A directory that claims more than the limit is believed without inflating anything: the
@@ -325,7 +420,9 @@ TEST_F(DocxTest, TheDirectorysSizeIsCheckedBeforeInflating)
     QByteArray zip = ReadBytes(path("boast.docx"));
     patchInflatedSize(zip, 200000);
     ASSERT_TRUE(WriteBytes(path("boast.docx"), zip));
-    EXPECT_EQ(InflateDocumentXml(path("boast.docx"), 100000).failure, DocxFailure::TooBig);
+    DocxDocument boast(path("boast.docx"), 100000);
+    EXPECT_EQ(boast.failure(), DocxFailure::TooBig);
+    EXPECT_EQ(boast.bytesRead(), 0);
 }
 
 TEST_F(DocxTest, InflatingStopsAtTheLimitWhenTheDirectoryUnderstatesTheSize)
@@ -336,13 +433,17 @@ TEST_F(DocxTest, InflatingStopsAtTheLimitWhenTheDirectoryUnderstatesTheSize)
     patchInflatedSize(zip, 1000);
     ASSERT_TRUE(WriteBytes(path("liar.docx"), zip));
 
-    const DocxMember limited = InflateDocumentXml(path("liar.docx"), 100000);
-    EXPECT_EQ(limited.failure, DocxFailure::TooBig);
-    EXPECT_TRUE(limited.xml.isEmpty());
+    DocxDocument limited(path("liar.docx"), 100000);
+    EXPECT_EQ(limited.failure(), DocxFailure::None);
+    EXPECT_EQ(limited.declaredSize(), 1000);
+    limited.readToEnd();
+    EXPECT_EQ(limited.failure(), DocxFailure::TooBig);
+    // Inflating stopped with the block that passed the limit.
+    EXPECT_LE(limited.bytesRead(), 100000 + 65536);
     // Under the real limit the member is read whole, whatever the directory said.
-    const DocxMember whole = InflateDocumentXml(path("liar.docx"));
-    EXPECT_EQ(whole.failure, DocxFailure::None);
-    EXPECT_EQ(whole.xml, content);
+    DocxDocument whole(path("liar.docx"));
+    EXPECT_EQ(inflated(whole), content);
+    EXPECT_EQ(whole.failure(), DocxFailure::None);
 }
 
 TEST_F(DocxTest, SizeLimits)
@@ -354,7 +455,8 @@ TEST_F(DocxTest, SizeLimits)
         DocxFailure failure;
     };
     const Case cases[] = {
-        {"empty member", 0, false, DocxFailure::None},
+        // An empty document.xml is no Word document: nothing to count, and the user is told.
+        {"empty member", 0, false, DocxFailure::BadMember},
         {"at the question's limit", kBigDocumentXmlSize, false, DocxFailure::None},
         {"past the question's limit", kBigDocumentXmlSize + 1, true, DocxFailure::None},
         {"at the limit", kMaxDocumentXmlSize, true, DocxFailure::None},
@@ -365,10 +467,15 @@ TEST_F(DocxTest, SizeLimits)
         ASSERT_TRUE(WriteZip(path("s.docx"), {{"word/document.xml", QByteArray(c.size, 'c')}}));
         prompter.messages.clear();
         prompter.answers = {Answer::Yes};
-        const DocxMember document = ReadDocumentXml(prompter, path("s.docx"), true);
-        EXPECT_EQ(document.failure, c.failure);
-        EXPECT_EQ(document.xml.size(), c.failure == DocxFailure::None ? c.size : 0);
+        const std::unique_ptr<DocxDocument> document =
+            OpenDocumentXml(prompter, path("s.docx"), true);
+        // Refused before anything is inflated.
+        EXPECT_EQ(document->failure(), c.failure);
         EXPECT_EQ(prompter.messages.size(), c.asked ? 1 : 0);
+        if (c.failure == DocxFailure::None) {
+            EXPECT_EQ(inflated(*document).size(), c.size);
+            EXPECT_EQ(document->failure(), DocxFailure::None);
+        }
     }
 }
 
@@ -379,9 +486,7 @@ TEST_F(DocxTest, BigDocumentNeedsConsent)
     const QString p = path("big.docx");
 
     prompter.answers = {Answer::No};
-    const DocxMember declined = ReadDocumentXml(prompter, p, true);
-    EXPECT_EQ(declined.failure, DocxFailure::Declined);
-    EXPECT_TRUE(declined.xml.isEmpty());
+    EXPECT_EQ(OpenDocumentXml(prompter, p, true)->failure(), DocxFailure::Declined);
     ASSERT_EQ(prompter.messages.size(), 1);
     EXPECT_EQ(prompter.messages[0].prompt,
               p + kCrLf + "is rather large.  It may take a while to scan." + kCrLf +
@@ -393,43 +498,12 @@ TEST_F(DocxTest, BigDocumentNeedsConsent)
 
     prompter.messages.clear();
     prompter.answers = {Answer::Yes};
-    EXPECT_EQ(ReadDocumentXml(prompter, p, true).xml, big);
+    EXPECT_EQ(inflated(*OpenDocumentXml(prompter, p, true)), big);
     EXPECT_EQ(prompter.messages.size(), 1);
 
     prompter.messages.clear();
-    EXPECT_EQ(ReadDocumentXml(prompter, p, false).xml, big);
+    EXPECT_EQ(inflated(*OpenDocumentXml(prompter, p, false)), big);
     EXPECT_TRUE(prompter.messages.isEmpty());
-}
-
-TEST(DocxExtractor, StopsBetweenRunsAndGoesOnWhereItStopped)
-{
-    QByteArray body;
-    for (int i = 0; i < 5; ++i)
-        body += "<w:p><w:r><w:t>word" + QByteArray::number(i) + ".</w:t></w:r></w:p>";
-    const QByteArray xml = DocumentXml(body);
-
-    std::atomic_bool stop = true;
-    DocxTextExtractor extractor(xml);
-    // Set before the first run: nothing is taken.
-    EXPECT_FALSE(extractor.extract(stop));
-    EXPECT_TRUE(extractor.take().lines.isEmpty());
-
-    stop = false;
-    QList<qsizetype> positions;
-    const auto stopAfterTwo = [&](qsizetype position) {
-        positions.append(position);
-        if (positions.size() == 2)
-            stop = true;
-    };
-    EXPECT_FALSE(extractor.extract(stop, stopAfterTwo));
-    EXPECT_EQ(positions.size(), 2);
-    stop = false;
-    EXPECT_TRUE(extractor.extract(stop, stopAfterTwo));
-    ASSERT_EQ(positions.size(), 5);
-    EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
-    EXPECT_EQ(positions.last(), xml.indexOf("</w:t></w:r></w:p></w:body>") + 6);
-    EXPECT_EQ(extractor.take().lines,
-              (QStringList{"word0. ", "word1. ", "word2. ", "word3. ", "word4."}));
 }
 
 } // namespace

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -89,6 +92,21 @@ QStringList chapterLines(const QByteArray& xhtml)
     QString line;
     while (chapter.next(line))
         all << line;
+    // The chapter as it is inflated, in blocks that cut lines, line ends and letters anywhere.
+    for (qsizetype blockSize : {1, 2, 7, 4096}) {
+        SCOPED_TRACE(blockSize);
+        qsizetype from = 0;
+        ChapterLines inBlocks([&](char* into, qint64 room) {
+            const qsizetype n = std::min({blockSize, qsizetype(room), xhtml.size() - from});
+            std::memcpy(into, xhtml.constData() + from, size_t(n));
+            from += n;
+            return qint64(n);
+        });
+        QStringList lines;
+        while (inBlocks.next(line))
+            lines << line;
+        EXPECT_EQ(lines, all);
+    }
     return all;
 }
 
@@ -98,6 +116,8 @@ TEST(EpubPackage, ChapterLinesBeginAfterTheHead)
               (QStringList{"", "<body><p>café  --  one</p>", "<p>two</p></body></html>", ""}));
     // Without a head the whole chapter is text.
     EXPECT_EQ(chapterLines("<p>a</p>\r<p>b</p>"), (QStringList{"<p>a</p>", "<p>b</p>"}));
+    EXPECT_EQ(chapterLines("a\r\n\r\nb\n\rc\r"), (QStringList{"a", "", "b", "", "c", ""}));
+    EXPECT_EQ(chapterLines(""), QStringList());
     // A long line ends after a tag once it is long enough, never inside a word.
     const QByteArray words = QByteArray("word ").repeated(20000);
     const QStringList parts = chapterLines("<p>" + words + "end</p><p>" + words + "</p>");

@@ -19,8 +19,27 @@ const QString kCrLf = QStringLiteral("\r\n");
 QStringList linesOf(const QByteArray& body)
 {
     QString error;
-    const QStringList lines = odtContentLines(OdtContent(body), error);
+    const QByteArray xml = OdtContent(body);
+    const QStringList lines = odtContentLines(xml, error);
     EXPECT_EQ(error, QString());
+    // The XML as it is inflated, in blocks that cut tags and letters anywhere.
+    for (qsizetype blockSize : {1, 3, 7, 100}) {
+        SCOPED_TRACE(blockSize);
+        OdtParagraphReader reader;
+        QStringList inBlocks;
+        QString line;
+        for (qsizetype from = 0; from < xml.size(); from += blockSize) {
+            reader.addData(xml.mid(from, blockSize));
+            while (reader.next(line))
+                inBlocks << line;
+            EXPECT_EQ(reader.error(), QString());
+        }
+        reader.finish();
+        while (reader.next(line))
+            inBlocks << line;
+        EXPECT_EQ(reader.error(), QString());
+        EXPECT_EQ(inBlocks, lines);
+    }
     return lines;
 }
 
@@ -133,6 +152,8 @@ TEST_F(OdtFileTest, RefusalsSayWhy)
         const char* name;
         QString prompt;
         QString title;
+        // Found as content.xml is read, the lines it gave so far ended by the refusal.
+        bool onTheWay = false;
     };
     const Case cases[] = {
         {"nocontent.odt",
@@ -143,9 +164,9 @@ TEST_F(OdtFileTest, RefusalsSayWhy)
          cannot + path("malformed.odt") + kCrLf + kCrLf +
              QStringLiteral("Its content.xml cannot be read: Namespace prefix 'office' not "
                             "declared (line 1)."),
-         QStringLiteral("Bad file")},
+         QStringLiteral("Bad file"), true},
         {"huge.odt", path("huge.odt") + tooLarge, QStringLiteral("File too big")},
-        {"liar.odt", path("liar.odt") + tooLarge, QStringLiteral("File too big")},
+        {"liar.odt", path("liar.odt") + tooLarge, QStringLiteral("File too big"), true},
         {"notzip.odt",
          cannot + path("notzip.odt") + kCrLf + kCrLf +
              QStringLiteral("It is not a zip archive that can be read."),
@@ -154,10 +175,16 @@ TEST_F(OdtFileTest, RefusalsSayWhy)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const OpenedDocument opened = openOdt(path(c.name));
-        EXPECT_FALSE(opened.lines);
-        ASSERT_TRUE(opened.refusal);
-        EXPECT_EQ(opened.refusal->prompt, c.prompt);
-        EXPECT_EQ(opened.refusal->title, c.title);
+        std::optional<Message> refusal = opened.refusal;
+        EXPECT_EQ(bool(opened.lines), c.onTheWay);
+        if (opened.lines) {
+            EXPECT_FALSE(opened.lines->refusal());
+            AllLines(*opened.lines);
+            refusal = opened.lines->refusal();
+        }
+        ASSERT_TRUE(refusal);
+        EXPECT_EQ(refusal->prompt, c.prompt);
+        EXPECT_EQ(refusal->title, c.title);
     }
 }
 

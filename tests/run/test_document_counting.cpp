@@ -18,6 +18,12 @@
 
 namespace {
 
+// The cache folder of the test program: a document run puts nothing there.
+QString cacheFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+}
+
 // The PDF module is found beside the program, as the built programs find it.
 int argc = 1;
 char arg0[] = "test_run_document_counting";
@@ -33,16 +39,16 @@ protected:
         QStandardPaths::setTestModeEnabled(true);
         QCoreApplication::setApplicationName(
             QStringLiteral("kvtcount-test-documents-%1").arg(QCoreApplication::applicationPid()));
-        QDir(TempFolderRoot()).removeRecursively();
+        QDir(cacheFolder()).removeRecursively();
         t.settings.IgnoreNoVowel = 0;
     }
     void TearDown() override
     {
         // Nothing of a document is ever put in the cache folder.
         EXPECT_TRUE(
-            QDir(TempFolderRoot())
+            QDir(cacheFolder())
                 .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
-        QDir(TempFolderRoot()).removeRecursively();
+        QDir(cacheFolder()).removeRecursively();
     }
     bool run(const QString& input)
     {

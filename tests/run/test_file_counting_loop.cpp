@@ -3,6 +3,7 @@
 #include "file_helpers.h"
 #include "input/docx_extraction.h"
 #include "input/text_file_type.h"
+#include "input/zip_archive.h"
 #include "support/files.h"
 #include "support/program_text.h"
 #include "test_run.h"
@@ -21,6 +22,12 @@
 #include <unistd.h>
 
 namespace {
+
+// The cache folder of the test program: a document run puts nothing there.
+QString cacheFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+}
 
 const QString kCrLf = QStringLiteral("\r\n");
 
@@ -62,7 +69,7 @@ protected:
         // A cache folder of this process's own: test programs (and builds) run side by side.
         QCoreApplication::setApplicationName(
             QStringLiteral("kvtcount-test-loop-%1").arg(QCoreApplication::applicationPid()));
-        QDir(TempFolderRoot()).removeRecursively();
+        QDir(cacheFolder()).removeRecursively();
         counting.stopPointsWhileScanning = true;
         host.setSuppressWords(true);
         host.suppressWordsChanges = 0;
@@ -70,10 +77,10 @@ protected:
     void TearDown() override
     {
         EXPECT_TRUE(
-            QDir(TempFolderRoot())
+            QDir(cacheFolder())
                 .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
-            << "a temporary folder was left behind";
-        QDir(TempFolderRoot()).removeRecursively();
+            << "something was left in the cache folder";
+        QDir(cacheFolder()).removeRecursively();
     }
 
     QString file(const QString& name, const QByteArray& bytes)
@@ -553,12 +560,16 @@ TEST_F(LoopTest, DocxDocumentsAreCountedThroughTheirText)
         EXPECT_TRUE(found.contains(QString::fromUtf8(w))) << w;
     for (const char* w : {"quot", "apos", "gardenerholloway", "barnpears"})
         EXPECT_FALSE(found.contains(QString::fromUtf8(w))) << w;
-    // The bar measures the document's text, the size shown, and is full at the end.
+    // The bar follows the document's XML as it is inflated and is full at the end; the size
+    // shown is that of its text.
+    const QByteArray xml = ZipArchive(FixturePath("features_pydocx.docx"))
+                               .read(QStringLiteral("word/document.xml"), kMaxDocumentXmlSize)
+                               .data;
     EXPECT_EQ(host.progressBars, 1);
-    EXPECT_GT(host.lastProgress.totalBytes, 0);
-    EXPECT_EQ(host.inputSizes[int(InputSizeKind::DocumentText)],
-              QStringLiteral("Text: ") + FormatFileSize(host.lastProgress.totalBytes));
+    EXPECT_EQ(host.lastProgress.totalBytes, xml.size());
     EXPECT_EQ(host.lastProgress.bytesRead, host.lastProgress.totalBytes);
+    EXPECT_EQ(host.inputSizes[int(InputSizeKind::DocumentText)],
+              QStringLiteral("Text: ") + FormatFileSize(DocxTextOf(xml).bytes));
 
     EXPECT_TRUE(run(FixturePath("id_apa_lo.docx")));
     EXPECT_FALSE(words().contains(QStringLiteral("quot")));
@@ -622,6 +633,51 @@ TEST_F(LoopTest, DocxRefusals)
         EXPECT_EQ(titles, c.titles);
     }
 
+    // A directory that understates the size past the limit, and a damaged member, are found out
+    // as the document is inflated and counted: refused all the same, with the same words, and
+    // nothing is listed.
+    QByteArray paragraphs;
+    while (paragraphs.size() <= kMaxDocumentXmlSize)
+        paragraphs += "<w:p><w:r><w:t>A liar's words.</w:t></w:r></w:p>";
+    const QString liar = dir.path() + QStringLiteral("/liar.docx");
+    ASSERT_TRUE(WriteDocx(liar, paragraphs));
+    QByteArray zip = ReadBytes(liar);
+    ASSERT_TRUE(SetInflatedSizeInDirectory(zip, "word/document.xml", 1000));
+    ASSERT_TRUE(WriteBytes(liar, zip));
+    const QString damaged = dir.path() + QStringLiteral("/damaged.docx");
+    ASSERT_TRUE(WriteDocx(damaged, paragraphs.left(200000)));
+    zip = ReadBytes(damaged);
+    for (qsizetype i = zip.size() / 2; i < zip.size() / 2 + 40; ++i)
+        zip[i] = char(zip[i] ^ 0x5A);
+    ASSERT_TRUE(WriteBytes(damaged, zip));
+    const Case onTheWay[] = {
+        {"too big, the directory understating it",
+         liar,
+         {},
+         {liar + kCrLf + "is too large to be scanned directly." + kCrLf + kCrLf +
+          "Recommend saving it as a text file and" + kCrLf + "applying this program to that file."},
+         {"File too big"}},
+        {"damaged", damaged, {}, {badFile(damaged)}, {"Bad file"}},
+    };
+    for (const Case& c : onTheWay) {
+        SCOPED_TRACE(c.name);
+        prompter.messages.clear();
+        EXPECT_FALSE(run(c.input));
+        EXPECT_EQ(host.outputText(), QString());
+        EXPECT_EQ(prompter.prompts(), c.prompts);
+        EXPECT_EQ(prompter.messages.value(0).title, c.titles.value(0));
+
+        // Among several inputs it is skipped, and the others are counted.
+        prompter.messages.clear();
+        counting.inputs = {file(QStringLiteral("other.txt"), "other words\r\n"), c.input};
+        EXPECT_TRUE(countInputs(counting));
+        counting.inputs.clear();
+        EXPECT_EQ(counting.inputsCounted, 1);
+        EXPECT_EQ(counting.inputsSkipped, 1);
+        EXPECT_TRUE(words().contains(QStringLiteral("other")));
+        EXPECT_EQ(prompter.prompts(), c.prompts);
+    }
+
     // The document is inflated once, so the question comes once; a Yes counts it.
     prompter.messages.clear();
     prompter.answers = {Answer::Yes};
@@ -635,13 +691,9 @@ TEST_F(LoopTest, DocxRefusals)
 
 TEST_F(LoopTest, DocxTextNeedsNoTemporaryFile)
 {
-    // Even with every name of a temporary folder taken the document is counted, and nothing
-    // appears in the cache folder while it is.
-    for (int i = 1; i <= 999; ++i)
-        ASSERT_TRUE(
-            QDir(TempFolderRoot()).mkdir(QStringLiteral("KVT%1").arg(i, 3, 10, QLatin1Char('0'))));
+    // Nothing appears in the cache folder while a document is counted.
     const auto cacheEntries = [] {
-        return QDir(TempFolderRoot())
+        return QDir(cacheFolder())
             .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)
             .size();
     };
@@ -649,24 +701,25 @@ TEST_F(LoopTest, DocxTextNeedsNoTemporaryFile)
     int events = 0;
     host.onStopPoint = [&] {
         ++events;
-        changed = changed || cacheEntries() != 999;
+        changed = changed || cacheEntries() != 0;
     };
     EXPECT_TRUE(run(FixturePath("id_apa_lo.docx")));
     EXPECT_TRUE(prompter.messages.isEmpty());
     EXPECT_GT(words().size(), 20);
     EXPECT_GT(events, 0);
     EXPECT_FALSE(changed);
-    EXPECT_EQ(cacheEntries(), 999);
-    QDir(TempFolderRoot()).removeRecursively();
+    EXPECT_EQ(cacheEntries(), 0);
 }
 
 TEST_F(LoopTest, DocxLinesReachTheScannerAsTheLinesOfItsText)
 {
     // Lines break after a period and at line ends inside a run; case is folded per line.
     const QString docx = dir.path() + QStringLiteral("/lines.docx");
-    ASSERT_TRUE(WriteDocx(docx, "<w:p><w:r><w:t>Alpha /* beta.</w:t></w:r></w:p>"
-                                "<w:p><w:r><w:t>Gamma */ delta&#13;&#10;Epsilon // zeta.</w:t>"
-                                "</w:r></w:p><w:p><w:r><w:t>\xC3\x89ta THETA</w:t></w:r></w:p>"));
+    const QByteArray body = "<w:p><w:r><w:t>Alpha /* beta.</w:t></w:r></w:p>"
+                            "<w:p><w:r><w:t>Gamma */ delta&#13;&#10;Epsilon // zeta.</w:t>"
+                            "</w:r></w:p><w:p><w:r><w:t>\xC3\x89ta THETA</w:t></w:r></w:p>";
+    ASSERT_TRUE(WriteDocx(docx, body));
+    const qint64 xmlSize = DocumentXml(body).size();
     settings.IgnoreNoVowel = 0;
     // The words each line adds, seen at the stop point before the next line (the scan itself
     // reports none).
@@ -693,66 +746,28 @@ TEST_F(LoopTest, DocxLinesReachTheScannerAsTheLinesOfItsText)
                             .size();
     EXPECT_EQ(host.inputSizes[int(InputSizeKind::DocumentText)],
               "Text: " + QString::number(size) + " bytes");
-    EXPECT_EQ(host.lastProgress.bytesRead, size);
+    // The progress, that of the XML inflated.
+    EXPECT_EQ(host.lastProgress.bytesRead, xmlSize);
 }
 
-class ClockHost : public LoopHost {
-public:
-    qint32 secondsElapsed() const override { return seconds; }
-    void elapsedTimePaused(bool paused) override { resumed = !paused; }
-    qint32 seconds = 0;
-    bool resumed = false;
-};
-
-TEST_F(LoopTest, StopDuringTheDocxText)
+TEST_F(LoopTest, StopDuringADocxIsTheStopOfAnyFile)
 {
+    // The text is counted as it is inflated: a stop keeps the words found so far, for the run
+    // to ask whether to list them, as it does for a text file.
     QByteArray body;
-    for (int i = 0; i < 5; ++i)
-        body += "<w:p><w:r><w:t>word</w:t></w:r></w:p>";
+    for (const char* word : {"alpha", "beta", "gamma", "delta", "epsilon"})
+        body += QByteArray("<w:p><w:r><w:t>") + word + ".</w:t></w:r></w:p>";
     const QString docx = dir.path() + QStringLiteral("/stop.docx");
     ASSERT_TRUE(WriteDocx(docx, body));
-    ClockHost clock;
-    CountingRun c{settings, lists, session, clock, prompter};
-    c.stopPointsWhileScanning = true;
-    settings.InputFile = docx;
-    clock.setVisible(QStringLiteral("hideWordsWhileCountingCheck"), true);
-
-    // A young run stops at once, and the window goes back to rest.
-    int events = 0;
-    clock.onStopPoint = [&] {
-        if (++events == 2)
-            c.stopRequested = true;
+    settings.IgnoreNoVowel = 0;
+    host.onStopPoint = [&] {
+        if (counting.count.table.wordCount() == 2)
+            counting.stopRequested = true;
     };
-    EXPECT_FALSE(countFile(c));
-    EXPECT_TRUE(prompter.messages.isEmpty());
-    EXPECT_FALSE(c.stopRequested);
-    EXPECT_EQ(clock.outputText(), QString());
-
-    // An older one asks; No goes on (and is asked again at the next stop), Yes stops.
-    clock.seconds = 12;
-    events = 0;
-    clock.onStopPoint = [&] {
-        ++events;
-        if (events == 2 || events == 4)
-            c.stopRequested = true;
-    };
-    prompter.answers = {Answer::No, Answer::Yes};
-    EXPECT_FALSE(countFile(c));
-    ASSERT_EQ(prompter.messages.size(), 2);
-    EXPECT_EQ(prompter.messages[0].buttons, Buttons::YesNo);
-    EXPECT_EQ(prompter.messages[0].prompt, GetProgramText(TextId::DocumentTextSlow) + kCrLf +
-                                               GetProgramText(TextId::DoYouWantToStop));
-    EXPECT_EQ(prompter.messages[0].title, GetProgramText(TextId::DocumentTextTitle));
-    EXPECT_TRUE(clock.resumed);
-
-    // Answered No every time, the run counts the whole text.
-    prompter.messages.clear();
-    events = 0;
-    prompter.answers = {Answer::No, Answer::No};
-    EXPECT_TRUE(countFile(c));
-    EXPECT_EQ(prompter.messages.size(), 2);
-    EXPECT_EQ(c.count.table.wordCount(), 1);
-    EXPECT_EQ(c.count.table.entry(1).frequency, 5);
+    EXPECT_TRUE(run(docx));
+    EXPECT_TRUE(counting.stopRequested);
+    EXPECT_EQ(words().keys(), (QStringList{"alpha", "beta"}));
+    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.prompts().join('|').toStdString();
 }
 
 TEST_F(LoopTest, InputGoneBetweenCheckAndReadIsReportedAsAnError)

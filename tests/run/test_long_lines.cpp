@@ -1,10 +1,12 @@
 // A line longer than the run's limit is counted in pieces: every count must be what the whole
 // line gives, whatever the markup, the comment markers, the encoding and the word rules.
 #include "file_helpers.h"
+#include "input/docx_extraction.h"
 #include "input/line_pieces.h"
 #include "input/line_reader.h"
 #include "run/file_counting_loop.h"
 #include "test_run.h"
+#include "zip_builder.h"
 
 #include <QBuffer>
 #include <QMap>
@@ -246,6 +248,51 @@ TEST_F(LongLines, PiecesCountAsTheWholeLine)
     }
     // The texts were cut indeed, many times.
     EXPECT_GT(cutLines, 10000);
+}
+
+TEST_F(LongLines, DocxLinesInPiecesCountAsTheWholeLine)
+{
+    // The runs of a document join into long lines where none ends with a period.
+    std::mt19937 random(29);
+    QByteArray body;
+    QStringList runs;
+    for (const QByteArray& line : randomText(random, 30, 300).split('\n')) {
+        QByteArray escaped = line;
+        escaped.replace('&', "&amp;").replace('<', "&lt;").replace('>', "&gt;");
+        body += "<w:p><w:r><w:t xml:space=\"preserve\">" + escaped + "</w:t></w:r></w:p>";
+    }
+    const QString path = dir.filePath(QStringLiteral("t.docx"));
+    int cutLines = 0;
+    ASSERT_TRUE(WriteDocx(path, body));
+    const QByteArray xml = DocumentXml(body);
+    DocxRunReader reader(xml);
+    for (QString run; reader.next(run);)
+        runs.append(run);
+    for (const Rules& rules : kRules) {
+        SCOPED_TRACE(rules.name);
+        qint32 wholeOccurrences = 0;
+        CutChars cuts{};
+        const QMap<QString, qint32> whole =
+            count(path, rules.apply, qsizetype(1) << 30, wholeOccurrences, cuts);
+        EXPECT_FALSE(whole.isEmpty());
+        for (qsizetype limit : {2, 17, 64, 400}) {
+            SCOPED_TRACE(limit);
+            qint32 occurrences = 0;
+            EXPECT_EQ(count(path, rules.apply, limit, occurrences, cuts), whole);
+            EXPECT_EQ(occurrences, wholeOccurrences);
+            DocxLineBuilder builder(limit, cuts);
+            for (const QString& run : runs)
+                builder.add(run);
+            builder.finish();
+            int pieces = 0;
+            QString piece;
+            for (bool goesOn = false; builder.take(piece, goesOn);)
+                pieces += goesOn ? 1 : 0;
+            cutLines += pieces;
+        }
+    }
+    // The lines were cut indeed, many times.
+    EXPECT_GT(cutLines, 1000);
 }
 
 } // namespace

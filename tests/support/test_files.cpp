@@ -10,9 +10,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace {
 
 class FilesTest : public ::testing::Test {
@@ -151,62 +148,6 @@ TEST_F(FilesTest, ReadFirstLinesReportsAMissingFile)
     EXPECT_EQ(ReadFirstLines(path("missing.txt"), 10, description, number, count), QString());
     EXPECT_EQ(number, 53);
     EXPECT_EQ(description, QStringLiteral("File not found"));
-}
-
-TEST_F(FilesTest, DeleteFileForceRemovesReadOnlyFilesAndToleratesMissingOnes)
-{
-    EXPECT_TRUE(DeleteFileForce(path("missing"), true, true, true));
-    ASSERT_TRUE(WriteBytes(path("ro.txt"), "x"));
-    ASSERT_TRUE(QFile::setPermissions(path("ro.txt"), QFileDevice::ReadOwner));
-    EXPECT_TRUE(DeleteFileForce(path("ro.txt"), true, true, true));
-    EXPECT_FALSE(QFileInfo::exists(path("ro.txt")));
-    // A dangling link is an entry too and goes.
-    ASSERT_TRUE(QFile::link(path("nowhere"), path("dangling")));
-    EXPECT_TRUE(DeleteFileForce(path("dangling"), true, true, true));
-    EXPECT_FALSE(QFileInfo(path("dangling")).isSymLink());
-}
-
-TEST_F(FilesTest, DeleteFolderTreeRemovesEverythingButNeverFollowsLinks)
-{
-    QTemporaryDir outside;
-    ASSERT_TRUE(WriteBytes(outside.path() + QStringLiteral("/keep.txt"), "keep"));
-    ASSERT_TRUE(QDir().mkpath(path("KVT001/word/deep")));
-    ASSERT_TRUE(WriteBytes(path("KVT001/word/deep/a.xml"), "x"));
-    ASSERT_TRUE(QFile::link(outside.path(), path("KVT001/word/out")));
-    ASSERT_TRUE(QFile::setPermissions(path("KVT001/word/deep"),
-                                      QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-
-    QString description = QStringLiteral("old");
-    EXPECT_TRUE(DeleteFolderTree(path("KVT001/"), true, description));
-    EXPECT_EQ(description, QString());
-    EXPECT_FALSE(QFileInfo::exists(path("KVT001")));
-    EXPECT_TRUE(QFileInfo::exists(outside.path() + QStringLiteral("/keep.txt")));
-
-    EXPECT_FALSE(DeleteFolderTree(path("KVT001"), true, description));
-    EXPECT_FALSE(description.isEmpty());
-}
-
-TEST_F(FilesTest, NumberedFoldersArePrivateAndTakeTheFirstFreeNumber)
-{
-    const QString root = TempFolderRoot();
-    ASSERT_FALSE(root.isEmpty());
-    EXPECT_TRUE(
-        root.startsWith(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)));
-    EXPECT_EQ(QFileInfo(root).permissions() & 0x0077, 0); // nothing for group or others
-    QDir(root).removeRecursively();
-
-    const QString first = CreateNumberedFolder(QStringLiteral("TST"), true);
-    EXPECT_EQ(first, TempFolderRoot() + QStringLiteral("/TST001/"));
-    const QString second = CreateNumberedFolder(QStringLiteral("TST"), false);
-    EXPECT_EQ(second, TempFolderRoot() + QStringLiteral("/TST002"));
-    ASSERT_TRUE(WriteBytes(TempFolderRoot() + QStringLiteral("/TST003"), "blocks"));
-    const QString fourth = CreateNumberedFolder(QStringLiteral("TST"), false);
-    EXPECT_EQ(fourth, TempFolderRoot() + QStringLiteral("/TST004"));
-
-    struct stat st {};
-    ASSERT_EQ(stat(QFile::encodeName(fourth).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0700u);
-    QDir(TempFolderRoot()).removeRecursively();
 }
 
 TEST_F(FilesTest, UserFilePathIsInTheConfigFolderAndMakesItsFolder)
