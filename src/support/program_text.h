@@ -25,13 +25,11 @@ constexpr int StringTooLongBase = -1000; // - (1000 + line): text over 1024 char
 constexpr int DuplicateBase = -1500;     // - (1500 + line): number given before
 } // namespace TextTableError
 
-// The longest text the table may hold, in characters.
 // The numbers of the program's own texts in kvt.dat, by what they say.
 namespace TextId {
 constexpr int CopyButton = 9;
 constexpr int MakerAddress = 14;
 constexpr int ManualAddress = 15;
-constexpr int DocumentTextTitle = 25;
 constexpr int ListTooLong = 27;
 constexpr int NameAnOutputFile = 31;
 constexpr int OutputFileDisabled = 32;
@@ -48,12 +46,12 @@ constexpr int SelectingWords = 77;
 constexpr int CountingWordsToList = 78;
 constexpr int OrderingByFrequency = 79;
 constexpr int ProgramName = 310;
-constexpr int DocumentTextSlow = 362;
 constexpr int DoYouWantToStop = 363;
 // The paragraphs of the main window's introduction, in the order they are shown.
 inline constexpr int IntroParagraphs[] = {19, 20, 21, 30, 22, 23};
 } // namespace TextId
 
+// The longest text the table may hold, in characters.
 constexpr int kMaxProgramTextLength = 1024;
 
 // The languages of the common-words files and the files' names; entry i of one belongs to entry
