@@ -397,12 +397,12 @@ takeCandidate(const Derived& rules, const WordCharClasses& charClasses, QStringV
 {
     if (outcome == CandidateCache::kUnknown || outcome > numWords)
         return false;
-    // Counted without a branch: a dropped run adds 0 to the unused entry 0 (dropped and counted
-    // runs alternate too irregularly to be guessed).
-    const qint32 counted = outcome != CandidateCache::kDropped;
-    wordsMet = checkedAdd(wordsMet, counted);
-    qint32& freq = entries[outcome].frequency;
-    freq = checkedAdd(freq, counted);
+    // Counted without a branch: a run that is not counted adds 0 to the unused entry 0
+    // (dropped, left out and counted runs alternate too irregularly to be guessed).
+    const bool counted = outcome > 0;
+    wordsMet = checkedAdd(wordsMet, qint32(outcome != CandidateCache::kDropped));
+    qint32& freq = entries[counted ? outcome : 0].frequency;
+    freq = checkedAdd(freq, qint32(counted));
     return true;
 }
 
@@ -430,7 +430,9 @@ void WordScanner::setRules(const WordRules& rules)
     d.plural = rules.appliesPluralRule();
     d.maxLength = rules.maxWordLength;
     d.countDirectly = rules.passesEveryWord();
-    d.useCache = d.countDirectly && !d.readingWords && d.maxLength <= 0xFFFF;
+    // Whether a run is dropped, left out by a list or counted depends on the run and these
+    // rules alone, so every outcome can be remembered; a list of words is read as it is.
+    d.useCache = !d.readingWords && d.maxLength <= 0xFFFF;
     if (!same)
         forgetRuns();
 }
@@ -484,17 +486,19 @@ QString WordScanner::candidateAt(QStringView line, qsizetype& pos)
 
 // When every word goes to the table as it is (countDirectly), a word the table holds already is
 // counted in one step.
-inline void WordScanner::handOn(QStringView word, WordTable& table, CountingFeedback& feedback)
+inline bool WordScanner::handOn(QStringView word, WordTable& table, CountingFeedback& feedback)
 {
     if (m_derived.readingWords) {
         table.add(word, feedback);
-        return;
+        return true;
     }
     m_wordsMet = checkedAdd(m_wordsMet, 1);
     if (m_derived.countDirectly && table.countIndexed(m_derived.maxLength, word))
-        return;
-    if (PassesWordLists(m_rules, m_wordsToIgnore, word))
-        table.add(word, feedback);
+        return true;
+    if (!PassesWordLists(m_rules, m_wordsToIgnore, word))
+        return false;
+    table.add(word, feedback);
+    return true;
 }
 
 CutChars WordScanner::cutChars() const
@@ -537,8 +541,9 @@ void WordScanner::scanLine(QString& line, WordTable& table, CountingFeedback& fe
     }
     const WordCharClasses& classes = m_classes;
     table.setMaxWordLength(rules.maxLength);
-    // Known words are counted through the table's index: it covers every entry from here on.
-    if (rules.countDirectly)
+    // Known words are counted through the table's index (and the cache learns their entries
+    // from it): it covers every entry from here on.
+    if (rules.countDirectly || rules.useCache)
         table.indexAll();
     if (rules.useCache)
         checkCacheTable(table);
@@ -611,10 +616,12 @@ void WordScanner::scanLine(QString& line, WordTable& table, CountingFeedback& fe
         const qsizetype start = pos;
         QStringView word;
         const bool kept = takeCandidate(rules, classes, text, pos, word, storage, true);
-        if (kept)
-            handOn(word, table, feedback);
+        const bool toTable = kept && handOn(word, table, feedback);
         if (end > start && pos == end && rules.useCache) {
-            const qint32 outcome = kept ? table.findIndexed(word) : CandidateCache::kDropped;
+            const qint32 outcome = !kept     ? CandidateCache::kDropped
+                                   : toTable ? table.findIndexed(word)
+                                             : CandidateCache::kLeftOut;
+            // (A word the table did not take has no entry to be counted in.)
             if (outcome != 0 || !kept)
                 m_cache.insert(u + start, key, outcome);
         }

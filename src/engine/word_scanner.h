@@ -87,13 +87,14 @@ public:
         bool plural = false;
         bool readingWords = false;
         bool countDirectly = false; // known words are counted through the index in one step
-        bool useCache = false;      // countDirectly, and the candidate cache is in use
+        bool useCache = false;      // the candidate cache is in use
         qint32 maxLength = 30;
     };
 
 private:
-    // Counts a word that passed the word rules.
-    void handOn(QStringView word, WordTable& table, CountingFeedback& feedback);
+    // Counts a word that passed the word rules; false when the 7-bit rule or a list left it
+    // out.
+    bool handOn(QStringView word, WordTable& table, CountingFeedback& feedback);
     // Forgets the runs met before when the table is another, or its entry numbers changed.
     void checkCacheTable(const WordTable& table);
     void forgetRuns();
