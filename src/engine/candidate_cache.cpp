@@ -11,32 +11,6 @@ const quint64 CandidateCache::s_seed =
 
 const CandidateCache::Slot CandidateCache::s_free{};
 
-namespace {
-bool sameTail(const quint8* kept, const char16_t* p, qsizetype n)
-{
-    for (qsizetype i = 0; i < n; ++i)
-        if (kept[i] != p[i])
-            return false;
-    return true;
-}
-} // namespace
-
-qint32 CandidateCache::View::findLong(const char16_t* p, const Key& key, size_t i) const
-{
-    // Runs of more than eight characters that share the first eight, the length and the check
-    // lie further along the probe sequence.
-    for (;; i = (i + 1) & mask) {
-        const Slot& slot = slots[i];
-        if (slot.check == 0)
-            return kUnknown;
-        if (slot.head != key.head || slot.check != key.check)
-            continue;
-        const LongRun& run = longRuns[slot.outcome];
-        if (sameTail(tails + run.tail, p + 8, key.length - 8))
-            return run.outcome;
-    }
-}
-
 void CandidateCache::insert(const char16_t* p, const Key& key, qint32 outcome)
 {
     if (key.length <= 0 || key.length > kMaxLength || m_count >= kMaxRuns)

@@ -58,7 +58,9 @@ public:
         const LongRun* longRuns;
         const quint8* tails;
         inline qint32 find(const char16_t* p, const Key& key) const;
-        qint32 findLong(const char16_t* p, const Key& key, size_t i) const;
+        // Where the search for a key begins, to be fetched ahead of the search.
+        const Slot* homeOf(const Key& key) const { return slots + (size_t(key.check) >> shift); }
+        inline qint32 findLong(const char16_t* p, const Key& key, size_t i) const;
     };
     View view() const
     {
@@ -82,6 +84,7 @@ public:
 
 private:
     static constexpr quint32 kLengthBits = 0x7F;
+    static inline bool sameTail(const quint8* kept, const char16_t* p, qsizetype n);
     void grow();
 
     static const quint64 s_seed;
@@ -135,5 +138,38 @@ qint32 CandidateCache::View::find(const char16_t* p, const Key& key) const
         }
         if (slot.check == 0)
             return kUnknown;
+    }
+}
+
+bool CandidateCache::sameTail(const quint8* kept, const char16_t* p, qsizetype n)
+{
+#ifdef __SSE2__
+    for (; n >= 8; n -= 8, p += 8, kept += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        quint64 bytes;
+        std::memcpy(&bytes, kept, 8);
+        if (quint64(_mm_cvtsi128_si64(_mm_packus_epi16(units, units))) != bytes)
+            return false;
+    }
+#endif
+    for (qsizetype i = 0; i < n; ++i)
+        if (kept[i] != p[i])
+            return false;
+    return true;
+}
+
+qint32 CandidateCache::View::findLong(const char16_t* p, const Key& key, size_t i) const
+{
+    // Runs of more than eight characters that share the first eight, the length and the check
+    // lie further along the probe sequence.
+    for (;; i = (i + 1) & mask) {
+        const Slot& slot = slots[i];
+        if (slot.check == 0)
+            return kUnknown;
+        if (slot.head != key.head || slot.check != key.check)
+            continue;
+        const LongRun& run = longRuns[slot.outcome];
+        if (sameTail(tails + run.tail, p + 8, key.length - 8))
+            return run.outcome;
     }
 }

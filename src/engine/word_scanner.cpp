@@ -161,44 +161,6 @@ void skipRegionAt(const Regions& regions, bool readingWords, int& open, QStringV
     }
 }
 
-// A quick test whether a character can begin one of the start markers in use.
-struct MarkerFirstChars {
-    std::array<quint64, 4> low{};
-    std::array<quint64, 2> ascii{}; // the same test for the unfolded ASCII characters
-    QVarLengthArray<char16_t, 4> high;
-
-    explicit MarkerFirstChars(const Regions& regions)
-    {
-        for (int i = 0; i < regions.count; ++i) {
-            const QString& start = regions.starts[i];
-            if (start.isEmpty())
-                continue;
-            const char16_t f = foldChar(start[0].unicode());
-            if (f < 256)
-                low[f >> 6] |= quint64(1) << (f & 63);
-            else
-                high.append(f);
-        }
-        // ASCII as it stands: A-Z (bits 1..26 of the second word) fold to a-z (bits 33..58).
-        ascii[0] = low[0];
-        ascii[1] = low[1] | ((low[1] >> 32) & (quint64(0x3FFFFFF) << 1));
-    }
-    bool mayStart(char16_t c) const
-    {
-        if (c < 128)
-            return (ascii[c >> 6] >> (c & 63)) & 1;
-        if (!high.isEmpty()) {
-            const char16_t f = foldChar(c);
-            if (f < 256)
-                return low[f >> 6] & (quint64(1) << (f & 63));
-            return high.contains(f);
-        }
-        // Above ASCII only a few characters lower-case into the first 256.
-        const char16_t f = foldChar(c);
-        return f < 256 && (low[f >> 6] & (quint64(1) << (f & 63)));
-    }
-};
-
 constexpr quint8 kVowel = WordCharClasses::Vowel;
 constexpr quint8 kRoman = WordCharClasses::Roman;
 constexpr quint8 kSpace = WordCharClasses::Space;
@@ -408,6 +370,46 @@ takeCandidate(const Derived& rules, const WordCharClasses& charClasses, QStringV
 
 } // namespace
 
+void WordScanner::MarkerStarts::build(const Regions& regions)
+{
+    *this = MarkerStarts();
+    for (int i = 0; i < regions.count; ++i) {
+        const QString& start = regions.starts[i];
+        if (start.isEmpty())
+            continue;
+        const char16_t f = foldChar(start[0].unicode());
+        if (f < 256)
+            low[f >> 6] |= quint64(1) << (f & 63);
+        else
+            high.append(f);
+    }
+    // ASCII as it stands: A-Z (bits 1..26 of the second word) fold to a-z (bits 33..58).
+    ascii[0] = low[0];
+    ascii[1] = low[1] | ((low[1] >> 32) & (quint64(0x3FFFFFF) << 1));
+    for (int w = 0; w < 2; ++w)
+        for (quint64 bits = ascii[size_t(w)]; bits != 0; bits &= bits - 1) {
+            if (asciiCount == int(std::size(asciiChars)))
+                fewAscii = false;
+            else
+                asciiChars[asciiCount++] = char16_t(w * 64 + qCountTrailingZeroBits(bits));
+        }
+}
+
+inline bool WordScanner::MarkerStarts::mayStart(char16_t c) const
+{
+    if (c < 128)
+        return (ascii[c >> 6] >> (c & 63)) & 1;
+    if (!high.isEmpty()) {
+        const char16_t f = foldChar(c);
+        if (f < 256)
+            return low[f >> 6] & (quint64(1) << (f & 63));
+        return high.contains(f);
+    }
+    // Above ASCII only a few characters lower-case into the first 256.
+    const char16_t f = foldChar(c);
+    return f < 256 && (low[f >> 6] & (quint64(1) << (f & 63)));
+}
+
 WordScanner::WordScanner()
 {
     setRules(WordRules{});
@@ -441,6 +443,7 @@ void WordScanner::setRegions(const Regions& regions)
 {
     m_regions = regions;
     m_regions.count = qBound(0, m_regions.count, Regions::kMax);
+    m_markerStarts.build(m_regions);
 }
 
 void WordScanner::forgetRuns()
@@ -553,7 +556,7 @@ void WordScanner::scanLine(QString& line, WordTable& table, CountingFeedback& fe
     const char16_t* u = reinterpret_cast<const char16_t*>(d);
     const qsizetype n = line.size();
     const qsizetype readable = n + line.data_ptr().freeSpaceAtEnd();
-    const MarkerFirstChars markers(m_regions);
+    const MarkerStarts& markers = m_markerStarts;
     // A region still open from an earlier line is ended by its end marker only.
     bool regionStartsHere = m_openRegion < 0;
     QString storage;
@@ -643,30 +646,27 @@ void WordScanner::scanLine(QString& line, WordTable& table, CountingFeedback& fe
     // below, which can go on from any position between two words.
     if (rules.useCache && m_openRegion == -1) {
         // The characters a region may begin with; a line holding one takes the scan below.
-        char16_t markerChars[8];
-        int markerCount = 0;
-        bool fewMarkerChars = true;
-        if (commentsPossible) {
-            for (int w = 0; w < 2; ++w)
-                for (quint64 bits = markers.ascii[size_t(w)]; bits != 0; bits &= bits - 1) {
-                    if (markerCount == 8)
-                        fewMarkerChars = false;
-                    else
-                        markerChars[markerCount++] =
-                            char16_t(w * 64 + qCountTrailingZeroBits(bits));
-                }
-        }
+        const char16_t* markerChars = markers.asciiChars;
+        const int markerCount = commentsPossible ? markers.asciiCount : 0;
+        const bool fewMarkerChars = !commentsPossible || markers.fewAscii;
         WordRunMasks& masks = m_masks;
         if (fewMarkerChars && masks.build(u, n, readable, classes, markerChars, markerCount)) {
             const bool everyRunMayStart = masks.everyRunMayStart();
             const quint64* runStarts = masks.runStarts();
             const quint64* nonWords = masks.nonWords();
             const qsizetype words = masks.wordCount();
-            bool lineDone = true;
+            // The line's runs are found and looked up all together before any is counted, so
+            // that the memory loads of the lookups and of the counts overlap. A run too long
+            // to be remembered ends the list: from there on the rest of the line takes the
+            // scan below.
+            const size_t mostRuns = size_t(n / 2 + 1);
+            if (m_lineRuns.size() < mostRuns)
+                m_lineRuns.resize(mostRuns);
+            LineRun* const runs = m_lineRuns.data();
+            size_t runCount = 0;
+            qsizetype longRun = -1;
             CandidateCache::View cache = m_cache.view();
-            WordEntry* entries = table.entryData();
-            qint32 numWords = table.wordCount();
-            for (qsizetype k = 0; k < words && lineDone; ++k) {
+            for (qsizetype k = 0; k < words && longRun < 0; ++k) {
                 // (Runs begin before the last character: the masks leave out one there.)
                 for (quint64 bits = runStarts[k]; bits != 0; bits &= bits - 1) {
                     qsizetype start = (k << 6) + qCountTrailingZeroBits(bits);
@@ -682,38 +682,57 @@ void WordScanner::scanLine(QString& line, WordTable& table, CountingFeedback& fe
                         if (start >= n - 1)
                             break;
                     }
-                    pos = start;
                     if (end - start > CandidateCache::kMaxLength) [[unlikely]] {
-                        lineDone = false;
+                        longRun = start;
                         break;
                     }
-                    // A run met before, counted with the values at hand.
-                    const CandidateCache::Key key =
-                        CandidateCache::keyOf(u + start, end - start, readable - start);
-                    if (countOutcome(m_wordsMet, entries, numWords, cache.find(u + start, key)))
-                        [[likely]] {
-                        pos = end;
-                        if (stopFlag ? stopFlag->load(std::memory_order_relaxed)
-                                     : feedback.stopRequested()) [[unlikely]]
-                            return;
-                        if (!stopFlag) [[unlikely]] {
-                            afterQuestion();
-                            cache = m_cache.view();
-                            entries = table.entryData();
-                            numWords = table.wordCount();
-                        }
-                    } else {
-                        // A new word may move the table's entries and the cache's slots.
-                        takeByRules(end, key);
-                        if (stopNow())
-                            return;
+                    LineRun& run = runs[runCount++];
+                    run.start = qint32(start);
+                    run.end = qint32(end);
+                    run.key = CandidateCache::keyOf(u + start, end - start, readable - start);
+                    __builtin_prefetch(cache.homeOf(run.key));
+                }
+            }
+            WordEntry* entries = table.entryData();
+            for (size_t r = 0; r < runCount; ++r) {
+                LineRun& run = runs[r];
+                run.outcome = cache.find(u + run.start, run.key);
+                __builtin_prefetch(&entries[qMax(run.outcome, 0)].frequency, 1);
+            }
+            qint32 numWords = table.wordCount();
+            for (size_t r = 0; r < runCount; ++r) {
+                const LineRun& run = runs[r];
+                pos = run.start;
+                qint32 outcome = run.outcome;
+                // A run new when the line was looked up may have been learnt since; after a
+                // question the cache may have been cleared.
+                if (outcome == CandidateCache::kUnknown || !stopFlag) [[unlikely]]
+                    outcome = cache.find(u + run.start, run.key);
+                if (countOutcome(m_wordsMet, entries, numWords, outcome)) [[likely]] {
+                    pos = run.end;
+                    if (stopFlag ? stopFlag->load(std::memory_order_relaxed)
+                                 : feedback.stopRequested()) [[unlikely]]
+                        return;
+                    if (!stopFlag) [[unlikely]] {
                         afterQuestion();
                         cache = m_cache.view();
                         entries = table.entryData();
                         numWords = table.wordCount();
                     }
+                } else {
+                    // A new word may move the table's entries and the cache's slots.
+                    takeByRules(run.end, run.key);
+                    if (stopNow())
+                        return;
+                    afterQuestion();
+                    cache = m_cache.view();
+                    entries = table.entryData();
+                    numWords = table.wordCount();
                 }
             }
+            const bool lineDone = longRun < 0;
+            if (!lineDone)
+                pos = longRun;
             if (lineDone)
                 return;
         }

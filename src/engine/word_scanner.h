@@ -9,6 +9,9 @@
 
 #include <QString>
 #include <QStringView>
+#include <QVarLengthArray>
+#include <array>
+#include <vector>
 
 class CountingFeedback;
 class WordTable;
@@ -99,9 +102,24 @@ private:
     void checkCacheTable(const WordTable& table);
     void forgetRuns();
 
+    // A quick test whether a character can begin one of the start markers in use, worked out
+    // once for the regions rather than for every line.
+    struct MarkerStarts {
+        std::array<quint64, 4> low{};
+        std::array<quint64, 2> ascii{}; // the same test for the unfolded ASCII characters
+        QVarLengthArray<char16_t, 4> high;
+        // The ASCII characters of ascii, when there are at most eight of them (fewAscii).
+        char16_t asciiChars[8] = {};
+        int asciiCount = 0;
+        bool fewAscii = true;
+        void build(const Regions& regions);
+        inline bool mayStart(char16_t c) const;
+    };
+
     WordRules m_rules;
     Derived m_derived;
     Regions m_regions;
+    MarkerStarts m_markerStarts;
     int m_openRegion = -1;
     qint32 m_wordsMet = 0;
     WordCharClasses m_classes;
@@ -111,4 +129,13 @@ private:
     const WordTable* m_cacheTable = nullptr;
     quint32 m_cacheEpoch = 0;
     WordRunMasks m_masks; // the current line's masks, kept for their storage
+    // A run of the current line found by the masks: where it is, its key and what the cache
+    // knew of it when the line was looked up.
+    struct LineRun {
+        qint32 start;
+        qint32 end;
+        CandidateCache::Key key;
+        qint32 outcome;
+    };
+    std::vector<LineRun> m_lineRuns; // kept for its storage
 };
