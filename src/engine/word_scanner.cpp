@@ -361,10 +361,11 @@ takeCandidate(const Derived& rules, const WordCharClasses& charClasses, QStringV
         return false;
     // Counted without a branch: a run that is not counted adds 0 to the unused entry 0
     // (dropped, left out and counted runs alternate too irregularly to be guessed).
-    const bool counted = outcome > 0;
+    // (The entry is picked by a mask: a conditional would be compiled into a branch.)
+    const qint32 counted = qint32(outcome > 0);
     wordsMet = checkedAdd(wordsMet, qint32(outcome != CandidateCache::kDropped));
-    qint32& freq = entries[counted ? outcome : 0].frequency;
-    freq = checkedAdd(freq, qint32(counted));
+    qint32& freq = entries[outcome & -counted].frequency;
+    freq = checkedAdd(freq, counted);
     return true;
 }
 
@@ -700,6 +701,9 @@ void WordScanner::scanLine(QString& line, WordTable& table, CountingFeedback& fe
                 __builtin_prefetch(&entries[qMax(run.outcome, 0)].frequency, 1);
             }
             qint32 numWords = table.wordCount();
+            // The words met are kept at hand, and handed back before anything else may read
+            // them.
+            qint32 met = m_wordsMet;
             for (size_t r = 0; r < runCount; ++r) {
                 const LineRun& run = runs[r];
                 pos = run.start;
@@ -708,28 +712,28 @@ void WordScanner::scanLine(QString& line, WordTable& table, CountingFeedback& fe
                 // question the cache may have been cleared.
                 if (outcome == CandidateCache::kUnknown || !stopFlag) [[unlikely]]
                     outcome = cache.find(u + run.start, run.key);
-                if (countOutcome(m_wordsMet, entries, numWords, outcome)) [[likely]] {
+                if (countOutcome(met, entries, numWords, outcome)) [[likely]] {
                     pos = run.end;
-                    if (stopFlag ? stopFlag->load(std::memory_order_relaxed)
-                                 : feedback.stopRequested()) [[unlikely]]
+                    if (stopFlag && !stopFlag->load(std::memory_order_relaxed)) [[likely]]
+                        continue;
+                    m_wordsMet = met;
+                    if (stopNow())
                         return;
-                    if (!stopFlag) [[unlikely]] {
-                        afterQuestion();
-                        cache = m_cache.view();
-                        entries = table.entryData();
-                        numWords = table.wordCount();
-                    }
+                    afterQuestion();
                 } else {
                     // A new word may move the table's entries and the cache's slots.
+                    m_wordsMet = met;
                     takeByRules(run.end, run.key);
                     if (stopNow())
                         return;
                     afterQuestion();
-                    cache = m_cache.view();
-                    entries = table.entryData();
-                    numWords = table.wordCount();
+                    met = m_wordsMet;
                 }
+                cache = m_cache.view();
+                entries = table.entryData();
+                numWords = table.wordCount();
             }
+            m_wordsMet = met;
             const bool lineDone = longRun < 0;
             if (!lineDone)
                 pos = longRun;
