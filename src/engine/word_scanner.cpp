@@ -352,10 +352,22 @@ takeCandidate(const Derived& rules, const WordCharClasses& charClasses, QStringV
     return plainCandidateRules(rules, word, traits, applyAllRules);
 }
 
-// Counts a run by the outcome the candidate cache remembered for it (entries and numWords: the
+// Where the occurrences of the table's entries are counted, by entry number: the one place
+// that knows how the table keeps its counts.
+using CountCells = WordEntry*;
+inline CountCells countCellsOf(WordTable& table)
+{
+    return table.entryData();
+}
+inline qint32& countCell(CountCells cells, qint32 entry)
+{
+    return cells[entry].frequency;
+}
+
+// Counts a run by the outcome the candidate cache remembered for it (cells and numWords: the
 // table's, as the caller holds them). False when the outcome is unknown, or stale.
-[[gnu::always_inline]] inline bool countOutcome(qint32& wordsMet, WordEntry* entries,
-                                                qint32 numWords, qint32 outcome)
+[[gnu::always_inline]] inline bool countOutcome(qint32& wordsMet, CountCells cells, qint32 numWords,
+                                                qint32 outcome)
 {
     if (outcome == CandidateCache::kUnknown || outcome > numWords)
         return false;
@@ -364,7 +376,7 @@ takeCandidate(const Derived& rules, const WordCharClasses& charClasses, QStringV
     // (The entry is picked by a mask: a conditional would be compiled into a branch.)
     const qint32 counted = qint32(outcome > 0);
     wordsMet = checkedAdd(wordsMet, qint32(outcome != CandidateCache::kDropped));
-    qint32& freq = entries[outcome & -counted].frequency;
+    qint32& freq = countCell(cells, outcome & -counted);
     freq = checkedAdd(freq, counted);
     return true;
 }
@@ -609,7 +621,7 @@ void WordScanner::scanLine(QString& line, WordTable& table, CountingFeedback& fe
     {
         key = CandidateCache::keyOf(u + pos, end - pos, readable - pos);
         const qint32 outcome = m_cache.find(u + pos, key);
-        if (!countOutcome(m_wordsMet, table.entryData(), table.wordCount(), outcome))
+        if (!countOutcome(m_wordsMet, countCellsOf(table), table.wordCount(), outcome))
             return false;
         pos = end;
         return true;
@@ -694,11 +706,11 @@ void WordScanner::scanLine(QString& line, WordTable& table, CountingFeedback& fe
                     __builtin_prefetch(cache.homeOf(run.key));
                 }
             }
-            WordEntry* entries = table.entryData();
+            CountCells cells = countCellsOf(table);
             for (size_t r = 0; r < runCount; ++r) {
                 LineRun& run = runs[r];
                 run.outcome = cache.find(u + run.start, run.key);
-                __builtin_prefetch(&entries[qMax(run.outcome, 0)].frequency, 1);
+                __builtin_prefetch(&countCell(cells, qMax(run.outcome, 0)), 1);
             }
             qint32 numWords = table.wordCount();
             // The words met are kept at hand, and handed back before anything else may read
@@ -712,7 +724,7 @@ void WordScanner::scanLine(QString& line, WordTable& table, CountingFeedback& fe
                 // question the cache may have been cleared.
                 if (outcome == CandidateCache::kUnknown || !stopFlag) [[unlikely]]
                     outcome = cache.find(u + run.start, run.key);
-                if (countOutcome(met, entries, numWords, outcome)) [[likely]] {
+                if (countOutcome(met, cells, numWords, outcome)) [[likely]] {
                     pos = run.end;
                     if (stopFlag && !stopFlag->load(std::memory_order_relaxed)) [[likely]]
                         continue;
@@ -730,7 +742,7 @@ void WordScanner::scanLine(QString& line, WordTable& table, CountingFeedback& fe
                     met = m_wordsMet;
                 }
                 cache = m_cache.view();
-                entries = table.entryData();
+                cells = countCellsOf(table);
                 numWords = table.wordCount();
             }
             m_wordsMet = met;
