@@ -668,10 +668,10 @@ void WordScanner::scanLine(QString& line, WordTable& table, CountingFeedback& fe
             const quint64* runStarts = masks.runStarts();
             const quint64* nonWords = masks.nonWords();
             const qsizetype words = masks.wordCount();
-            // The line's runs are found and looked up all together before any is counted, so
-            // that the memory loads of the lookups and of the counts overlap. A run too long
-            // to be remembered ends the list: from there on the rest of the line takes the
-            // scan below.
+            // The line's runs and their keys are found first, and the cache slot of each is
+            // fetched ahead, so that the memory loads of a line's lookups overlap instead of
+            // waiting one after the other. A run too long to be remembered ends the list: from
+            // there on the rest of the line takes the scan below.
             const size_t mostRuns = size_t(n / 2 + 1);
             if (m_lineRuns.size() < mostRuns)
                 m_lineRuns.resize(mostRuns);
@@ -707,11 +707,6 @@ void WordScanner::scanLine(QString& line, WordTable& table, CountingFeedback& fe
                 }
             }
             CountCells cells = countCellsOf(table);
-            for (size_t r = 0; r < runCount; ++r) {
-                LineRun& run = runs[r];
-                run.outcome = cache.find(u + run.start, run.key);
-                __builtin_prefetch(&countCell(cells, qMax(run.outcome, 0)), 1);
-            }
             qint32 numWords = table.wordCount();
             // The words met are kept at hand, and handed back before anything else may read
             // them.
@@ -719,11 +714,7 @@ void WordScanner::scanLine(QString& line, WordTable& table, CountingFeedback& fe
             for (size_t r = 0; r < runCount; ++r) {
                 const LineRun& run = runs[r];
                 pos = run.start;
-                qint32 outcome = run.outcome;
-                // A run new when the line was looked up may have been learnt since; after a
-                // question the cache may have been cleared.
-                if (outcome == CandidateCache::kUnknown || !stopFlag) [[unlikely]]
-                    outcome = cache.find(u + run.start, run.key);
+                const qint32 outcome = cache.find(u + run.start, run.key);
                 if (countOutcome(met, cells, numWords, outcome)) [[likely]] {
                     pos = run.end;
                     if (stopFlag && !stopFlag->load(std::memory_order_relaxed)) [[likely]]

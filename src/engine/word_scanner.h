@@ -129,13 +129,11 @@ private:
     const WordTable* m_cacheTable = nullptr;
     quint32 m_cacheEpoch = 0;
     WordRunMasks m_masks; // the current line's masks, kept for their storage
-    // A run of the current line found by the masks: where it is, its key and what the cache
-    // knew of it when the line was looked up.
+    // A run of the current line found by the masks: where it is, and its key.
     struct LineRun {
         qint32 start;
         qint32 end;
         CandidateCache::Key key;
-        qint32 outcome;
     };
     std::vector<LineRun> m_lineRuns; // kept for its storage
 };
