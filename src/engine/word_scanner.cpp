@@ -372,8 +372,8 @@ inline qint32& countCell(CountCells cells, qint32 entry)
     if (outcome == CandidateCache::kUnknown || outcome > numWords)
         return false;
     // Counted without a branch: a run that is not counted adds 0 to the unused entry 0
-    // (dropped, left out and counted runs alternate too irregularly to be guessed).
-    // (The entry is picked by a mask: a conditional would be compiled into a branch.)
+    // (dropped, left out and counted runs alternate too irregularly to be guessed; the entry is
+    // picked by a mask, as a conditional would be compiled into a branch).
     const qint32 counted = qint32(outcome > 0);
     wordsMet = checkedAdd(wordsMet, qint32(outcome != CandidateCache::kDropped));
     qint32& freq = countCell(cells, outcome & -counted);
