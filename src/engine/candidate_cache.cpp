@@ -2,6 +2,7 @@
 
 #include <QHashFunctions>
 #include <QtAlgorithms>
+#include <algorithm>
 #include <utility>
 
 // Seeded per process, like the word index: no input can be built to make every run collide.
@@ -14,16 +15,19 @@ void CandidateCache::insert(const char16_t* p, const Key& key, qint32 outcome)
 {
     if (key.length <= 0 || key.length > kMaxLength || m_count >= kMaxRuns)
         return;
+    Q_ASSERT(std::all_of(p, p + key.length, [](char16_t c) { return c <= 0xFF; }));
     if (size_t(m_count + 1) * 2 > m_slots.size())
         grow();
     const size_t mask = m_slots.size() - 1;
-    size_t i = size_t(key.hash) >> m_shift;
-    while (m_slots[i].length != 0)
+    size_t i = size_t(key.check) >> m_shift;
+    while (m_slots[i].check != 0)
         i = (i + 1) & mask;
-    Slot slot{key.lo, key.hi, key.hash, key.length, outcome, 0};
+    Slot slot{key.head, key.check, outcome};
     if (key.length > 8) {
-        slot.tail = quint32(m_tails.size());
-        m_tails.insert(m_tails.end(), p + 8, p + key.length);
+        slot.outcome = qint32(m_longRuns.size());
+        m_longRuns.push_back(LongRun{outcome, quint32(m_tails.size())});
+        for (qsizetype k = 8; k < key.length; ++k)
+            m_tails.push_back(quint8(p[k]));
     }
     m_slots[i] = slot;
     ++m_count;
@@ -36,10 +40,10 @@ void CandidateCache::grow()
     const size_t mask = size - 1;
     m_shift = 32 - qCountTrailingZeroBits(quint64(size));
     for (const Slot& slot : old) {
-        if (slot.length == 0)
+        if (slot.check == 0)
             continue;
-        size_t i = size_t(slot.hash) >> m_shift;
-        while (m_slots[i].length != 0)
+        size_t i = size_t(slot.check) >> m_shift;
+        while (m_slots[i].check != 0)
             i = (i + 1) & mask;
         m_slots[i] = slot;
     }
@@ -50,7 +54,8 @@ void CandidateCache::clear()
     if (m_count == 0 && m_slots.empty())
         return;
     std::vector<Slot>().swap(m_slots);
-    std::vector<char16_t>().swap(m_tails);
+    std::vector<LongRun>().swap(m_longRuns);
+    std::vector<quint8>().swap(m_tails);
     m_count = 0;
     m_shift = 32;
 }

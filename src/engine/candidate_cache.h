@@ -4,11 +4,21 @@
 #include <cstring>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 // What became of each distinct run of word characters while a text is read: dropped by the
-// word rules, or counted in a given entry of the word table. The rules and the table's index
-// then run once per distinct run instead of once per occurrence. The owner clears the cache
-// whenever something the outcome depends on changes (settings, character classes, the table's
-// entry numbers).
+// word rules, met but left out by the lists (the 7-bit rule, words to ignore, common words), or
+// counted in a given entry of the word table. The rules, the lists and the table's index then
+// run once per distinct run instead of once per occurrence. The owner clears the cache whenever
+// something the outcome depends on changes (rules, lists, character classes, the table's entry
+// numbers).
+//
+// Only runs of characters up to U+00FF are remembered, one byte a character: a slot is 16
+// bytes (the first eight characters, a check word holding the length, the outcome), so that
+// the runs of a common vocabulary stay within the processor's second-level cache. The rest of
+// a longer run is kept apart and compared only when its first eight characters match.
 class CandidateCache {
 public:
     // Runs longer than this are not remembered (they are rare and cost more to keep).
@@ -17,125 +27,149 @@ public:
     // cache grow without end; later runs simply take the long way.
     static constexpr qint32 kMaxRuns = 1 << 18;
     static constexpr qint32 kUnknown = -1;
+    // Dropped by the word rules: not a word at all.
     static constexpr qint32 kDropped = 0;
+    // A word (it is met) that the 7-bit rule or a list leaves out of the table.
+    static constexpr qint32 kLeftOut = -2;
 
-    // The first eight UTF-16 units of a run (zero beyond its end), its length and its hash.
+    // The first eight characters of a run as bytes (zero beyond its end), its hash with its
+    // length in the low bits, and its length.
     struct Key {
-        quint64 lo;
-        quint64 hi;
-        quint32 hash;
+        quint64 head;
+        quint32 check;
         qint32 length;
     };
-    // p[0..n) is the run, 0 < n <= kMaxLength; readable: units that may be read at p (at least
-    // n), so that short runs are loaded in one step when the buffer has room after them.
+    // p[0..n) is the run, 0 < n <= kMaxLength, every unit at most 0xFF; readable: units that
+    // may be read at p (at least n), so that short runs are loaded in one step when the buffer
+    // has room after them.
     static inline Key keyOf(const char16_t* p, qsizetype n, qsizetype readable);
 
-    // kDropped, the entry number, or kUnknown.
+    // kDropped, kLeftOut, the entry number, or kUnknown.
     inline qint32 find(const char16_t* p, const Key& key) const { return view().find(p, key); }
 
     struct Slot;
+    struct LongRun;
     // The table as it stands, for a caller that looks up many runs in a row and can keep these
     // few values at hand; valid until the next insert or clear.
     struct View {
         const Slot* slots;
         size_t mask;
         int shift;
-        const char16_t* tails;
+        const LongRun* longRuns;
+        const quint8* tails;
         inline qint32 find(const char16_t* p, const Key& key) const;
+        // Where the search for a key begins, to be fetched ahead of the search.
+        const Slot* homeOf(const Key& key) const { return slots + (size_t(key.check) >> shift); }
+        inline qint32 findLong(const char16_t* p, const Key& key, size_t i) const;
     };
     View view() const
     {
         if (m_slots.empty())
-            return View{&s_free, 0, 64 - 1, nullptr};
-        return View{m_slots.data(), m_slots.size() - 1, m_shift, m_tails.data()};
+            return View{&s_free, 0, 32, nullptr, nullptr};
+        return View{m_slots.data(), m_slots.size() - 1, m_shift, m_longRuns.data(), m_tails.data()};
     }
     void insert(const char16_t* p, const Key& key, qint32 outcome);
     void clear();
     qint32 size() const { return m_count; }
 
     struct Slot {
-        quint64 lo = 0;
-        quint64 hi = 0;
-        quint32 hash = 0;
-        qint32 length = 0; // 0: free
-        qint32 outcome = 0;
-        quint32 tail = 0; // where units 9.. of a longer run are kept in m_tails
+        quint64 head = 0;
+        quint32 check = 0;  // 0: free (a run's length is never 0)
+        qint32 outcome = 0; // for a run of more than eight characters: its LongRun
+    };
+    struct LongRun {
+        qint32 outcome;
+        quint32 tail; // where characters 9.. are kept in m_tails
     };
 
 private:
-    static inline void loadFirstEight(const char16_t* p, qsizetype n, qsizetype readable,
-                                      quint64& lo, quint64& hi);
+    static constexpr quint32 kLengthBits = 0x7F;
+    static inline bool sameTail(const quint8* kept, const char16_t* p, qsizetype n);
     void grow();
 
     static const quint64 s_seed;
     static const Slot s_free; // the one slot of an empty table
     std::vector<Slot> m_slots;
-    std::vector<char16_t> m_tails;
+    std::vector<LongRun> m_longRuns;
+    std::vector<quint8> m_tails;
     qint32 m_count = 0;
-    int m_shift = 32; // a slot's home is the top bits of the hash: 32 - log2(slot count)
+    int m_shift = 32; // a slot's home is the top bits of the check: 32 - log2(slot count)
 };
-
-void CandidateCache::loadFirstEight(const char16_t* p, qsizetype n, qsizetype readable, quint64& lo,
-                                    quint64& hi)
-{
-    // Units at and after n are masked off (by table: a branch on the length would be guessed
-    // wrong all the time); most runs are eight units or fewer.
-    struct Masks {
-        quint64 lo, hi;
-    };
-    static constexpr quint64 kOnes = ~quint64(0);
-    static constexpr Masks kMasks[9] = {
-        {0, 0},         {0xFFFF, 0},     {0xFFFFFFFF, 0},     {0xFFFFFFFFFFFF, 0},
-        {kOnes, 0},     {kOnes, 0xFFFF}, {kOnes, 0xFFFFFFFF}, {kOnes, 0xFFFFFFFFFFFF},
-        {kOnes, kOnes},
-    };
-    const qsizetype k = n < 8 ? n : 8;
-    if (readable >= 8) {
-        std::memcpy(&lo, p, 8);
-        std::memcpy(&hi, p + 4, 8);
-    } else {
-        char16_t units[8] = {};
-        std::memcpy(units, p, size_t(k) * sizeof(char16_t));
-        std::memcpy(&lo, units, 8);
-        std::memcpy(&hi, units + 4, 8);
-    }
-    lo &= kMasks[k].lo;
-    hi &= kMasks[k].hi;
-}
 
 CandidateCache::Key CandidateCache::keyOf(const char16_t* p, qsizetype n, qsizetype readable)
 {
     Key key;
     key.length = qint32(n);
-    loadFirstEight(p, n, readable, key.lo, key.hi);
-    // Two products side by side; their upper halves depend on every bit of the run, and the
-    // hash is taken from there (a short chain: the slot is needed right away).
-    quint64 h =
-        (key.lo ^ s_seed) * 0xBF58476D1CE4E5B9ULL + (key.hi ^ quint64(n)) * 0x94D049BB133111EBULL;
+    const qsizetype k = n < 8 ? n : 8;
+    quint64 head = 0;
+#ifdef __SSE2__
+    if (readable >= 8) {
+        // Eight units narrowed to eight bytes in one step; the units beyond the run are masked
+        // off by shift (a branch on the length would be guessed wrong all the time).
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        head = quint64(_mm_cvtsi128_si64(_mm_packus_epi16(units, units)));
+        head &= ~quint64(0) >> ((8 - k) * 8);
+    } else
+#endif
+    {
+        for (qsizetype i = 0; i < k; ++i)
+            head |= quint64(quint8(p[i])) << (8 * i);
+    }
+    key.head = head;
+    // The upper half of a product depends on every bit of the head; the home slot is taken
+    // from its top bits.
+    quint64 h = (head ^ s_seed) * 0xBF58476D1CE4E5B9ULL;
     if (n > 8) [[unlikely]] {
         for (qsizetype i = 8; i < n; ++i)
-            h = (h ^ p[i]) * 0x9E3779B97F4A7C15ULL;
+            h = (h ^ quint8(p[i])) * 0x9E3779B97F4A7C15ULL;
     }
-    key.hash = quint32(h >> 32);
+    key.check = (quint32(h >> 32) & ~kLengthBits) | quint32(n);
     return key;
 }
 
 qint32 CandidateCache::View::find(const char16_t* p, const Key& key) const
 {
-    for (size_t i = size_t(key.hash) >> shift;; i = (i + 1) & mask) {
+    for (size_t i = size_t(key.check) >> shift;; i = (i + 1) & mask) {
         const Slot& slot = slots[i];
-        if (slot.length == 0)
-            return kUnknown;
-        const quint64 differs = (slot.lo ^ key.lo) | (slot.hi ^ key.hi) |
-                                (quint64(slot.hash ^ key.hash) << 32) |
-                                quint32(slot.length ^ key.length);
-        if (differs != 0)
-            continue;
-        if (key.length > 8) [[unlikely]] {
-            if (std::memcmp(tails + slot.tail, p + 8, size_t(key.length - 8) * sizeof(char16_t)) !=
-                0)
-                continue;
+        if (slot.head == key.head && slot.check == key.check) {
+            if (key.length <= 8) [[likely]]
+                return slot.outcome;
+            return findLong(p, key, i);
         }
-        return slot.outcome;
+        if (slot.check == 0)
+            return kUnknown;
+    }
+}
+
+bool CandidateCache::sameTail(const quint8* kept, const char16_t* p, qsizetype n)
+{
+#ifdef __SSE2__
+    for (; n >= 8; n -= 8, p += 8, kept += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        quint64 bytes;
+        std::memcpy(&bytes, kept, 8);
+        if (quint64(_mm_cvtsi128_si64(_mm_packus_epi16(units, units))) != bytes)
+            return false;
+    }
+#endif
+    for (qsizetype i = 0; i < n; ++i)
+        if (kept[i] != p[i])
+            return false;
+    return true;
+}
+
+qint32 CandidateCache::View::findLong(const char16_t* p, const Key& key, size_t i) const
+{
+    // Runs of more than eight characters that share the first eight, the length and the check
+    // lie further along the probe sequence.
+    for (;; i = (i + 1) & mask) {
+        const Slot& slot = slots[i];
+        if (slot.check == 0)
+            return kUnknown;
+        if (slot.head != key.head || slot.check != key.check)
+            continue;
+        const LongRun& run = longRuns[slot.outcome];
+        if (sameTail(tails + run.tail, p + 8, key.length - 8))
+            return run.outcome;
     }
 }

@@ -161,44 +161,6 @@ void skipRegionAt(const Regions& regions, bool readingWords, int& open, QStringV
     }
 }
 
-// A quick test whether a character can begin one of the start markers in use.
-struct MarkerFirstChars {
-    std::array<quint64, 4> low{};
-    std::array<quint64, 2> ascii{}; // the same test for the unfolded ASCII characters
-    QVarLengthArray<char16_t, 4> high;
-
-    explicit MarkerFirstChars(const Regions& regions)
-    {
-        for (int i = 0; i < regions.count; ++i) {
-            const QString& start = regions.starts[i];
-            if (start.isEmpty())
-                continue;
-            const char16_t f = foldChar(start[0].unicode());
-            if (f < 256)
-                low[f >> 6] |= quint64(1) << (f & 63);
-            else
-                high.append(f);
-        }
-        // ASCII as it stands: A-Z (bits 1..26 of the second word) fold to a-z (bits 33..58).
-        ascii[0] = low[0];
-        ascii[1] = low[1] | ((low[1] >> 32) & (quint64(0x3FFFFFF) << 1));
-    }
-    bool mayStart(char16_t c) const
-    {
-        if (c < 128)
-            return (ascii[c >> 6] >> (c & 63)) & 1;
-        if (!high.isEmpty()) {
-            const char16_t f = foldChar(c);
-            if (f < 256)
-                return low[f >> 6] & (quint64(1) << (f & 63));
-            return high.contains(f);
-        }
-        // Above ASCII only a few characters lower-case into the first 256.
-        const char16_t f = foldChar(c);
-        return f < 256 && (low[f >> 6] & (quint64(1) << (f & 63)));
-    }
-};
-
 constexpr quint8 kVowel = WordCharClasses::Vowel;
 constexpr quint8 kRoman = WordCharClasses::Roman;
 constexpr quint8 kSpace = WordCharClasses::Space;
@@ -390,23 +352,76 @@ takeCandidate(const Derived& rules, const WordCharClasses& charClasses, QStringV
     return plainCandidateRules(rules, word, traits, applyAllRules);
 }
 
-// Counts a run by the outcome the candidate cache remembered for it (entries and numWords: the
+// Where the occurrences of the table's entries are counted, by entry number: the one place
+// that knows how the table keeps its counts.
+using CountCells = WordEntry*;
+inline CountCells countCellsOf(WordTable& table)
+{
+    return table.entryData();
+}
+inline qint32& countCell(CountCells cells, qint32 entry)
+{
+    return cells[entry].frequency;
+}
+
+// Counts a run by the outcome the candidate cache remembered for it (cells and numWords: the
 // table's, as the caller holds them). False when the outcome is unknown, or stale.
-[[gnu::always_inline]] inline bool countOutcome(qint32& wordsMet, WordEntry* entries,
-                                                qint32 numWords, qint32 outcome)
+[[gnu::always_inline]] inline bool countOutcome(qint32& wordsMet, CountCells cells, qint32 numWords,
+                                                qint32 outcome)
 {
     if (outcome == CandidateCache::kUnknown || outcome > numWords)
         return false;
-    // Counted without a branch: a dropped run adds 0 to the unused entry 0 (dropped and counted
-    // runs alternate too irregularly to be guessed).
-    const qint32 counted = outcome != CandidateCache::kDropped;
-    wordsMet = checkedAdd(wordsMet, counted);
-    qint32& freq = entries[outcome].frequency;
+    // Counted without a branch: a run that is not counted adds 0 to the unused entry 0
+    // (dropped, left out and counted runs alternate too irregularly to be guessed; the entry is
+    // picked by a mask, as a conditional would be compiled into a branch).
+    const qint32 counted = qint32(outcome > 0);
+    wordsMet = checkedAdd(wordsMet, qint32(outcome != CandidateCache::kDropped));
+    qint32& freq = countCell(cells, outcome & -counted);
     freq = checkedAdd(freq, counted);
     return true;
 }
 
 } // namespace
+
+void WordScanner::MarkerStarts::build(const Regions& regions)
+{
+    *this = MarkerStarts();
+    for (int i = 0; i < regions.count; ++i) {
+        const QString& start = regions.starts[i];
+        if (start.isEmpty())
+            continue;
+        const char16_t f = foldChar(start[0].unicode());
+        if (f < 256)
+            low[f >> 6] |= quint64(1) << (f & 63);
+        else
+            high.append(f);
+    }
+    // ASCII as it stands: A-Z (bits 1..26 of the second word) fold to a-z (bits 33..58).
+    ascii[0] = low[0];
+    ascii[1] = low[1] | ((low[1] >> 32) & (quint64(0x3FFFFFF) << 1));
+    for (int w = 0; w < 2; ++w)
+        for (quint64 bits = ascii[size_t(w)]; bits != 0; bits &= bits - 1) {
+            if (asciiCount == int(std::size(asciiChars)))
+                fewAscii = false;
+            else
+                asciiChars[asciiCount++] = char16_t(w * 64 + qCountTrailingZeroBits(bits));
+        }
+}
+
+inline bool WordScanner::MarkerStarts::mayStart(char16_t c) const
+{
+    if (c < 128)
+        return (ascii[c >> 6] >> (c & 63)) & 1;
+    if (!high.isEmpty()) {
+        const char16_t f = foldChar(c);
+        if (f < 256)
+            return low[f >> 6] & (quint64(1) << (f & 63));
+        return high.contains(f);
+    }
+    // Above ASCII only a few characters lower-case into the first 256.
+    const char16_t f = foldChar(c);
+    return f < 256 && (low[f >> 6] & (quint64(1) << (f & 63)));
+}
 
 WordScanner::WordScanner()
 {
@@ -430,7 +445,9 @@ void WordScanner::setRules(const WordRules& rules)
     d.plural = rules.appliesPluralRule();
     d.maxLength = rules.maxWordLength;
     d.countDirectly = rules.passesEveryWord();
-    d.useCache = d.countDirectly && !d.readingWords && d.maxLength <= 0xFFFF;
+    // Whether a run is dropped, left out by a list or counted depends on the run and these
+    // rules alone, so every outcome can be remembered; a list of words is read as it is.
+    d.useCache = !d.readingWords && d.maxLength <= 0xFFFF;
     if (!same)
         forgetRuns();
 }
@@ -439,6 +456,7 @@ void WordScanner::setRegions(const Regions& regions)
 {
     m_regions = regions;
     m_regions.count = qBound(0, m_regions.count, Regions::kMax);
+    m_markerStarts.build(m_regions);
 }
 
 void WordScanner::forgetRuns()
@@ -484,17 +502,19 @@ QString WordScanner::candidateAt(QStringView line, qsizetype& pos)
 
 // When every word goes to the table as it is (countDirectly), a word the table holds already is
 // counted in one step.
-inline void WordScanner::handOn(QStringView word, WordTable& table, CountingFeedback& feedback)
+inline bool WordScanner::handOn(QStringView word, WordTable& table, CountingFeedback& feedback)
 {
     if (m_derived.readingWords) {
         table.add(word, feedback);
-        return;
+        return true;
     }
     m_wordsMet = checkedAdd(m_wordsMet, 1);
     if (m_derived.countDirectly && table.countIndexed(m_derived.maxLength, word))
-        return;
-    if (PassesWordLists(m_rules, m_wordsToIgnore, word))
-        table.add(word, feedback);
+        return true;
+    if (!PassesWordLists(m_rules, m_wordsToIgnore, word))
+        return false;
+    table.add(word, feedback);
+    return true;
 }
 
 CutChars WordScanner::cutChars() const
@@ -537,8 +557,9 @@ void WordScanner::scanLine(QString& line, WordTable& table, CountingFeedback& fe
     }
     const WordCharClasses& classes = m_classes;
     table.setMaxWordLength(rules.maxLength);
-    // Known words are counted through the table's index: it covers every entry from here on.
-    if (rules.countDirectly)
+    // Known words are counted through the table's index (and the cache learns their entries
+    // from it): it covers every entry from here on.
+    if (rules.countDirectly || rules.useCache)
         table.indexAll();
     if (rules.useCache)
         checkCacheTable(table);
@@ -548,7 +569,7 @@ void WordScanner::scanLine(QString& line, WordTable& table, CountingFeedback& fe
     const char16_t* u = reinterpret_cast<const char16_t*>(d);
     const qsizetype n = line.size();
     const qsizetype readable = n + line.data_ptr().freeSpaceAtEnd();
-    const MarkerFirstChars markers(m_regions);
+    const MarkerStarts& markers = m_markerStarts;
     // A region still open from an earlier line is ended by its end marker only.
     bool regionStartsHere = m_openRegion < 0;
     QString storage;
@@ -600,7 +621,7 @@ void WordScanner::scanLine(QString& line, WordTable& table, CountingFeedback& fe
     {
         key = CandidateCache::keyOf(u + pos, end - pos, readable - pos);
         const qint32 outcome = m_cache.find(u + pos, key);
-        if (!countOutcome(m_wordsMet, table.entryData(), table.wordCount(), outcome))
+        if (!countOutcome(m_wordsMet, countCellsOf(table), table.wordCount(), outcome))
             return false;
         pos = end;
         return true;
@@ -611,10 +632,12 @@ void WordScanner::scanLine(QString& line, WordTable& table, CountingFeedback& fe
         const qsizetype start = pos;
         QStringView word;
         const bool kept = takeCandidate(rules, classes, text, pos, word, storage, true);
-        if (kept)
-            handOn(word, table, feedback);
+        const bool toTable = kept && handOn(word, table, feedback);
         if (end > start && pos == end && rules.useCache) {
-            const qint32 outcome = kept ? table.findIndexed(word) : CandidateCache::kDropped;
+            const qint32 outcome = !kept     ? CandidateCache::kDropped
+                                   : toTable ? table.findIndexed(word)
+                                             : CandidateCache::kLeftOut;
+            // (A word the table did not take has no entry to be counted in.)
             if (outcome != 0 || !kept)
                 m_cache.insert(u + start, key, outcome);
         }
@@ -636,30 +659,27 @@ void WordScanner::scanLine(QString& line, WordTable& table, CountingFeedback& fe
     // below, which can go on from any position between two words.
     if (rules.useCache && m_openRegion == -1) {
         // The characters a region may begin with; a line holding one takes the scan below.
-        char16_t markerChars[8];
-        int markerCount = 0;
-        bool fewMarkerChars = true;
-        if (commentsPossible) {
-            for (int w = 0; w < 2; ++w)
-                for (quint64 bits = markers.ascii[size_t(w)]; bits != 0; bits &= bits - 1) {
-                    if (markerCount == 8)
-                        fewMarkerChars = false;
-                    else
-                        markerChars[markerCount++] =
-                            char16_t(w * 64 + qCountTrailingZeroBits(bits));
-                }
-        }
+        const char16_t* markerChars = markers.asciiChars;
+        const int markerCount = commentsPossible ? markers.asciiCount : 0;
+        const bool fewMarkerChars = !commentsPossible || markers.fewAscii;
         WordRunMasks& masks = m_masks;
         if (fewMarkerChars && masks.build(u, n, readable, classes, markerChars, markerCount)) {
             const bool everyRunMayStart = masks.everyRunMayStart();
             const quint64* runStarts = masks.runStarts();
             const quint64* nonWords = masks.nonWords();
             const qsizetype words = masks.wordCount();
-            bool lineDone = true;
+            // The line's runs and their keys are found first, and the cache slot of each is
+            // fetched ahead, so that the memory loads of a line's lookups overlap instead of
+            // waiting one after the other. A run too long to be remembered ends the list: from
+            // there on the rest of the line takes the scan below.
+            const size_t mostRuns = size_t(n / 2 + 1);
+            if (m_lineRuns.size() < mostRuns)
+                m_lineRuns.resize(mostRuns);
+            LineRun* const runs = m_lineRuns.data();
+            size_t runCount = 0;
+            qsizetype longRun = -1;
             CandidateCache::View cache = m_cache.view();
-            WordEntry* entries = table.entryData();
-            qint32 numWords = table.wordCount();
-            for (qsizetype k = 0; k < words && lineDone; ++k) {
+            for (qsizetype k = 0; k < words && longRun < 0; ++k) {
                 // (Runs begin before the last character: the masks leave out one there.)
                 for (quint64 bits = runStarts[k]; bits != 0; bits &= bits - 1) {
                     qsizetype start = (k << 6) + qCountTrailingZeroBits(bits);
@@ -675,38 +695,51 @@ void WordScanner::scanLine(QString& line, WordTable& table, CountingFeedback& fe
                         if (start >= n - 1)
                             break;
                     }
-                    pos = start;
                     if (end - start > CandidateCache::kMaxLength) [[unlikely]] {
-                        lineDone = false;
+                        longRun = start;
                         break;
                     }
-                    // A run met before, counted with the values at hand.
-                    const CandidateCache::Key key =
-                        CandidateCache::keyOf(u + start, end - start, readable - start);
-                    if (countOutcome(m_wordsMet, entries, numWords, cache.find(u + start, key)))
-                        [[likely]] {
-                        pos = end;
-                        if (stopFlag ? stopFlag->load(std::memory_order_relaxed)
-                                     : feedback.stopRequested()) [[unlikely]]
-                            return;
-                        if (!stopFlag) [[unlikely]] {
-                            afterQuestion();
-                            cache = m_cache.view();
-                            entries = table.entryData();
-                            numWords = table.wordCount();
-                        }
-                    } else {
-                        // A new word may move the table's entries and the cache's slots.
-                        takeByRules(end, key);
-                        if (stopNow())
-                            return;
-                        afterQuestion();
-                        cache = m_cache.view();
-                        entries = table.entryData();
-                        numWords = table.wordCount();
-                    }
+                    LineRun& run = runs[runCount++];
+                    run.start = qint32(start);
+                    run.end = qint32(end);
+                    run.key = CandidateCache::keyOf(u + start, end - start, readable - start);
+                    __builtin_prefetch(cache.homeOf(run.key));
                 }
             }
+            CountCells cells = countCellsOf(table);
+            qint32 numWords = table.wordCount();
+            // The words met are kept at hand, and handed back before anything else may read
+            // them.
+            qint32 met = m_wordsMet;
+            for (size_t r = 0; r < runCount; ++r) {
+                const LineRun& run = runs[r];
+                pos = run.start;
+                const qint32 outcome = cache.find(u + run.start, run.key);
+                if (countOutcome(met, cells, numWords, outcome)) [[likely]] {
+                    pos = run.end;
+                    if (stopFlag && !stopFlag->load(std::memory_order_relaxed)) [[likely]]
+                        continue;
+                    m_wordsMet = met;
+                    if (stopNow())
+                        return;
+                    afterQuestion();
+                } else {
+                    // A new word may move the table's entries and the cache's slots.
+                    m_wordsMet = met;
+                    takeByRules(run.end, run.key);
+                    if (stopNow())
+                        return;
+                    afterQuestion();
+                    met = m_wordsMet;
+                }
+                cache = m_cache.view();
+                cells = countCellsOf(table);
+                numWords = table.wordCount();
+            }
+            m_wordsMet = met;
+            const bool lineDone = longRun < 0;
+            if (!lineDone)
+                pos = longRun;
             if (lineDone)
                 return;
         }

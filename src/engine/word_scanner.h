@@ -9,6 +9,9 @@
 
 #include <QString>
 #include <QStringView>
+#include <QVarLengthArray>
+#include <array>
+#include <vector>
 
 class CountingFeedback;
 class WordTable;
@@ -87,20 +90,36 @@ public:
         bool plural = false;
         bool readingWords = false;
         bool countDirectly = false; // known words are counted through the index in one step
-        bool useCache = false;      // countDirectly, and the candidate cache is in use
+        bool useCache = false;      // the candidate cache is in use
         qint32 maxLength = 30;
     };
 
 private:
-    // Counts a word that passed the word rules.
-    void handOn(QStringView word, WordTable& table, CountingFeedback& feedback);
+    // Counts a word that passed the word rules; false when the 7-bit rule or a list left it
+    // out.
+    bool handOn(QStringView word, WordTable& table, CountingFeedback& feedback);
     // Forgets the runs met before when the table is another, or its entry numbers changed.
     void checkCacheTable(const WordTable& table);
     void forgetRuns();
 
+    // A quick test whether a character can begin one of the start markers in use, worked out
+    // once for the regions rather than for every line.
+    struct MarkerStarts {
+        std::array<quint64, 4> low{};
+        std::array<quint64, 2> ascii{}; // the same test for the unfolded ASCII characters
+        QVarLengthArray<char16_t, 4> high;
+        // The ASCII characters of ascii, when there are at most eight of them (fewAscii).
+        char16_t asciiChars[8] = {};
+        int asciiCount = 0;
+        bool fewAscii = true;
+        void build(const Regions& regions);
+        inline bool mayStart(char16_t c) const;
+    };
+
     WordRules m_rules;
     Derived m_derived;
     Regions m_regions;
+    MarkerStarts m_markerStarts;
     int m_openRegion = -1;
     qint32 m_wordsMet = 0;
     WordCharClasses m_classes;
@@ -110,4 +129,11 @@ private:
     const WordTable* m_cacheTable = nullptr;
     quint32 m_cacheEpoch = 0;
     WordRunMasks m_masks; // the current line's masks, kept for their storage
+    // A run of the current line found by the masks: where it is, and its key.
+    struct LineRun {
+        qint32 start;
+        qint32 end;
+        CandidateCache::Key key;
+    };
+    std::vector<LineRun> m_lineRuns; // kept for its storage
 };

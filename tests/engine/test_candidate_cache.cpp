@@ -34,21 +34,23 @@ TEST(CandidateCache, KeyDependsOnTheRunAlone)
         {"run at the very end of its buffer", "the cat", 4, "cat and so on", 0, 3},
         {"eight units exactly", "lighthou!", 0, "lighthouse", 0, 8},
         {"long run, end of buffer", "x lighthouses", 2, "lighthouses keepers", 0, 11},
+        {"Latin-1 letters, end of buffer", QStringLiteral("x \u00e9t\u00e9"), 2,
+         QStringLiteral("\u00e9t\u00e9 et hiver"), 0, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const CandidateCache::Key a = keyIn(c.a, c.aFrom, c.length);
         const CandidateCache::Key b = keyIn(c.b, c.bFrom, c.length);
-        EXPECT_EQ(a.lo, b.lo);
-        EXPECT_EQ(a.hi, b.hi);
-        EXPECT_EQ(a.hash, b.hash);
+        EXPECT_EQ(a.head, b.head);
+        EXPECT_EQ(a.check, b.check);
         EXPECT_EQ(a.length, b.length);
     }
 }
 
 TEST(CandidateCache, RemembersOutcomesOfDistinctRuns)
 {
-    // Runs that share their first eight units, differ in length only, or differ in one unit.
+    // Runs that share their first eight characters, differ in length only, or differ in one
+    // character (also in the kept rest of a long run, and in the top bit of a Latin-1 byte).
     const QString runs[] = {"a",
                             "ab",
                             "abc",
@@ -58,10 +60,14 @@ TEST(CandidateCache, RemembersOutcomesOfDistinctRuns)
                             "abcdefghik",
                             "abcdefgg",
                             "bbcdefgh",
+                            "abcdefghijklmnop",
+                            "abcdefghijklmnoq",
                             QString(64, u'q'),
                             QString(63, u'q') + u'r',
                             QStringLiteral("caf\u00e9"),
-                            QStringLiteral("\u03bb\u03cc\u03b3\u03bf\u03c2")};
+                            QStringLiteral("caf\u00ff"),
+                            QStringLiteral("caf\u00e9-cr\u00e8me-br\u00fbl\u00e9e"),
+                            QStringLiteral("caf\u00e9-cr\u00e8me-br\u00fbl\u00e9")};
     CandidateCache cache;
     qint32 outcome = 0;
     for (const QString& run : runs) {
@@ -79,6 +85,33 @@ TEST(CandidateCache, RemembersOutcomesOfDistinctRuns)
     EXPECT_EQ(cache.size(), 0);
     EXPECT_EQ(cache.find(unitsOf(runs[4]), keyIn(runs[4], 0, runs[4].size())),
               CandidateCache::kUnknown);
+}
+
+TEST(CandidateCache, KeepsEveryKindOfOutcome)
+{
+    // Dropped, left out by a list and counted runs, short and long: each is found as it was put.
+    struct Case {
+        const char* run;
+        qint32 outcome;
+    };
+    const Case cases[] = {
+        {"the", CandidateCache::kLeftOut},
+        {"xx", CandidateCache::kDropped},
+        {"counted", 7},
+        {"extraordinarily", CandidateCache::kLeftOut},
+        {"extraordinarin", CandidateCache::kDropped},
+        {"extraordinarie", 9},
+    };
+    CandidateCache cache;
+    for (const Case& c : cases) {
+        const QString run = QString::fromLatin1(c.run);
+        cache.insert(unitsOf(run), keyIn(run, 0, run.size()), c.outcome);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.run);
+        const QString run = QString::fromLatin1(c.run);
+        EXPECT_EQ(cache.find(unitsOf(run), keyIn(run, 0, run.size())), c.outcome);
+    }
 }
 
 TEST(CandidateCache, GrowsAndStopsAtItsLimit)

@@ -199,4 +199,129 @@ TEST(WordScanner, RunsMetBeforeFollowTheTableTheyAreCountedIn)
     EXPECT_EQ(run.words(), "alpha beta:4 gamma:3");
 }
 
+TEST(WordScanner, RunsMetAgainAreLeftOutOrCountedAsTheRulesAndListsSay)
+{
+    // Each text is scanned with the rules and lists of its step, one scanner and one table for
+    // all steps; every word occurs more than once, so that its later occurrences are settled by
+    // what the scanner remembers of the first.
+    struct Step {
+        QString wordsToIgnore;
+        QStringList commonWords;
+        QString line;
+    };
+    struct Case {
+        const char* name;
+        void (*settings)(Settings&);
+        std::vector<Step> steps;
+        QString words;
+        qint32 met;
+    };
+    const auto plain = [](Settings&) {};
+    const auto common = [](Settings& s) { s.IgnoreCommonWords = 1; };
+    const auto only7bit = [](Settings& s) { s.Only7bitASCII = 1; };
+    const QString longRun(70, u'x');
+    const Case cases[] = {
+        {"common words",
+         common,
+         {{"", {"and", "the"}, "the cat and the dog the cat"}},
+         "cat:2 dog",
+         7},
+        {"words to ignore change between texts",
+         plain,
+         {{" lord ", {}, "lord god lord"}, {" god ", {}, "lord god lord"}},
+         "god lord:2",
+         6},
+        {"common words change between texts",
+         common,
+         {{"", {"cat"}, "cat dog cat"}, {"", {"dog"}, "cat dog cat"}},
+         "cat:2 dog",
+         6},
+        {"a list set, then none",
+         plain,
+         {{" cat ", {}, "cat dog cat"}, {"", {}, "cat dog cat"}},
+         "cat:2 dog:2",
+         6},
+        {"7-bit rule on Latin-1 runs",
+         only7bit,
+         {{"", {}, QStringLiteral("caf\u00e9 cafe caf\u00e9 na\u00efve naive")}},
+         "cafe naive",
+         5},
+        {"7-bit rule on runs beyond Latin-1",
+         only7bit,
+         {{"",
+           {},
+           QStringLiteral("\u03bb\u03cc\u03b3\u03bf\u03c2 cat \u03bb\u03cc\u03b3\u03bf\u03c2")}},
+         "cat",
+         3},
+        {"runs beyond Latin-1 in a list",
+         plain,
+         {{QStringLiteral(" \u03bb\u03cc\u03b3\u03bf\u03c2 "),
+           {},
+           QStringLiteral("\u03bb\u03cc\u03b3\u03bf\u03c2 \u03b1\u03c1\u03c7\u03ae "
+                          "\u03bb\u03cc\u03b3\u03bf\u03c2 \u03b1\u03c1\u03c7\u03ae")}},
+         QStringLiteral("\u03b1\u03c1\u03c7\u03ae:2"),
+         4},
+        {"Latin-1 letters that differ in their top bit",
+         plain,
+         {{QStringLiteral(" caf\u00e9 "),
+           {},
+           QStringLiteral("caf\u00e9 caf\u00ff caf\u00e9 caf\u00ff cafi")}},
+         QStringLiteral("cafi caf\u00ff:2"),
+         5},
+        {"long runs that share their first eight letters",
+         common,
+         {{"",
+           {"misunderstanding"},
+           "misunderstanding misunderstandings misunderstanding "
+           "misunderstandings misunderstand"}},
+         "misunderstand misunderstandings:2",
+         5},
+        {"a run too long to be remembered",
+         common,
+         {{"", {"the"}, "the " + longRun + " the cat the " + longRun + " cat"}},
+         "cat:2",
+         5},
+        {"letter case significant, lists in lower case",
+         [](Settings& s) {
+             s.CaseSignificant = 1;
+             s.IgnoreCommonWords = 1;
+         },
+         {{" dog ", {"the"}, "The cat the Cat THE Dog dog cat Cat"}},
+         "Cat:2 cat:2",
+         9},
+        {"plurals left out as their singulars",
+         [](Settings& s) { s.DropFinalS = 1; },
+         {{" lord ", {}, "lords lord lords gods god"}},
+         "god:2",
+         5},
+        {"words without a vowel are not met",
+         [](Settings& s) {
+             s.IgnoreNoVowel = 1;
+             s.IgnoreCommonWords = 1;
+         },
+         {{"", {"cat"}, "nth cat nth dog cat"}},
+         "dog",
+         3},
+        {"trailing hyphens go before the lists",
+         [](Settings& s) { s.AllowWordsWithHyphens = 1; },
+         {{" well ", {}, "well- well well-known well- well-known"}},
+         "well-known:2",
+         5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScannerRun run;
+        c.settings(run.settings);
+        for (const Step& step : c.steps) {
+            run.setRules(step.wordsToIgnore, step.commonWords);
+            QString line = run.settings.CaseSignificant ? step.line : step.line.toLower();
+            line.reserve(line.size() + 16);
+            line += u' ';
+            run.scanner.scanLine(line, run.table, run.feedback);
+        }
+        EXPECT_EQ(run.words(), c.words);
+        EXPECT_EQ(run.scanner.wordsMet(), c.met);
+    }
+}
+
 } // namespace
