@@ -417,6 +417,11 @@ QString ReplaceCharacterEntities(const QString& s)
     return out;
 }
 
+char16_t CharacterEntityReplacement(QStringView entity)
+{
+    return lookUpEntity(entity);
+}
+
 int EntityLength(QStringView s)
 {
     if (s.size() < 4)

@@ -12,6 +12,7 @@
 #include "input/line_pieces.h"
 #include "input/line_reader.h"
 #include "input/markup.h"
+#include "input/markup_skipper.h"
 #include "input/stream_head.h"
 #include "input/text_file_type.h"
 #include "input/utf8_transcoding_device.h"
@@ -238,12 +239,34 @@ void readLines(CountingRun& run, QIODevice& file, TextEncoding encoding, bool& d
 
     LineReader reader(source);
     LinePieceReader pieces(reader, run.longLineBytes, run.scanner().cutChars());
+    // The tags, comments, scripts and entities of a web page are passed over in its bytes.
+    std::optional<MarkupSkipper> skipper;
+    if (const MarkupOfFile markup = MarkupForExtension(run.settings, extension);
+        MarkupSkipper::handles(markup))
+        skipper.emplace(markup, caseSignificant);
+    QByteArray visible;
+    WordScanner& scanner = run.scanner();
     QByteArrayView raw;
     QByteArray head; // the first line after an HTML head
     qint64 bytesRead = 0;
     qint64 lineNumber = 0;
     bool headPassed = false;
     QString line;
+    // Bytes as the line they make for the scan, ready but for its end.
+    const auto decodeLine = [&](QByteArrayView bytes) {
+        // Room after the line lets the extractor read a few units past a word in one step.
+        line.reserve(bytes.size() + 16);
+        // A line of ASCII alone decodes the same either way, and takes the one-pass route.
+        if (decode && !IsAsciiLine(bytes)) {
+            DecodeUtf8LenientInto(bytes, line);
+            Utf8ToLatinInPlace(line);
+            Utf8PunctuationInPlace(line);
+            if (!caseSignificant)
+                LowerCaseExtInPlace(line);
+        } else {
+            DecodeAnsiLineInto(bytes, line, !caseSignificant);
+        }
+    };
     for (;;) {
         host.progress(RunProgress{bytesRead, barTotal, run.count.table.wordCount()});
         host.stopPoint();
@@ -266,24 +289,27 @@ void readLines(CountingRun& run, QIODevice& file, TextEncoding encoding, bool& d
         if (raw.isEmpty())
             continue;
 
-        // Room after the line lets the extractor read a few units past a word in one step.
-        line.reserve(raw.size() + 16);
-        // A line of ASCII alone decodes the same either way, and takes the one-pass route.
-        if (decode && !IsAsciiLine(raw)) {
-            DecodeUtf8LenientInto(raw, line);
-            Utf8ToLatinInPlace(line);
-            Utf8PunctuationInPlace(line);
-            if (!caseSignificant)
-                LowerCaseExtInPlace(line);
+        int openRegion = scanner.openRegion();
+        if (skipper && skipper->visibleText(raw, decode, lineEnds, openRegion, visible)) {
+            // The visible text holds no region: it is scanned as a line of its own.
+            if (!visible.isEmpty()) {
+                decodeLine(visible);
+                line += u' ';
+                scanner.setOpenRegion(-1);
+                run.countLine(line);
+            }
+            scanner.setOpenRegion(openRegion);
         } else {
-            DecodeAnsiLineInto(raw, line, !caseSignificant);
+            decodeLine(raw);
+            if (lineEnds)
+                line += u' ';
+            run.countLine(line, !lineEnds);
         }
-        if (lineEnds)
-            line += u' ';
-        run.countLine(line, !lineEnds);
         // A long line leaves no large storage behind.
         if (line.capacity() > 4 * run.longLineBytes)
             line = QString();
+        if (visible.capacity() > 4 * run.longLineBytes)
+            visible = QByteArray();
 
         // The window asked before it requested the stop: there is no second question.
         if (run.stopRequested)
