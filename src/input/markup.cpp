@@ -64,7 +64,7 @@ bool isLetter(QChar c)
 }
 
 struct Entity {
-    const char16_t* name;
+    std::u16string_view name; // its length known at compile time
     char16_t replacement;
 };
 
@@ -97,9 +97,11 @@ char16_t lookUpEntity(QStringView entity)
 {
     if (entity.size() > kLongestEntity)
         return 0;
-    const auto less = [](const Entity& e, QStringView key) { return QStringView(e.name) < key; };
-    const auto* it = std::lower_bound(std::begin(kEntities), std::end(kEntities), entity, less);
-    if (it != std::end(kEntities) && QStringView(it->name) == entity)
+    const std::u16string_view key(reinterpret_cast<const char16_t*>(entity.utf16()),
+                                  size_t(entity.size()));
+    const auto less = [](const Entity& e, std::u16string_view k) { return e.name < k; };
+    const auto* it = std::lower_bound(std::begin(kEntities), std::end(kEntities), key, less);
+    if (it != std::end(kEntities) && it->name == key)
         return it->replacement;
     return 0;
 }

@@ -78,6 +78,11 @@ int utf8SequenceAt(const unsigned char* p, qsizetype i, qsizetype n, char32_t& c
 bool hasHighByte(const unsigned char* p, qsizetype from, qsizetype to)
 {
     qsizetype i = from;
+#ifdef __SSE2__
+    for (; i + 16 <= to; i += 16)
+        if (_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i))) != 0)
+            return true;
+#endif
     for (; i + 8 <= to; i += 8) {
         quint64 block;
         std::memcpy(&block, p + i, 8);
@@ -110,9 +115,11 @@ public:
     Line(const MarkupSkipper& skipper, QByteArrayView raw, bool utf8, bool lineEnds,
          QByteArray& out)
         : m_skipper(skipper), m_p(reinterpret_cast<const unsigned char*>(raw.data())),
-          m_n(raw.size()), m_utf8(utf8), m_lineEnds(lineEnds), m_out(out)
+          m_n(raw.size()), m_utf8(utf8), m_lineEnds(lineEnds), m_begin(out.data()), m_w(m_begin)
     {
     }
+
+    qsizetype written() const { return m_w - m_begin; }
 
     bool run(int& openRegion)
     {
@@ -159,8 +166,9 @@ private:
 
     void emitSpace()
     {
-        m_out.append(' ');
+        *m_w++ = ' ';
         m_replaced = true;
+        ++m_unitsOut;
     }
 
     // The bytes from pos to the next '<', '&' (or '/') go out as they are; returns where that
@@ -172,11 +180,17 @@ private:
         if (end == pos)
             return end;
         // Two hyphens at the start of a line stay: a region or entity before them must not move
-        // them there (decoded, characters from 0x80 on may be hyphens too).
-        if (m_replaced && m_out.size() < 8 &&
-            ((high && m_utf8) || std::memchr(m_p + pos, '-', size_t(end - pos)))) {
-            m_failed = true;
-            return end;
+        // them there. Past two characters that are surely there, none can be.
+        for (qsizetype i = pos; i < end && m_unitsOut < 2; ++i) {
+            const unsigned char b = m_p[i];
+            // Decoded, a character from 0x80 on may be a hyphen, or nothing.
+            const bool maybeHyphen = b == '-' || (b >= 0x80 && m_utf8);
+            if (maybeHyphen && m_replaced) {
+                m_failed = true;
+                return end;
+            }
+            if (b < 0x80 || !m_utf8)
+                ++m_unitsOut;
         }
         // Decoded, U+2039 (or a lone byte 0x8B) becomes a "<" that begins a region.
         if (high && m_utf8) {
@@ -193,7 +207,8 @@ private:
                     i += len - 1;
             }
         }
-        m_out.append(reinterpret_cast<const char*>(m_p + pos), end - pos);
+        std::memcpy(m_w, m_p + pos, size_t(end - pos));
+        m_w += end - pos;
         return end;
     }
 
@@ -324,23 +339,24 @@ private:
         m_replaced = true;
         if (r == u'-') {
             // Beside another hyphen it would make a pair that the scan's text does not hold.
-            const unsigned char before = m_out.isEmpty() ? ' ' : uchar(m_out.back());
+            const unsigned char before = m_w == m_begin ? ' ' : uchar(m_w[-1]);
             const unsigned char after = semi + 1 < m_n ? m_p[semi + 1] : ' ';
             if (before == '-' || before >= 0x80 || after == '-' || after == '&' || after >= 0x80) {
                 m_failed = true;
                 return;
             }
         }
+        ++m_unitsOut;
         if (r < 0x80) {
-            m_out.append(char(r));
+            *m_w++ = char(r);
         } else if (!m_utf8) {
-            m_out.append(r == 0x2014 ? char(0x97) : char(r));
+            *m_w++ = r == 0x2014 ? char(0x97) : char(r);
         } else if (r == 0x2014) {
             // Decoded from UTF-8 it would be repaired into hyphens: a space parts words as well.
-            m_out.append(' ');
+            *m_w++ = ' ';
         } else {
-            m_out.append(char(0xC0 | (r >> 6)));
-            m_out.append(char(0x80 | (r & 0x3F)));
+            *m_w++ = char(0xC0 | (r >> 6));
+            *m_w++ = char(0x80 | (r & 0x3F));
         }
     }
 
@@ -483,7 +499,8 @@ private:
             open = m_lineEnds ? -1 : region;
             return m_n;
         }
-        const qsizetype found = end == "-->" ? commentEnd(from) : find(end, from);
+        const qsizetype found =
+            m_skipper.m_markers[region].comment ? commentEnd(from) : find(end, from);
         if (m_failed)
             return from;
         const qsizetype stop = found < 0 ? m_n : found;
@@ -559,7 +576,8 @@ private:
         }
         // An entity that became a hyphen could have made one before.
         const qsizetype stop = found < 0 ? m_n : found;
-        if (QByteArrayView(m_p + from, stop - from).indexOf("&#8211;") >= 0) {
+        if (std::memchr(m_p + from, '&', size_t(stop - from)) &&
+            QByteArrayView(m_p + from, stop - from).indexOf("&#8211;") >= 0) {
             m_failed = true;
             return -1;
         }
@@ -602,9 +620,12 @@ private:
     qsizetype m_n;
     bool m_utf8;
     bool m_lineEnds;
-    QByteArray& m_out;
+    char* const m_begin; // the visible text, written at m_w
+    char* m_w;
     bool m_failed = false;
     bool m_replaced = false; // some text before the current byte went out changed
+    // Characters the visible text surely holds so far (counted up to two).
+    qsizetype m_unitsOut = 0;
 };
 
 bool MarkupSkipper::handles(const MarkupOfFile& markup)
@@ -630,6 +651,7 @@ MarkupSkipper::MarkupSkipper(const MarkupOfFile& markup, bool caseSignificant)
     for (int i = 0; i < m_count; ++i) {
         m_markers[i].start = markup.markers.start[i].toLatin1().toLower();
         m_markers[i].end = markup.markers.end[i].toLatin1().toLower();
+        m_markers[i].comment = m_markers[i].end == "-->";
         if (markup.markers.start[i] == u"&")
             m_entityRegion = i;
         if (markup.markers.start[i].startsWith(u'/'))
@@ -648,12 +670,13 @@ MarkupSkipper::MarkupSkipper(const MarkupOfFile& markup, bool caseSignificant)
 bool MarkupSkipper::visibleText(QByteArrayView raw, bool utf8, bool lineEnds, int& openRegion,
                                 QByteArray& out) const
 {
-    out.resize(0);
-    out.reserve(raw.size() + 1);
+    // No region or entity takes fewer bytes than what it leaves.
+    out.resize(raw.size() + 1);
     int open = openRegion;
     Line line(*this, raw, utf8, lineEnds, out);
     if (!line.run(open))
         return false;
+    out.truncate(line.written());
     openRegion = open;
     return true;
 }

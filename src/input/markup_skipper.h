@@ -34,6 +34,7 @@ private:
     struct Marker {
         QByteArray start; // in lower case
         QByteArray end;
+        bool comment = false; // ends with "-->", which hyphen pairs bear on
     };
     Marker m_markers[10];
     int m_count = 0;
