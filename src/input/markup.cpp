@@ -106,6 +106,26 @@ char16_t lookUpEntity(QStringView entity)
     return 0;
 }
 
+// An entity's name as a number, one byte a character ("&" first, so no two names meet).
+template <typename Chars> quint64 packEntity(const Chars& name)
+{
+    quint64 key = 0;
+    for (const auto c : name)
+        key = (key << 8) | quint8(c);
+    return key;
+}
+
+// The table by those numbers, for a search without strings.
+struct PackedEntities {
+    std::array<std::pair<quint64, char16_t>, std::size(kEntities)> items{};
+    PackedEntities()
+    {
+        for (size_t i = 0; i < items.size(); ++i)
+            items[i] = {packEntity(kEntities[i].name), kEntities[i].replacement};
+        std::sort(items.begin(), items.end());
+    }
+};
+
 constexpr char16_t kNumericReferenceChars[] =
     u"ABCDEFGHIJKLMNOPQRSTUVWXYZ\u0160\u0152\u0178"
     u"\u00C0\u00C1\u00C2\u00C3\u00C4\u00C5\u00C6\u00C7\u00C8\u00C9\u00CA\u00CB\u00CC\u00CD"
@@ -419,9 +439,15 @@ QString ReplaceCharacterEntities(const QString& s)
     return out;
 }
 
-char16_t CharacterEntityReplacement(QStringView entity)
+char16_t CharacterEntityReplacement(QByteArrayView entity)
 {
-    return lookUpEntity(entity);
+    static const PackedEntities table;
+    if (entity.size() > kLongestEntity)
+        return 0;
+    const quint64 key = packEntity(entity);
+    const auto it = std::lower_bound(table.items.begin(), table.items.end(),
+                                     std::pair<quint64, char16_t>(key, 0));
+    return it != table.items.end() && it->first == key ? it->second : 0;
 }
 
 int EntityLength(QStringView s)

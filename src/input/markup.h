@@ -43,8 +43,9 @@ MarkupOfFile MarkupForExtension(const Settings& settings, const QString& extensi
 // Replaces the character entities of the table and "&quot;". A replacement is never looked at
 // again; an "&" that does not begin an entity is passed over on its own.
 QString ReplaceCharacterEntities(const QString& s);
-// The character that replaces entity (from "&" to ";", as written), or 0 when the table has none.
-char16_t CharacterEntityReplacement(QStringView entity);
+// The character that replaces entity (from "&" to ";", in ASCII as written), or 0 when the
+// table has none.
+char16_t CharacterEntityReplacement(QByteArrayView entity);
 // How many characters of an entity-like "&name;" s begins with (up to 20), 1 when s begins with
 // "&#", else 0.
 int EntityLength(QStringView s);

@@ -120,6 +120,8 @@ public:
     }
 
     qsizetype written() const { return m_w - m_begin; }
+    // Something other than spaces went out: there may be words.
+    bool holdsText() const { return m_text; }
 
     bool run(int& openRegion)
     {
@@ -193,7 +195,7 @@ private:
                 ++m_unitsOut;
         }
         // Decoded, U+2039 (or a lone byte 0x8B) becomes a "<" that begins a region.
-        if (high && m_utf8) {
+        if (high && m_utf8 && mayHoldAngleQuote(pos, end)) {
             for (qsizetype i = pos; i < end; ++i) {
                 if (m_p[i] < 0x80)
                     continue;
@@ -209,7 +211,28 @@ private:
         }
         std::memcpy(m_w, m_p + pos, size_t(end - pos));
         m_w += end - pos;
+        for (qsizetype i = pos; i < end && !m_text; ++i)
+            m_text = m_p[i] != ' ' && m_p[i] != '\t';
         return end;
+    }
+
+    // Whether [from, to) holds a byte 0x8B or 0xB9 (the last byte of U+2039 in UTF-8).
+    bool mayHoldAngleQuote(qsizetype from, qsizetype to) const
+    {
+        qsizetype i = from;
+#ifdef __SSE2__
+        const __m128i lone = _mm_set1_epi8(char(0x8B));
+        const __m128i last = _mm_set1_epi8(char(0xB9));
+        for (; i + 16 <= to; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_p + i));
+            if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lone), _mm_cmpeq_epi8(v, last))))
+                return true;
+        }
+#endif
+        for (; i < to; ++i)
+            if (m_p[i] == 0x8B || m_p[i] == 0xB9)
+                return true;
+        return false;
     }
 
     qsizetype nextSpecial(qsizetype from, bool slash, bool& high) const
@@ -314,14 +337,14 @@ private:
     int entityAt(qsizetype j, qsizetype& semi) const
     {
         // An entity of the table is at most eight characters long, all ASCII.
-        char16_t name[8];
-        name[0] = u'&';
+        char name[8];
+        name[0] = '&';
         qsizetype k = j + 1;
         for (; k < m_n && k - j < 8; ++k) {
             const unsigned char b = m_p[k];
             if (b >= 0x80)
                 return m_utf8 ? -1 : 0; // decoding may drop a character
-            name[k - j] = char16_t(m_skipper.m_caseSignificant ? b : lowerAscii(char(b)));
+            name[k - j] = m_skipper.m_caseSignificant ? char(b) : lowerAscii(char(b));
             if (b == ';')
                 break;
             if (!isAsciiAlnum(b) && b != '#')
@@ -330,7 +353,7 @@ private:
         if (k >= m_n || k - j >= 8 || m_p[k] != ';')
             return 0;
         semi = k;
-        return CharacterEntityReplacement(QStringView(name, k - j + 1));
+        return CharacterEntityReplacement(QByteArrayView(name, k - j + 1));
     }
 
     // A character an entity became goes out in the line's encoding.
@@ -347,6 +370,7 @@ private:
             }
         }
         ++m_unitsOut;
+        m_text = m_text || r != u' ';
         if (r < 0x80) {
             *m_w++ = char(r);
         } else if (!m_utf8) {
@@ -624,6 +648,7 @@ private:
     char* m_w;
     bool m_failed = false;
     bool m_replaced = false; // some text before the current byte went out changed
+    bool m_text = false;
     // Characters the visible text surely holds so far (counted up to two).
     qsizetype m_unitsOut = 0;
 };
@@ -676,7 +701,7 @@ bool MarkupSkipper::visibleText(QByteArrayView raw, bool utf8, bool lineEnds, in
     Line line(*this, raw, utf8, lineEnds, out);
     if (!line.run(open))
         return false;
-    out.truncate(line.written());
+    out.truncate(line.holdsText() ? line.written() : 0);
     openRegion = open;
     return true;
 }

@@ -24,7 +24,8 @@ public:
     // after); utf8: it is decoded as UTF-8. openRegion: the region the scan has open before it
     // (a marker index, the CDATA code, or -1), and on return the one open after it. out: the
     // visible bytes, to be decoded as raw would be and scanned as a whole line with no region
-    // open. False (openRegion unchanged) when the line is to be scanned whole.
+    // open (empty when they are spaces alone). False (openRegion unchanged) when the line is to
+    // be scanned whole.
     bool visibleText(QByteArrayView raw, bool utf8, bool lineEnds, int& openRegion,
                      QByteArray& out) const;
 
