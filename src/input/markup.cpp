@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <memory>
 #include <string_view>
 
 namespace {
@@ -207,6 +208,8 @@ bool holdsRawText(QByteArrayView name)
     return false;
 }
 
+} // namespace
+
 // Where an HTML5 parser ends a head that has no end tag: at an element that cannot be in a
 // head (<body> among them), at </body>, </html> or </br>, or at text other than white space.
 // Comments, the document type, the head's own elements and the text of its title, scripts and
@@ -364,8 +367,6 @@ private:
     bool m_endsHead = false; // the tag being read is </head>
 };
 
-} // namespace
-
 std::optional<CommentMarkers> MarkupCommentMarkers(QStringView kind)
 {
     if (kind == u"XML")
@@ -521,27 +522,63 @@ bool IsHtmlDoctypeLine(QByteArrayView line)
     return indexOfCaseless(line, "<!DOCTYPE") >= 0 && indexOfCaseless(line, "HTML") >= 0;
 }
 
+HtmlHeadSkip::HtmlHeadSkip() : m_end(std::make_unique<HtmlHeadEnd>()) {}
+
+HtmlHeadSkip::~HtmlHeadSkip() = default;
+
+qsizetype HtmlHeadSkip::feed(QByteArrayView piece, bool lineEnds)
+{
+    if (declaresUtf8(piece))
+        m_utf8 = true;
+    const bool lineStarts = m_lineStarts;
+    m_lineStarts = lineEnds;
+    if (m_passed)
+        return -1;
+    // An end tag written as such ends the head wherever it stands in the line; before it, the
+    // head ends where an HTML5 parser would end it.
+    const qsizetype endTag = indexOfCaseless(piece, "</HEAD>");
+    qsizetype from = 0;
+    if (m_seekingDoctype) {
+        // What comes before the document type on its line is passed over, as it always was.
+        if (lineStarts && !m_firstLineSeen) {
+            m_firstLineSeen = true;
+        } else if (lineStarts) {
+            m_seekingDoctype = false; // the document type's line ended without it
+        }
+        if (m_seekingDoctype) {
+            from = indexOfCaseless(piece, "<!DOCTYPE");
+            if (from < 0) {
+                if (endTag < 0)
+                    return -1;
+                from = piece.size();
+            } else {
+                m_seekingDoctype = false;
+            }
+        }
+    }
+    const qsizetype bodyStart = m_end->find(piece.first(endTag >= 0 ? endTag : piece.size()), from);
+    if (bodyStart >= 0) {
+        m_passed = true;
+        return bodyStart;
+    }
+    if (endTag >= 0) {
+        m_passed = true;
+        return endTag + 7;
+    }
+    return -1;
+}
+
 QByteArray SkipHtmlHead(const QByteArray& line, LineReader& reader, bool& utf8)
 {
-    HtmlHeadEnd head;
+    HtmlHeadSkip head;
     QByteArray current = line;
-    // What comes before the document type on its line is passed over, as it always was.
-    qsizetype from = std::max<qsizetype>(indexOfCaseless(current, "<!DOCTYPE"), 0);
     for (;;) {
-        if (declaresUtf8(current))
+        const qsizetype bodyStart = head.feed(current, true);
+        if (head.utf8())
             utf8 = true;
-        // An end tag written as such ends the head wherever it stands; before it, the head
-        // ends where an HTML5 parser would end it.
-        const qsizetype endTag = indexOfCaseless(current, "</HEAD>");
-        const QByteArrayView before =
-            QByteArrayView(current).first(endTag >= 0 ? endTag : current.size());
-        const qsizetype bodyStart = head.find(before, from);
         if (bodyStart >= 0)
             return current.mid(bodyStart);
-        if (endTag >= 0)
-            return current.mid(endTag + 7);
         if (!reader.readLine(current))
             return {};
-        from = 0;
     }
 }

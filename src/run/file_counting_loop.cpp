@@ -203,27 +203,63 @@ bool extractDocxText(CountingRun& run, QByteArrayView xml, DocxText& text, bool 
     return true;
 }
 
-// Where an HTML file's head is looked for: in the line numbered (from 0) as returned, or in every
-// line read whole until one holds it (nullopt: a file that cannot be read twice), or nowhere (-1).
-std::optional<qint64> htmlHeadLine(QIODevice& file, const QString& extension)
+// Where an HTML file's head is: in the line numbered (from 0) as given, in every line read whole
+// until one holds it (nullopt: a file that cannot be read twice), or nowhere (-1); and whether its
+// lines (the whole of the line where it ends too) declare UTF-8. Read in pieces, never whole.
+struct HtmlHeadPlace {
+    std::optional<qint64> line = -1;
+    bool utf8 = false;
+};
+
+HtmlHeadPlace findHtmlHead(CountingRun& run, QIODevice& file, const QString& extension)
 {
+    HtmlHeadPlace place;
     if (!extension.contains(u"htm"))
-        return -1;
-    if (file.isSequential())
-        return std::nullopt;
+        return place;
+    if (file.isSequential()) {
+        place.line = std::nullopt;
+        return place;
+    }
     LineReader reader(file);
     const std::optional<qint64> line = FindHtmlDoctypeLine(reader);
     if (reader.hasError())
         throw RunError{ErrorNumber::PathFileAccessError, reader.errorString()};
     if (!file.seek(0))
         throw RunError{ErrorNumber::PathFileAccessError, file.errorString()};
-    return line ? *line : -1;
+    if (!line)
+        return place;
+    place.line = *line;
+    // The charset must be known before the first word after the head is read: the head is
+    // passed over once here, in the pieces the count will read.
+    LineReader again(file);
+    LinePieceReader pieces(again, run.longLineBytes, run.scanner().cutChars());
+    HtmlHeadSkip head;
+    qint64 number = 0;
+    bool passed = false;
+    QByteArrayView piece;
+    bool lineEnds = true;
+    while (pieces.next(piece, lineEnds)) {
+        if (number >= *line) {
+            passed = head.feed(piece, lineEnds) >= 0 || passed;
+            if (passed && lineEnds)
+                break;
+        }
+        if (lineEnds)
+            ++number;
+    }
+    if (again.hasError())
+        throw RunError{ErrorNumber::PathFileAccessError, again.errorString()};
+    if (!file.seek(0))
+        throw RunError{ErrorNumber::PathFileAccessError, file.errorString()};
+    place.utf8 = head.utf8();
+    return place;
 }
 
 // Steps 10 and 11: reads the open text line by line into word extraction. A long line comes in
-// pieces (LinePieceReader); the line that begins an HTML head is read whole, and the lines of
-// the head with it. A UTF-16 or UTF-32 text is read as the UTF-8 it is turned into on the way,
-// so that its lines, pieces and characters are those of the same text in UTF-8.
+// pieces (LinePieceReader), the lines of an HTML head too; only where the file cannot be read
+// twice is the line that begins the head read whole, and the lines of the head with it. A UTF-16 or
+// UTF-32 text is read as the UTF-8 it is turned into on the way, so that its lines, pieces and
+// characters are those of the same text in UTF-8.
 void readLines(CountingRun& run, QIODevice& file, TextEncoding encoding, bool& decode,
                const QString& extension, qint64 barTotal)
 {
@@ -235,7 +271,9 @@ void readLines(CountingRun& run, QIODevice& file, TextEncoding encoding, bool& d
         decode = true;
     }
     QIODevice& source = transcoded ? static_cast<QIODevice&>(*transcoded) : file;
-    const std::optional<qint64> headLine = htmlHeadLine(source, extension);
+    const HtmlHeadPlace headPlace = findHtmlHead(run, source, extension);
+    const std::optional<qint64> headLine = headPlace.line;
+    std::optional<HtmlHeadSkip> headSkip; // while the head is passed over in pieces
 
     LineReader reader(source);
     LinePieceReader pieces(reader, run.longLineBytes, run.scanner().cutChars());
@@ -271,7 +309,7 @@ void readLines(CountingRun& run, QIODevice& file, TextEncoding encoding, bool& d
         host.progress(RunProgress{bytesRead, barTotal, run.count.table.wordCount()});
         host.stopPoint();
         bool lineEnds = true;
-        const bool wholeLine = !headPassed && (!headLine || lineNumber == *headLine);
+        const bool wholeLine = !headPassed && !headLine;
         if (!(wholeLine ? reader.readLine(raw) : pieces.next(raw, lineEnds))) {
             if (reader.hasError())
                 throw RunError{ErrorNumber::PathFileAccessError, reader.errorString()};
@@ -281,6 +319,16 @@ void readLines(CountingRun& run, QIODevice& file, TextEncoding encoding, bool& d
             head = SkipHtmlHead(raw.toByteArray(), reader, decode);
             raw = head;
             headPassed = true;
+        } else if (!headPassed && headLine && (headSkip || lineNumber == *headLine)) {
+            if (!headSkip)
+                headSkip.emplace();
+            const qsizetype bodyStart = headSkip->feed(raw, lineEnds);
+            if (bodyStart >= 0) {
+                headPassed = true;
+                if (headPlace.utf8)
+                    decode = true;
+            }
+            raw = bodyStart >= 0 ? raw.sliced(bodyStart) : QByteArrayView();
         }
         if (lineEnds)
             ++lineNumber;
