@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # Time and peak memory of kvtcount-cli on inputs that grow: many distinct words (one a line), and
 # a text that is one single line. Each at 1x, 4x and 16x a base size, to show whether time grows
-# linearly and whether memory stays bounded; plus 10 million distinct words (80 MB). With the
+# linearly and whether memory stays bounded; plus 10 million distinct words (80 MB), and a web
+# page on one line (head, styles, scripts, tags and entities, as minified pages are). With the
 # path of another kvtcount-cli (an older build, say) the same runs are made with it, in turns.
 # Usage: bench/memory_scaling.sh [other-kvtcount-cli]
 # Sizes (environment): WORDS_BASE (distinct words, default 1000000), LINE_MB (default 50);
-# PARTS="words line" (the default) or either alone.
+# PARTS="words line html" (the default) or any of them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 other=${1:-}
 words_base=${WORDS_BASE:-1000000}
 line_mb=${LINE_MB:-50}
-parts=${PARTS:-words line}
+parts=${PARTS:-words line html}
 scripts/build build >/dev/null
 cli=$PWD/build/bin/kvtcount-cli
 work=$(mktemp -d)
@@ -56,6 +57,29 @@ make_line() { # $1 file, $2 size in MB
     done
 }
 
+# A web page on one line of mb megabytes: a head, then paragraphs of the sample text with tags,
+# attributes, comments, a script and entities, without a line end.
+make_page() { # $1 file, $2 size in MB
+    local f=$1 mb=$2
+    {
+        printf '<!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>One line</title>'
+        printf '<style>body { margin: 0 auto } p.x > a { color: #336 }</style>'
+        printf '<script>var seen = {}; if (1 < 2) { seen.a = 1; }</script></head><body>'
+    } >"$work/page.head"
+    tr '\r\n' '  ' <data/sample.txt | sed -e 's/ the / <b class="t">the<\/b> /g' \
+        -e 's/ and / \&amp; /g' -e 's/\. /. <!-- note --> <\/p><p class="x"><a href="#a?b=1\&amp;c=2">\&eacute;t\&eacute;<\/a> /g' \
+        >"$work/pblock"
+    while [ "$(stat -c %s "$work/pblock")" -lt 1048576 ]; do
+        cat "$work/pblock" "$work/pblock" >"$work/pblock2"
+        mv "$work/pblock2" "$work/pblock"
+    done
+    cp "$work/page.head" "$f"
+    while [ "$(stat -c %s "$f")" -lt $((mb * 1024 * 1024)) ]; do
+        cat "$work/pblock" >>"$f"
+    done
+    printf '</body></html>' >>"$f"
+}
+
 # One run: "seconds, peak MB" of a count into an output file, and the bytes a word when the
 # number of distinct words is given.
 measure() { # $1 program, $2 input, $3 words (or 0)
@@ -91,5 +115,13 @@ echo "one line of text"
 for x in 1 4 16; do
     make_line "$work/l.txt" $((line_mb * x))
     row "${x}x: $(($(stat -c %s "$work/l.txt") / 1048576)) MB" "$work/l.txt" 0
+done
+fi
+
+if [[ $parts == *html* ]]; then
+echo "a web page on one line"
+for x in 1 4 16; do
+    make_page "$work/p.html" $((line_mb * x))
+    row "${x}x: $(($(stat -c %s "$work/p.html") / 1048576)) MB" "$work/p.html" 0
 done
 fi

@@ -2,6 +2,9 @@
 // head passed over, ANSI or UTF-8 decoding and repair, letter case, then the scan with the
 // regions of every kind of file (plain text with the comment markers of the settings, XML,
 // HTML, PHP), the region left open carried from line to line; the table is closed at the end.
+// Markup lines are read a second time, cut in pieces as long lines are, through the skip of
+// their markup in the bytes (MarkupSkipper): it must find the same words and leave the same
+// region open after every piece.
 
 #include "engine/comment_markers.h"
 #include "engine/counting_feedback.h"
@@ -9,14 +12,18 @@
 #include "engine/word_scanner.h"
 #include "engine/word_table.h"
 #include "fuzzed_input.h"
+#include "input/line_pieces.h"
 #include "input/line_reader.h"
 #include "input/markup.h"
+#include "input/markup_skipper.h"
 #include "settings/settings.h"
 #include "support/ansi.h"
 #include "support/utf8_repair.h"
 #include "support/word_normalization.h"
 
 #include <QBuffer>
+
+#include <optional>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -39,6 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString extension = QString::fromLatin1(kExtensions[in.pick(6)]);
     bool decode = in.flag();
     const int blockSize = 1 + in.pick(64);
+    const qsizetype pieceLimit = in.flag() ? 4 + in.pick(60) : qsizetype(1) << 30;
 
     WordScanner scanner;
     scanner.setRules(WordRules::forCounting(settings, QString(), {}, true));
@@ -46,6 +54,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     scanner.startText();
     WordTable table;
     CountingFeedback feedback;
+    // The same lines in pieces, scanned whole and through the skip.
+    const MarkupOfFile markup = MarkupForExtension(settings, extension);
+    std::optional<MarkupSkipper> skipper;
+    if (MarkupSkipper::handles(markup))
+        skipper.emplace(markup, settings.CaseSignificant != 0);
+    WordScanner pieceScanner;
+    WordScanner skipScanner;
+    for (WordScanner* s : {&pieceScanner, &skipScanner}) {
+        s->setRules(scanner.rules());
+        s->setRegions(scanner.regions());
+        s->startText();
+    }
+    WordTable pieceTable;
+    WordTable skipTable;
+    QString pieceLine;
+    QByteArray visible;
+    const auto decodeInto = [&](QByteArrayView bytes, QString& out) {
+        out.reserve(bytes.size() + 16);
+        if (decode && !IsAsciiLine(bytes)) {
+            DecodeUtf8LenientInto(bytes, out);
+            Utf8ToLatinInPlace(out);
+            Utf8PunctuationInPlace(out);
+            if (!settings.CaseSignificant)
+                LowerCaseExtInPlace(out);
+        } else {
+            DecodeAnsiLineInto(bytes, out, !settings.CaseSignificant);
+        }
+    };
 
     QByteArray bytes = in.rest().toByteArray();
     QBuffer device(&bytes);
@@ -76,6 +112,43 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         scanner.scanLine(line, table, feedback);
         const int open = scanner.openRegion();
         FUZZ_CHECK(open >= -1 && (open < WordScanner::Regions::kMax));
+        if (!skipper)
+            continue;
+        QBuffer lineDevice(&raw);
+        lineDevice.open(QIODevice::ReadOnly);
+        LineReader lineReader(lineDevice, blockSize);
+        LinePieceReader pieces(lineReader, pieceLimit, pieceScanner.cutChars());
+        QByteArrayView piece;
+        bool lineEnds = true;
+        while (pieces.next(piece, lineEnds)) {
+            decodeInto(piece, pieceLine);
+            if (lineEnds)
+                pieceLine += u' ';
+            pieceScanner.scanLine(pieceLine, pieceTable, feedback, !lineEnds);
+            int skipOpen = skipScanner.openRegion();
+            if (skipper->visibleText(piece, decode, lineEnds, skipOpen, visible)) {
+                decodeInto(visible, pieceLine);
+                pieceLine += u' ';
+                skipScanner.setOpenRegion(-1);
+                skipScanner.scanLine(pieceLine, skipTable, feedback);
+                FUZZ_CHECK(skipScanner.openRegion() == -1);
+                skipScanner.setOpenRegion(skipOpen);
+            } else {
+                decodeInto(piece, pieceLine);
+                if (lineEnds)
+                    pieceLine += u' ';
+                skipScanner.scanLine(pieceLine, skipTable, feedback, !lineEnds);
+            }
+            FUZZ_CHECK(skipScanner.openRegion() == pieceScanner.openRegion());
+            FUZZ_CHECK(skipScanner.wordsMet() == pieceScanner.wordsMet());
+            FUZZ_CHECK(skipTable.wordCount() == pieceTable.wordCount());
+        }
+    }
+    // Pieces scan as their lines do, and the skip finds what the scan of the pieces finds.
+    FUZZ_CHECK(pieceScanner.wordsMet() == (skipper ? scanner.wordsMet() : 0));
+    for (qint32 i = 1; i <= skipTable.wordCount(); ++i) {
+        FUZZ_CHECK(skipTable.entry(i).word == pieceTable.entry(i).word);
+        FUZZ_CHECK(skipTable.entry(i).frequency == pieceTable.entry(i).frequency);
     }
     CloseWordTable(table, InclusionRules{}, feedback);
     qint64 total = 0;

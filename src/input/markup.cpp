@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <memory>
 #include <string_view>
 
 namespace {
@@ -64,7 +65,7 @@ bool isLetter(QChar c)
 }
 
 struct Entity {
-    const char16_t* name;
+    std::u16string_view name; // its length known at compile time
     char16_t replacement;
 };
 
@@ -97,12 +98,34 @@ char16_t lookUpEntity(QStringView entity)
 {
     if (entity.size() > kLongestEntity)
         return 0;
-    const auto less = [](const Entity& e, QStringView key) { return QStringView(e.name) < key; };
-    const auto* it = std::lower_bound(std::begin(kEntities), std::end(kEntities), entity, less);
-    if (it != std::end(kEntities) && QStringView(it->name) == entity)
+    const std::u16string_view key(reinterpret_cast<const char16_t*>(entity.utf16()),
+                                  size_t(entity.size()));
+    const auto less = [](const Entity& e, std::u16string_view k) { return e.name < k; };
+    const auto* it = std::lower_bound(std::begin(kEntities), std::end(kEntities), key, less);
+    if (it != std::end(kEntities) && it->name == key)
         return it->replacement;
     return 0;
 }
+
+// An entity's name as a number, one byte a character ("&" first, so no two names meet).
+template <typename Chars> quint64 packEntity(const Chars& name)
+{
+    quint64 key = 0;
+    for (const auto c : name)
+        key = (key << 8) | quint8(c);
+    return key;
+}
+
+// The table by those numbers, for a search without strings.
+struct PackedEntities {
+    std::array<std::pair<quint64, char16_t>, std::size(kEntities)> items{};
+    PackedEntities()
+    {
+        for (size_t i = 0; i < items.size(); ++i)
+            items[i] = {packEntity(kEntities[i].name), kEntities[i].replacement};
+        std::sort(items.begin(), items.end());
+    }
+};
 
 constexpr char16_t kNumericReferenceChars[] =
     u"ABCDEFGHIJKLMNOPQRSTUVWXYZ\u0160\u0152\u0178"
@@ -184,6 +207,8 @@ bool holdsRawText(QByteArrayView name)
             return true;
     return false;
 }
+
+} // namespace
 
 // Where an HTML5 parser ends a head that has no end tag: at an element that cannot be in a
 // head (<body> among them), at </body>, </html> or </br>, or at text other than white space.
@@ -342,8 +367,6 @@ private:
     bool m_endsHead = false; // the tag being read is </head>
 };
 
-} // namespace
-
 std::optional<CommentMarkers> MarkupCommentMarkers(QStringView kind)
 {
     if (kind == u"XML")
@@ -417,6 +440,17 @@ QString ReplaceCharacterEntities(const QString& s)
     return out;
 }
 
+char16_t CharacterEntityReplacement(QByteArrayView entity)
+{
+    static const PackedEntities table;
+    if (entity.size() > kLongestEntity)
+        return 0;
+    const quint64 key = packEntity(entity);
+    const auto it = std::lower_bound(table.items.begin(), table.items.end(),
+                                     std::pair<quint64, char16_t>(key, 0));
+    return it != table.items.end() && it->first == key ? it->second : 0;
+}
+
 int EntityLength(QStringView s)
 {
     if (s.size() < 4)
@@ -488,27 +522,63 @@ bool IsHtmlDoctypeLine(QByteArrayView line)
     return indexOfCaseless(line, "<!DOCTYPE") >= 0 && indexOfCaseless(line, "HTML") >= 0;
 }
 
+HtmlHeadSkip::HtmlHeadSkip() : m_end(std::make_unique<HtmlHeadEnd>()) {}
+
+HtmlHeadSkip::~HtmlHeadSkip() = default;
+
+qsizetype HtmlHeadSkip::feed(QByteArrayView piece, bool lineEnds)
+{
+    if (declaresUtf8(piece))
+        m_utf8 = true;
+    const bool lineStarts = m_lineStarts;
+    m_lineStarts = lineEnds;
+    if (m_passed)
+        return -1;
+    // An end tag written as such ends the head wherever it stands in the line; before it, the
+    // head ends where an HTML5 parser would end it.
+    const qsizetype endTag = indexOfCaseless(piece, "</HEAD>");
+    qsizetype from = 0;
+    if (m_seekingDoctype) {
+        // What comes before the document type on its line is passed over, as it always was.
+        if (lineStarts && !m_firstLineSeen) {
+            m_firstLineSeen = true;
+        } else if (lineStarts) {
+            m_seekingDoctype = false; // the document type's line ended without it
+        }
+        if (m_seekingDoctype) {
+            from = indexOfCaseless(piece, "<!DOCTYPE");
+            if (from < 0) {
+                if (endTag < 0)
+                    return -1;
+                from = piece.size();
+            } else {
+                m_seekingDoctype = false;
+            }
+        }
+    }
+    const qsizetype bodyStart = m_end->find(piece.first(endTag >= 0 ? endTag : piece.size()), from);
+    if (bodyStart >= 0) {
+        m_passed = true;
+        return bodyStart;
+    }
+    if (endTag >= 0) {
+        m_passed = true;
+        return endTag + 7;
+    }
+    return -1;
+}
+
 QByteArray SkipHtmlHead(const QByteArray& line, LineReader& reader, bool& utf8)
 {
-    HtmlHeadEnd head;
+    HtmlHeadSkip head;
     QByteArray current = line;
-    // What comes before the document type on its line is passed over, as it always was.
-    qsizetype from = std::max<qsizetype>(indexOfCaseless(current, "<!DOCTYPE"), 0);
     for (;;) {
-        if (declaresUtf8(current))
+        const qsizetype bodyStart = head.feed(current, true);
+        if (head.utf8())
             utf8 = true;
-        // An end tag written as such ends the head wherever it stands; before it, the head
-        // ends where an HTML5 parser would end it.
-        const qsizetype endTag = indexOfCaseless(current, "</HEAD>");
-        const QByteArrayView before =
-            QByteArrayView(current).first(endTag >= 0 ? endTag : current.size());
-        const qsizetype bodyStart = head.find(before, from);
         if (bodyStart >= 0)
             return current.mid(bodyStart);
-        if (endTag >= 0)
-            return current.mid(endTag + 7);
         if (!reader.readLine(current))
             return {};
-        from = 0;
     }
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <memory>
 #include <optional>
 
 struct Settings;
@@ -43,6 +44,9 @@ MarkupOfFile MarkupForExtension(const Settings& settings, const QString& extensi
 // Replaces the character entities of the table and "&quot;". A replacement is never looked at
 // again; an "&" that does not begin an entity is passed over on its own.
 QString ReplaceCharacterEntities(const QString& s);
+// The character that replaces entity (from "&" to ";", in ASCII as written), or 0 when the
+// table has none.
+char16_t CharacterEntityReplacement(QByteArrayView entity);
 // How many characters of an entity-like "&name;" s begins with (up to 20), 1 when s begins with
 // "&#", else 0.
 int EntityLength(QStringView s);
@@ -55,6 +59,36 @@ QStringView NumericReferenceChars();
 // The 0-based position of the first character at or after from that is not one of
 // NumericReferenceChars(); s.size() when there is none. A table looked up once per character.
 qsizetype SkipNumericReferenceChars(QStringView s, qsizetype from);
+
+class HtmlHeadEnd;
+
+// Passes over an HTML head fed piece by piece: from the line that holds the document type (its
+// first "<!DOCTYPE" on), whole lines or pieces of them that end after a space and before two
+// letters or digits (as LinePieceReader cuts them), so that no piece divides a tag name or
+// marker. The head ends after "</HEAD>" or, where the end tag is left out (HTML5 allows it), at
+// the element or text that an HTML5 parser would put in the body (<body>, an element a head
+// cannot hold, text other than white space).
+class HtmlHeadSkip {
+public:
+    HtmlHeadSkip();
+    ~HtmlHeadSkip();
+    HtmlHeadSkip(const HtmlHeadSkip&) = delete;
+    HtmlHeadSkip& operator=(const HtmlHeadSkip&) = delete;
+
+    // The next piece (lineEnds: the last of its line). Returns where in it the body begins, or
+    // -1 while the head goes on (and once the body has begun).
+    qsizetype feed(QByteArrayView piece, bool lineEnds);
+    // A "charset=utf-8" (or charset="utf-8") was in a piece fed so far, the head's or not.
+    bool utf8() const { return m_utf8; }
+
+private:
+    std::unique_ptr<HtmlHeadEnd> m_end;
+    bool m_utf8 = false;
+    bool m_passed = false;
+    bool m_seekingDoctype = true; // in the first line, before its "<!DOCTYPE"
+    bool m_firstLineSeen = false;
+    bool m_lineStarts = true; // the next piece begins a line
+};
 
 // A line (as read, before decoding) that holds both "<!DOCTYPE" and "HTML", in any letter case.
 bool IsHtmlDoctypeLine(QByteArrayView line);

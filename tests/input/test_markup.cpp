@@ -2,6 +2,7 @@
 
 #include "engine/comment_markers.h"
 #include "extraction_harness.h"
+#include "input/line_pieces.h"
 #include "input/line_reader.h"
 #include "support/ansi.h"
 #include "support/utf8_repair.h"
@@ -360,6 +361,44 @@ struct HeadCase {
     QList<QByteArray> linesAfter;
 };
 
+// A head passed over in pieces of at most limit bytes, as the counting loop reads it: the rest
+// of the line where the body begins, whether UTF-8 was declared by then (the whole of that
+// line read), and the lines after it.
+void skipInPieces(const QByteArray& file, qsizetype limit, QByteArray& rest, bool& utf8,
+                  QList<QByteArray>& after)
+{
+    QBuffer device;
+    device.setData(file);
+    device.open(QIODevice::ReadOnly);
+    LineReader reader(device, 5);
+    CutChars cuts{};
+    cuts[' '] = true;
+    LinePieceReader pieces(reader, limit, cuts);
+    HtmlHeadSkip head;
+    enum { Head, RestOfLine, After } phase = Head;
+    QByteArray line;
+    QByteArrayView piece;
+    bool lineEnds = true;
+    while (pieces.next(piece, lineEnds)) {
+        if (phase == After) {
+            line += piece;
+            if (lineEnds) {
+                after << line;
+                line.clear();
+            }
+            continue;
+        }
+        const qsizetype bodyStart = head.feed(piece, lineEnds);
+        if (phase == RestOfLine)
+            rest += piece;
+        else if (bodyStart >= 0)
+            rest = piece.sliced(bodyStart).toByteArray();
+        if (bodyStart >= 0 || phase == RestOfLine)
+            phase = lineEnds ? After : RestOfLine;
+    }
+    utf8 = head.utf8();
+}
+
 TEST(HtmlHead, SkipHtmlHead)
 {
     const HeadCase cases[] = {
@@ -454,6 +493,17 @@ TEST(HtmlHead, SkipHtmlHead)
         while (reader.readLine(line))
             after << line;
         EXPECT_EQ(after, c.linesAfter);
+        // In pieces, never a line whole, the same.
+        for (const qsizetype limit : {1, 3, 8, 20}) {
+            SCOPED_TRACE(limit);
+            QByteArray rest;
+            bool pieceUtf8 = false;
+            QList<QByteArray> pieceAfter;
+            skipInPieces(c.file, limit, rest, pieceUtf8, pieceAfter);
+            EXPECT_EQ(rest, c.returned);
+            EXPECT_EQ(pieceUtf8, c.utf8);
+            EXPECT_EQ(pieceAfter, c.linesAfter);
+        }
     }
     for (const char* line : {"<html>", "<!DOCTYPE svg>", "doctype html"}) {
         SCOPED_TRACE(line);

@@ -210,9 +210,13 @@ TEST_F(LongLines, PiecesCountAsTheWholeLine)
     const Kind kinds[] = {
         {"txt", ""},
         {"txt", "\xEF\xBB\xBF"},
-        // The line of an HTML head's start is read whole; the lines before and after it come in
-        // pieces.
+        // An HTML head comes in pieces too, and so does the rest of the line where it ends.
         {"htm", "<!DOCTYPE html><html><head><title>hidden</title></head>\r\n"},
+        // A page on one line; the charset is declared after the head, on the head's line.
+        {"html", "<!DOCTYPE html><html><head><title>hidden</title><style>p { x: y }</style>"
+                 "</head><body><p>caf\xC3\xA9 charset=utf-8</p> "},
+        {"html", "<!DOCTYPE html><head><meta charset=\"utf-8\"><script>var hidden;</script> "
+                 "<title>hidden</title> <p>body starts without an end tag</p> "},
         {"html", "<!DOCTYPE html><head><meta charset=utf-8><title>hidden</title></head>\n"},
         {"htm", "<!DOCTYPE html><head>\r\n<title>hidden</title>\r\n</head>\r\n", true},
         {"htm", farHtml, true},
