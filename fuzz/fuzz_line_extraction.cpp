@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CloseWordTable(table, InclusionRules{}, feedback);
     qint64 total = 0;
     for (qint32 i = 1; i <= table.wordCount(); ++i)
-        total += table.entry(i).frequency;
+        total += table.frequency(i);
     FUZZ_CHECK(total == scanner.wordsMet());
     return 0;
 }

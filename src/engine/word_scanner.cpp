@@ -390,9 +390,9 @@ takeCandidate(const Derived& rules, const WordCharClasses& charClasses, QStringV
     return plainCandidateRules(rules, word, traits, applyAllRules);
 }
 
-// Counts a run by the outcome the candidate cache remembered for it (entries and numWords: the
+// Counts a run by the outcome the candidate cache remembered for it (frequencies and numWords: the
 // table's, as the caller holds them). False when the outcome is unknown, or stale.
-[[gnu::always_inline]] inline bool countOutcome(qint32& wordsMet, WordEntry* entries,
+[[gnu::always_inline]] inline bool countOutcome(qint32& wordsMet, qint32* frequencies,
                                                 qint32 numWords, qint32 outcome)
 {
     if (outcome == CandidateCache::kUnknown || outcome > numWords)
@@ -401,7 +401,7 @@ takeCandidate(const Derived& rules, const WordCharClasses& charClasses, QStringV
     // runs alternate too irregularly to be guessed).
     const qint32 counted = outcome != CandidateCache::kDropped;
     wordsMet = checkedAdd(wordsMet, counted);
-    qint32& freq = entries[outcome].frequency;
+    qint32& freq = frequencies[outcome];
     freq = checkedAdd(freq, counted);
     return true;
 }
@@ -600,7 +600,7 @@ void WordScanner::scanLine(QString& line, WordTable& table, CountingFeedback& fe
     {
         key = CandidateCache::keyOf(u + pos, end - pos, readable - pos);
         const qint32 outcome = m_cache.find(u + pos, key);
-        if (!countOutcome(m_wordsMet, table.entryData(), table.wordCount(), outcome))
+        if (!countOutcome(m_wordsMet, table.frequencies(), table.wordCount(), outcome))
             return false;
         pos = end;
         return true;
@@ -657,7 +657,7 @@ void WordScanner::scanLine(QString& line, WordTable& table, CountingFeedback& fe
             const qsizetype words = masks.wordCount();
             bool lineDone = true;
             CandidateCache::View cache = m_cache.view();
-            WordEntry* entries = table.entryData();
+            qint32* frequencies = table.frequencies();
             qint32 numWords = table.wordCount();
             for (qsizetype k = 0; k < words && lineDone; ++k) {
                 // (Runs begin before the last character: the masks leave out one there.)
@@ -683,7 +683,7 @@ void WordScanner::scanLine(QString& line, WordTable& table, CountingFeedback& fe
                     // A run met before, counted with the values at hand.
                     const CandidateCache::Key key =
                         CandidateCache::keyOf(u + start, end - start, readable - start);
-                    if (countOutcome(m_wordsMet, entries, numWords, cache.find(u + start, key)))
+                    if (countOutcome(m_wordsMet, frequencies, numWords, cache.find(u + start, key)))
                         [[likely]] {
                         pos = end;
                         if (stopFlag ? stopFlag->load(std::memory_order_relaxed)
@@ -692,7 +692,7 @@ void WordScanner::scanLine(QString& line, WordTable& table, CountingFeedback& fe
                         if (!stopFlag) [[unlikely]] {
                             afterQuestion();
                             cache = m_cache.view();
-                            entries = table.entryData();
+                            frequencies = table.frequencies();
                             numWords = table.wordCount();
                         }
                     } else {
@@ -702,7 +702,7 @@ void WordScanner::scanLine(QString& line, WordTable& table, CountingFeedback& fe
                             return;
                         afterQuestion();
                         cache = m_cache.view();
-                        entries = table.entryData();
+                        frequencies = table.frequencies();
                         numWords = table.wordCount();
                     }
                 }

@@ -68,7 +68,7 @@ void AppendRankColumn(QString& out, const Settings& settings, const WordTable& t
     if (index == 0)
         AppendRight(out, u"Rank", widths.rank);
     else
-        AppendRight(out, QString::number(table.entry(index).frequencyRank), widths.rank);
+        AppendRight(out, QString::number(table.frequencyRank(index)), widths.rank);
 }
 
 void AppendFrequencyColumn(QString& out, const Settings& settings, const WordTable& table,
@@ -79,7 +79,7 @@ void AppendFrequencyColumn(QString& out, const Settings& settings, const WordTab
         AppendRight(out, settings.ShowPerCent == 0 ? u"Freq" : u"Frequency", width);
         return;
     }
-    const qint32 freq = table.entry(index).frequency;
+    const qint32 freq = table.frequency(index);
     if (settings.ShowPerCent == 0) {
         AppendRight(out, QString::number(freq), width);
         return;
@@ -95,7 +95,7 @@ QStringView BareWord(const WordTable& table, qint32 index)
 {
     if (index == 0)
         return u"Word";
-    return WithoutSurroundingSpaces(table.entry(index).word);
+    return WithoutSurroundingSpaces(table.word(index));
 }
 
 // The word column: with ", " in a comma file in the formats where the word is not last,

@@ -2,6 +2,7 @@
 
 #include "recording_feedback.h"
 #include "support/run_error.h"
+#include "table_entry.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ protected:
     void close() { CloseWordTable(m_table, rules, feedback); }
 
     WordTable& table() { return m_table; }
-    const WordEntry& entry(qint32 i) { return table().entry(size_t(i)); }
+    TableEntry entry(qint32 i) { return entryOf(table(), i); }
 
     QStringList wordsInTable()
     {
@@ -55,7 +56,7 @@ TEST_F(WordTableTest, CountsOccurrencesAndShowsNewWordsOnce)
 TEST_F(WordTableTest, NewEntryFields)
 {
     add({"Größe"});
-    const WordEntry& e = entry(1);
+    const TableEntry e = entry(1);
     EXPECT_EQ(e.word, "Größe");
     EXPECT_EQ(e.sortKey, "groesse");
     EXPECT_EQ(e.frequency, 1);
@@ -235,7 +236,7 @@ protected:
     {
         for (const Listed& w : words) {
             add(QString::fromUtf8(w.word));
-            table().entry(table().wordCount()).frequency = w.freq;
+            table().setFrequency(table().wordCount(), w.freq);
         }
     }
 };
@@ -334,7 +335,7 @@ TEST_F(ClosingPassesTest, ChainVisitsDescendingFrequencyTiesAscending)
     QRandomGenerator random(3);
     for (int i = 0; i < 3000; ++i) {
         add(numbered(i));
-        table().entry(table().wordCount()).frequency = 1 + random.bounded(40);
+        table().setFrequency(table().wordCount(), 1 + random.bounded(40));
     }
     close();
     qint32 visited = 0;
@@ -379,7 +380,7 @@ TEST_F(ClosingPassesTest, ClosingStepEveryThousandRanks)
 TEST_F(WordTableTest, FrequencyOverflowRaisesError6)
 {
     add({"w"});
-    table().entry(1).frequency = 2147483646;
+    table().setFrequency(1, 2147483646);
     add({"w"});
     EXPECT_EQ(entry(1).frequency, 2147483647);
     try {
