@@ -158,6 +158,30 @@ void quicksortItems(std::vector<SortItem>& items, qint32 lo, qint32 hi, const Ke
     }
 }
 
+// The entries lo..hi of table with their sort keys (from position start on), for the closing
+// sort.
+void makeSortItems(const WordTable& table, qint32 lo, qint32 hi, qint32 start, WordArena& keys,
+                   std::vector<SortItem>& items)
+{
+    items.clear();
+    items.reserve(size_t(hi - lo + 1));
+    QString made;
+    for (qint32 i = lo; i <= hi; ++i) {
+        const QStringView w = table.word(i);
+        SortItem item{0, kKeyIsWord, i};
+        QStringView key = w;
+        if (!isOwnSortKey(w)) {
+            made = sortKeyOf(w);
+            if (made != w) {
+                item.key = keys.append(made);
+                key = made;
+            }
+        }
+        item.leading = leadingUnits(fromPosition(key, start));
+        items.push_back(item);
+    }
+}
+
 // a[d] = a[order[d - 1]] for d = 1..order.size(); a holds one value more than order.
 template <typename T> void reorderArray(FlatArray<T>& a, const std::vector<qint32>& order)
 {
@@ -368,6 +392,8 @@ std::vector<qint32> WordTable::wordOrder() const
 
 void WordTable::reorder(const std::vector<qint32>& order)
 {
+    // The index holds the old numbers; it is rebuilt if words are ever added again.
+    m_index.clear();
     reorderArray(m_offsets, order);
     reorderArray(m_frequencies, order);
     for (FlatArray<qint32>* a : {&m_files, &m_frequencyAtInputEnd, &m_ranks, &m_next})
@@ -385,8 +411,6 @@ void WordTable::finishReading()
     } catch (const std::bad_alloc&) {
         raiseOutOfMemory();
     }
-    // The index holds arrival positions; it is rebuilt if words are ever added again.
-    m_index.clear();
     m_inArrivalOrder = false;
 }
 
@@ -418,10 +442,12 @@ bool WordTable::findWord(QStringView w, qint32 n, qint32& pos) const
 
 void WordTable::sortBySortKey(qint32 lo, qint32 hi, qint32 start)
 {
-    finishReading();
     fitEntries();
     lo = qMax(lo, 1);
     hi = qMin<qint32>(hi, m_count);
+    // Part of a table still in arrival order is sorted as the part of the table in word order.
+    if (m_inArrivalOrder && (lo > 1 || hi < m_count || lo >= hi))
+        finishReading();
     if (lo >= hi)
         return;
     try {
@@ -429,28 +455,36 @@ void WordTable::sortBySortKey(qint32 lo, qint32 hi, qint32 start)
         // once, into an arena of their own.
         WordArena keys;
         std::vector<SortItem> items;
-        items.reserve(size_t(hi - lo + 1));
-        QString made;
-        for (qint32 i = lo; i <= hi; ++i) {
-            const QStringView w = word(i);
-            SortItem item{0, kKeyIsWord, i};
-            QStringView key = w;
-            if (!isOwnSortKey(w)) {
-                made = sortKeyOf(w);
-                if (made != w) {
-                    item.key = keys.append(made);
-                    key = made;
-                }
-            }
-            item.leading = leadingUnits(fromPosition(key, start));
-            items.push_back(item);
-        }
+        makeSortItems(*this, lo, hi, start, keys, items);
         const auto keyOf = [&](const SortItem& item) {
             return fromPosition(item.key == kKeyIsWord ? word(item.entry) : keys.at(item.key),
                                 start);
         };
-        // Positions lo..hi are items 0..hi - lo.
-        quicksortItems(items, 0, hi - lo, keyOf);
+        const auto sameKey = [&](const SortItem& a, const SortItem& b) {
+            return a.leading == b.leading && keyOf(a) == keyOf(b);
+        };
+        // Where no two keys are equal, the order is the keys' alone, however it is reached:
+        // one sort from the order the words came in. Where some are, the order among them is
+        // the one the table's quicksort leaves from word order.
+        std::sort(items.begin(), items.end(), [&](const SortItem& a, const SortItem& b) {
+            if (a.leading != b.leading)
+                return a.leading < b.leading;
+            return lessBinary(keyOf(a), keyOf(b));
+        });
+        const bool equalKeys =
+            std::adjacent_find(items.begin(), items.end(), sameKey) != items.end();
+        if (equalKeys) {
+            if (m_inArrivalOrder) {
+                finishReading();
+                keys.clear();
+                makeSortItems(*this, lo, hi, start, keys, items);
+            } else {
+                std::sort(items.begin(), items.end(),
+                          [](const SortItem& a, const SortItem& b) { return a.entry < b.entry; });
+            }
+            // Positions lo..hi are items 0..hi - lo.
+            quicksortItems(items, 0, hi - lo, keyOf);
+        }
         std::vector<qint32> order(static_cast<size_t>(m_count));
         for (qint32 d = 1; d <= m_count; ++d)
             order[size_t(d - 1)] = d;
@@ -459,6 +493,7 @@ void WordTable::sortBySortKey(qint32 lo, qint32 hi, qint32 start)
         std::vector<SortItem>().swap(items);
         keys.clear();
         reorder(order);
+        m_inArrivalOrder = false;
     } catch (const std::bad_alloc&) {
         raiseOutOfMemory();
     }
@@ -504,6 +539,42 @@ void WordTable::tallyIncludedWords()
     }
 }
 
+std::vector<qint32> WordTable::entriesByFrequency() const
+{
+    const qint32 n = m_count;
+    const qint32 top = m_totals.maxFrequency;
+    const auto ranked = [&](qint32 i) {
+        const qint32 frequency = m_frequencies[size_t(i)];
+        return included(i) && frequency >= 1 && frequency <= top;
+    };
+    std::vector<qint32> order;
+    if (top <= 4 * qint64(n) + 1024) {
+        // Frequencies are mostly small: a counting sort, in time linear in the words.
+        std::vector<qint32> start(size_t(top) + 2, 0);
+        for (qint32 i = 1; i <= n; ++i)
+            if (ranked(i))
+                ++start[size_t(top - m_frequencies[size_t(i)]) + 1];
+        for (size_t f = 1; f < start.size(); ++f)
+            start[f] += start[f - 1];
+        order.resize(size_t(start.back()));
+        for (qint32 i = 1; i <= n; ++i)
+            if (ranked(i))
+                order[size_t(start[size_t(top - m_frequencies[size_t(i)])]++)] = i;
+        return order;
+    }
+    // One sort of numbers that say both (the frequency's complement above the entry).
+    std::vector<quint64> keys;
+    for (qint32 i = 1; i <= n; ++i)
+        if (ranked(i))
+            keys.push_back((quint64(quint32(INT32_MAX - m_frequencies[size_t(i)])) << 32) |
+                           quint32(i));
+    std::sort(keys.begin(), keys.end());
+    order.reserve(keys.size());
+    for (quint64 key : keys)
+        order.push_back(qint32(key & 0xFFFFFFFFu));
+    return order;
+}
+
 void WordTable::linkByFrequency(CountingFeedback& feedback)
 {
     finishReading();
@@ -520,16 +591,9 @@ void WordTable::linkByFrequency(CountingFeedback& feedback)
     m_totals.firstByFrequency = 0;
 
     // Ranks: the listed entries with a frequency from maxFrequency down to 1, by descending
-    // frequency, ties in table order; one sort of numbers that say both (the frequency's
-    // complement above the entry) instead of a table scan per frequency value.
-    std::vector<quint64> order;
-    for (qint32 i = 1; i <= n; ++i) {
-        const qint32 frequency = m_frequencies[size_t(i)];
-        if (included(i) && frequency >= 1 && frequency <= m_totals.maxFrequency)
-            order.push_back((quint64(quint32(INT32_MAX - frequency)) << 32) | quint32(i));
-    }
-    std::sort(order.begin(), order.end());
-    const auto entryAt = [&](qint32 r) { return qint32(order[size_t(r)] & 0xFFFFFFFFu); };
+    // frequency, ties in table order.
+    const std::vector<qint32> order = entriesByFrequency();
+    const auto entryAt = [&](qint32 r) { return order[size_t(r)]; };
     const qint32 ranked = qint32(order.size());
     for (qint32 r = 0; r < ranked; ++r)
         m_ranks[size_t(entryAt(r))] = r + 1;

@@ -151,6 +151,8 @@ private:
     std::vector<qint32> wordOrder() const;
     // Entry order[d - 1] becomes entry d, in every array.
     void reorder(const std::vector<qint32>& order);
+    // The entries to rank, by descending frequency, ties in table order.
+    std::vector<qint32> entriesByFrequency() const;
 
     WordArena m_arena;
     // Entry i's word in the arena, and its frequency; both hold wordCount() + 1 values.
