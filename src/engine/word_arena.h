@@ -40,6 +40,8 @@ public:
         return QStringView(p, qsizetype(n));
     }
     void clear() { m_units.release(); }
+    size_t unitCount() const { return m_units.size(); }
+    void reserve(size_t units) { m_units.reserve(units); }
 
 private:
     // A length this long or longer is written in the two units after this mark.

@@ -84,20 +84,33 @@ template <typename ItemAt> bool searchSorted(QStringView w, qint32 n, qint32& po
     }
 }
 
-// The first four code units of s as one number, the first in the high bits and missing ones
-// 0: numbers compare as the texts do, but for texts that agree in the four.
-quint64 leadingUnits(QStringView s)
-{
-    quint64 units = 0;
-    for (qsizetype k = 0; k < 4; ++k)
-        units = (units << 16) | (k < s.size() ? s[k].unicode() : 0u);
-    return units;
-}
+// The first eight code units of a text as two numbers, the first unit in the high bits and
+// missing ones 0: they compare as the texts do, but for texts that agree in the eight (or
+// differ only by trailing units 0), which the texts themselves then decide.
+struct LeadingUnits {
+    quint64 high = 0;
+    quint64 low = 0;
+
+    explicit LeadingUnits(QStringView s)
+    {
+        const qsizetype n = s.size();
+        for (qsizetype k = 0; k < 4; ++k)
+            high = (high << 16) | (k < n ? s[k].unicode() : 0u);
+        for (qsizetype k = 4; k < 8; ++k)
+            low = (low << 16) | (k < n ? s[k].unicode() : 0u);
+    }
+    LeadingUnits() = default;
+    bool operator==(const LeadingUnits&) const = default;
+    bool operator<(const LeadingUnits& o) const
+    {
+        return high != o.high ? high < o.high : low < o.low;
+    }
+};
 
 // A text to sort with the leading units of its key kept beside it, so that most comparisons
 // stay within the array being sorted.
 struct SortItem {
-    quint64 leading;
+    LeadingUnits leading;
     quint32 key; // the key's offset in the arena of keys, or kKeyIsWord
     qint32 entry;
 };
@@ -125,7 +138,7 @@ template <typename KeyOf>
 void quicksortItems(std::vector<SortItem>& items, qint32 lo, qint32 hi, const KeyOf& keyOf)
 {
     const auto less = [&](const SortItem& a, const SortItem& b) {
-        if (a.leading != b.leading)
+        if (!(a.leading == b.leading))
             return a.leading < b.leading;
         return lessBinary(keyOf(a), keyOf(b));
     };
@@ -168,7 +181,7 @@ void makeSortItems(const WordTable& table, qint32 lo, qint32 hi, qint32 start, W
     QString made;
     for (qint32 i = lo; i <= hi; ++i) {
         const QStringView w = table.word(i);
-        SortItem item{0, kKeyIsWord, i};
+        SortItem item{LeadingUnits(), kKeyIsWord, i};
         QStringView key = w;
         if (!isOwnSortKey(w)) {
             made = sortKeyOf(w);
@@ -177,7 +190,7 @@ void makeSortItems(const WordTable& table, qint32 lo, qint32 hi, qint32 start, W
                 key = made;
             }
         }
-        item.leading = leadingUnits(fromPosition(key, start));
+        item.leading = LeadingUnits(fromPosition(key, start));
         items.push_back(item);
     }
 }
@@ -369,18 +382,18 @@ WordTable WordTable::fromEntries(std::vector<WordEntry> entries, const Totals& t
 
 std::vector<qint32> WordTable::wordOrder() const
 {
-    // Sorted through a compact array of the first four code units of each word, so that most
+    // Sorted through a compact array of the first eight code units of each word, so that most
     // comparisons stay in the cache; whole words decide only between equal beginnings.
     struct Item {
-        quint64 leading;
+        LeadingUnits leading;
         qint32 entry;
     };
     const qint32 n = m_count;
     std::vector<Item> items(static_cast<size_t>(n));
     for (qint32 i = 1; i <= n; ++i)
-        items[size_t(i - 1)] = Item{leadingUnits(word(i)), i};
+        items[size_t(i - 1)] = Item{LeadingUnits(word(i)), i};
     std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
-        if (a.leading != b.leading)
+        if (!(a.leading == b.leading))
             return a.leading < b.leading;
         return lessBinary(word(a.entry), word(b.entry));
     });
@@ -394,7 +407,17 @@ void WordTable::reorder(const std::vector<qint32>& order)
 {
     // The index holds the old numbers; it is rebuilt if words are ever added again.
     m_index.clear();
-    reorderArray(m_offsets, order);
+    // The words are copied into a new arena in their new order: the passes that follow (the
+    // closing ones, the listings) then read it from start to end instead of at random.
+    WordArena arena;
+    arena.reserve(m_arena.unitCount());
+    FlatArray<quint32> offsets;
+    offsets.resizeUninitialized(m_offsets.size());
+    offsets[0] = 0;
+    for (size_t d = 1; d < m_offsets.size(); ++d)
+        offsets[d] = arena.append(m_arena.at(m_offsets[size_t(order[d - 1])]));
+    m_arena = std::move(arena);
+    m_offsets.swap(offsets);
     reorderArray(m_frequencies, order);
     for (FlatArray<qint32>* a : {&m_files, &m_frequencyAtInputEnd, &m_ranks, &m_next})
         reorderArray(*a, order);
@@ -450,6 +473,8 @@ void WordTable::sortBySortKey(qint32 lo, qint32 hi, qint32 start)
         finishReading();
     if (lo >= hi)
         return;
+    // The index is of no use once entries move: its memory goes before the sort takes more.
+    m_index.clear();
     try {
         // Words that are not their own keys (capitals, accents, ligatures) have theirs made
         // once, into an arena of their own.
@@ -467,7 +492,7 @@ void WordTable::sortBySortKey(qint32 lo, qint32 hi, qint32 start)
         // one sort from the order the words came in. Where some are, the order among them is
         // the one the table's quicksort leaves from word order.
         std::sort(items.begin(), items.end(), [&](const SortItem& a, const SortItem& b) {
-            if (a.leading != b.leading)
+            if (!(a.leading == b.leading))
                 return a.leading < b.leading;
             return lessBinary(keyOf(a), keyOf(b));
         });
