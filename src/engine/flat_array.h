@@ -3,11 +3,32 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <type_traits>
 #include <utility>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
+// Asks the system to back a large block with huge pages where it can: a table of millions of
+// words is read at random, and with 4 KB pages nearly every read would miss the address cache.
+inline void adviseHugePages(void* block, size_t bytes)
+{
+#ifdef __linux__
+    constexpr uintptr_t kHuge = uintptr_t(2) << 20;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(block) + kHuge - 1) & ~(kHuge - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(kHuge - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)block;
+    (void)bytes;
+#endif
+}
 
 // A growable array of plain values kept in one block from malloc. It grows by realloc, which
 // moves a large block by remapping its pages rather than copying them, and leaves the room
@@ -95,6 +116,20 @@ public:
             throw std::bad_alloc();
         m_data = static_cast<T*>(grown);
         m_capacity = n;
+        adviseHugePages(m_data, n * sizeof(T));
+    }
+    // n values, all 0 (fresh memory from the system is already).
+    void assignZeroed(size_t n)
+    {
+        release();
+        if (n == 0)
+            return;
+        void* block = std::calloc(n, sizeof(T));
+        if (!block)
+            throw std::bad_alloc();
+        m_data = static_cast<T*>(block);
+        m_size = m_capacity = n;
+        adviseHugePages(m_data, n * sizeof(T));
     }
     // Gives the memory back.
     void release()

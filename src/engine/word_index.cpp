@@ -39,9 +39,12 @@ void WordIndex::insert(qint32 entry, quint32 offset, const Key& key)
 
 void WordIndex::grow(size_t size)
 {
-    const std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(size));
+    FlatArray<Slot> old;
+    old.swap(m_slots);
+    m_slots.assignZeroed(size);
     const size_t mask = m_slots.size() - 1;
-    for (const Slot& slot : old) {
+    for (size_t k = 0; k < old.size(); ++k) {
+        const Slot& slot = old[k];
         if (slot.entry == 0)
             continue;
         size_t i = homeOf(slot.hash, mask);
@@ -58,14 +61,14 @@ void WordIndex::rebuild(const WordArena& arena, const quint32* offsets, qint32 n
     size_t size = kSmallestIndex;
     while (!fits(size_t(n), size))
         size *= 2;
-    m_slots.assign(size, Slot{});
+    m_slots.assignZeroed(size);
     for (qint32 i = 1; i <= n; ++i)
         insert(i, offsets[i], keyOf(arena.at(offsets[i])));
 }
 
 void WordIndex::clear()
 {
-    std::vector<Slot>().swap(m_slots);
+    m_slots.release();
     m_count = 0;
     m_epoch = nextEpoch();
 }

@@ -4,7 +4,6 @@
 
 #include <QStringView>
 #include <cstring>
-#include <vector>
 
 // Finds a word's entry in O(1) while words are being read: open addressing over 16-byte slots,
 // linear probing, a power-of-two number of slots at most three quarters full. A slot holds the
@@ -61,7 +60,7 @@ private:
     static size_t homeOf(quint32 hash, size_t mask) { return (hash >> 2) & mask; }
 
     static const quint64 s_seed;
-    std::vector<Slot> m_slots;
+    FlatArray<Slot> m_slots;
     qint32 m_count = 0;
     quint32 m_epoch;
     static quint32 nextEpoch();
