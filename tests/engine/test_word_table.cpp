@@ -8,6 +8,7 @@
 
 #include <QRandomGenerator>
 #include <map>
+#include <string_view>
 
 namespace {
 
@@ -216,12 +217,35 @@ TEST_F(WordTableTest, SortFromALaterCharacter)
 
 TEST_F(WordTableTest, SortsALargeTableByKey)
 {
-    QRandomGenerator random(7);
-    for (int i = 0; i < 30000; ++i)
-        add(QString::number(random.bounded(100000), 36));
-    table().sortBySortKey(1, table().wordCount(), 1);
-    for (qint32 i = 2; i <= table().wordCount(); ++i)
-        ASSERT_LE(entry(i - 1).sortKey, entry(i).sortKey);
+    // Short keys; and keys that share their first ten units (more than the sort keeps beside
+    // each entry), distinct or with capitals and accents making some of them equal (the two
+    // ways the closing sort takes).
+    struct Case {
+        const char* name;
+        QString prefix;
+        const char16_t* letters;
+    };
+    const Case cases[] = {
+        {"short keys", QString(), u"0123456789abcdefghijklmnopqrstuvwxyz"},
+        {"a long shared beginning, no keys equal", QStringLiteral("internatio"), u"abcz"},
+        {"a long shared beginning, some keys equal", QStringLiteral("Internatio"),
+         u"aAeE\u00E9\u00C9zZ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        table().clear();
+        QRandomGenerator random(7);
+        const qsizetype letters = qsizetype(std::u16string_view(c.letters).size());
+        for (int i = 0; i < 30000; ++i) {
+            QString w = c.prefix;
+            for (int k = 1 + random.bounded(4); k > 0; --k)
+                w += QChar(c.letters[random.bounded(int(letters))]);
+            add(w);
+        }
+        table().sortBySortKey(1, table().wordCount(), 1);
+        for (qint32 i = 2; i <= table().wordCount(); ++i)
+            ASSERT_LE(entry(i - 1).sortKey, entry(i).sortKey);
+    }
 }
 
 struct Listed {
