@@ -35,7 +35,6 @@ void FillTable(WordTable& t, qint32 n)
         w += letters.left(int(seed >> 16) % 8);
         WordEntry& e = entries[std::size_t(i)];
         e.word = w;
-        e.sortKey = w;
         e.frequency = 1 + qint32((seed >> 8) % 5000);
         e.included = true;
         totals.occurrences += e.frequency;

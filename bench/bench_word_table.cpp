@@ -142,8 +142,8 @@ int main(int argc, char** argv)
         // Frequencies with a long tail.
         std::geometric_distribution<int> extra(0.3);
         for (qint32 i = 1; i <= table.wordCount(); ++i)
-            table.entry(i).frequency = 1 + extra(rng);
-        table.entry(1).frequency = 5000000;
+            table.setFrequency(i, 1 + extra(rng));
+        table.setFrequency(1, 5000000);
 
         timer.start();
         table.finishReading();

@@ -147,13 +147,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Pieces scan as their lines do, and the skip finds what the scan of the pieces finds.
     FUZZ_CHECK(pieceScanner.wordsMet() == (skipper ? scanner.wordsMet() : 0));
     for (qint32 i = 1; i <= skipTable.wordCount(); ++i) {
-        FUZZ_CHECK(skipTable.entry(i).word == pieceTable.entry(i).word);
-        FUZZ_CHECK(skipTable.entry(i).frequency == pieceTable.entry(i).frequency);
+        FUZZ_CHECK(skipTable.word(i) == pieceTable.word(i));
+        FUZZ_CHECK(skipTable.frequency(i) == pieceTable.frequency(i));
     }
     CloseWordTable(table, InclusionRules{}, feedback);
     qint64 total = 0;
     for (qint32 i = 1; i <= table.wordCount(); ++i)
-        total += table.entry(i).frequency;
+        total += table.frequency(i);
     FUZZ_CHECK(total == scanner.wordsMet());
     return 0;
 }

@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     std::map<QString, qint32> counted;
     for (qint32 i = 1; i <= table.wordCount(); ++i)
-        counted[table.entry(size_t(i)).word] = table.entry(size_t(i)).frequency;
+        counted[table.word(i).toString()] = table.frequency(i);
     FUZZ_CHECK(counted == simple.words());
     return 0;
 }

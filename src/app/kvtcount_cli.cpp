@@ -172,7 +172,7 @@ int run(const CliOptions& options)
             if (run.count.inputCount > 1) {
                 const WordTable& table = run.count.table;
                 exportOptions.filesHoldingWord = [&table](qint32 entry) {
-                    return table.entry(entry).files;
+                    return table.files(entry);
                 };
             }
             if (noWords && !options.quiet)

@@ -325,23 +325,26 @@ QString normalizeWordsToIgnore(const QString& text)
         return s;
     LowerCaseExtInPlace(s);
     s.replace(QLatin1Char(','), QLatin1Char(' '));
-    // The words as views into s, sorted by a radix sort: the time stays linear in the length
-    // of the text, and repeated words end up side by side, where one of each is kept.
-    std::vector<CodeUnitSortItem> words;
-    for (QStringView word : QStringView(s).split(u' ', Qt::SkipEmptyParts))
-        words.push_back({word, 0});
-    sortByCodeUnits(words);
-    words.erase(std::unique(words.begin(), words.end(),
-                            [](const CodeUnitSortItem& a, const CodeUnitSortItem& b) {
-                                return a.key == b.key;
-                            }),
-                words.end());
+    // The words packed with their places in s and sorted: repeated words end up side by side,
+    // where one of each is kept. Most words are whole in their packs, so neither the sort nor
+    // the joining reads s again but for the rare long one.
+    std::vector<PackedText> words;
+    const QStringView all(s);
+    for (QStringView word : all.split(u' ', Qt::SkipEmptyParts))
+        words.emplace_back(word, qsizetype(word.data() - all.data()));
+    const auto textOf = [&](const PackedText& p) { return all.sliced(p.index, p.length); };
+    sortPackedTexts(words, textOf);
     QString joined;
     joined.reserve(s.size());
-    for (const CodeUnitSortItem& word : words) {
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (i > 0 && samePackedText(words[i - 1], words[i], textOf))
+            continue;
         if (!joined.isEmpty())
             joined += u' ';
-        joined += word.key;
+        if (words[i].whole())
+            words[i].appendTo(joined);
+        else
+            joined += textOf(words[i]);
     }
     return joined;
 }

@@ -354,14 +354,14 @@ takeCandidate(const Derived& rules, const WordCharClasses& charClasses, QStringV
 
 // Where the occurrences of the table's entries are counted, by entry number: the one place
 // that knows how the table keeps its counts.
-using CountCells = WordEntry*;
+using CountCells = qint32*;
 inline CountCells countCellsOf(WordTable& table)
 {
-    return table.entryData();
+    return table.frequencies();
 }
 inline qint32& countCell(CountCells cells, qint32 entry)
 {
-    return cells[entry].frequency;
+    return cells[entry];
 }
 
 // Counts a run by the outcome the candidate cache remembered for it (cells and numWords: the

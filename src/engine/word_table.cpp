@@ -4,10 +4,9 @@
 #include "support/run_error.h"
 #include "support/word_normalization.h"
 
-#include <QHash>
-#include <QHashFunctions>
 #include <algorithm>
-#include <atomic>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string_view>
@@ -85,21 +84,75 @@ template <typename ItemAt> bool searchSorted(QStringView w, qint32 n, qint32& po
     }
 }
 
-void sortBySortKey(std::vector<WordEntry>& e, qint32 lo, qint32 hi, qint32 start)
+// The first eight code units of a text as two numbers, the first unit in the high bits and
+// missing ones 0: they compare as the texts do, but for texts that agree in the eight (or
+// differ only by trailing units 0), which the texts themselves then decide.
+struct LeadingUnits {
+    quint64 high = 0;
+    quint64 low = 0;
+
+    explicit LeadingUnits(QStringView s)
+    {
+        const qsizetype n = s.size();
+        for (qsizetype k = 0; k < 4; ++k)
+            high = (high << 16) | (k < n ? s[k].unicode() : 0u);
+        for (qsizetype k = 4; k < 8; ++k)
+            low = (low << 16) | (k < n ? s[k].unicode() : 0u);
+    }
+    LeadingUnits() = default;
+    bool operator==(const LeadingUnits&) const = default;
+    bool operator<(const LeadingUnits& o) const
+    {
+        return high != o.high ? high < o.high : low < o.low;
+    }
+};
+
+// A text to sort with the leading units of its key kept beside it, so that most comparisons
+// stay within the array being sorted.
+struct SortItem {
+    LeadingUnits leading;
+    quint32 key; // the key's offset in the arena of keys, or kKeyIsWord
+    qint32 entry;
+};
+constexpr quint32 kKeyIsWord = 0xFFFFFFFFu;
+
+// Whether a word is its own sort key: nothing in it to lower-case, fold or expand.
+bool isOwnSortKey(QStringView w)
 {
-    auto key = [&](qint32 i) { return fromPosition(e[size_t(i)].sortKey, start); };
+    for (QChar c : w) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80 || (u >= u'A' && u <= u'Z'))
+            return false;
+    }
+    return true;
+}
+
+QString sortKeyOf(QStringView w)
+{
+    return LowerCaseExt(SortKey(w));
+}
+
+// Quicksort of items[lo..hi] (positions) by key(item): the partition steps decide where equal
+// keys end up, so they are those the table has always taken.
+template <typename KeyOf>
+void quicksortItems(std::vector<SortItem>& items, qint32 lo, qint32 hi, const KeyOf& keyOf)
+{
+    const auto less = [&](const SortItem& a, const SortItem& b) {
+        if (!(a.leading == b.leading))
+            return a.leading < b.leading;
+        return lessBinary(keyOf(a), keyOf(b));
+    };
     while (lo < hi) {
         qint32 i = lo, j = hi;
-        const QString pivotKey = e[size_t(lo + (hi - lo) / 2)].sortKey;
-        const QStringView pivot = fromPosition(pivotKey, start);
+        const SortItem pivot = items[size_t(lo + (hi - lo) / 2)];
         while (i <= j) {
-            while (i < hi && lessBinary(key(i), pivot))
+            while (i < hi && less(items[size_t(i)], pivot))
                 ++i;
-            while (j > lo && lessBinary(pivot, key(j)))
+            while (j > lo && less(pivot, items[size_t(j)]))
                 --j;
             if (i <= j) {
                 if (i < j)
-                    std::swap(e[size_t(i)], e[size_t(j)]);
+                    std::swap(items[size_t(i)], items[size_t(j)]);
                 ++i;
                 --j;
             }
@@ -108,73 +161,54 @@ void sortBySortKey(std::vector<WordEntry>& e, qint32 lo, qint32 hi, qint32 start
         // the result; the smaller one is sorted first to keep the recursion shallow.
         if (j - lo < hi - i) {
             if (lo < j)
-                sortBySortKey(e, lo, j, start);
+                quicksortItems(items, lo, j, keyOf);
             lo = i;
         } else {
             if (i < hi)
-                sortBySortKey(e, i, hi, start);
+                quicksortItems(items, i, hi, keyOf);
             hi = j;
         }
     }
 }
 
-} // namespace
-
-// --- WordIndex ---
-
-// A per-process seed, so that no input file can be built to make every word collide.
-const quint64 WordIndex::s_seed = mixBits(quint64(QHashSeed::globalSeed()) ^ 0x9E3779B97F4A7C15ULL);
-
-quint32 WordIndex::nextEpoch()
+// The entries lo..hi of table with their sort keys (from position start on), for the closing
+// sort.
+void makeSortItems(const WordTable& table, qint32 lo, qint32 hi, qint32 start, WordArena& keys,
+                   std::vector<SortItem>& items)
 {
-    static std::atomic<quint32> next{0};
-    return ++next;
-}
-
-void WordIndex::insert(qint32 entry, const Key& key, QStringView w)
-{
-    if (size_t(m_count + 1) * 2 > m_slots.size())
-        grow();
-    const size_t mask = m_slots.size() - 1;
-    size_t i = key.hash & mask;
-    while (m_slots[i].entry != 0)
-        i = (i + 1) & mask;
-    m_slots[i] = Slot{key.prefix, key.hash, entry, w.size()};
-    ++m_count;
-}
-
-void WordIndex::grow()
-{
-    const size_t size = qMax<size_t>(1024, m_slots.size() * 2);
-    const std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(size));
-    const size_t mask = m_slots.size() - 1;
-    for (const Slot& slot : old) {
-        if (slot.entry == 0)
-            continue;
-        size_t i = slot.hash & mask;
-        while (m_slots[i].entry != 0)
-            i = (i + 1) & mask;
-        m_slots[i] = slot;
+    items.clear();
+    items.reserve(size_t(hi - lo + 1));
+    QString made;
+    for (qint32 i = lo; i <= hi; ++i) {
+        const QStringView w = table.word(i);
+        SortItem item{LeadingUnits(), kKeyIsWord, i};
+        QStringView key = w;
+        if (!isOwnSortKey(w)) {
+            made = sortKeyOf(w);
+            if (made != w) {
+                item.key = keys.append(made);
+                key = made;
+            }
+        }
+        item.leading = LeadingUnits(fromPosition(key, start));
+        items.push_back(item);
     }
 }
 
-void WordIndex::rebuild(const std::vector<WordEntry>& entries, qint32 n)
+// a[d] = a[order[d - 1]] for d = 1..order.size(); a holds one value more than order.
+template <typename T> void reorderArray(FlatArray<T>& a, const std::vector<qint32>& order)
 {
-    clear();
-    size_t size = 1024;
-    while (size < size_t(n) * 2)
-        size *= 2;
-    m_slots.assign(size, Slot{});
-    for (qint32 i = 1; i <= n; ++i)
-        insert(i, keyOf(entries[size_t(i)].word), entries[size_t(i)].word);
+    if (a.empty())
+        return;
+    FlatArray<T> moved;
+    moved.resizeUninitialized(a.size());
+    moved[0] = a[0];
+    for (size_t d = 1; d < a.size(); ++d)
+        moved[d] = a[size_t(order[d - 1])];
+    a.swap(moved);
 }
 
-void WordIndex::clear()
-{
-    std::vector<Slot>().swap(m_slots);
-    m_count = 0;
-    m_epoch = nextEpoch();
-}
+} // namespace
 
 // --- the table ---
 
@@ -183,26 +217,36 @@ WordTable::WordTable()
     clear();
 }
 
-// The entries vector always holds wordCount() + 1 records (a table left by an interrupted
+// The arrays of entries always hold wordCount() + 1 values (a table left by an interrupted
 // growth is brought back to that).
 inline void WordTable::fitEntries()
 {
     const size_t wanted = size_t(qMax(m_count, 0)) + 1;
-    if (m_entries.size() != wanted) [[unlikely]]
-        m_entries.resize(wanted);
+    if (m_frequencies.size() != wanted || m_offsets.size() != wanted) [[unlikely]] {
+        m_offsets.resize(wanted);
+        m_frequencies.resize(wanted);
+        for (FlatArray<qint32>* a : {&m_files, &m_frequencyAtInputEnd, &m_ranks, &m_next})
+            if (!a->empty())
+                a->resize(wanted);
+        if (!m_included.empty())
+            m_included.resize(wanted, 1);
+    }
 }
 
-void WordTable::storeNewEntry(QStringView w, const QString* owner)
+void WordTable::storeNewEntry(QStringView w)
 {
-    WordEntry entry;
-    entry.word = owner ? *owner : w.toString();
-    entry.included = true;
-    entry.sortKey = LowerCaseExt(SortKey(w));
-    entry.frequency = 1;
-    m_entries.push_back(std::move(entry));
+    // Each array grows before the count does, so that running out of memory leaves the table
+    // as it was but for values beyond its count, which fitEntries drops.
+    m_offsets.push_back(m_arena.append(w));
+    m_frequencies.push_back(1);
+    for (FlatArray<qint32>* a : {&m_files, &m_frequencyAtInputEnd, &m_ranks, &m_next})
+        if (!a->empty())
+            a->push_back(0);
+    if (!m_included.empty())
+        m_included.push_back(1);
 }
 
-void WordTable::addOccurrence(QStringView w, const QString* owner, CountingFeedback& feedback)
+void WordTable::add(QStringView w, CountingFeedback& feedback)
 {
     if (w.size() > m_maxWordLength)
         return;
@@ -213,21 +257,21 @@ void WordTable::addOccurrence(QStringView w, const QString* owner, CountingFeedb
             fitEntries();
             m_index.clear();
             m_inArrivalOrder = false;
-            storeNewEntry(w, owner);
+            storeNewEntry(w);
             m_count = 1;
-            m_index.insert(1, WordIndex::keyOf(w), w);
+            m_index.insert(1, m_offsets[1], WordIndex::keyOf(w));
             if (feedback.wantsNewWords())
-                feedback.newWord(m_entries.back().word);
+                feedback.newWord(word(1));
             return;
         }
 
         fitEntries();
         if (m_index.size() != m_count)
-            m_index.rebuild(m_entries, m_count);
+            m_index.rebuild(m_arena, m_offsets.data(), m_count);
         const WordIndex::Key key = WordIndex::keyOf(w);
-        if (const qint32 found = m_index.find(m_entries, w, key)) {
-            WordEntry& entry = m_entries[size_t(found)];
-            entry.frequency = checkedAdd(entry.frequency, 1);
+        if (const qint32 found = m_index.find(m_arena, w, key)) {
+            qint32& frequency = m_frequencies[size_t(found)];
+            frequency = checkedAdd(frequency, 1);
             return;
         }
 
@@ -235,16 +279,16 @@ void WordTable::addOccurrence(QStringView w, const QString* owner, CountingFeedb
             m_capacity = checkedAdd(m_capacity, kCapacityStep);
         const qint32 n = checkedAdd(m_count, 1);
         // A word that sorts after the last one keeps the table in word order.
-        if (!m_inArrivalOrder && lessBinary(w, m_entries.back().word))
+        if (!m_inArrivalOrder && lessBinary(w, word(m_count)))
             m_inArrivalOrder = true;
-        storeNewEntry(w, owner);
+        storeNewEntry(w);
         m_count = n;
-        m_index.insert(n, key, w);
+        m_index.insert(n, m_offsets[size_t(n)], key);
 
         if (n % 10 == 0)
             feedback.distinctWords(n);
         if (feedback.wantsNewWords())
-            feedback.newWord(m_entries.back().word);
+            feedback.newWord(word(n));
     } catch (const std::bad_alloc&) {
         raiseOutOfMemory();
     }
@@ -252,8 +296,14 @@ void WordTable::addOccurrence(QStringView w, const QString* owner, CountingFeedb
 
 void WordTable::clear()
 {
-    m_entries.assign(1, WordEntry{});
-    m_entries.shrink_to_fit();
+    m_arena.clear();
+    m_offsets.release();
+    m_frequencies.release();
+    m_offsets.push_back(0);
+    m_frequencies.push_back(0);
+    for (FlatArray<qint32>* a : {&m_files, &m_frequencyAtInputEnd, &m_ranks, &m_next})
+        a->release();
+    m_included.release();
     m_capacity = kCapacityStep;
     m_count = 0;
     m_totals = Totals{};
@@ -261,21 +311,11 @@ void WordTable::clear()
     m_inArrivalOrder = false;
 }
 
-void WordTable::add(const QString& word, CountingFeedback& feedback)
-{
-    addOccurrence(word, &word, feedback);
-}
-
-void WordTable::add(QStringView word, CountingFeedback& feedback)
-{
-    addOccurrence(word, nullptr, feedback);
-}
-
 void WordTable::indexAll()
 {
     fitEntries();
     if (m_index.size() != m_count)
-        m_index.rebuild(m_entries, m_count);
+        m_index.rebuild(m_arena, m_offsets.data(), m_count);
 }
 
 void WordTable::addExcluded(qint32 n)
@@ -283,13 +323,34 @@ void WordTable::addExcluded(qint32 n)
     m_totals.excluded = checkedAdd(m_totals.excluded, n);
 }
 
+QString WordTable::sortKey(qint32 i) const
+{
+    return sortKeyOf(word(i));
+}
+
+void WordTable::setNextByFrequency(qint32 i, qint32 next)
+{
+    if (m_next.empty())
+        m_next.resize(size_t(m_count) + 1, 0);
+    m_next[size_t(i)] = next;
+}
+
 void WordTable::endInput()
 {
+    try {
+        fitEntries();
+        if (m_files.empty()) {
+            m_files.resize(size_t(m_count) + 1, 0);
+            m_frequencyAtInputEnd.resize(size_t(m_count) + 1, 0);
+        }
+    } catch (const std::bad_alloc&) {
+        raiseOutOfMemory();
+    }
     for (qint32 i = 1; i <= m_count; ++i) {
-        WordEntry& e = m_entries[size_t(i)];
-        if (e.frequency != e.frequencyAtInputEnd) {
-            ++e.files;
-            e.frequencyAtInputEnd = e.frequency;
+        const qint32 frequency = m_frequencies[size_t(i)];
+        if (frequency != m_frequencyAtInputEnd[size_t(i)]) {
+            ++m_files[size_t(i)];
+            m_frequencyAtInputEnd[size_t(i)] = frequency;
         }
     }
 }
@@ -299,59 +360,80 @@ WordTable WordTable::fromEntries(std::vector<WordEntry> entries, const Totals& t
     WordTable table;
     if (entries.empty())
         entries.resize(1);
-    table.m_count = qint32(entries.size()) - 1;
-    table.m_capacity = qMax(table.m_count, kCapacityStep);
-    table.m_entries = std::move(entries);
+    const qint32 n = qint32(entries.size()) - 1;
+    table.m_files.resize(size_t(n) + 1, 0);
+    table.m_included.resize(size_t(n) + 1, 0);
+    table.m_ranks.resize(size_t(n) + 1, 0);
+    table.m_next.resize(size_t(n) + 1, 0);
+    for (qint32 i = 1; i <= n; ++i) {
+        const WordEntry& e = entries[size_t(i)];
+        table.m_offsets.push_back(table.m_arena.append(e.word));
+        table.m_frequencies.push_back(e.frequency);
+        table.m_files[size_t(i)] = e.files;
+        table.m_included[size_t(i)] = e.included ? 1 : 0;
+        table.m_ranks[size_t(i)] = e.frequencyRank;
+        table.m_next[size_t(i)] = e.nextByFrequency;
+    }
+    table.m_count = n;
+    table.m_capacity = qMax(n, kCapacityStep);
     table.m_totals = totals;
     return table;
+}
+
+std::vector<qint32> WordTable::wordOrder() const
+{
+    // Sorted through a compact array of the first eight code units of each word, so that most
+    // comparisons stay in the cache; whole words decide only between equal beginnings.
+    struct Item {
+        LeadingUnits leading;
+        qint32 entry;
+    };
+    const qint32 n = m_count;
+    std::vector<Item> items(static_cast<size_t>(n));
+    for (qint32 i = 1; i <= n; ++i)
+        items[size_t(i - 1)] = Item{LeadingUnits(word(i)), i};
+    std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+        if (!(a.leading == b.leading))
+            return a.leading < b.leading;
+        return lessBinary(word(a.entry), word(b.entry));
+    });
+    std::vector<qint32> order(static_cast<size_t>(n));
+    for (qint32 d = 0; d < n; ++d)
+        order[size_t(d)] = items[size_t(d)].entry;
+    return order;
+}
+
+void WordTable::reorder(const std::vector<qint32>& order)
+{
+    // The index holds the old numbers; it is rebuilt if words are ever added again.
+    m_index.clear();
+    // The words are copied into a new arena in their new order: the passes that follow (the
+    // closing ones, the listings) then read it from start to end instead of at random.
+    WordArena arena;
+    arena.reserve(m_arena.unitCount());
+    FlatArray<quint32> offsets;
+    offsets.resizeUninitialized(m_offsets.size());
+    offsets[0] = 0;
+    for (size_t d = 1; d < m_offsets.size(); ++d)
+        offsets[d] = arena.append(m_arena.at(m_offsets[size_t(order[d - 1])]));
+    m_arena = std::move(arena);
+    m_offsets.swap(offsets);
+    reorderArray(m_frequencies, order);
+    for (FlatArray<qint32>* a : {&m_files, &m_frequencyAtInputEnd, &m_ranks, &m_next})
+        reorderArray(*a, order);
+    reorderArray(m_included, order);
 }
 
 void WordTable::finishReading()
 {
     if (!m_inArrivalOrder)
         return;
-    fitEntries();
-    // Sorted through a compact array of the first four code units of each word, so that most
-    // comparisons stay in the cache; whole words decide only between equal beginnings.
-    struct Item {
-        quint64 prefix;
-        qint32 entry;
-    };
-    const qint32 n = m_count;
-    std::vector<Item> items(static_cast<size_t>(n));
-    for (qint32 i = 1; i <= n; ++i) {
-        const QString& w = m_entries[size_t(i)].word;
-        quint64 prefix = 0;
-        for (qsizetype k = 0; k < 4; ++k)
-            prefix = (prefix << 16) | (k < w.size() ? w[k].unicode() : 0u);
-        items[size_t(i - 1)] = Item{prefix, i};
+    try {
+        fitEntries();
+        reorder(wordOrder());
+    } catch (const std::bad_alloc&) {
+        raiseOutOfMemory();
     }
-    const std::vector<WordEntry>& entries = m_entries;
-    std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
-        if (a.prefix != b.prefix)
-            return a.prefix < b.prefix;
-        return lessBinary(entries[size_t(a.entry)].word, entries[size_t(b.entry)].word);
-    });
-    // Entry items[d - 1].entry goes to d: moved in place cycle by cycle (a second table of a
-    // million entries costs more in fresh memory than the whole sort).
-    std::vector<WordEntry>& e = m_entries;
-    for (qint32 d = 1; d <= n; ++d) {
-        if (items[size_t(d - 1)].entry == 0 || items[size_t(d - 1)].entry == d)
-            continue;
-        WordEntry held = std::move(e[size_t(d)]);
-        qint32 to = d;
-        for (;;) {
-            const qint32 from = std::exchange(items[size_t(to - 1)].entry, 0);
-            if (from == d) {
-                e[size_t(to)] = std::move(held);
-                break;
-            }
-            e[size_t(to)] = std::move(e[size_t(from)]);
-            to = from;
-        }
-    }
-    // The index holds arrival positions; it is rebuilt if words are ever added again.
-    m_index.clear();
     m_inArrivalOrder = false;
 }
 
@@ -360,47 +442,103 @@ QStringList WordTable::wordsInWordOrder()
     finishReading();
     QStringList words;
     words.reserve(qMax(m_count, 0));
-    for (qint32 i = 1; i <= m_count && size_t(i) < m_entries.size(); ++i)
-        words.append(m_entries[size_t(i)].word);
+    for (qint32 i = 1; i <= m_count && size_t(i) < m_offsets.size(); ++i)
+        words.append(word(i).toString());
     return words;
 }
 
 bool WordTable::findWord(QStringView w, qint32 n, qint32& pos) const
 {
-    const qint32 inUse = qMin<qint32>(m_count, qint32(m_entries.size()) - 1);
+    const qint32 inUse = qMin<qint32>(m_count, qint32(m_offsets.size()) - 1);
     n = qMin(n, inUse);
     if (m_inArrivalOrder) {
         // Entries 1..n as finishReading would order them; rarely needed, so simply sorted here.
-        const qint32 all = inUse;
         std::vector<QStringView> sorted;
-        sorted.reserve(size_t(qMax(all, 0)));
-        for (qint32 i = 1; i <= all; ++i)
-            sorted.emplace_back(m_entries[size_t(i)].word);
+        sorted.reserve(size_t(qMax(inUse, 0)));
+        for (qint32 i = 1; i <= inUse; ++i)
+            sorted.emplace_back(word(i));
         std::sort(sorted.begin(), sorted.end(), lessBinary);
         return searchSorted(w, n, pos, [&](qint32 i) { return sorted[size_t(i - 1)]; });
     }
-    return searchSorted(w, n, pos,
-                        [&](qint32 i) { return QStringView(m_entries[size_t(i)].word); });
+    return searchSorted(w, n, pos, [&](qint32 i) { return word(i); });
 }
 
 void WordTable::sortBySortKey(qint32 lo, qint32 hi, qint32 start)
 {
-    finishReading();
+    fitEntries();
     lo = qMax(lo, 1);
-    hi = qMin<qint32>(hi, qint32(m_entries.size()) - 1);
-    ::sortBySortKey(m_entries, lo, hi, start);
+    hi = qMin<qint32>(hi, m_count);
+    // Part of a table still in arrival order is sorted as the part of the table in word order.
+    if (m_inArrivalOrder && (lo > 1 || hi < m_count || lo >= hi))
+        finishReading();
+    if (lo >= hi)
+        return;
+    // The index is of no use once entries move: its memory goes before the sort takes more.
+    m_index.clear();
+    try {
+        // Words that are not their own keys (capitals, accents, ligatures) have theirs made
+        // once, into an arena of their own.
+        WordArena keys;
+        std::vector<SortItem> items;
+        makeSortItems(*this, lo, hi, start, keys, items);
+        const auto keyOf = [&](const SortItem& item) {
+            return fromPosition(item.key == kKeyIsWord ? word(item.entry) : keys.at(item.key),
+                                start);
+        };
+        const auto sameKey = [&](const SortItem& a, const SortItem& b) {
+            return a.leading == b.leading && keyOf(a) == keyOf(b);
+        };
+        // Where no two keys are equal, the order is the keys' alone, however it is reached:
+        // one sort from the order the words came in. Where some are, the order among them is
+        // the one the table's quicksort leaves from word order.
+        std::sort(items.begin(), items.end(), [&](const SortItem& a, const SortItem& b) {
+            if (!(a.leading == b.leading))
+                return a.leading < b.leading;
+            return lessBinary(keyOf(a), keyOf(b));
+        });
+        const bool equalKeys =
+            std::adjacent_find(items.begin(), items.end(), sameKey) != items.end();
+        if (equalKeys) {
+            if (m_inArrivalOrder) {
+                finishReading();
+                keys.clear();
+                makeSortItems(*this, lo, hi, start, keys, items);
+            } else {
+                std::sort(items.begin(), items.end(),
+                          [](const SortItem& a, const SortItem& b) { return a.entry < b.entry; });
+            }
+            // Positions lo..hi are items 0..hi - lo.
+            quicksortItems(items, 0, hi - lo, keyOf);
+        }
+        std::vector<qint32> order(static_cast<size_t>(m_count));
+        for (qint32 d = 1; d <= m_count; ++d)
+            order[size_t(d - 1)] = d;
+        for (qint32 d = lo; d <= hi; ++d)
+            order[size_t(d - 1)] = items[size_t(d - lo)].entry;
+        std::vector<SortItem>().swap(items);
+        keys.clear();
+        reorder(order);
+        m_inArrivalOrder = false;
+    } catch (const std::bad_alloc&) {
+        raiseOutOfMemory();
+    }
 }
 
 void WordTable::markIncludedWords(const InclusionRules& rules)
 {
     fitEntries();
+    try {
+        m_included.resize(size_t(m_count) + 1, 1);
+    } catch (const std::bad_alloc&) {
+        raiseOutOfMemory();
+    }
     for (qint32 i = 1; i <= m_count; ++i) {
-        WordEntry& e = m_entries[size_t(i)];
-        e.included = true;
-        if (rules.ignoreInfrequent && e.frequency < rules.threshold)
-            e.included = false;
-        if (rules.ignoreShort && e.word.size() < rules.shortWordSize)
-            e.included = false;
+        bool included = true;
+        if (rules.ignoreInfrequent && m_frequencies[size_t(i)] < rules.threshold)
+            included = false;
+        if (rules.ignoreShort && word(i).size() < rules.shortWordSize)
+            included = false;
+        m_included[size_t(i)] = included ? 1 : 0;
     }
 }
 
@@ -414,16 +552,52 @@ void WordTable::tallyIncludedWords()
     t.excluded = 0;
     t.occurrences = 0;
     for (qint32 i = 1; i <= m_count; ++i) {
-        const WordEntry& e = m_entries[size_t(i)];
-        if (!e.included) {
+        if (!included(i)) {
             t.excluded = checkedAdd(t.excluded, 1);
             continue;
         }
+        const qint32 frequency = m_frequencies[size_t(i)];
         t.included = checkedAdd(t.included, 1);
-        t.occurrences = checkedAdd(t.occurrences, e.frequency);
-        t.maxFrequency = qMax(t.maxFrequency, e.frequency);
-        t.longestWord = qMax<int>(t.longestWord, int(e.word.size()));
+        t.occurrences = checkedAdd(t.occurrences, frequency);
+        t.maxFrequency = qMax(t.maxFrequency, frequency);
+        t.longestWord = qMax<int>(t.longestWord, int(word(i).size()));
     }
+}
+
+std::vector<qint32> WordTable::entriesByFrequency() const
+{
+    const qint32 n = m_count;
+    const qint32 top = m_totals.maxFrequency;
+    const auto ranked = [&](qint32 i) {
+        const qint32 frequency = m_frequencies[size_t(i)];
+        return included(i) && frequency >= 1 && frequency <= top;
+    };
+    std::vector<qint32> order;
+    if (top <= 4 * qint64(n) + 1024) {
+        // Frequencies are mostly small: a counting sort, in time linear in the words.
+        std::vector<qint32> start(size_t(top) + 2, 0);
+        for (qint32 i = 1; i <= n; ++i)
+            if (ranked(i))
+                ++start[size_t(top - m_frequencies[size_t(i)]) + 1];
+        for (size_t f = 1; f < start.size(); ++f)
+            start[f] += start[f - 1];
+        order.resize(size_t(start.back()));
+        for (qint32 i = 1; i <= n; ++i)
+            if (ranked(i))
+                order[size_t(start[size_t(top - m_frequencies[size_t(i)])]++)] = i;
+        return order;
+    }
+    // One sort of numbers that say both (the frequency's complement above the entry).
+    std::vector<quint64> keys;
+    for (qint32 i = 1; i <= n; ++i)
+        if (ranked(i))
+            keys.push_back((quint64(quint32(INT32_MAX - m_frequencies[size_t(i)])) << 32) |
+                           quint32(i));
+    std::sort(keys.begin(), keys.end());
+    order.reserve(keys.size());
+    for (quint64 key : keys)
+        order.push_back(qint32(key & 0xFFFFFFFFu));
+    return order;
 }
 
 void WordTable::linkByFrequency(CountingFeedback& feedback)
@@ -431,36 +605,32 @@ void WordTable::linkByFrequency(CountingFeedback& feedback)
     finishReading();
     fitEntries();
     const qint32 n = m_count;
-    for (qint32 i = 1; i <= n; ++i) {
-        m_entries[size_t(i)].nextByFrequency = 0;
-        m_entries[size_t(i)].frequencyRank = 0;
+    try {
+        m_ranks.resize(size_t(n) + 1);
+        m_next.resize(size_t(n) + 1);
+    } catch (const std::bad_alloc&) {
+        raiseOutOfMemory();
     }
+    std::fill(m_ranks.data(), m_ranks.data() + m_ranks.size(), 0);
+    std::fill(m_next.data(), m_next.data() + m_next.size(), 0);
     m_totals.firstByFrequency = 0;
 
     // Ranks: the listed entries with a frequency from maxFrequency down to 1, by descending
-    // frequency, ties in table order; one sort instead of a table scan per frequency value.
-    std::vector<std::pair<qint32, qint32>> order; // (frequency, index)
-    for (qint32 i = 1; i <= n; ++i) {
-        const WordEntry& e = m_entries[size_t(i)];
-        if (e.included && e.frequency >= 1 && e.frequency <= m_totals.maxFrequency)
-            order.emplace_back(e.frequency, i);
-    }
-    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first > b.first : a.second < b.second;
-    });
+    // frequency, ties in table order.
+    const std::vector<qint32> order = entriesByFrequency();
+    const auto entryAt = [&](qint32 r) { return order[size_t(r)]; };
     const qint32 ranked = qint32(order.size());
     for (qint32 r = 0; r < ranked; ++r)
-        m_entries[size_t(order[size_t(r)].second)].frequencyRank = r + 1;
+        m_ranks[size_t(entryAt(r))] = r + 1;
     if (ranked == 0)
         return;
-    m_totals.firstByFrequency = order[0].second;
+    m_totals.firstByFrequency = entryAt(0);
 
     // The chain, rank k to rank k + 1, up to the number of listed words.
     const qint32 last = m_totals.included >= 1 ? m_totals.included : ranked;
     for (qint32 k = 1;; ++k) {
         if (k < ranked)
-            m_entries[size_t(order[size_t(k - 1)].second)].nextByFrequency =
-                order[size_t(k)].second;
+            m_next[size_t(entryAt(k - 1))] = entryAt(k);
         if (k >= last)
             break;
         if ((k + 1) % 1000 == 0)

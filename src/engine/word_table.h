@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/flat_array.h"
+#include "engine/word_arena.h"
+#include "engine/word_index.h"
 #include "support/run_error.h"
 
 #include <QString>
@@ -8,81 +11,17 @@
 #include <cstring>
 #include <vector>
 
-// One distinct word of a run and how often it occurred.
+// One distinct word and its counts, for a table built by hand (WordTable::fromEntries).
 struct WordEntry {
     QString word;
-    // The word's place in alphabetical order (accents and ligatures folded, lower case).
-    QString sortKey;
     qint32 frequency = 0;
     // 1 for the most frequent listed word; 0 when not listed.
     qint32 frequencyRank = 0;
     // The entry of the next listed word in frequency order, or 0.
     qint32 nextByFrequency = 0;
-    // How many of the run's inputs hold the word, once each input has been ended.
+    // How many of the run's inputs hold the word.
     qint32 files = 0;
-    // The frequency when the last input ended: a word whose frequency moved since is in the
-    // input that ends next.
-    qint32 frequencyAtInputEnd = 0;
     bool included = false;
-};
-
-// Finds a word's entry in O(1) while words are being read (open addressing over entry indices,
-// linear probing, a power-of-two number of slots at most half full).
-class WordIndex {
-public:
-    WordIndex() : m_epoch(nextEpoch()) {}
-    // A copy is another index: it gets an epoch of its own.
-    WordIndex(const WordIndex& other)
-        : m_slots(other.m_slots), m_count(other.m_count), m_epoch(nextEpoch())
-    {
-    }
-    WordIndex& operator=(const WordIndex& other)
-    {
-        m_slots = other.m_slots;
-        m_count = other.m_count;
-        m_epoch = nextEpoch();
-        return *this;
-    }
-    // What a lookup compares first: the word's hash (seeded per process) and its first four
-    // UTF-16 units, both taken in one pass over the word.
-    struct Key {
-        quint64 prefix = 0;
-        quint32 hash = 0;
-    };
-    static inline Key keyOf(QStringView w);
-
-    // Index of the entry holding w, or 0.
-    inline qint32 find(const std::vector<WordEntry>& entries, QStringView w, const Key& key) const;
-    // w: the entry's word.
-    void insert(qint32 entry, const Key& key, QStringView w);
-    // Covers entries 1..n afresh.
-    void rebuild(const std::vector<WordEntry>& entries, qint32 n);
-    void clear();
-    qint32 size() const { return m_count; }
-    // Changes whenever entry numbers may have changed meaning (the index was cleared or built
-    // afresh, or is another index); no two indexes share one, so that whatever remembers entry
-    // numbers knows to forget them.
-    quint32 epoch() const { return m_epoch; }
-
-private:
-    // The length and first four code units of the word are kept here, so that most lookups
-    // never touch the entry (short words are settled here altogether).
-    struct Slot {
-        quint64 prefix = 0;
-        quint32 hash = 0;
-        qint32 entry = 0; // 0: free
-        qsizetype length = 0;
-    };
-    void grow();
-    // Up to four UTF-16 units as one number (the first in the low bits).
-    static inline quint64 loadUnits(const char16_t* p, size_t n);
-    static inline quint64 mixBits(quint64 h);
-
-    static const quint64 s_seed;
-    std::vector<Slot> m_slots;
-    qint32 m_count = 0;
-    quint32 m_epoch;
-    static quint32 nextEpoch();
 };
 
 class CountingFeedback;
@@ -98,8 +37,11 @@ struct InclusionRules {
 // The table of distinct words. Entries 1..wordCount() are in use; entry 0 is never used.
 // While words are being read they stand in the order they first occurred and an index finds
 // them, so an occurrence costs O(1); finishReading() puts them in word order (binary, UTF-16).
-// After the closing sort they stand in sortKey order, and the closing passes mark the listed
-// words, total them and chain them by frequency.
+// After the closing sort they stand in sort-key order (accents and ligatures folded, lower
+// case), and the closing passes mark the listed words, total them and chain them by frequency.
+// The words are kept once, in an arena; what is known of each entry lies in arrays indexed by
+// entry number (a frequency is four bytes of a dense array); what only the closing passes or
+// runs of several inputs need is made when they first need it.
 class WordTable {
 public:
     WordTable();
@@ -113,27 +55,26 @@ public:
     // Counts one occurrence of a word. A new word is reported to feedback (newWord when wanted,
     // distinctWords every ten words).
     void add(QStringView word, CountingFeedback& feedback);
-    // The same, sharing the text of a word that is new.
-    void add(const QString& word, CountingFeedback& feedback);
     // Makes the index cover every entry, so that findIndexed and countIndexed answer for all.
     void indexAll();
     // Whether the index covers every entry.
     bool indexCoversTable() const
     {
-        return m_entries.size() == size_t(m_count) + 1 && m_index.size() == m_count;
+        return m_frequencies.size() == size_t(m_count) + 1 && m_index.size() == m_count;
     }
     // While indexCoversTable(): the entry holding w, or 0.
     qint32 findIndexed(QStringView w) const
     {
-        return m_index.find(m_entries, w, WordIndex::keyOf(w));
+        return m_index.find(m_arena, w, WordIndex::keyOf(w));
     }
     // While indexCoversTable(): counts one more occurrence of a word the table holds (up to
     // maxLength characters); false when it does not hold it.
     inline bool countIndexed(qint32 maxLength, QStringView w);
     // Changes whenever entry numbers may have changed meaning.
     quint32 indexEpoch() const { return m_index.epoch(); }
-    // Entries 0..wordCount(), for a caller that counts known entries by number in a tight loop.
-    WordEntry* entryData() { return m_entries.data(); }
+    // The frequencies of entries 0..wordCount(), for a caller that counts known entries by
+    // number in a tight loop (adding 0 to entry 0 is harmless). Moves when a word is added.
+    qint32* frequencies() { return m_frequencies.data(); }
     // One input of several has been read: every word it held counts it among its files.
     // A pass over the distinct words, so the scanner's count of an occurrence stays as it is.
     void endInput();
@@ -156,10 +97,25 @@ public:
     // thousand ranks.
     void linkByFrequency(CountingFeedback& feedback);
 
-    // --- what the table holds ---
+    // --- what the table holds, entry by entry (1..wordCount()) ---
     qint32 wordCount() const { return m_count; }
-    const WordEntry& entry(qint32 i) const { return m_entries[size_t(i)]; }
-    WordEntry& entry(qint32 i) { return m_entries[size_t(i)]; }
+    QStringView word(qint32 i) const { return m_arena.at(m_offsets[size_t(i)]); }
+    qint32 frequency(qint32 i) const { return m_frequencies[size_t(i)]; }
+    // The word's place in alphabetical order (accents and ligatures folded, lower case), made
+    // when asked for.
+    QString sortKey(qint32 i) const;
+    // Whether the word is listed (every word until markIncludedWords has run).
+    bool included(qint32 i) const { return m_included.empty() || m_included[size_t(i)] != 0; }
+    // 1 for the most frequent listed word; 0 when not listed or not yet ranked.
+    qint32 frequencyRank(qint32 i) const { return m_ranks.empty() ? 0 : m_ranks[size_t(i)]; }
+    // The entry of the next listed word in frequency order, or 0.
+    qint32 nextByFrequency(qint32 i) const { return m_next.empty() ? 0 : m_next[size_t(i)]; }
+    // How many of the run's inputs hold the word, once each input has been ended.
+    qint32 files(qint32 i) const { return m_files.empty() ? 0 : m_files[size_t(i)]; }
+    // For tests and benchmarks that set up a count by hand.
+    void setFrequency(qint32 i, qint32 frequency) { m_frequencies[size_t(i)] = frequency; }
+    void setNextByFrequency(qint32 i, qint32 next);
+
     // Entries are added in steps of 500; the usable entries reserved so far.
     qint32 capacity() const { return m_capacity; }
     // The totals of the closing passes.
@@ -189,11 +145,27 @@ public:
     static WordTable fromEntries(std::vector<WordEntry> entries, const Totals& totals);
 
 private:
-    void addOccurrence(QStringView w, const QString* owner, CountingFeedback& feedback);
-    void storeNewEntry(QStringView w, const QString* owner);
+    void storeNewEntry(QStringView w);
     void fitEntries();
+    // The entries' order by word (binary, UTF-16): entry numbers, the first word first.
+    std::vector<qint32> wordOrder() const;
+    // Entry order[d - 1] becomes entry d, in every array.
+    void reorder(const std::vector<qint32>& order);
+    // The entries to rank, by descending frequency, ties in table order.
+    std::vector<qint32> entriesByFrequency() const;
 
-    std::vector<WordEntry> m_entries = std::vector<WordEntry>(1);
+    WordArena m_arena;
+    // Entry i's word in the arena, and its frequency; both hold wordCount() + 1 values.
+    FlatArray<quint32> m_offsets;
+    FlatArray<qint32> m_frequencies;
+    // Made when first needed (else empty): with the first ended input, the files holding each
+    // word and the frequency as the last input ended (a word whose frequency moved since is in
+    // the input that ends next); with the closing passes, the listed words and their chain.
+    FlatArray<qint32> m_files;
+    FlatArray<qint32> m_frequencyAtInputEnd;
+    FlatArray<quint8> m_included;
+    FlatArray<qint32> m_ranks;
+    FlatArray<qint32> m_next;
     qint32 m_count = 0;
     qint32 m_capacity = 500;
     qint32 m_maxWordLength = 30;
@@ -207,87 +179,7 @@ void CloseWordTable(WordTable& table, const InclusionRules& rules, CountingFeedb
 // Binary search over a sorted list (index 0 is the first item); pos is 1-based like findWord's.
 bool BinarySearch(QStringView value, const QStringList& list, qint32 n, qint32& pos, qint32 start);
 
-// --- the index's lookup, inline: it runs for every occurrence of a word ---
-
-quint64 WordIndex::mixBits(quint64 h)
-{
-    h ^= h >> 32;
-    h *= 0xD6E8FEB86659FD93ULL;
-    h ^= h >> 32;
-    return h;
-}
-
-quint64 WordIndex::loadUnits(const char16_t* p, size_t n)
-{
-    switch (n) {
-    case 0:
-        return 0;
-    case 1:
-        return p[0];
-    case 2: {
-        quint32 x;
-        std::memcpy(&x, p, sizeof x);
-        return x;
-    }
-    case 3: {
-        quint32 x;
-        std::memcpy(&x, p, sizeof x);
-        return x | (quint64(p[2]) << 32);
-    }
-    default: {
-        quint64 x;
-        std::memcpy(&x, p, sizeof x);
-        return x;
-    }
-    }
-}
-
-// A multiplicative hash over the UTF-16 units, four at a time: words are short.
-WordIndex::Key WordIndex::keyOf(QStringView w)
-{
-    const char16_t* p = reinterpret_cast<const char16_t*>(w.utf16());
-    size_t n = size_t(w.size());
-    quint64 h = s_seed ^ (quint64(n) * 0x9E3779B97F4A7C15ULL);
-    Key key;
-    key.prefix = loadUnits(p, n);
-    h = (h ^ key.prefix) * 0xBF58476D1CE4E5B9ULL;
-    if (n > 4) {
-        for (p += 4, n -= 4; n >= 4; n -= 4, p += 4) {
-            h ^= h >> 29;
-            h = (h ^ loadUnits(p, 4)) * 0xBF58476D1CE4E5B9ULL;
-        }
-        if (n > 0)
-            h = (h ^ (h >> 29) ^ loadUnits(p, n)) * 0x94D049BB133111EBULL;
-    }
-    key.hash = quint32(mixBits(h));
-    return key;
-}
-
-qint32 WordIndex::find(const std::vector<WordEntry>& entries, QStringView w, const Key& key) const
-{
-    if (m_slots.empty())
-        return 0;
-    const size_t mask = m_slots.size() - 1;
-    const qsizetype n = w.size();
-    for (size_t i = key.hash & mask;; i = (i + 1) & mask) {
-        const Slot& slot = m_slots[i];
-        if (slot.entry == 0)
-            return 0;
-        if (slot.hash != key.hash || slot.length != n || slot.prefix != key.prefix)
-            continue;
-        if (n <= 4)
-            return slot.entry;
-        // The rest of the word, compared here rather than through the library call.
-        const char16_t* a = reinterpret_cast<const char16_t*>(w.utf16());
-        const char16_t* b =
-            reinterpret_cast<const char16_t*>(entries[size_t(slot.entry)].word.constData());
-        qsizetype k = 4;
-        while (k < n && a[k] == b[k])
-            ++k;
-        if (k == n)
-            return slot.entry;
-    }
-}
+// --- counting a known word, inline: it runs for every occurrence the run cache does not settle
 
 bool WordTable::countIndexed(qint32 maxLength, QStringView w)
 {
@@ -296,7 +188,7 @@ bool WordTable::countIndexed(qint32 maxLength, QStringView w)
     const qint32 found = findIndexed(w);
     if (found == 0)
         return false;
-    WordEntry& e = m_entries[size_t(found)];
-    e.frequency = checkedAdd(e.frequency, 1);
+    qint32& frequency = m_frequencies[size_t(found)];
+    frequency = checkedAdd(frequency, 1);
     return true;
 }

@@ -55,6 +55,23 @@ void AppendLeft(QString& out, QStringView t, int width)
     AppendSpaces(out, width - t.size());
 }
 
+// A count in decimal digits, written without a string of its own (one per column and line of
+// a listing of millions of words).
+QStringView DecimalDigits(qint64 n, char16_t (&buffer)[24])
+{
+    char16_t* end = buffer + 24;
+    char16_t* p = end;
+    const bool negative = n < 0;
+    quint64 u = negative ? 0 - quint64(n) : quint64(n);
+    do {
+        *--p = char16_t(u'0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    if (negative)
+        *--p = u'-';
+    return QStringView(p, end - p);
+}
+
 // The locale of the percentages, taken afresh for every listing (on the listing's thread).
 QLocale& PercentLocale()
 {
@@ -67,8 +84,10 @@ void AppendRankColumn(QString& out, const Settings& settings, const WordTable& t
 {
     if (index == 0)
         AppendRight(out, u"Rank", widths.rank);
-    else
-        AppendRight(out, QString::number(table.entry(index).frequencyRank), widths.rank);
+    else {
+        char16_t digits[24];
+        AppendRight(out, DecimalDigits(table.frequencyRank(index), digits), widths.rank);
+    }
 }
 
 void AppendFrequencyColumn(QString& out, const Settings& settings, const WordTable& table,
@@ -79,9 +98,10 @@ void AppendFrequencyColumn(QString& out, const Settings& settings, const WordTab
         AppendRight(out, settings.ShowPerCent == 0 ? u"Freq" : u"Frequency", width);
         return;
     }
-    const qint32 freq = table.entry(index).frequency;
+    const qint32 freq = table.frequency(index);
     if (settings.ShowPerCent == 0) {
-        AppendRight(out, QString::number(freq), width);
+        char16_t digits[24];
+        AppendRight(out, DecimalDigits(freq, digits), width);
         return;
     }
     AppendRight(out,
@@ -95,7 +115,7 @@ QStringView BareWord(const WordTable& table, qint32 index)
 {
     if (index == 0)
         return u"Word";
-    return WithoutSurroundingSpaces(table.entry(index).word);
+    return WithoutSurroundingSpaces(table.word(index));
 }
 
 // The word column: with ", " in a comma file in the formats where the word is not last,

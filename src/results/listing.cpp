@@ -64,7 +64,7 @@ bool RunListing(ListingJob& job, Order order, ListingSink& sink, qint64 limit)
         if (order == Order::Alphabetical) {
             qint32 c = 0;
             for (qint32 i = 1; i <= t.wordCount() && c < lines; ++i) {
-                if (t.entry(i).included) {
+                if (t.included(i)) {
                     appendListingLine(job.settings, t, widths, i, sink);
                     ++c;
                     if (box && c % kBatchLines == 0 && !Flush(job, sink, activity, limit)) {
@@ -84,7 +84,7 @@ bool RunListing(ListingJob& job, Order order, ListingSink& sink, qint64 limit)
                     fits = false;
                     break;
                 }
-                i = t.entry(i).nextByFrequency;
+                i = t.nextByFrequency(i);
                 host.stopPoint();
                 if (job.stopRequested)
                     break;

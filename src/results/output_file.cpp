@@ -128,7 +128,7 @@ void OutputFileWriter::encodeAndWrite(const QString& text)
 bool OutputFileNeedsUtf8(const Settings& settings, const WordTable& t)
 {
     for (qint32 i = 1; i <= t.wordCount(); ++i)
-        if (t.entry(i).included && !HasAnsiForm(t.entry(i).word))
+        if (t.included(i) && !HasAnsiForm(t.word(i)))
             return true;
     if (settings.ShowPerCent != 0) {
         const QLocale locale = QLocale::system();

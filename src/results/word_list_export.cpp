@@ -173,17 +173,18 @@ void WriteExportedList(const WordTable& table, const ExportOptions& options,
     const qint32 listed = table.includedCount();
     const qint32 count = options.top > 0 ? std::min(options.top, listed) : listed;
     auto add = [&](qint32 i) {
-        const WordEntry& e = table.entry(i);
+        const qint32 frequency = table.frequency(i);
         std::optional<qint32> files;
         if (options.filesHoldingWord)
             files = options.filesHoldingWord(i);
-        writer.add({e.frequencyRank, e.word, e.frequency, Hundredths(e.frequency, total, 100),
-                    Hundredths(e.frequency, total, 1000000), files});
+        writer.add({table.frequencyRank(i), table.word(i), frequency,
+                    Hundredths(frequency, total, 100), Hundredths(frequency, total, 1000000),
+                    files});
     };
     if (options.order == WordOrder::Alphabetical) {
         qint32 written = 0;
         for (qint32 i = 1; i <= table.wordCount() && written < count; ++i) {
-            if (table.entry(i).included) {
+            if (table.included(i)) {
                 add(i);
                 ++written;
             }
@@ -192,7 +193,7 @@ void WriteExportedList(const WordTable& table, const ExportOptions& options,
         qint32 i = table.firstByFrequency();
         for (qint32 k = 1; k <= count; ++k) {
             add(CheckedEntry(table, i));
-            i = table.entry(i).nextByFrequency;
+            i = table.nextByFrequency(i);
         }
     }
     writer.end();

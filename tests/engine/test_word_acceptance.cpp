@@ -93,9 +93,9 @@ TEST_F(WordAcceptanceTest, WordsToIgnoreEditedInPlace)
     lists.wordsToIgnore.replace("the", "and");
     offer({"the", "and"});
     EXPECT_EQ(accepted(), QStringList({"and", "the", "zoo"}));
-    EXPECT_EQ(table.entry(1).frequency, 1); // and
-    EXPECT_EQ(table.entry(2).frequency, 1); // the
-    EXPECT_EQ(table.entry(3).frequency, 1); // zoo
+    EXPECT_EQ(table.frequency(1), 1); // and
+    EXPECT_EQ(table.frequency(2), 1); // the
+    EXPECT_EQ(table.frequency(3), 1); // zoo
 }
 
 TEST_F(WordAcceptanceTest, CommonWords)

@@ -41,6 +41,37 @@ TEST(QuickSortOfWords, SortsAscendingFromTheStartPositionAndOnlyTheRangeGiven)
     EXPECT_EQ(one, QStringList({"only"}));
 }
 
+TEST(WordsToIgnoreText, LowerCaseSortedAndEachWordOnce)
+{
+    // Words past twelve units are told apart by the text itself; words equal but for a unit 0
+    // at their end, or for their length, stay apart.
+    const QString longA = QStringLiteral("internationalisation");
+    const QString longB = QStringLiteral("internationalisations");
+    const QString longC = QStringLiteral("internationalising");
+    struct Case {
+        const char* name;
+        QString typed;
+        QString normalized;
+    };
+    const Case cases[] = {
+        {"blank", QStringLiteral("  "), QString()},
+        {"commas and runs of spaces", QStringLiteral("b,a,,  c "), QStringLiteral("a b c")},
+        {"repeats and capitals", QStringLiteral("The the THE an"), QStringLiteral("an the")},
+        {"a word before the longer ones it begins", QStringLiteral("abc ab abcd a"),
+         QStringLiteral("a ab abc abcd")},
+        {"long words", longB + u' ' + longC + u' ' + longA + u' ' + longB.toUpper() + u' ' + longA,
+         longA + u' ' + longB + u' ' + longC},
+        {"a unit 0", QStringLiteral("ab") + QChar(0) + QStringLiteral(" ab"),
+         QStringLiteral("ab ab") + QChar(0)},
+        {"code units above the letters", QStringLiteral("\u0100 \u00FF \U00010000 \uFFFF \u00FF"),
+         QStringLiteral("\u00FF \u0101 \U00010000 \uFFFF")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(normalizeWordsToIgnore(c.typed), c.normalized);
+    }
+}
+
 TEST(WordsToIgnoreCharacters, TheFirstCharacterNoWordCanHoldIsRefused)
 {
     struct Case {

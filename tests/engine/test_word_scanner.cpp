@@ -4,6 +4,7 @@
 #include "qstring_printer.h"
 #include "recording_feedback.h"
 #include "settings/settings.h"
+#include "table_entry.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ struct ScannerRun {
     {
         QStringList parts;
         for (qint32 i = 1; i <= table.wordCount(); ++i) {
-            const WordEntry& e = table.entry(i);
+            const TableEntry e = entryOf(table, i);
             parts << (e.frequency > 1 ? e.word + u':' + QString::number(e.frequency) : e.word);
         }
         parts.sort();
@@ -186,8 +187,8 @@ TEST(WordScanner, RunsMetBeforeFollowTheTableTheyAreCountedIn)
     QString line = QStringLiteral("beta gamma beta ");
     run.scanner.scanLine(line, other, run.feedback);
     EXPECT_EQ(other.wordCount(), 2);
-    EXPECT_EQ(other.entry(1).word, "beta");
-    EXPECT_EQ(other.entry(1).frequency, 2);
+    EXPECT_EQ(other.word(1).toString(), "beta");
+    EXPECT_EQ(other.frequency(1), 2);
     run.table.clear();
     run.scan("gamma alpha gamma");
     EXPECT_EQ(run.words(), "alpha gamma:2");

@@ -2,11 +2,13 @@
 
 #include "recording_feedback.h"
 #include "support/run_error.h"
+#include "table_entry.h"
 
 #include <gtest/gtest.h>
 
 #include <QRandomGenerator>
 #include <map>
+#include <string_view>
 
 namespace {
 
@@ -21,7 +23,7 @@ protected:
     void close() { CloseWordTable(m_table, rules, feedback); }
 
     WordTable& table() { return m_table; }
-    const WordEntry& entry(qint32 i) { return table().entry(size_t(i)); }
+    TableEntry entry(qint32 i) { return entryOf(table(), i); }
 
     QStringList wordsInTable()
     {
@@ -55,7 +57,7 @@ TEST_F(WordTableTest, CountsOccurrencesAndShowsNewWordsOnce)
 TEST_F(WordTableTest, NewEntryFields)
 {
     add({"Größe"});
-    const WordEntry& e = entry(1);
+    const TableEntry e = entry(1);
     EXPECT_EQ(e.word, "Größe");
     EXPECT_EQ(e.sortKey, "groesse");
     EXPECT_EQ(e.frequency, 1);
@@ -215,12 +217,35 @@ TEST_F(WordTableTest, SortFromALaterCharacter)
 
 TEST_F(WordTableTest, SortsALargeTableByKey)
 {
-    QRandomGenerator random(7);
-    for (int i = 0; i < 30000; ++i)
-        add(QString::number(random.bounded(100000), 36));
-    table().sortBySortKey(1, table().wordCount(), 1);
-    for (qint32 i = 2; i <= table().wordCount(); ++i)
-        ASSERT_LE(entry(i - 1).sortKey, entry(i).sortKey);
+    // Short keys; and keys that share their first ten units (more than the sort keeps beside
+    // each entry), distinct or with capitals and accents making some of them equal (the two
+    // ways the closing sort takes).
+    struct Case {
+        const char* name;
+        QString prefix;
+        const char16_t* letters;
+    };
+    const Case cases[] = {
+        {"short keys", QString(), u"0123456789abcdefghijklmnopqrstuvwxyz"},
+        {"a long shared beginning, no keys equal", QStringLiteral("internatio"), u"abcz"},
+        {"a long shared beginning, some keys equal", QStringLiteral("Internatio"),
+         u"aAeE\u00E9\u00C9zZ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        table().clear();
+        QRandomGenerator random(7);
+        const qsizetype letters = qsizetype(std::u16string_view(c.letters).size());
+        for (int i = 0; i < 30000; ++i) {
+            QString w = c.prefix;
+            for (int k = 1 + random.bounded(4); k > 0; --k)
+                w += QChar(c.letters[random.bounded(int(letters))]);
+            add(w);
+        }
+        table().sortBySortKey(1, table().wordCount(), 1);
+        for (qint32 i = 2; i <= table().wordCount(); ++i)
+            ASSERT_LE(entry(i - 1).sortKey, entry(i).sortKey);
+    }
 }
 
 struct Listed {
@@ -235,7 +260,7 @@ protected:
     {
         for (const Listed& w : words) {
             add(QString::fromUtf8(w.word));
-            table().entry(table().wordCount()).frequency = w.freq;
+            table().setFrequency(table().wordCount(), w.freq);
         }
     }
 };
@@ -334,7 +359,7 @@ TEST_F(ClosingPassesTest, ChainVisitsDescendingFrequencyTiesAscending)
     QRandomGenerator random(3);
     for (int i = 0; i < 3000; ++i) {
         add(numbered(i));
-        table().entry(table().wordCount()).frequency = 1 + random.bounded(40);
+        table().setFrequency(table().wordCount(), 1 + random.bounded(40));
     }
     close();
     qint32 visited = 0;
@@ -379,7 +404,7 @@ TEST_F(ClosingPassesTest, ClosingStepEveryThousandRanks)
 TEST_F(WordTableTest, FrequencyOverflowRaisesError6)
 {
     add({"w"});
-    table().entry(1).frequency = 2147483646;
+    table().setFrequency(1, 2147483646);
     add({"w"});
     EXPECT_EQ(entry(1).frequency, 2147483647);
     try {

@@ -77,7 +77,7 @@ struct Scan {
     {
         QStringList list;
         for (qint32 i = 1; i <= table.wordCount(); ++i)
-            list << table.entry(i).word + u':' + QString::number(table.entry(i).frequency);
+            list << table.word(i).toString() + u':' + QString::number(table.frequency(i));
         list.sort();
         return list.join(u' ');
     }

@@ -24,7 +24,7 @@ std::vector<HandWord> ExampleWords()
 qint32 IndexOf(const WordTable& t, const QString& word)
 {
     for (qint32 i = 1; i <= t.wordCount(); ++i)
-        if (t.entry(i).word == word)
+        if (t.word(i).toString() == word)
             return i;
     return 0;
 }

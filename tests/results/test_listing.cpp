@@ -55,10 +55,10 @@ TEST(Listing, BothOrdersShowTheFrequencyRank)
 
     ASSERT_EQ(f.count.table.wordCount(), before.wordCount());
     for (qint32 i = 1; i <= before.wordCount(); ++i) {
-        EXPECT_EQ(f.count.table.entry(i).word, before.entry(i).word);
-        EXPECT_EQ(f.count.table.entry(i).frequency, before.entry(i).frequency);
-        EXPECT_EQ(f.count.table.entry(i).frequencyRank, before.entry(i).frequencyRank);
-        EXPECT_EQ(f.count.table.entry(i).nextByFrequency, before.entry(i).nextByFrequency);
+        EXPECT_EQ(f.count.table.word(i).toString(), before.word(i).toString());
+        EXPECT_EQ(f.count.table.frequency(i), before.frequency(i));
+        EXPECT_EQ(f.count.table.frequencyRank(i), before.frequencyRank(i));
+        EXPECT_EQ(f.count.table.nextByFrequency(i), before.nextByFrequency(i));
     }
     EXPECT_TRUE(f.prompter.messages.isEmpty());
 }
@@ -204,7 +204,7 @@ TEST(Listing, CommaRunInTheBox)
 TEST(Listing, ABrokenFrequencyChainIsReportedNotFollowed)
 {
     ListingFixture f({{"the", 7}, {"cat", 3}, {"ant", 2}});
-    f.count.table.entry(f.count.table.firstByFrequency()).nextByFrequency = 99;
+    f.count.table.setNextByFrequency(f.count.table.firstByFrequency(), 99);
     ListWordsByFrequency(f.job);
     ASSERT_EQ(f.prompter.messages.size(), 1);
     EXPECT_EQ(f.prompter.messages[0].prompt,

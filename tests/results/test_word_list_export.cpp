@@ -184,7 +184,7 @@ TEST(WordListExport, TheFilesColumnComesWithSeveralInputs)
     const WordTable table = HandTable({{"the", 5}, {"cat", 2}});
     ExportOptions options = Options(ExportFormat::Csv);
     options.filesHoldingWord = [&table](qint32 entry) {
-        return table.entry(entry).word == "the" ? 3 : 1;
+        return table.word(entry).toString() == "the" ? 3 : 1;
     };
     EXPECT_EQ(Exported(table, options), "rank,word,frequency,percent,per_million,files\n"
                                         "1,the,5,71.43,714285.71,3\n"

@@ -23,8 +23,8 @@ protected:
     qint32 freq(const QString& w)
     {
         for (qint32 i = 1; i <= t.run.count.table.wordCount(); ++i)
-            if (t.run.count.table.entry(size_t(i)).word == w)
-                return t.run.count.table.entry(size_t(i)).frequency;
+            if (t.run.count.table.word(i).toString() == w)
+                return t.run.count.table.frequency(i);
         return 0;
     }
     TestRun t;

@@ -184,8 +184,7 @@ TEST_F(CountingRunTest, StoppedRunNotListed)
         EXPECT_GE(u.host.countersHiddenCalls, 1);
         // The words found stay in the table, sorted.
         for (qint32 i = 2; i <= u.run.count.table.wordCount(); ++i)
-            EXPECT_LE(u.run.count.table.entry(size_t(i - 1)).sortKey,
-                      u.run.count.table.entry(size_t(i)).sortKey);
+            EXPECT_LE(u.run.count.table.sortKey(i - 1), u.run.count.table.sortKey(i));
     }
 }
 

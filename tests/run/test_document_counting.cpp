@@ -60,7 +60,7 @@ protected:
         QMap<QString, qint32> m;
         const WordTable& table = t.run.count.table;
         for (qint32 i = 1; i <= table.wordCount(); ++i)
-            m.insert(table.entry(i).word, table.entry(i).frequency);
+            m.insert(table.word(i).toString(), table.frequency(i));
         return m;
     }
     QMap<QString, qint32> wordsOf(const QString& input)
@@ -162,7 +162,7 @@ TEST_F(DocumentCountingTest, RefusalsLeaveThePreviousTable)
         EXPECT_FALSE(run(c.input));
         EXPECT_EQ(t.host.outputText(), QString());
         ASSERT_EQ(t.run.count.table.wordCount(), 1);
-        EXPECT_EQ(t.run.count.table.entry(1).word, QStringLiteral("previous"));
+        EXPECT_EQ(t.run.count.table.word(1).toString(), QStringLiteral("previous"));
         ASSERT_EQ(t.prompter.messages.size(), 1);
         EXPECT_EQ(t.prompter.messages[0].prompt, c.prompt);
         EXPECT_EQ(t.prompter.messages[0].title, c.title);

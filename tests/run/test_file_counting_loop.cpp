@@ -98,7 +98,7 @@ protected:
     {
         QMap<QString, qint32> m;
         for (qint32 i = 1; i <= counting.count.table.wordCount(); ++i)
-            m.insert(counting.count.table.entry(i).word, counting.count.table.entry(i).frequency);
+            m.insert(counting.count.table.word(i).toString(), counting.count.table.frequency(i));
         return m;
     }
     // A table from an earlier run, which a refusal must leave as it is.
@@ -115,7 +115,7 @@ protected:
         EXPECT_FALSE(result);
         EXPECT_EQ(host.outputText(), QString());
         EXPECT_EQ(counting.count.table.wordCount(), 1);
-        EXPECT_EQ(counting.count.table.entry(1).word, QStringLiteral("previous"));
+        EXPECT_EQ(counting.count.table.word(1).toString(), QStringLiteral("previous"));
     }
 
     QTemporaryDir dir;

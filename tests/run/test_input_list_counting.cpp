@@ -32,7 +32,7 @@ protected:
         QMap<QString, Counted> m;
         const WordTable& table = t.run.count.table;
         for (qint32 i = 1; i <= table.wordCount(); ++i)
-            m.insert(table.entry(i).word, {table.entry(i).frequency, table.entry(i).files});
+            m.insert(table.word(i).toString(), {table.frequency(i), table.files(i)});
         return m;
     }
 
@@ -66,7 +66,7 @@ TEST_F(InputListTest, EachInputKeepsItsMarkupAndEveryWordItsFiles)
     ASSERT_TRUE(countFile(single.run));
     EXPECT_EQ(single.run.count.inputCount, 1);
     for (qint32 i = 1; i <= single.run.count.table.wordCount(); ++i)
-        EXPECT_EQ(single.run.count.table.entry(i).files, 1);
+        EXPECT_EQ(single.run.count.table.files(i), 1);
 }
 
 TEST_F(InputListTest, EachInputSettlesItsOwnEncoding)

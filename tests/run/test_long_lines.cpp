@@ -173,7 +173,7 @@ protected:
         EXPECT_TRUE(countFile(t.run));
         QMap<QString, qint32> words;
         for (qint32 i = 1; i <= t.run.count.table.wordCount(); ++i)
-            words.insert(t.run.count.table.entry(i).word, t.run.count.table.entry(i).frequency);
+            words.insert(t.run.count.table.word(i).toString(), t.run.count.table.frequency(i));
         occurrences = t.run.count.totalOccurrences;
         cuts = t.run.scanner().cutChars();
         return words;

@@ -1,6 +1,7 @@
 #include "run/run_feedback.h"
 
 #include "engine/word_table.h"
+#include "table_entry.h"
 #include "test_run.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ protected:
     }
 
     WordTable& table() { return t.run.count.table; }
-    const WordEntry& entry(qint32 i) { return table().entry(i); }
+    TableEntry entry(qint32 i) { return entryOf(table(), i); }
     QStringList wordsInTable()
     {
         QStringList words;

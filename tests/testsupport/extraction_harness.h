@@ -82,7 +82,7 @@ struct ExtractionHarness {
         std::vector<std::pair<QString, qint32>> found;
         const WordTable& table = t.run.count.table;
         for (qint32 i = 1; i <= table.wordCount(); ++i)
-            found.emplace_back(table.entry(size_t(i)).word, table.entry(size_t(i)).frequency);
+            found.emplace_back(table.word(i).toString(), table.frequency(i));
         std::sort(found.begin(), found.end());
         QStringList parts;
         for (const auto& [word, freq] : found)

@@ -12,7 +12,6 @@ WordTable HandTable(std::vector<HandWord> words)
     for (std::size_t k = 0; k < words.size(); ++k) {
         WordEntry& e = entries[k + 1];
         e.word = words[k].word;
-        e.sortKey = words[k].word;
         e.frequency = words[k].freq;
         e.included = words[k].include;
         if (e.included) {

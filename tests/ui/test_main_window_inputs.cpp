@@ -19,7 +19,7 @@ protected:
         QMap<QString, qint32> m;
         const WordTable& table = t.w().session().counted.table;
         for (qint32 i = 1; i <= table.wordCount(); ++i)
-            m.insert(table.entry(i).word, table.entry(i).frequency);
+            m.insert(table.word(i).toString(), table.frequency(i));
         return m;
     }
     static void drop(TestWindow& t, const QStringList& paths)
