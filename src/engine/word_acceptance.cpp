@@ -64,9 +64,9 @@ bool WordsToIgnoreLookup::contains(const QString& wordsToIgnore, QStringView lw)
 }
 
 namespace {
-size_t slotOf(std::u16string_view word, size_t mask)
+size_t hashOf(std::u16string_view word)
 {
-    return size_t(qHash(QStringView(word.data(), qsizetype(word.size())))) & mask;
+    return size_t(qHash(QStringView(word.data(), qsizetype(word.size()))));
 }
 } // namespace
 
@@ -75,7 +75,7 @@ bool WordsToIgnoreLookup::has(std::u16string_view word) const
     if (m_slots.empty() || word.empty())
         return false;
     const size_t mask = m_slots.size() - 1;
-    for (size_t i = slotOf(word, mask);; i = (i + 1) & mask) {
+    for (size_t i = hashOf(word) >> m_shift;; i = (i + 1) & mask) {
         if (m_slots[i].empty())
             return false;
         if (m_slots[i] == word)
@@ -87,30 +87,53 @@ void WordsToIgnoreLookup::rebuild(const QString& wordsToIgnore)
 {
     m_source = wordsToIgnore;
     m_built = true;
+    m_slots.clear();
     // A word without spaces is contained between two spaces exactly when it is one of the
     // runs that have a space on both sides.
     const std::u16string_view text(reinterpret_cast<const char16_t*>(m_source.utf16()),
                                    size_t(m_source.size()));
-    const size_t spaces = size_t(std::count(text.begin(), text.end(), u' '));
-    size_t slots = 16;
-    while (slots < 2 * spaces)
-        slots *= 2;
-    m_slots.assign(spaces > 1 ? slots : 0, std::u16string_view());
-    if (m_slots.empty())
-        return;
-    const size_t mask = m_slots.size() - 1;
+    struct Word {
+        size_t hash;
+        size_t start;
+        size_t length;
+    };
+    std::vector<Word> words;
     size_t space = text.find(u' ');
     while (space != std::u16string_view::npos) {
         const size_t next = text.find(u' ', space + 1);
         if (next == std::u16string_view::npos)
             break;
-        if (next > space + 1) {
-            const std::u16string_view word = text.substr(space + 1, next - space - 1);
-            size_t i = slotOf(word, mask);
-            while (!m_slots[i].empty() && m_slots[i] != word)
-                i = (i + 1) & mask;
-            m_slots[i] = word;
-        }
+        if (next > space + 1)
+            words.push_back(Word{hashOf(text.substr(space + 1, next - space - 1)), space + 1,
+                                 next - space - 1});
         space = next;
+    }
+    if (words.empty())
+        return;
+    int bits = 4;
+    while ((size_t(1) << bits) < 2 * words.size())
+        ++bits;
+    m_shift = 64 - bits;
+    m_slots.assign(size_t(1) << bits, std::u16string_view());
+    // A word's home is the top bits of its hash. The words go in grouped by the top bits of
+    // their homes (a counting sort), so that a long list fills the table a stretch at a time
+    // instead of writing all over a table larger than the caches.
+    const int groupBits = std::min(bits, 12);
+    std::vector<size_t> groupStart((size_t(1) << groupBits) + 1, 0);
+    for (const Word& w : words)
+        ++groupStart[(w.hash >> (64 - groupBits)) + 1];
+    for (size_t g = 1; g < groupStart.size(); ++g)
+        groupStart[g] += groupStart[g - 1];
+    std::vector<Word> grouped(words.size());
+    for (const Word& w : words)
+        grouped[groupStart[w.hash >> (64 - groupBits)]++] = w;
+    words = std::vector<Word>();
+    const size_t mask = m_slots.size() - 1;
+    for (const Word& w : grouped) {
+        const std::u16string_view word = text.substr(w.start, w.length);
+        size_t i = w.hash >> m_shift;
+        while (!m_slots[i].empty() && m_slots[i] != word)
+            i = (i + 1) & mask;
+        m_slots[i] = word;
     }
 }

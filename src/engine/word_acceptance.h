@@ -32,5 +32,7 @@ private:
     // at most half of them used; empty views are free slots): one array, so that building it
     // for a long list does not scatter a node per word over memory.
     std::vector<std::u16string_view> m_slots;
+    // A word's home slot is its hash shifted right by this (the top bits).
+    int m_shift = 64;
     bool has(std::u16string_view word) const;
 };

@@ -98,6 +98,24 @@ TEST_F(WordAcceptanceTest, WordsToIgnoreEditedInPlace)
     EXPECT_EQ(table.frequency(3), 1); // zoo
 }
 
+// A list long enough to be built a stretch of the table at a time (with repeats, and words that
+// differ only at their ends) finds each of its words and nothing else.
+TEST_F(WordAcceptanceTest, LongWordsToIgnoreList)
+{
+    QString list = QStringLiteral(" ");
+    for (int i = 0; i < 20000; ++i)
+        list += QStringLiteral("w%1x ").arg(i);
+    list += QStringLiteral("w7x w7x ");
+    lists.wordsToIgnore = list;
+    const WordRules rules = countingRules(settings, lists);
+    for (int i = 0; i < 20000; i += 7) {
+        EXPECT_FALSE(PassesWordLists(rules, lookup, QStringLiteral("w%1x").arg(i))) << i;
+        EXPECT_TRUE(PassesWordLists(rules, lookup, QStringLiteral("w%1").arg(i))) << i;
+        EXPECT_TRUE(PassesWordLists(rules, lookup, QStringLiteral("w%1xx").arg(i))) << i;
+    }
+    EXPECT_TRUE(PassesWordLists(rules, lookup, QStringLiteral("w20000x")));
+}
+
 TEST_F(WordAcceptanceTest, CommonWords)
 {
     struct Case {
