@@ -221,6 +221,13 @@ void readLines(CountingRun& run, QIODevice& file, TextEncoding encoding, bool& d
         if (raw.isEmpty())
             continue;
 
+        // A whole line of ASCII text that needs nothing but lower-casing is counted from its
+        // bytes.
+        if (lineEnds && run.countAsciiLine(raw, !caseSignificant)) {
+            if (run.stopRequested)
+                break;
+            continue;
+        }
         // Room after the line lets the extractor read a few units past a word in one step.
         line.reserve(raw.size() + 16);
         // A line of ASCII alone decodes the same either way, and takes the one-pass route.
