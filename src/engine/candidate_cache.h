@@ -139,10 +139,19 @@ CandidateCache::Key CandidateCache::keyOfBytes(const quint8* p, qsizetype n)
 {
     Key key;
     key.length = qint32(n);
-    const qsizetype k = n < 8 ? n : 8;
+    // The bytes of the run among the eight, by its length.
+    static constexpr quint64 kHeadMasks[9] = {0,
+                                              0xFF,
+                                              0xFFFF,
+                                              0xFFFFFF,
+                                              0xFFFFFFFF,
+                                              0xFFFFFFFFFFULL,
+                                              0xFFFFFFFFFFFFULL,
+                                              0xFFFFFFFFFFFFFFULL,
+                                              ~quint64(0)};
     quint64 head;
     std::memcpy(&head, p, sizeof head);
-    head &= ~quint64(0) >> ((8 - k) * 8);
+    head &= kHeadMasks[n < 8 ? n : 8];
     key.head = head;
     key.check = checkOf(head, p, n);
     return key;
