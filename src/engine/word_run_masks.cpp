@@ -119,13 +119,15 @@ bool WordRunMasks::classifyAscii(quint8* p, qsizetype n, bool lowerCase,
     return assemble(n, [&](qsizetype i) {
         auto* at = reinterpret_cast<__m128i*>(p + i);
         __m128i v = _mm_loadu_si128(at);
+        // The bytes one further on, loaded before the store below overlaps them (a load that
+        // overlaps a store in flight waits for it).
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
         // (Bytes from 0x80 compare below 'A': they stay as they are, and are "other".)
         const __m128i upper = _mm_and_si128(_mm_cmpgt_epi8(v, beforeA), _mm_cmplt_epi8(v, afterZ));
         v = _mm_or_si128(v, _mm_and_si128(upper, caseBit));
         _mm_storeu_si128(at, v);
         // What cleaning or the double-hyphen rule would change: a control character up to CR,
         // two hyphens in a row.
-        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
         const __m128i control = _mm_cmpeq_epi8(_mm_subs_epu8(v, thirteen), zero);
         const __m128i pair = _mm_and_si128(_mm_cmpeq_epi8(v, hyphen), _mm_cmpeq_epi8(next, hyphen));
         const __m128i other = _mm_or_si128(_mm_and_si128(v, highBit), _mm_or_si128(control, pair));
