@@ -11,6 +11,7 @@
 #include "support/word_normalization.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -89,13 +90,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SimpleScanner simple(rules, regions);
 
     const QString text = alphabet ? alphabetText(in.rest()) : textOf(in.rest(), utf8);
-    for (QString line : text.split(u'\n')) {
+    for (const QString& original : text.split(u'\n')) {
+        QString line = original;
         if (!settings.CaseSignificant)
             LowerCaseExtInPlace(line);
         line.reserve(line.size() + 16);
         line += u' ';
         simple.scanLine(line);
-        fast.scanLine(line, table, feedback);
+        // A line of ASCII text may be counted from its bytes, as a file's lines are.
+        const bool ascii = std::all_of(original.begin(), original.end(),
+                                       [](QChar c) { return c.unicode() < 0x80; });
+        if (!ascii ||
+            !fast.scanAsciiLine(original.toLatin1(), !settings.CaseSignificant, table, feedback))
+            fast.scanLine(line, table, feedback);
         FUZZ_CHECK(fast.openRegion() == simple.openRegion());
         FUZZ_CHECK(fast.wordsMet() == simple.wordsMet());
     }

@@ -43,9 +43,15 @@ public:
     // may be read at p (at least n), so that short runs are loaded in one step when the buffer
     // has room after them.
     static inline Key keyOf(const char16_t* p, qsizetype n, qsizetype readable);
+    // The same key from the run's characters as bytes; eight bytes must be readable at p.
+    static inline Key keyOfBytes(const quint8* p, qsizetype n);
 
-    // kDropped, kLeftOut, the entry number, or kUnknown.
-    inline qint32 find(const char16_t* p, const Key& key) const { return view().find(p, key); }
+    // kDropped, kLeftOut, the entry number, or kUnknown. p: the run as UTF-16 units or as
+    // bytes.
+    template <typename Unit> inline qint32 find(const Unit* p, const Key& key) const
+    {
+        return view().find(p, key);
+    }
 
     struct Slot;
     struct LongRun;
@@ -57,10 +63,11 @@ public:
         int shift;
         const LongRun* longRuns;
         const quint8* tails;
-        inline qint32 find(const char16_t* p, const Key& key) const;
+        template <typename Unit> inline qint32 find(const Unit* p, const Key& key) const;
         // Where the search for a key begins, to be fetched ahead of the search.
         const Slot* homeOf(const Key& key) const { return slots + (size_t(key.check) >> shift); }
-        inline qint32 findLong(const char16_t* p, const Key& key, size_t i) const;
+        template <typename Unit>
+        inline qint32 findLong(const Unit* p, const Key& key, size_t i) const;
     };
     View view() const
     {
@@ -85,6 +92,14 @@ public:
 private:
     static constexpr quint32 kLengthBits = 0x7F;
     static inline bool sameTail(const quint8* kept, const char16_t* p, qsizetype n);
+    static bool sameTail(const quint8* kept, const quint8* p, qsizetype n)
+    {
+        return std::memcmp(kept, p, size_t(n)) == 0;
+    }
+    // The check of a run whose first eight characters are head: its hash, and its length in the
+    // low bits.
+    template <typename Unit>
+    static inline quint32 checkOf(quint64 head, const Unit* p, qsizetype n);
     void grow();
 
     static const quint64 s_seed;
@@ -116,6 +131,34 @@ CandidateCache::Key CandidateCache::keyOf(const char16_t* p, qsizetype n, qsizet
             head |= quint64(quint8(p[i])) << (8 * i);
     }
     key.head = head;
+    key.check = checkOf(head, p, n);
+    return key;
+}
+
+CandidateCache::Key CandidateCache::keyOfBytes(const quint8* p, qsizetype n)
+{
+    Key key;
+    key.length = qint32(n);
+    // The bytes of the run among the eight, by its length.
+    static constexpr quint64 kHeadMasks[9] = {0,
+                                              0xFF,
+                                              0xFFFF,
+                                              0xFFFFFF,
+                                              0xFFFFFFFF,
+                                              0xFFFFFFFFFFULL,
+                                              0xFFFFFFFFFFFFULL,
+                                              0xFFFFFFFFFFFFFFULL,
+                                              ~quint64(0)};
+    quint64 head;
+    std::memcpy(&head, p, sizeof head);
+    head &= kHeadMasks[n < 8 ? n : 8];
+    key.head = head;
+    key.check = checkOf(head, p, n);
+    return key;
+}
+
+template <typename Unit> quint32 CandidateCache::checkOf(quint64 head, const Unit* p, qsizetype n)
+{
     // The upper half of a product depends on every bit of the head; the home slot is taken
     // from its top bits.
     quint64 h = (head ^ s_seed) * 0xBF58476D1CE4E5B9ULL;
@@ -123,11 +166,10 @@ CandidateCache::Key CandidateCache::keyOf(const char16_t* p, qsizetype n, qsizet
         for (qsizetype i = 8; i < n; ++i)
             h = (h ^ quint8(p[i])) * 0x9E3779B97F4A7C15ULL;
     }
-    key.check = (quint32(h >> 32) & ~kLengthBits) | quint32(n);
-    return key;
+    return (quint32(h >> 32) & ~kLengthBits) | quint32(n);
 }
 
-qint32 CandidateCache::View::find(const char16_t* p, const Key& key) const
+template <typename Unit> qint32 CandidateCache::View::find(const Unit* p, const Key& key) const
 {
     for (size_t i = size_t(key.check) >> shift;; i = (i + 1) & mask) {
         const Slot& slot = slots[i];
@@ -158,7 +200,8 @@ bool CandidateCache::sameTail(const quint8* kept, const char16_t* p, qsizetype n
     return true;
 }
 
-qint32 CandidateCache::View::findLong(const char16_t* p, const Key& key, size_t i) const
+template <typename Unit>
+qint32 CandidateCache::View::findLong(const Unit* p, const Key& key, size_t i) const
 {
     // Runs of more than eight characters that share the first eight, the length and the check
     // lie further along the probe sequence.

@@ -19,6 +19,12 @@ public:
     // markers: a region could begin there).
     bool build(const char16_t* p, qsizetype n, qsizetype readable, const WordCharClasses& classes,
                const char16_t* stops, int stopCount);
+    // The same from a line of bytes p[0..n) as read, lower-casing A-Z in place when lowerCase;
+    // at least n + 16 bytes must be readable and writable at p. False as well when a byte is
+    // from 0x80 (not ASCII), a control character up to CR, or the first of two hyphens: the
+    // line then needs decoding or cleaning first.
+    bool buildFromAscii(quint8* p, qsizetype n, bool lowerCase, const WordCharClasses& classes,
+                        const char16_t* stops, int stopCount);
 
     // The first position at or after from that is not a word character, or size().
     qsizetype nextNonWord(qsizetype from) const { return nextSet(m_nonWord.data(), from); }
@@ -39,6 +45,14 @@ private:
     template <int kRanges, int kStops>
     bool classifyLine(const char16_t* p, qsizetype n, qsizetype readable,
                       const WordCharClasses& classes, const char16_t* stops, int stopCount);
+    template <int kRanges, int kStops>
+    bool classifyAscii(quint8* p, qsizetype n, bool lowerCase, const WordCharClasses& classes,
+                       const char16_t* stops, int stopCount);
+    // Stores the masks of the blocks blockAt(0), blockAt(16)... of a line of n units.
+    template <typename BlockAt> bool assemble(qsizetype n, BlockAt blockAt);
+    template <typename Classify>
+    static bool dispatch(const WordCharClasses& classes, int stopCount, Classify classify);
+    bool prepare(qsizetype n, const WordCharClasses& classes, int stopCount);
 
     qsizetype nextSet(const quint64* bits, qsizetype from) const
     {

@@ -1,6 +1,7 @@
 #include "engine/word_scanner.h"
 
 #include "engine/counting_feedback.h"
+#include "engine/line_decoding.h"
 #include "engine/word_extraction.h"
 #include "engine/word_table.h"
 #include "input/markup.h"
@@ -539,6 +540,139 @@ CutChars WordScanner::cutChars() const
     return cuts;
 }
 
+// The runs of the line in m_masks (of n units) that begin at or after from, into m_lineRuns with
+// their keys (keyAt(start, end)); the count. The cache slot of each is fetched ahead, so that the
+// memory loads of a line's lookups overlap instead of waiting one after the other. A run too
+// long to be remembered ends the list at longRun (else -1): from there on the rest of the line
+// takes the scan character by character.
+template <typename KeyAt>
+size_t WordScanner::collectRuns(qsizetype from, qsizetype& longRun, KeyAt keyAt)
+{
+    const WordRunMasks& masks = m_masks;
+    const qsizetype n = masks.size();
+    const bool everyRunMayStart = masks.everyRunMayStart();
+    const quint64* runStarts = masks.runStarts();
+    const quint64* nonWords = masks.nonWords();
+    const qsizetype words = masks.wordCount();
+    const size_t mostRuns = size_t(n / 2 + 1);
+    if (m_lineRuns.size() < mostRuns)
+        m_lineRuns.resize(mostRuns);
+    LineRun* const runs = m_lineRuns.data();
+    size_t runCount = 0;
+    longRun = -1;
+    const CandidateCache::View cache = m_cache.view();
+    for (qsizetype k = 0; k < words; ++k) {
+        // (Runs begin before the last character: the masks leave out one there.)
+        for (quint64 bits = runStarts[k]; bits != 0; bits &= bits - 1) {
+            qsizetype start = (k << 6) + qCountTrailingZeroBits(bits);
+            // Mostly the run ends within the same 64 positions.
+            const quint64 after = nonWords[k] & (~quint64(0) << (start & 63));
+            const qsizetype end =
+                after != 0 ? (k << 6) + qCountTrailingZeroBits(after) : masks.nextNonWord(start);
+            // A run whose first characters may not begin a word starts further on.
+            if (!everyRunMayStart && !masks.mayStart(start)) [[unlikely]] {
+                start = masks.nextStart(start);
+                if (start >= end)
+                    continue;
+                if (start >= n - 1)
+                    return runCount;
+            }
+            if (start < from) [[unlikely]]
+                continue;
+            if (end - start > CandidateCache::kMaxLength) [[unlikely]] {
+                longRun = start;
+                return runCount;
+            }
+            LineRun& run = runs[runCount++];
+            run.start = qint32(start);
+            run.end = qint32(end);
+            run.key = keyAt(start, end);
+            __builtin_prefetch(cache.homeOf(run.key));
+        }
+    }
+    return runCount;
+}
+
+// Counts the runs m_lineRuns[first..count) of text whose outcome the cache knows, up to the first
+// it does not know; the index of that run (count when there is none). stopped: the scan was asked
+// to stop.
+template <typename Unit>
+size_t WordScanner::countKnownRuns(const Unit* text, size_t first, size_t count, WordTable& table,
+                                   CountingFeedback& feedback, bool& stopped)
+{
+    const LineRun* const runs = m_lineRuns.data();
+    const std::atomic<bool>* const stopFlag = feedback.stopFlag();
+    CandidateCache::View cache = m_cache.view();
+    CountCells cells = countCellsOf(table);
+    qint32 numWords = table.wordCount();
+    // The words met are kept at hand, and handed back before anything else may read them.
+    qint32 met = m_wordsMet;
+    size_t r = first;
+    for (; r < count; ++r) {
+        const LineRun& run = runs[r];
+        const qint32 outcome = cache.find(text + run.start, run.key);
+        if (!countOutcome(met, cells, numWords, outcome)) [[unlikely]]
+            break;
+        if (stopFlag && !stopFlag->load(std::memory_order_relaxed)) [[likely]]
+            continue;
+        m_wordsMet = met;
+        if (stopFlag || feedback.stopRequested()) {
+            stopped = true;
+            return r;
+        }
+        // Whoever answered may have made the table afresh (a test at a stop point): the runs
+        // remembered for the old one are forgotten.
+        checkCacheTable(table);
+        cache = m_cache.view();
+        cells = countCellsOf(table);
+        numWords = table.wordCount();
+    }
+    m_wordsMet = met;
+    return r;
+}
+
+bool WordScanner::scanAsciiLine(QByteArrayView bytes, bool lowerCase, WordTable& table,
+                                CountingFeedback& feedback)
+{
+    const Derived& rules = m_derived;
+    const MarkerStarts& markers = m_markerStarts;
+    const bool commentsPossible = m_regions.count > 0;
+    // With the space that ends the line.
+    const qsizetype n = bytes.size() + 1;
+    if (!rules.useCache || m_openRegion != -1 || m_regions.characterEntities ||
+        (commentsPossible && !markers.fewAscii) || n > WordRunMasks::kMaxLine)
+        return false;
+    // Room after the line: the masks take sixteen bytes at a time, a key eight.
+    const size_t room = size_t(n) + 32;
+    if (m_lineBytes.size() < room)
+        m_lineBytes.resize(room);
+    quint8* const b = m_lineBytes.data();
+    std::memcpy(b, bytes.data(), size_t(n - 1));
+    b[n - 1] = ' ';
+    if (!m_masks.buildFromAscii(b, n, lowerCase, m_classes, markers.asciiChars,
+                                commentsPossible ? markers.asciiCount : 0))
+        return false;
+    prepareTable(table);
+
+    qsizetype longRun = -1;
+    const size_t runCount = collectRuns(0, longRun, [b](qsizetype start, qsizetype end) {
+        return CandidateCache::keyOfBytes(b + start, end - start);
+    });
+    bool stopped = false;
+    const size_t r = countKnownRuns(b, 0, runCount, table, feedback, stopped);
+    if (stopped || (r == runCount && longRun < 0))
+        return true;
+    // A run met for the first time (or a long one): the rest of the line takes the way of
+    // decoded text.
+    QString& line = m_asciiLine;
+    line.reserve(n + 16);
+    DecodeAnsiLineInto(bytes, line, lowerCase);
+    line += u' ';
+    scanFrom(line, r < runCount ? m_lineRuns[r].start : longRun, table, feedback, false,
+             commentsPossible);
+    return true;
+}
+
 void WordScanner::scanLine(QString& line, WordTable& table, CountingFeedback& feedback,
                            bool lineGoesOn)
 {
@@ -555,14 +689,27 @@ void WordScanner::scanLine(QString& line, WordTable& table, CountingFeedback& fe
         if (m_regions.characterEntities)
             line = ReplaceCharacterEntities(line);
     }
-    const WordCharClasses& classes = m_classes;
+    scanFrom(line, 0, table, feedback, lineGoesOn, commentsPossible);
+}
+
+// Known words are counted through the table's index (and the cache learns their entries from
+// it): it covers every entry from here on.
+void WordScanner::prepareTable(WordTable& table)
+{
+    const Derived& rules = m_derived;
     table.setMaxWordLength(rules.maxLength);
-    // Known words are counted through the table's index (and the cache learns their entries
-    // from it): it covers every entry from here on.
     if (rules.countDirectly || rules.useCache)
         table.indexAll();
     if (rules.useCache)
         checkCacheTable(table);
+}
+
+void WordScanner::scanFrom(QString& line, qsizetype from, WordTable& table,
+                           CountingFeedback& feedback, bool lineGoesOn, bool commentsPossible)
+{
+    const Derived& rules = m_derived;
+    const WordCharClasses& classes = m_classes;
+    prepareTable(table);
 
     const QStringView text(line);
     const QChar* d = line.constData();
@@ -597,7 +744,7 @@ void WordScanner::scanLine(QString& line, WordTable& table, CountingFeedback& fe
         return c < 128 && !((stops[c >> 6] >> (c & 63)) & 1);
     };
 
-    qsizetype pos = 0;
+    qsizetype pos = from;
     // The spaces after a character that begins nothing are passed at once, unless a region's
     // start marker may begin with a space (markers of the user's own).
     const bool spaceMayStartRegion = commentsPossible && markers.mayStart(u' ');
@@ -664,84 +811,28 @@ void WordScanner::scanLine(QString& line, WordTable& table, CountingFeedback& fe
         const bool fewMarkerChars = !commentsPossible || markers.fewAscii;
         WordRunMasks& masks = m_masks;
         if (fewMarkerChars && masks.build(u, n, readable, classes, markerChars, markerCount)) {
-            const bool everyRunMayStart = masks.everyRunMayStart();
-            const quint64* runStarts = masks.runStarts();
-            const quint64* nonWords = masks.nonWords();
-            const qsizetype words = masks.wordCount();
-            // The line's runs and their keys are found first, and the cache slot of each is
-            // fetched ahead, so that the memory loads of a line's lookups overlap instead of
-            // waiting one after the other. A run too long to be remembered ends the list: from
-            // there on the rest of the line takes the scan below.
-            const size_t mostRuns = size_t(n / 2 + 1);
-            if (m_lineRuns.size() < mostRuns)
-                m_lineRuns.resize(mostRuns);
-            LineRun* const runs = m_lineRuns.data();
-            size_t runCount = 0;
             qsizetype longRun = -1;
-            CandidateCache::View cache = m_cache.view();
-            for (qsizetype k = 0; k < words && longRun < 0; ++k) {
-                // (Runs begin before the last character: the masks leave out one there.)
-                for (quint64 bits = runStarts[k]; bits != 0; bits &= bits - 1) {
-                    qsizetype start = (k << 6) + qCountTrailingZeroBits(bits);
-                    // Mostly the run ends within the same 64 positions.
-                    const quint64 after = nonWords[k] & (~quint64(0) << (start & 63));
-                    const qsizetype end = after != 0 ? (k << 6) + qCountTrailingZeroBits(after)
-                                                     : masks.nextNonWord(start);
-                    // A run whose first characters may not begin a word starts further on.
-                    if (!everyRunMayStart && !masks.mayStart(start)) [[unlikely]] {
-                        start = masks.nextStart(start);
-                        if (start >= end)
-                            continue;
-                        if (start >= n - 1)
-                            break;
-                    }
-                    if (end - start > CandidateCache::kMaxLength) [[unlikely]] {
-                        longRun = start;
-                        break;
-                    }
-                    LineRun& run = runs[runCount++];
-                    run.start = qint32(start);
-                    run.end = qint32(end);
-                    run.key = CandidateCache::keyOf(u + start, end - start, readable - start);
-                    __builtin_prefetch(cache.homeOf(run.key));
-                }
+            const size_t runCount = collectRuns(from, longRun, [&](qsizetype start, qsizetype end) {
+                return CandidateCache::keyOf(u + start, end - start, readable - start);
+            });
+            const LineRun* const runs = m_lineRuns.data();
+            for (size_t r = 0;; ++r) {
+                bool stopped = false;
+                r = countKnownRuns(u, r, runCount, table, feedback, stopped);
+                if (stopped)
+                    return;
+                if (r == runCount)
+                    break;
+                // A new word may move the table's entries and the cache's slots.
+                pos = runs[r].start;
+                takeByRules(runs[r].end, runs[r].key);
+                if (stopNow())
+                    return;
+                afterQuestion();
             }
-            CountCells cells = countCellsOf(table);
-            qint32 numWords = table.wordCount();
-            // The words met are kept at hand, and handed back before anything else may read
-            // them.
-            qint32 met = m_wordsMet;
-            for (size_t r = 0; r < runCount; ++r) {
-                const LineRun& run = runs[r];
-                pos = run.start;
-                const qint32 outcome = cache.find(u + run.start, run.key);
-                if (countOutcome(met, cells, numWords, outcome)) [[likely]] {
-                    pos = run.end;
-                    if (stopFlag && !stopFlag->load(std::memory_order_relaxed)) [[likely]]
-                        continue;
-                    m_wordsMet = met;
-                    if (stopNow())
-                        return;
-                    afterQuestion();
-                } else {
-                    // A new word may move the table's entries and the cache's slots.
-                    m_wordsMet = met;
-                    takeByRules(run.end, run.key);
-                    if (stopNow())
-                        return;
-                    afterQuestion();
-                    met = m_wordsMet;
-                }
-                cache = m_cache.view();
-                cells = countCellsOf(table);
-                numWords = table.wordCount();
-            }
-            m_wordsMet = met;
-            const bool lineDone = longRun < 0;
-            if (!lineDone)
-                pos = longRun;
-            if (lineDone)
+            if (longRun < 0)
                 return;
+            pos = longRun;
         }
     }
 

@@ -7,6 +7,7 @@
 #include "engine/word_run_masks.h"
 #include "input/line_pieces.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 #include <QVarLengthArray>
@@ -63,6 +64,11 @@ public:
     // a region that runs to the end of the line stays open.
     void scanLine(QString& line, WordTable& table, CountingFeedback& feedback,
                   bool lineGoesOn = false);
+    // The same for a whole line of bytes as read (ASCII text, lower-cased here when lowerCase):
+    // counted straight from its bytes when it needs nothing but lower-casing and no region can
+    // begin in it, as most lines of plain text. False (nothing done) when it takes scanLine.
+    bool scanAsciiLine(QByteArrayView bytes, bool lowerCase, WordTable& table,
+                       CountingFeedback& feedback);
     // The ASCII characters after which a line may be cut under the rules and regions as they
     // are: a few separators that can be neither in a word nor in a marker.
     CutChars cutChars() const;
@@ -98,6 +104,14 @@ private:
     // Counts a word that passed the word rules; false when the 7-bit rule or a list left it
     // out.
     bool handOn(QStringView word, WordTable& table, CountingFeedback& feedback);
+    // The scan of a cleaned line from position from (0, or the start of a run).
+    void scanFrom(QString& line, qsizetype from, WordTable& table, CountingFeedback& feedback,
+                  bool lineGoesOn, bool commentsPossible);
+    void prepareTable(WordTable& table);
+    template <typename KeyAt> size_t collectRuns(qsizetype from, qsizetype& longRun, KeyAt keyAt);
+    template <typename Unit>
+    size_t countKnownRuns(const Unit* text, size_t first, size_t count, WordTable& table,
+                          CountingFeedback& feedback, bool& stopped);
     // Forgets the runs met before when the table is another, or its entry numbers changed.
     void checkCacheTable(const WordTable& table);
     void forgetRuns();
@@ -136,4 +150,8 @@ private:
         CandidateCache::Key key;
     };
     std::vector<LineRun> m_lineRuns; // kept for its storage
+    // A line of bytes as scanAsciiLine reads it, and decoded when it must be; kept for their
+    // storage.
+    std::vector<quint8> m_lineBytes;
+    QString m_asciiLine;
 };

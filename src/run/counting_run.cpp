@@ -154,6 +154,15 @@ void CountingRun::countLine(QString& line, bool lineGoesOn)
     count.totalOccurrences = m_scanner.wordsMet();
 }
 
+bool CountingRun::countAsciiLine(QByteArrayView bytes, bool lowerCase)
+{
+    RunFeedback feedback(*this);
+    if (!m_scanner.scanAsciiLine(bytes, lowerCase, count.table, feedback))
+        return false;
+    count.totalOccurrences = m_scanner.wordsMet();
+    return true;
+}
+
 void CountingRun::closeTable()
 {
     RunFeedback feedback(*this);

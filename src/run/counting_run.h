@@ -91,6 +91,9 @@ public:
     // Counts the words of line (lower-cased unless case is significant, one space appended; or
     // a piece of a longer line that goes on, see WordScanner::scanLine).
     void countLine(QString& line, bool lineGoesOn = false);
+    // Counts a whole line of bytes as read when it is plain ASCII text (see
+    // WordScanner::scanAsciiLine); false (nothing done) when it must be decoded for countLine.
+    bool countAsciiLine(QByteArrayView bytes, bool lowerCase);
     // The closing passes: sorted, marked, tallied and linked by frequency, with a word for the
     // user between them.
     void closeTable();

@@ -292,6 +292,13 @@ void readLines(CountingRun& run, QIODevice& file, TextEncoding encoding, bool& d
         if (raw.isEmpty())
             continue;
 
+        // A whole line of ASCII text that needs nothing but lower-casing is counted from its
+        // bytes.
+        if (lineEnds && run.countAsciiLine(raw, !caseSignificant)) {
+            if (run.stopRequested)
+                break;
+            continue;
+        }
         int openRegion = scanner.openRegion();
         if (skipper && skipper->visibleText(raw, decode, lineEnds, openRegion, visible)) {
             // The visible text holds no region: it is scanned as a line of its own.

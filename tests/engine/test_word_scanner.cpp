@@ -10,6 +10,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <string>
 
 // The scanner through its own interface: a rules snapshot, its regions, a table and feedback
 // passed in.
@@ -326,3 +327,55 @@ TEST(WordScanner, RunsMetAgainAreLeftOutOrCountedAsTheRulesAndListsSay)
 }
 
 } // namespace
+
+// A line of bytes counts as the same line decoded would: whether it is taken from its bytes or
+// handed back for decoding, and whether its runs are met for the first time or again.
+TEST(WordScanner, ALineOfBytesCountsAsTheLineDecoded)
+{
+    struct Case {
+        std::string line;
+        bool comments;
+        bool takenFromBytes;
+    };
+    const std::string longRun(70, 'x');
+    const Case cases[] = {
+        {"The LORD said unto Moses, the lord said", false, true},
+        {"Seven new words, then THE lord again", false, true},
+        {"before " + longRun + " after Before", false, true},
+        {"well--known words", false, false},
+        {"a tab\there", false, false},
+        {"caf\xe9 au lait", false, false},
+        {"code /* note */ more code", true, false},
+        {"code without a marker", true, true},
+        {"", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.c_str());
+        ScannerRun decoded;
+        ScannerRun bytes;
+        if (c.comments) {
+            decoded.setCComments();
+            bytes.setCComments();
+        }
+        const QByteArray raw = QByteArray::fromStdString(c.line);
+        // Twice: the runs are new, then met again.
+        for (int pass = 0; pass < 2; ++pass) {
+            decoded.scan(QString::fromLatin1(raw));
+            const bool taken = bytes.scanner.scanAsciiLine(raw, true, bytes.table, bytes.feedback);
+            EXPECT_EQ(taken, c.takenFromBytes);
+            if (!taken)
+                bytes.scan(QString::fromLatin1(raw));
+        }
+        EXPECT_EQ(bytes.words(), decoded.words());
+        EXPECT_EQ(bytes.scanner.wordsMet(), decoded.scanner.wordsMet());
+    }
+    // A stop is seen right after the word, among runs met before and new ones alike.
+    for (int n : {1, 2, 3}) {
+        SCOPED_TRACE(n);
+        ScannerRun run;
+        StopAfterNewWords flagged(n);
+        EXPECT_TRUE(run.scanner.scanAsciiLine("alpha beta gamma delta", true, run.table, flagged));
+        EXPECT_EQ(run.scanner.wordsMet(), n);
+        EXPECT_EQ(run.table.wordCount(), n);
+    }
+}
