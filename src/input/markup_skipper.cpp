@@ -42,39 +42,6 @@ bool isOpaque(char32_t cp)
     return cp > 0xFFFF || QChar::toLower(cp) >= 0x80;
 }
 
-// The length of the valid UTF-8 sequence at p[i] (by the decoder's rules) and its code point;
-// 0 when the byte is decoded on its own.
-int utf8SequenceAt(const unsigned char* p, qsizetype i, qsizetype n, char32_t& cp)
-{
-    const unsigned char b = p[i];
-    int len = 0;
-    char32_t minimum = 0;
-    if (b >= 0xC2 && b <= 0xDF) {
-        len = 2;
-        cp = b & 0x1F;
-        minimum = 0x80;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        len = 3;
-        cp = b & 0x0F;
-        minimum = 0x800;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        len = 4;
-        cp = b & 0x07;
-        minimum = 0x10000;
-    }
-    if (len == 0 || i + len > n)
-        return 0;
-    for (int k = 1; k < len; ++k) {
-        const unsigned char c = p[i + k];
-        if ((c & 0xC0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return len;
-}
-
 bool hasHighByte(const unsigned char* p, qsizetype from, qsizetype to)
 {
     qsizetype i = from;
@@ -200,7 +167,7 @@ private:
                 if (m_p[i] < 0x80)
                     continue;
                 char32_t cp = 0;
-                const int len = utf8SequenceAt(m_p, i, m_n, cp);
+                const int len = Utf8SequenceAt(m_p, i, m_n, cp);
                 if (len == 0 ? m_p[i] == 0x8B : cp == 0x2039) {
                     m_failed = true;
                     return end;
@@ -290,7 +257,7 @@ private:
                 return true;
             }
             char32_t cp = 0;
-            const int len = utf8SequenceAt(m_p, j, m_n, cp);
+            const int len = Utf8SequenceAt(m_p, j, m_n, cp);
             if (len == 0 || !isOpaque(cp))
                 return false;
             u.next = j + len;
@@ -631,7 +598,7 @@ private:
             if (m_p[i] < 0x80)
                 continue;
             char32_t cp = 0;
-            const int len = utf8SequenceAt(m_p, i, m_n, cp);
+            const int len = Utf8SequenceAt(m_p, i, m_n, cp);
             if (len == 0 || !isOpaque(cp))
                 return false;
             i += len - 1;

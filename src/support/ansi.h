@@ -27,4 +27,38 @@ QByteArray EncodeAnsi(QStringView s);
 // truncated or overlong sequences, surrogates, values above U+10FFFF) is taken as its
 // Windows-1252 character.
 QString DecodeUtf8Lenient(QByteArrayView bytes);
+// The length of the valid UTF-8 sequence at p[i] (of p[0..n)) and its code point in cp; 0 when
+// the byte there starts none (a lone byte, a sequence cut short, overlong, a surrogate or past
+// U+10FFFF), so that the lenient decoders take it as a byte of their fallback.
+inline int Utf8SequenceAt(const unsigned char* p, qsizetype i, qsizetype n, char32_t& cp)
+{
+    const unsigned char b = p[i];
+    int len = 0;
+    char32_t minimum = 0;
+    if (b >= 0xC2 && b <= 0xDF) {
+        len = 2;
+        cp = b & 0x1F;
+        minimum = 0x80;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        len = 3;
+        cp = b & 0x0F;
+        minimum = 0x800;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        len = 4;
+        cp = b & 0x07;
+        minimum = 0x10000;
+    }
+    if (len == 0 || i + len > n)
+        return 0;
+    for (int k = 1; k < len; ++k) {
+        const unsigned char c = p[i + k];
+        if ((c & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return len;
+}
+
 void DecodeUtf8LenientInto(QByteArrayView bytes, QString& out);
