@@ -6,9 +6,12 @@
 #include "engine/word_scanner.h"
 #include "engine/word_table.h"
 #include "fuzzed_input.h"
+#include "input/document_lines.h"
 #include "input/docx_extraction.h"
 #include "settings/settings.h"
 #include "support/word_normalization.h"
+
+#include <memory>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -19,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                       QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
     if (!IsDocxFile(path))
         return 0;
-    DocxDocument document(path, kLimit);
+    auto opened = std::make_unique<DocxDocument>(path, kLimit);
+    const DocxDocument& document = *opened;
     if (document.failure() != DocxFailure::None)
         return 0;
 
@@ -29,27 +33,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     WordTable table;
     CountingFeedback feedback;
     // Small pieces: the cuts are met often.
-    DocxRunReader reader([&](char* into, qint64 room) { return document.read(into, room); });
-    DocxLineBuilder builder(64, scanner.cutChars());
-    QString run;
+    DocxLines lines(std::move(opened), 64, scanner.cutChars());
     QString text;
     QString line;
-    bool goesOn = false;
-    for (bool more = true; more;) {
-        more = reader.next(run);
-        if (more)
-            builder.add(run);
-        else
-            builder.finish();
-        while (builder.take(text, goesOn)) {
-            line.resize(0);
-            line.reserve(text.size() + 16);
-            line.append(text);
-            LowerCaseExtInPlace(line);
-            if (!goesOn)
-                line += u' ';
-            scanner.scanLine(line, table, feedback, goesOn);
-        }
+    while (lines.next(text)) {
+        line.resize(0);
+        line.reserve(text.size() + 16);
+        line.append(text);
+        LowerCaseExtInPlace(line);
+        if (!lines.lineGoesOn())
+            line += u' ';
+        scanner.scanLine(line, table, feedback, lines.lineGoesOn());
     }
     // Whatever the directory said, no more than the limit was inflated; past it, the member
     // is refused.

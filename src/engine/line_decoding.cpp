@@ -77,20 +77,3 @@ void DecodeAnsiLineInto(QByteArrayView bytes, QString& out, bool lowerCase)
     for (; i < n; ++i)
         d[i] = map[s[i]];
 }
-
-bool IsAsciiLine(QByteArrayView bytes)
-{
-    const char* p = bytes.data();
-    const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    for (; i + 8 <= n; i += 8) {
-        quint64 block;
-        std::memcpy(&block, p + i, 8);
-        if (block & 0x8080808080808080ULL)
-            return false;
-    }
-    for (; i < n; ++i)
-        if (static_cast<unsigned char>(p[i]) >= 0x80)
-            return false;
-    return true;
-}

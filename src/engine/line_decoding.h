@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/ansi.h" // IsAsciiLine
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -7,7 +9,3 @@
 // the same text as DecodeAnsiInto followed by LowerCaseExtInPlace, in one pass over the bytes.
 // Reuses out's storage.
 void DecodeAnsiLineInto(QByteArrayView bytes, QString& out, bool lowerCase);
-
-// True when every byte is below 0x80. Such a line reads the same as UTF-8 and as Windows-1252,
-// and the UTF-8 repair has nothing to do in it.
-bool IsAsciiLine(QByteArrayView bytes);

@@ -42,26 +42,6 @@ bool isOpaque(char32_t cp)
     return cp > 0xFFFF || QChar::toLower(cp) >= 0x80;
 }
 
-bool hasHighByte(const unsigned char* p, qsizetype from, qsizetype to)
-{
-    qsizetype i = from;
-#ifdef __SSE2__
-    for (; i + 16 <= to; i += 16)
-        if (_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i))) != 0)
-            return true;
-#endif
-    for (; i + 8 <= to; i += 8) {
-        quint64 block;
-        std::memcpy(&block, p + i, 8);
-        if (block & 0x8080808080808080ULL)
-            return true;
-    }
-    for (; i < to; ++i)
-        if (p[i] >= 0x80)
-            return true;
-    return false;
-}
-
 char16_t lowerChar(char16_t c)
 {
     QString s(QChar{c});
@@ -586,13 +566,13 @@ private:
         if (!m_utf8)
             return 0;
         // Decoded, the bytes before might be fewer than two characters, or "<!".
-        return hasHighByte(m_p, 0, s) ? -1 : 0;
+        return IsAsciiLine(QByteArrayView(m_p, s)) ? 0 : -1;
     }
 
     // Every character from a byte 0x80 on in [from, to) keeps its own place when decoded.
     bool opaqueRange(qsizetype from, qsizetype to) const
     {
-        if (!hasHighByte(m_p, from, to))
+        if (IsAsciiLine(QByteArrayView(m_p + from, to - from)))
             return true;
         for (qsizetype i = from; i < to; ++i) {
             if (m_p[i] < 0x80)

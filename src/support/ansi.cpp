@@ -1,6 +1,11 @@
 #include "support/ansi.h"
 
 #include <array>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -130,4 +135,26 @@ QString DecodeUtf8Lenient(QByteArrayView bytes)
     QString out;
     DecodeUtf8LenientInto(bytes, out);
     return out;
+}
+
+bool IsAsciiLine(QByteArrayView bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+#ifdef __SSE2__
+    for (; i + 16 <= n; i += 16)
+        if (_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i))) != 0)
+            return false;
+#endif
+    for (; i + 8 <= n; i += 8) {
+        quint64 block;
+        std::memcpy(&block, p + i, 8);
+        if (block & 0x8080808080808080ULL)
+            return false;
+    }
+    for (; i < n; ++i)
+        if (p[i] >= 0x80)
+            return false;
+    return true;
 }

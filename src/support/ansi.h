@@ -27,6 +27,10 @@ QByteArray EncodeAnsi(QStringView s);
 // truncated or overlong sequences, surrogates, values above U+10FFFF) is taken as its
 // Windows-1252 character.
 QString DecodeUtf8Lenient(QByteArrayView bytes);
+// True when every byte is below 0x80. Such a line reads the same as UTF-8 and as Windows-1252,
+// and the UTF-8 repair has nothing to do in it.
+bool IsAsciiLine(QByteArrayView bytes);
+
 // The length of the valid UTF-8 sequence at p[i] (of p[0..n)) and its code point in cp; 0 when
 // the byte there starts none (a lone byte, a sequence cut short, overlong, a surrogate or past
 // U+10FFFF), so that the lenient decoders take it as a byte of their fallback.
