@@ -233,12 +233,12 @@ inline void WordTable::fitEntries()
     }
 }
 
-void WordTable::storeNewEntry(QStringView w)
+void WordTable::storeNewEntry(QStringView w, qint32 frequency)
 {
     // Each array grows before the count does, so that running out of memory leaves the table
     // as it was but for values beyond its count, which fitEntries drops.
     m_offsets.push_back(m_arena.append(w));
-    m_frequencies.push_back(1);
+    m_frequencies.push_back(frequency);
     for (FlatArray<qint32>* a : {&m_files, &m_frequencyAtInputEnd, &m_ranks, &m_next})
         if (!a->empty())
             a->push_back(0);
@@ -246,7 +246,7 @@ void WordTable::storeNewEntry(QStringView w)
         m_included.push_back(1);
 }
 
-void WordTable::add(QStringView w, CountingFeedback& feedback)
+void WordTable::add(QStringView w, CountingFeedback& feedback, qint32 occurrences)
 {
     if (w.size() > m_maxWordLength)
         return;
@@ -257,7 +257,7 @@ void WordTable::add(QStringView w, CountingFeedback& feedback)
             fitEntries();
             m_index.clear();
             m_inArrivalOrder = false;
-            storeNewEntry(w);
+            storeNewEntry(w, occurrences);
             m_count = 1;
             m_index.insert(1, m_offsets[1], WordIndex::keyOf(w));
             if (feedback.wantsNewWords())
@@ -271,7 +271,7 @@ void WordTable::add(QStringView w, CountingFeedback& feedback)
         const WordIndex::Key key = WordIndex::keyOf(w);
         if (const qint32 found = m_index.find(m_arena, w, key)) {
             qint32& frequency = m_frequencies[size_t(found)];
-            frequency = checkedAdd(frequency, 1);
+            frequency = checkedAdd(frequency, occurrences);
             return;
         }
 
@@ -281,7 +281,7 @@ void WordTable::add(QStringView w, CountingFeedback& feedback)
         // A word that sorts after the last one keeps the table in word order.
         if (!m_inArrivalOrder && lessBinary(w, word(m_count)))
             m_inArrivalOrder = true;
-        storeNewEntry(w);
+        storeNewEntry(w, occurrences);
         m_count = n;
         m_index.insert(n, m_offsets[size_t(n)], key);
 

@@ -52,9 +52,10 @@ public:
     // Words longer than this are not taken (30 unless set).
     void setMaxWordLength(qint32 length) { m_maxWordLength = length; }
     qint32 maxWordLength() const { return m_maxWordLength; }
-    // Counts one occurrence of a word. A new word is reported to feedback (newWord when wanted,
-    // distinctWords every ten words).
-    void add(QStringView word, CountingFeedback& feedback);
+    // Counts one occurrence of a word (or occurrences of it at once, as when counts made apart
+    // are added up). A new word is reported to feedback (newWord when wanted, distinctWords
+    // every ten words).
+    void add(QStringView word, CountingFeedback& feedback, qint32 occurrences = 1);
     // Makes the index cover every entry, so that findIndexed and countIndexed answer for all.
     void indexAll();
     // Whether the index covers every entry.
@@ -145,7 +146,7 @@ public:
     static WordTable fromEntries(std::vector<WordEntry> entries, const Totals& totals);
 
 private:
-    void storeNewEntry(QStringView w);
+    void storeNewEntry(QStringView w, qint32 frequency);
     void fitEntries();
     // The entries' order by word (binary, UTF-16): entry numbers, the first word first.
     std::vector<qint32> wordOrder() const;

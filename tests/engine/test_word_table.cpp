@@ -54,6 +54,19 @@ TEST_F(WordTableTest, CountsOccurrencesAndShowsNewWordsOnce)
     EXPECT_EQ(feedback.newWords, QStringList({"beta", "alpha", "gamma"}));
 }
 
+TEST_F(WordTableTest, OccurrencesAddedAtOnceCountAsSingleOnes)
+{
+    // Counts made apart and added up: a new word starts at its count, a known one grows by it.
+    m_table.add(u"beta", feedback, 5);
+    m_table.add(u"alpha", feedback, 2);
+    add({"beta"});
+    m_table.add(u"beta", feedback, 3);
+    table().finishReading();
+    EXPECT_EQ(wordsInTable(), QStringList({"alpha", "beta"}));
+    EXPECT_EQ(entry(1).frequency, 2);
+    EXPECT_EQ(entry(2).frequency, 9);
+}
+
 TEST_F(WordTableTest, NewEntryFields)
 {
     add({"Größe"});
