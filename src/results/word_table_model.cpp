@@ -60,6 +60,9 @@ void WordTableModel::setCount(const WordCount* count, WordOrder listOrder,
     m_count = count;
     m_listOrder = listOrder;
     m_filterCase = filterCase;
+    // A count of one input has no Files column to stay sorted by.
+    if (m_sortColumn >= columnCount())
+        m_sortColumn = kListOrder;
     if (m_filterIsPattern && !m_pattern.pattern().isEmpty())
         m_pattern.setPatternOptions(filterCase == Qt::CaseSensitive
                                         ? QRegularExpression::NoPatternOption

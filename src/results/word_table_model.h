@@ -34,7 +34,8 @@ public:
     explicit WordTableModel(QObject* parent = nullptr);
 
     // Shows the listed words of count (closed), in the order of the list; nullptr shows none.
-    // The sort column and the filter stay as they were, applied to the new words.
+    // The sort column (unless the new count lacks it) and the filter stay as they were, applied
+    // to the new words.
     void setCount(const WordCount* count, WordOrder listOrder,
                   Qt::CaseSensitivity filterCase = Qt::CaseSensitive);
     const WordCount* count() const { return m_count; }

@@ -141,6 +141,8 @@ void ResultsTablePanel::showCount(const WordCount* count, const Settings& settin
 {
     m_model->setCount(count, settings.WordOrder,
                       settings.CaseSignificant ? Qt::CaseSensitive : Qt::CaseInsensitive);
+    if (m_model->sortColumn() == WordTableModel::kListOrder)
+        m_view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     showRowCounts();
 }
 

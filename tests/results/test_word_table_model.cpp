@@ -143,6 +143,13 @@ TEST(WordTableModel, SortingByEachColumn)
     EXPECT_EQ(Column(model, C::Percent).first(), "42.86");
     EXPECT_EQ(Column(model, C::PerMillion).first(), "428571.43");
     EXPECT_EQ(Column(model, C::Files), (QStringList{"2", "3", "1", "3", "1", "1", "2"}));
+    // Sorted by files, then a count of one input: the list's order, as there is no such column.
+    model.sort(C::Files, Qt::DescendingOrder);
+    f.count.inputCount = 1;
+    model.setCount(&f.count, WordOrder::Alphabetical);
+    EXPECT_EQ(model.columnCount(), 5);
+    EXPECT_EQ(model.sortColumn(), WordTableModel::kListOrder);
+    EXPECT_EQ(Column(model, C::Word), alphabetical);
 }
 
 // The filter keeps the rows whose word holds the text (case as the settings say) or matches the
