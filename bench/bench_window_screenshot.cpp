@@ -1,12 +1,15 @@
 // Shows the main window as a user on a given screen would see it: the window started, a file
 // counted, then the whole screen (or, with --window, the window alone) saved as a picture. Prints
 // the window's frame and the screen's free area in logical pixels and whether the one lies inside
-// the other. Run by window_screenshot.sh under Xvfb.
+// the other. Run by window_screenshot.sh under Xvfb. With --table FILTER: the window alone with
+// its results table shown, filtered by FILTER.
 #include "bench_prompter.h"
 #include "ui/main_window.h"
+#include "ui/results_table_panel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -26,9 +29,10 @@ void waitFor(int milliseconds)
 
 int main(int argc, char** argv)
 {
-    const bool windowOnly = argc == 4 && std::strcmp(argv[3], "--window") == 0;
+    const bool table = argc == 5 && std::strcmp(argv[3], "--table") == 0;
+    const bool windowOnly = table || (argc == 4 && std::strcmp(argv[3], "--window") == 0);
     if (argc != 3 && !windowOnly) {
-        std::fprintf(stderr, "usage: %s INPUT PICTURE.png [--window]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s INPUT PICTURE.png [--window | --table FILTER]\n", argv[0]);
         return 2;
     }
     QApplication app(argc, argv);
@@ -41,6 +45,12 @@ int main(int argc, char** argv)
     window.findChild<QPushButton*>(QStringLiteral("countButton"))->click();
     while (window.isCounting())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    if (table) {
+        window.setResultsView(MainWindow::ResultsView::Table);
+        window.findChild<QLineEdit*>(QStringLiteral("tableFilterEdit"))
+            ->setText(QString::fromLocal8Bit(argv[4]));
+        window.resultsTable().applyFilter();
+    }
     waitFor(1500); // the window manager places and frames the window
     QScreen* screen = window.screen();
     const QRect free = screen->availableGeometry();

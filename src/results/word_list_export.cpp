@@ -12,21 +12,6 @@ namespace {
 // Gathered text is handed on in pieces of about this many characters.
 constexpr qsizetype kPiece = 1 << 16;
 
-// part / whole * scale in hundredths, rounded half up (0 when nothing is listed).
-qint64 Hundredths(qint64 part, qint64 whole, qint64 scale)
-{
-    if (whole <= 0)
-        return 0;
-    const qint64 num = part * scale * 100;
-    return (2 * num + whole) / (2 * whole);
-}
-
-QString FixedTwoDecimals(qint64 hundredths)
-{
-    return QString::number(hundredths / 100) + u'.' +
-           QString::number(hundredths % 100).rightJustified(2, u'0');
-}
-
 // A field quoted as RFC 4180 asks when it holds the separator, a double quote, CR or LF.
 void AppendField(QString& out, QStringView field, QChar separator)
 {
@@ -153,6 +138,20 @@ qint32 CheckedEntry(const WordTable& t, qint32 i)
 
 } // namespace
 
+qint64 ShareInHundredths(qint64 part, qint64 whole, qint64 scale)
+{
+    if (whole <= 0)
+        return 0;
+    const qint64 num = part * scale * 100;
+    return (2 * num + whole) / (2 * whole);
+}
+
+QString FixedTwoDecimals(qint64 hundredths)
+{
+    return QString::number(hundredths / 100) + u'.' +
+           QString::number(hundredths % 100).rightJustified(2, u'0');
+}
+
 std::optional<ExportFormat> ExportFormatNamed(QStringView name)
 {
     if (name == u"tsv")
@@ -178,10 +177,13 @@ void WriteExportedList(const WordTable& table, const ExportOptions& options,
         if (options.filesHoldingWord)
             files = options.filesHoldingWord(i);
         writer.add({table.frequencyRank(i), table.word(i), frequency,
-                    Hundredths(frequency, total, 100), Hundredths(frequency, total, 1000000),
-                    files});
+                    ShareInHundredths(frequency, total, 100),
+                    ShareInHundredths(frequency, total, 1000000), files});
     };
-    if (options.order == WordOrder::Alphabetical) {
+    if (options.entries) {
+        for (const qint32 i : *options.entries)
+            add(CheckedEntry(table, i));
+    } else if (options.order == WordOrder::Alphabetical) {
         qint32 written = 0;
         for (qint32 i = 1; i <= table.wordCount() && written < count; ++i) {
             if (table.included(i)) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QIODevice;
 class WordTable;
@@ -36,7 +37,16 @@ struct ExportOptions {
     // The number of input files that hold the word of table entry i. When set (a count of
     // several inputs) it adds the column "files" after "per_million".
     std::function<qint32(qint32 entry)> filesHoldingWord;
+    // When set, exactly these table entries in this order (the rows a table shows), in place of
+    // order and top.
+    const std::vector<qint32>* entries = nullptr;
 };
+
+// part / whole × scale in hundredths, rounded half up on the exact quotient (0 when whole is 0):
+// the percent (scale 100) and the per million (scale 1,000,000) of a word's occurrences.
+qint64 ShareInHundredths(qint64 part, qint64 whole, qint64 scale);
+// hundredths as a number with two decimals, a point and no grouping ("12.50").
+QString FixedTwoDecimals(qint64 hundredths);
 
 // Parses the name of a format as --format takes it ("tsv", "csv", "json").
 std::optional<ExportFormat> ExportFormatNamed(QStringView name);

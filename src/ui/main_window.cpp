@@ -109,6 +109,7 @@ MainWindow::MainWindow(Prompter* prompter, QWidget* parent)
     connect(&m_timer2, &QTimer::timeout, this, &MainWindow::showProgressTick);
     applyFonts();
     connectControls();
+    connectResultsTable();
 }
 
 MainWindow::~MainWindow() = default;
@@ -413,6 +414,7 @@ void MainWindow::clearResults()
     m_host->setOutputText(QString());
     m_host->concealNumWords(true);
     m_session.wordsCounted = false;
+    showCountedWordsInTable();
 }
 
 void MainWindow::refreshControls()
@@ -719,6 +721,7 @@ bool MainWindow::confirmReplacingOutputFile()
 void MainWindow::startCount(std::function<void(CountingRun&)> work, std::function<void()> done)
 {
     m_run = std::make_unique<Count>(*this);
+    showCountedWordsInTable();
     if (m_relisting) {
         m_run->run.count = std::move(m_session.counted);
         m_run->listsCountedWords = true;
@@ -756,6 +759,7 @@ void MainWindow::finishCount()
     m_session.resultsShown = run.resultsShown;
     m_session.counting = m_run->session;
     m_run.reset();
+    showCountedWordsInTable();
     m_runState = RunState::Idle;
     --m_busy;
     finishPendingClose();

@@ -21,6 +21,7 @@ class QLineEdit;
 class Host;
 class WidgetHost;
 class QtPrompter;
+class ResultsTablePanel;
 
 // The program's working window (mainWindow): the source, the file rows, the count button, the
 // output box, the counters and the buttons. It owns the settings, the session, the host that
@@ -124,6 +125,13 @@ public:
     };
     ElapsedTime& elapsedTime() { return m_elapsed; }
 
+    // --- the results table, a tab beside the output box ---
+    // Which of the two the window shows; kept between runs by the window's state.
+    enum class ResultsView { List, Table };
+    ResultsView resultsView() const;
+    void setResultsView(ResultsView view);
+    ResultsTablePanel& resultsTable() const;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     // Files and folders dropped onto the window become the input.
@@ -169,6 +177,10 @@ private:
     // Makes path (typed or chosen) the input file: the results, sizes and encoding shown for the
     // one before are cleared, and the new one is checked.
     void takeInputFile(const QString& path);
+    // The table's shortcut and its words: it reads the session's counted words while they are
+    // closed and lets go of them before a count changes them.
+    void connectResultsTable();
+    void showCountedWordsInTable();
 
     const QScopedPointer<Ui::MainWindow> m_ui;
     Settings m_settings;

@@ -50,8 +50,10 @@ void expectNamedControls(QWidget* window)
         if (!control)
             continue;
         ++controls;
-        // A list's name is not its value.
-        EXPECT_NE(name, node->text(QAccessible::Value)) << w->objectName().toStdString();
+        // A list's name is not its value. (Qt gives a table its name for every text, its value
+        // among them: a table's value is its cells.)
+        if (!w->inherits("QTableView"))
+            EXPECT_NE(name, node->text(QAccessible::Value)) << w->objectName().toStdString();
         const QString other = owners.value(name);
         EXPECT_TRUE(other.isEmpty()) << name.toStdString() << ": " << other.toStdString() << " and "
                                      << w->objectName().toStdString();
