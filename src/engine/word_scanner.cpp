@@ -722,19 +722,56 @@ bool WordScanner::countAsciiBytes(QByteArrayView bytes, bool lowerCase, WordTabl
     const size_t runCount = collectRuns(0, longRun, [b](qsizetype start, qsizetype end) {
         return CandidateCache::keyOfBytes(b + start, end - start);
     });
-    bool stopped = false;
-    const size_t r = countKnownRuns(b, 0, runCount, table, feedback, stopped);
-    if (stopped || (r == runCount && longRun < 0))
+    const std::atomic<bool>* const stopFlag = feedback.stopFlag();
+    for (size_t r = 0;; ++r) {
+        bool stopped = false;
+        r = countKnownRuns(b, r, runCount, table, feedback, stopped);
+        if (stopped)
+            return true;
+        if (r == runCount)
+            break;
+        // A run met for the first time goes by the rules; it may move the table's entries and
+        // the cache's slots.
+        takeRunOfBytes(b, m_lineRuns[r], table, feedback);
+        if (stopFlag ? stopFlag->load(std::memory_order_relaxed) : feedback.stopRequested())
+            return true;
+        if (!stopFlag)
+            checkCacheTable(table);
+    }
+    if (longRun < 0)
         return true;
-    // A run met for the first time (or a long one): the rest of the line takes the way of
-    // decoded text.
+    // A run too long to be remembered: the rest of the line takes the way of decoded text.
     QString& line = m_asciiLine;
     line.reserve(n + 16);
     DecodeAnsiLineInto(bytes, line, lowerCase);
     line += u' ';
-    scanFrom(line, r < runCount ? m_lineRuns[r].start : longRun, table, feedback, false,
-             commentsPossible);
+    scanFrom(line, longRun, table, feedback, false, commentsPossible);
     return true;
+}
+
+void WordScanner::takeRunOfBytes(const quint8* bytes, const LineRun& run, WordTable& table,
+                                 CountingFeedback& feedback)
+{
+    // The run and the character after it (which ends it), as the rules read them.
+    const qsizetype length = run.end - run.start;
+    QString& text = m_runText;
+    text.resize(length + 1);
+    char16_t* const u = reinterpret_cast<char16_t*>(text.data());
+    for (qsizetype i = 0; i <= length; ++i)
+        u[i] = bytes[run.start + i];
+    qsizetype pos = 0;
+    QStringView word;
+    QString storage;
+    const bool kept = takeCandidate(m_derived, m_classes, text, pos, word, storage, true);
+    const bool toTable = kept && handOn(word, table, feedback);
+    if (pos != length)
+        return;
+    const qint32 outcome = !kept     ? CandidateCache::kDropped
+                           : toTable ? table.findIndexed(word)
+                                     : CandidateCache::kLeftOut;
+    // (A word the table did not take has no entry to be counted in.)
+    if (outcome != 0 || !kept)
+        m_cache.insert(u, run.key, outcome);
 }
 
 void WordScanner::scanLine(QString& line, WordTable& table, CountingFeedback& feedback,

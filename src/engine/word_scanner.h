@@ -161,6 +161,11 @@ private:
         CandidateCache::Key key;
     };
     std::vector<LineRun> m_lineRuns; // kept for its storage
+    // A run of a line of bytes met for the first time: counted (or dropped) by the rules, and
+    // remembered.
+    void takeRunOfBytes(const quint8* bytes, const LineRun& run, WordTable& table,
+                        CountingFeedback& feedback);
+    QString m_runText; // the run's characters, kept for its storage
     // A line of bytes as scanAsciiLine reads it, and decoded when it must be; kept for their
     // storage.
     std::vector<quint8> m_lineBytes;
