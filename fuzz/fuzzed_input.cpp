@@ -52,9 +52,13 @@ QByteArray markupText(QByteArrayView bytes)
     constexpr int kPieceCount = int(std::size(kPieces));
     static const char kLetters[] = "aeiouxyzsnd AEIOU-'\"0129.,;#&<>/!?\n";
     constexpr int kLetterCount = int(std::size(kLetters)) - 1;
+    // Short, so that the fuzzer runs many inputs rather than a few long ones.
+    constexpr qsizetype kMaxText = 2048;
     QByteArray text;
-    text.reserve(bytes.size() * 2);
+    text.reserve(kMaxText + 16);
     for (char c : bytes) {
+        if (text.size() >= kMaxText)
+            break;
         const uint8_t b = uint8_t(c);
         if (b < 96)
             text += kPieces[b % kPieceCount];

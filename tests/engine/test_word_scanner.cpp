@@ -344,6 +344,8 @@ TEST(WordScanner, ALineOfBytesCountsAsTheLineDecoded)
         {"The LORD said unto Moses, the lord said", false, true},
         {"Seven new words, then THE lord again", false, true},
         {"before " + longRun + " after Before", false, true},
+        // New runs the rules trim, drop or leave as they are, among runs met before.
+        {"Trailing- quotes\" xiv mmm isn't LORD's words- WORDS\" ab", false, true},
         {"well--known words", false, false},
         {"a tab\there", false, false},
         {"caf\xe9 au lait", false, false},
