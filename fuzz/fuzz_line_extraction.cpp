@@ -2,9 +2,10 @@
 // head passed over, ANSI or UTF-8 decoding and repair, letter case, then the scan with the
 // regions of every kind of file (plain text with the comment markers of the settings, XML,
 // HTML, PHP), the region left open carried from line to line; the table is closed at the end.
-// Markup lines are read a second time, cut in pieces as long lines are, through the skip of
-// their markup in the bytes (MarkupSkipper): it must find the same words and leave the same
-// region open after every piece.
+// Markup lines are read a second time, cut in pieces as long lines are, through the scanner's
+// byte path (which skips the markup of an ASCII line itself) and the skip of their markup in
+// the bytes (MarkupSkipper): they must find the same words and leave the same region open after
+// every piece.
 
 #include "engine/comment_markers.h"
 #include "engine/counting_feedback.h"
@@ -83,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     };
 
-    QByteArray bytes = in.rest().toByteArray();
+    QByteArray bytes = in.flag() ? markupText(in.rest()) : in.rest().toByteArray();
     QBuffer device(&bytes);
     device.open(QIODevice::ReadOnly);
     LineReader reader(device, blockSize);
@@ -126,7 +127,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 pieceLine += u' ';
             pieceScanner.scanLine(pieceLine, pieceTable, feedback, !lineEnds);
             int skipOpen = skipScanner.openRegion();
-            if (skipper->visibleText(piece, decode, lineEnds, skipOpen, visible)) {
+            // As the file loop does: the scanner's own byte path first, then the skip.
+            const bool byBytes =
+                lineEnds &&
+                skipScanner.scanAsciiLine(piece, !settings.CaseSignificant, skipTable, feedback);
+            if (byBytes) {
+                // counted
+            } else if (skipper->visibleText(piece, decode, lineEnds, skipOpen, visible)) {
                 decodeInto(visible, pieceLine);
                 pieceLine += u' ';
                 skipScanner.setOpenRegion(-1);

@@ -89,7 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Feedback feedback(stopFlag);
     SimpleScanner simple(rules, regions);
 
-    const QString text = alphabet ? alphabetText(in.rest()) : textOf(in.rest(), utf8);
+    const bool markup = in.flag();
+    const QString text = markup     ? QString::fromLatin1(markupText(in.rest()))
+                         : alphabet ? alphabetText(in.rest())
+                                    : textOf(in.rest(), utf8);
     for (const QString& original : text.split(u'\n')) {
         QString line = original;
         if (!settings.CaseSignificant)

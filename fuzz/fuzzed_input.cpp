@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <iterator>
 
 QString textOf(QByteArrayView bytes, bool utf8)
 {
@@ -33,6 +34,37 @@ QString alphabetText(QByteArrayView bytes)
     text.reserve(bytes.size());
     for (char b : bytes)
         text += QChar(kAlphabet[uint8_t(b) % kSize]);
+    return text;
+}
+
+QByteArray markupText(QByteArrayView bytes)
+{
+    static const char* const kPieces[] = {
+        "&amp;",     "&AMP;",    "&lt;",      "&gt;",     "&quot;",
+        "&nbsp;",    "&#8217;",  "&#8211;",   "&#39;",    "&#x41;",
+        "&#65;",     "&eacute;", "&mdash;",   "&middot;", "&apos;",
+        "&copy;",    "&amp;lt;", "&unknown;", "&#",       "&",
+        "<p>",       "</p>",     "<em>",      "</em>",    "<a href=\"x\">",
+        "</a>",      "<!--",     "-->",       "<script>", "</script>",
+        "<style>",   "</style>", "<br/>",     "<?php",    "?>",
+        "<![CDATA[", "]]>",      "//",        "/*",       "*/",
+        "--",        "\t",       "\b"};
+    constexpr int kPieceCount = int(std::size(kPieces));
+    static const char kLetters[] = "aeiouxyzsnd AEIOU-'\"0129.,;#&<>/!?\n";
+    constexpr int kLetterCount = int(std::size(kLetters)) - 1;
+    // Short, so that the fuzzer runs many inputs rather than a few long ones.
+    constexpr qsizetype kMaxText = 2048;
+    QByteArray text;
+    text.reserve(kMaxText + 16);
+    for (char c : bytes) {
+        if (text.size() >= kMaxText)
+            break;
+        const uint8_t b = uint8_t(c);
+        if (b < 96)
+            text += kPieces[b % kPieceCount];
+        else
+            text += kLetters[b % kLetterCount];
+    }
     return text;
 }
 

@@ -56,6 +56,12 @@ QString writeFuzzFile(const QString& name, QByteArrayView bytes);
 // more often than in random bytes.
 QString alphabetText(QByteArrayView bytes);
 
+// ASCII bytes of a web page's kind: pieces of tags, comments, character entities (named,
+// numeric, in capitals, unknown, unended) and numeric references among word characters and
+// separators, so that lines whose entities are ASCII characters and lines whose entities are
+// not both turn up often.
+QByteArray markupText(QByteArrayView bytes);
+
 // A property every input must keep: a failure aborts, which the fuzzer reports as a crash.
 #define FUZZ_CHECK(condition)                                                                      \
     do {                                                                                           \

@@ -23,6 +23,8 @@ using Regions = WordScanner::Regions;
 using Derived = WordScanner::Derived;
 
 constexpr qsizetype kMaxRunLength = 65000;
+// Bytes a line of bytes is given after its end (and the space after it) for the scan.
+constexpr qsizetype kRoomAfterLine = 32;
 
 // Letter case is ignored when markers are compared: both sides are lower-cased.
 inline char16_t foldChar(char16_t c)
@@ -160,6 +162,18 @@ void skipRegionAt(const Regions& regions, bool readingWords, int& open, QStringV
     } else {
         pos = text.size();
     }
+}
+
+MarkupOfFile markupOfRegions(const Regions& regions)
+{
+    MarkupOfFile markup;
+    markup.markers.count = regions.count;
+    for (int i = 0; i < regions.count; ++i) {
+        markup.markers.start[i] = regions.starts[i];
+        markup.markers.end[i] = regions.ends[i];
+    }
+    markup.characterEntities = regions.characterEntities;
+    return markup;
 }
 
 constexpr quint8 kVowel = WordCharClasses::Vowel;
@@ -458,6 +472,9 @@ void WordScanner::setRegions(const Regions& regions)
     m_regions = regions;
     m_regions.count = qBound(0, m_regions.count, Regions::kMax);
     m_markerStarts.build(m_regions);
+    m_skipper.reset();
+    if (const MarkupOfFile markup = markupOfRegions(m_regions); MarkupSkipper::handles(markup))
+        m_skipper.emplace(markup, m_skipperCaseSignificant);
 }
 
 void WordScanner::forgetRuns()
@@ -634,20 +651,67 @@ size_t WordScanner::countKnownRuns(const Unit* text, size_t first, size_t count,
 bool WordScanner::scanAsciiLine(QByteArrayView bytes, bool lowerCase, WordTable& table,
                                 CountingFeedback& feedback)
 {
+    if (m_regions.characterEntities)
+        return scanMarkupLine(bytes, lowerCase, table, feedback);
+    if (m_openRegion != -1)
+        return false;
+    return countAsciiBytes(bytes, lowerCase, table, feedback);
+}
+
+bool WordScanner::scanMarkupLine(QByteArrayView bytes, bool lowerCase, WordTable& table,
+                                 CountingFeedback& feedback)
+{
+    if (!m_skipper || !m_derived.useCache || bytes.size() >= WordRunMasks::kMaxLine)
+        return false;
+    if (m_skipperCaseSignificant == lowerCase) {
+        m_skipperCaseSignificant = !lowerCase;
+        m_skipper.emplace(markupOfRegions(m_regions), m_skipperCaseSignificant);
+    }
+    int openRegion = m_openRegion;
+    // The visible text is counted where it is written: room for the scan after it.
+    // (It takes at most one byte more than the line, and then the line's end.)
+    if (m_visibleText.size() < bytes.size() + 2 + kRoomAfterLine)
+        m_visibleText.resize(bytes.size() + 2 + kRoomAfterLine);
+    QByteArrayView visible;
+    if (!m_skipper->visibleAsciiText(bytes, openRegion, m_visibleText, visible))
+        return false;
+    // The visible text holds no region: it is counted as a line of its own.
+    if (!visible.isEmpty()) {
+        m_openRegion = -1;
+        if (!countAsciiBytes(visible, lowerCase, table, feedback,
+                             reinterpret_cast<quint8*>(m_visibleText.data()))) {
+            // Hyphens or control characters to clean, or a character that an entity made the
+            // start of a marker: the whole scan.
+            QString& line = m_asciiLine;
+            line.reserve(visible.size() + 16);
+            DecodeAnsiLineInto(visible, line, lowerCase);
+            line += u' ';
+            scanLine(line, table, feedback);
+        }
+    }
+    m_openRegion = openRegion;
+    return true;
+}
+
+bool WordScanner::countAsciiBytes(QByteArrayView bytes, bool lowerCase, WordTable& table,
+                                  CountingFeedback& feedback, quint8* writable)
+{
     const Derived& rules = m_derived;
     const MarkerStarts& markers = m_markerStarts;
     const bool commentsPossible = m_regions.count > 0;
     // With the space that ends the line.
     const qsizetype n = bytes.size() + 1;
-    if (!rules.useCache || m_openRegion != -1 || m_regions.characterEntities ||
-        (commentsPossible && !markers.fewAscii) || n > WordRunMasks::kMaxLine)
+    if (!rules.useCache || (commentsPossible && !markers.fewAscii) || n > WordRunMasks::kMaxLine)
         return false;
-    // Room after the line: the masks take sixteen bytes at a time, a key eight.
-    const size_t room = size_t(n) + 32;
-    if (m_lineBytes.size() < room)
-        m_lineBytes.resize(room);
-    quint8* const b = m_lineBytes.data();
-    std::memcpy(b, bytes.data(), size_t(n - 1));
+    quint8* b = writable;
+    if (!b) {
+        // Room after the line: the masks take sixteen bytes at a time, a key eight.
+        const size_t room = size_t(n) + kRoomAfterLine;
+        if (m_lineBytes.size() < room)
+            m_lineBytes.resize(room);
+        b = m_lineBytes.data();
+        std::memcpy(b, bytes.data(), size_t(n - 1));
+    }
     b[n - 1] = ' ';
     if (!m_masks.buildFromAscii(b, n, lowerCase, m_classes, markers.asciiChars,
                                 commentsPossible ? markers.asciiCount : 0))
@@ -658,19 +722,56 @@ bool WordScanner::scanAsciiLine(QByteArrayView bytes, bool lowerCase, WordTable&
     const size_t runCount = collectRuns(0, longRun, [b](qsizetype start, qsizetype end) {
         return CandidateCache::keyOfBytes(b + start, end - start);
     });
-    bool stopped = false;
-    const size_t r = countKnownRuns(b, 0, runCount, table, feedback, stopped);
-    if (stopped || (r == runCount && longRun < 0))
+    const std::atomic<bool>* const stopFlag = feedback.stopFlag();
+    for (size_t r = 0;; ++r) {
+        bool stopped = false;
+        r = countKnownRuns(b, r, runCount, table, feedback, stopped);
+        if (stopped)
+            return true;
+        if (r == runCount)
+            break;
+        // A run met for the first time goes by the rules; it may move the table's entries and
+        // the cache's slots.
+        takeRunOfBytes(b, m_lineRuns[r], table, feedback);
+        if (stopFlag ? stopFlag->load(std::memory_order_relaxed) : feedback.stopRequested())
+            return true;
+        if (!stopFlag)
+            checkCacheTable(table);
+    }
+    if (longRun < 0)
         return true;
-    // A run met for the first time (or a long one): the rest of the line takes the way of
-    // decoded text.
+    // A run too long to be remembered: the rest of the line takes the way of decoded text.
     QString& line = m_asciiLine;
     line.reserve(n + 16);
     DecodeAnsiLineInto(bytes, line, lowerCase);
     line += u' ';
-    scanFrom(line, r < runCount ? m_lineRuns[r].start : longRun, table, feedback, false,
-             commentsPossible);
+    scanFrom(line, longRun, table, feedback, false, commentsPossible);
     return true;
+}
+
+void WordScanner::takeRunOfBytes(const quint8* bytes, const LineRun& run, WordTable& table,
+                                 CountingFeedback& feedback)
+{
+    // The run and the character after it (which ends it), as the rules read them.
+    const qsizetype length = run.end - run.start;
+    QString& text = m_runText;
+    text.resize(length + 1);
+    char16_t* const u = reinterpret_cast<char16_t*>(text.data());
+    for (qsizetype i = 0; i <= length; ++i)
+        u[i] = bytes[run.start + i];
+    qsizetype pos = 0;
+    QStringView word;
+    QString storage;
+    const bool kept = takeCandidate(m_derived, m_classes, text, pos, word, storage, true);
+    const bool toTable = kept && handOn(word, table, feedback);
+    if (pos != length)
+        return;
+    const qint32 outcome = !kept     ? CandidateCache::kDropped
+                           : toTable ? table.findIndexed(word)
+                                     : CandidateCache::kLeftOut;
+    // (A word the table did not take has no entry to be counted in.)
+    if (outcome != 0 || !kept)
+        m_cache.insert(u, run.key, outcome);
 }
 
 void WordScanner::scanLine(QString& line, WordTable& table, CountingFeedback& feedback,

@@ -6,12 +6,14 @@
 #include "engine/word_rules.h"
 #include "engine/word_run_masks.h"
 #include "input/line_pieces.h"
+#include "input/markup_skipper.h"
 
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 #include <QVarLengthArray>
 #include <array>
+#include <optional>
 #include <vector>
 
 class CountingFeedback;
@@ -66,7 +68,9 @@ public:
                   bool lineGoesOn = false);
     // The same for a whole line of bytes as read (ASCII text, lower-cased here when lowerCase):
     // counted straight from its bytes when it needs nothing but lower-casing and no region can
-    // begin in it, as most lines of plain text. False (nothing done) when it takes scanLine.
+    // begin in it, as most lines of plain text. Of a web page (the HTML, XML or PHP regions) the
+    // visible text of an ASCII line is counted so, when its entities stand for ASCII characters.
+    // False (nothing done) when it takes scanLine.
     bool scanAsciiLine(QByteArrayView bytes, bool lowerCase, WordTable& table,
                        CountingFeedback& feedback);
     // The ASCII characters after which a line may be cut under the rules and regions as they
@@ -108,6 +112,13 @@ private:
     void scanFrom(QString& line, qsizetype from, WordTable& table, CountingFeedback& feedback,
                   bool lineGoesOn, bool commentsPossible);
     void prepareTable(WordTable& table);
+    // The ASCII bytes of a line without its end, with no region open; false when they need
+    // decoding or cleaning, or a region may begin in them. writable: bytes itself, when it may
+    // be changed and has room for 33 bytes after it; else the bytes are copied.
+    bool countAsciiBytes(QByteArrayView bytes, bool lowerCase, WordTable& table,
+                         CountingFeedback& feedback, quint8* writable = nullptr);
+    bool scanMarkupLine(QByteArrayView bytes, bool lowerCase, WordTable& table,
+                        CountingFeedback& feedback);
     template <typename KeyAt> size_t collectRuns(qsizetype from, qsizetype& longRun, KeyAt keyAt);
     template <typename Unit>
     size_t countKnownRuns(const Unit* text, size_t first, size_t count, WordTable& table,
@@ -150,8 +161,18 @@ private:
         CandidateCache::Key key;
     };
     std::vector<LineRun> m_lineRuns; // kept for its storage
+    // A run of a line of bytes met for the first time: counted (or dropped) by the rules, and
+    // remembered.
+    void takeRunOfBytes(const quint8* bytes, const LineRun& run, WordTable& table,
+                        CountingFeedback& feedback);
+    QString m_runText; // the run's characters, kept for its storage
     // A line of bytes as scanAsciiLine reads it, and decoded when it must be; kept for their
     // storage.
     std::vector<quint8> m_lineBytes;
     QString m_asciiLine;
+    // The skip over the markup of a web page in its bytes (the regions are a set it knows), and
+    // the visible text of a line.
+    std::optional<MarkupSkipper> m_skipper;
+    bool m_skipperCaseSignificant = false;
+    QByteArray m_visibleText;
 };

@@ -59,10 +59,11 @@ bool isNumericReferenceChar(char16_t c)
 // One line's skip: the bytes read, the visible text written.
 class MarkupSkipper::Line {
 public:
-    Line(const MarkupSkipper& skipper, QByteArrayView raw, bool utf8, bool lineEnds,
-         QByteArray& out)
+    Line(const MarkupSkipper& skipper, QByteArrayView raw, bool utf8, bool lineEnds, bool asciiOnly,
+         char* out)
         : m_skipper(skipper), m_p(reinterpret_cast<const unsigned char*>(raw.data())),
-          m_n(raw.size()), m_utf8(utf8), m_lineEnds(lineEnds), m_begin(out.data()), m_w(m_begin)
+          m_n(raw.size()), m_utf8(utf8), m_lineEnds(lineEnds), m_asciiOnly(asciiOnly), m_begin(out),
+          m_w(m_begin)
     {
     }
 
@@ -73,7 +74,7 @@ public:
     bool run(int& openRegion)
     {
         // A backspace is taken out before the scan: its neighbours meet.
-        if (std::memchr(m_p, '\b', size_t(m_n)))
+        if (!m_asciiOnly && std::memchr(m_p, '\b', size_t(m_n)))
             return false;
         qsizetype pos = 0;
         int open = openRegion;
@@ -316,6 +317,10 @@ private:
                 return;
             }
         }
+        if (r >= 0x80 && m_asciiOnly) {
+            m_failed = true;
+            return;
+        }
         ++m_unitsOut;
         m_text = m_text || r != u' ';
         if (r < 0x80) {
@@ -432,10 +437,13 @@ private:
     qsizetype regionAt(qsizetype pos, int& open)
     {
         int region = -1;
-        for (int i = 0; i < m_skipper.m_count && region < 0; ++i) {
+        // The markers the first two bytes leave, in their order.
+        const quint16 candidates =
+            (m_p[pos] == '<' ? m_skipper.m_angleMarkers : m_skipper.m_slashMarkers) &
+            m_skipper.m_secondByteMarkers[pos + 1 < m_n ? m_p[pos + 1] : ' '];
+        for (unsigned left = candidates; left != 0 && region < 0; left &= left - 1) {
+            const int i = qCountTrailingZeroBits(left);
             const QByteArray& start = m_skipper.m_markers[i].start;
-            if (start.isEmpty() || uchar(start[0]) != m_p[pos])
-                continue;
             const int match = matchesAt(pos, start);
             if (match < 0) {
                 m_failed = true;
@@ -476,7 +484,7 @@ private:
             return from;
         const qsizetype stop = found < 0 ? m_n : found;
         // Decoded, another character could become part of the marker.
-        if (m_utf8 && !opaqueRange(from, stop)) {
+        if (m_utf8 && !m_asciiOnly && !opaqueRange(from, stop)) {
             m_failed = true;
             return from;
         }
@@ -484,6 +492,25 @@ private:
             return m_n;
         open = -1;
         return found;
+    }
+
+    // The position of the first byte c from from, or m_n. Most tags end a few bytes on: a
+    // call to memchr would cost more than the look.
+    qsizetype nextByte(qsizetype from, unsigned char c) const
+    {
+        qsizetype i = from;
+#ifdef __SSE2__
+        const __m128i wanted = _mm_set1_epi8(char(c));
+        for (; i + 16 <= m_n; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_p + i));
+            const unsigned hits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, wanted)));
+            if (hits != 0)
+                return i + qCountTrailingZeroBits(hits);
+        }
+#endif
+        while (i < m_n && m_p[i] != c)
+            ++i;
+        return i;
     }
 
     // The byte after the first match of marker (lower case) from from, or -1.
@@ -496,10 +523,7 @@ private:
                 if (lowerAscii(char(m_p[i])) != first)
                     continue;
             } else {
-                const void* hit = std::memchr(m_p + i, first, size_t(m_n - i));
-                if (!hit)
-                    return -1;
-                i = static_cast<const unsigned char*>(hit) - m_p;
+                i = nextByte(i, uchar(first));
                 if (i + marker.size() > m_n)
                     return -1;
             }
@@ -591,6 +615,7 @@ private:
     qsizetype m_n;
     bool m_utf8;
     bool m_lineEnds;
+    bool m_asciiOnly;    // a character above U+007F fails the line
     char* const m_begin; // the visible text, written at m_w
     char* m_w;
     bool m_failed = false;
@@ -628,6 +653,16 @@ MarkupSkipper::MarkupSkipper(const MarkupOfFile& markup, bool caseSignificant)
             m_entityRegion = i;
         if (markup.markers.start[i].startsWith(u'/'))
             m_slash = true;
+        if (m_markers[i].start.startsWith('<'))
+            m_angleMarkers |= quint16(1u << i);
+        if (m_markers[i].start.startsWith('/'))
+            m_slashMarkers |= quint16(1u << i);
+        // A byte from 0x80 on or an "&" may stand for a marker's character once decoded.
+        for (int b = 0; b < 256; ++b) {
+            const QByteArray& start = m_markers[i].start;
+            if (start.size() < 2 || b >= 0x80 || b == '&' || lowerAscii(char(b)) == start[1])
+                m_secondByteMarkers[size_t(b)] |= quint16(1u << i);
+        }
     }
     m_xml = IsXmlMarkerSet(markup.markers.start[0]);
     for (int b = 0x80; b < 0x100; ++b) {
@@ -644,11 +679,56 @@ bool MarkupSkipper::visibleText(QByteArrayView raw, bool utf8, bool lineEnds, in
 {
     // No region or entity takes fewer bytes than what it leaves.
     out.resize(raw.size() + 1);
-    int open = openRegion;
-    Line line(*this, raw, utf8, lineEnds, out);
-    if (!line.run(open))
+    const qsizetype length = visible(raw, utf8, lineEnds, false, openRegion, out.data());
+    if (length < 0)
         return false;
-    out.truncate(line.holdsText() ? line.written() : 0);
-    openRegion = open;
+    out.truncate(length);
     return true;
+}
+
+// Whether bytes are ASCII and hold no backspace (which the scan takes out before anything).
+static bool isAsciiWithoutBackspace(QByteArrayView bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i backspace = _mm_set1_epi8('\b');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        if (_mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, backspace))))
+            return false;
+    }
+#endif
+    for (; i < n; ++i)
+        if (p[i] >= 0x80 || p[i] == '\b')
+            return false;
+    return true;
+}
+
+bool MarkupSkipper::visibleAsciiText(QByteArrayView raw, int& openRegion, QByteArray& buffer,
+                                     QByteArrayView& text) const
+{
+    // Of ASCII bytes and ASCII entities the text is the same decoded either way.
+    if (!isAsciiWithoutBackspace(raw))
+        return false;
+    // The buffer only grows: most lines are shorter than one before.
+    if (buffer.size() <= raw.size())
+        buffer.resize(raw.size() + 1);
+    const qsizetype length = visible(raw, true, true, true, openRegion, buffer.data());
+    if (length < 0)
+        return false;
+    text = QByteArrayView(buffer.constData(), length);
+    return true;
+}
+
+qsizetype MarkupSkipper::visible(QByteArrayView raw, bool utf8, bool lineEnds, bool asciiOnly,
+                                 int& openRegion, char* out) const
+{
+    int open = openRegion;
+    Line line(*this, raw, utf8, lineEnds, asciiOnly, out);
+    if (!line.run(open))
+        return -1;
+    openRegion = open;
+    return line.holdsText() ? line.written() : 0;
 }

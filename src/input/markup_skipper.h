@@ -28,9 +28,18 @@ public:
     // be scanned whole.
     bool visibleText(QByteArrayView raw, bool utf8, bool lineEnds, int& openRegion,
                      QByteArray& out) const;
+    // The same for a whole line of ASCII bytes whose visible text is ASCII as well: it is then
+    // the same whatever the file's encoding. The text is written in buffer (which only grows)
+    // and is text, empty when it holds spaces alone. False (openRegion unchanged) also when the
+    // line is not ASCII or an entity stands for a character above U+007F.
+    bool visibleAsciiText(QByteArrayView raw, int& openRegion, QByteArray& buffer,
+                          QByteArrayView& text) const;
 
 private:
     class Line;
+    // The length of the visible text written at out (room for raw.size() + 1 bytes), or -1.
+    qsizetype visible(QByteArrayView raw, bool utf8, bool lineEnds, bool asciiOnly, int& openRegion,
+                      char* out) const;
 
     struct Marker {
         QByteArray start; // in lower case
@@ -42,6 +51,11 @@ private:
     int m_entityRegion = -1; // the "&" ... ";" pair
     bool m_xml = false;      // CDATA sections are read as text
     bool m_slash = false;    // "/*" and "//" begin regions
+    // The markers that begin with "<", and with "/" (bit i: marker i).
+    quint16 m_angleMarkers = 0;
+    quint16 m_slashMarkers = 0;
+    // The markers whose second character the byte after the first may be.
+    std::array<quint16, 256> m_secondByteMarkers{};
     bool m_caseSignificant = false;
     // The character the scan reads for each byte from 0x80 on in a Windows-1252 line.
     std::array<char16_t, 128> m_ansiHigh{};

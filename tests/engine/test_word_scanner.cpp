@@ -1,5 +1,6 @@
 #include "engine/word_scanner.h"
 
+#include "engine/comment_markers.h"
 #include "engine/word_table.h"
 #include "qstring_printer.h"
 #include "recording_feedback.h"
@@ -11,6 +12,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <string>
+#include <vector>
 
 // The scanner through its own interface: a rules snapshot, its regions, a table and feedback
 // passed in.
@@ -342,6 +344,8 @@ TEST(WordScanner, ALineOfBytesCountsAsTheLineDecoded)
         {"The LORD said unto Moses, the lord said", false, true},
         {"Seven new words, then THE lord again", false, true},
         {"before " + longRun + " after Before", false, true},
+        // New runs the rules trim, drop or leave as they are, among runs met before.
+        {"Trailing- quotes\" xiv mmm isn't LORD's words- WORDS\" ab", false, true},
         {"well--known words", false, false},
         {"a tab\there", false, false},
         {"caf\xe9 au lait", false, false},
@@ -377,5 +381,61 @@ TEST(WordScanner, ALineOfBytesCountsAsTheLineDecoded)
         EXPECT_TRUE(run.scanner.scanAsciiLine("alpha beta gamma delta", true, run.table, flagged));
         EXPECT_EQ(run.scanner.wordsMet(), n);
         EXPECT_EQ(run.table.wordCount(), n);
+    }
+}
+
+// Of a web page, an ASCII line whose entities stand for ASCII characters is counted from its
+// bytes with its markup skipped; the words, the words met and the region left open are those of
+// the decoded line's scan, line after line.
+TEST(WordScanner, AWebPageLineOfBytesCountsAsTheLineDecoded)
+{
+    struct Case {
+        const char* extension;
+        std::vector<std::string> lines;
+        std::vector<bool> takenFromBytes;
+    };
+    const Case cases[] = {
+        {"html",
+         {"<p>Tom &amp; Jerry &quot;said&quot; <em>hello</em> world's</p>",
+          "<p>Tom &AMP; Jerry, again &#39;hello&#39; &#65;&#66;c</p>"},
+         {true, true}},
+        // An entity that stands for a character outside ASCII needs the file's encoding.
+        {"html", {"caf&eacute; &#8217;quoted&#8217; no&nbsp;break &mdash; dash"}, {false}},
+        // "&lt;" becomes a "<" that begins a region of the decoded line.
+        {"html", {"a &lt;b&gt; c &lt;unended words here"}, {true}},
+        // Regions that go on to the next line, and text around them.
+        {"html",
+         {"before <!-- a comment", "still inside --> after <script>var x = 1;",
+          "more script</script> text <a href=\"x\"", "title=\"y\">linked</a> end"},
+         {true, true, true, true}},
+        {"html", {"two--hyphens &amp; a\ttab <b>bold</b>"}, {true}},
+        {"html", {"<p>caf\xc3\xa9 in UTF-8</p>"}, {false}},
+        {"xml", {"<?xml version=\"1.0\"?><a>text &amp; <![CDATA[data <x>]]> more</a>"}, {true}},
+        {"php", {"<?php echo 1; // a comment", "/* block */ text &amp; words"}, {true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines.front().c_str());
+        ScannerRun decoded;
+        ScannerRun bytes;
+        const WordScanner::Regions regions =
+            regionsForExtension(decoded.settings, QString::fromLatin1(c.extension));
+        decoded.scanner.setRegions(regions);
+        bytes.scanner.setRegions(regions);
+        // Twice: the runs are new, then met again.
+        for (int pass = 0; pass < 2; ++pass) {
+            for (size_t i = 0; i < c.lines.size(); ++i) {
+                SCOPED_TRACE(i);
+                const QByteArray raw = QByteArray::fromStdString(c.lines[i]);
+                decoded.scan(QString::fromUtf8(raw));
+                const bool taken =
+                    bytes.scanner.scanAsciiLine(raw, true, bytes.table, bytes.feedback);
+                EXPECT_EQ(taken, c.takenFromBytes[i]);
+                if (!taken)
+                    bytes.scan(QString::fromUtf8(raw));
+                EXPECT_EQ(bytes.scanner.openRegion(), decoded.scanner.openRegion());
+            }
+        }
+        EXPECT_EQ(bytes.words(), decoded.words());
+        EXPECT_EQ(bytes.scanner.wordsMet(), decoded.scanner.wordsMet());
     }
 }
