@@ -23,6 +23,8 @@ struct CliOptions {
     std::optional<ExportFormat> exportFormat;
     // --top N: only the first N words of the list; 0 lists them all.
     qint32 top = 0;
+    // --jobs N: threads that count a big text file side by side; 0 for one per core.
+    int jobs = 0;
 };
 
 // Parses the arguments (without the program name). Returns "" on success, else the error text,

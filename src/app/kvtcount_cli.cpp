@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <cstdio>
 
 namespace {
@@ -136,6 +137,7 @@ int run(const CliOptions& options)
     CountingRun run(settings, lists, session, host, prompter);
     run.inputs = inputs;
     run.encodingChosen = options.encoding != CliOptions::Encoding::Auto;
+    run.jobs = options.jobs > 0 ? options.jobs : QThread::idealThreadCount();
     if (!countWords(run))
         return Refused;
     try {
