@@ -143,7 +143,7 @@ ParallelTextCount::ParallelTextCount(CountingRun& run, const QString& path,
         m_tasks.push_back(Task{i, -1});
     }
     const size_t workers = qMin<size_t>(size_t(qMax(run.jobs, 1)), m_chunks.size());
-    m_ahead = 2 * workers;
+    m_ahead = workers + 2;
     for (size_t i = 0; i < workers; ++i) {
         auto scanner = std::make_unique<WordScanner>();
         scanner->setRules(run.scanner().rules());
