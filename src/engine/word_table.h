@@ -153,6 +153,9 @@ public:
 
 private:
     void storeNewEntry(QStringView w, qint32 frequency);
+    // The files holding each word and the frequency as the last input ended, made when the first
+    // input ends (or a table with ended inputs is merged in).
+    void makeInputArrays();
     void fitEntries();
     // The entries' order by word (binary, UTF-16): entry numbers, the first word first.
     std::vector<qint32> wordOrder() const;
