@@ -53,7 +53,16 @@ bench() {
     done
 }
 
-echo "$runs runs each, taking turns; $(nproc) cores; load average $(cut -d' ' -f1-3 /proc/loadavg)"
+# How many cores the machine gives this run: eight busy shells against one (1.0 when eight cores
+# are free; 8.0 when the others' load leaves one).
+spin() { local i=0; while [ $i -lt 300000 ]; do i=$((i + 1)); done; }
+now() { date +%s.%N; }
+t0=$(now); spin; t1=$(now)
+for _ in 1 2 3 4 5 6 7 8; do spin & done
+wait
+t8=$(now)
+echo "$runs runs each, taking turns; $(nproc) cores; load average $(cut -d' ' -f1-3 /proc/loadavg);" \
+    "8 busy shells took $(awk -v a="$t0" -v b="$t1" -v c="$t8" 'BEGIN {printf "%.1f", (c - b) / (b - a)}') x one"
 bench "$work/kjv40.txt" 1 2 4 8
 cp "$texts/multi.txt" "$texts/zipf.txt" "$work/"
 bench "$work/multi.txt" 1 8
