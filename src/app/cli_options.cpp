@@ -69,6 +69,9 @@ QString CliUsage()
                           "  --commas            comma-separated layout\n"
                           "  --encoding auto|ansi|utf8   how to decode a text file (default auto)\n"
                           "  --common-words FILE ignore the words of a common-words file\n"
+                          "  --jobs N            threads counting a big text file side by side "
+                          "(default: one\n"
+                          "                      per core; the list is the same)\n"
                           "  -q, --quiet         print only errors and refusals on standard "
                           "error: no counters,\n"
                           "                      no texts of the questions answered (encoding, "
@@ -195,6 +198,16 @@ QString ParseCliArguments(const QStringList& arguments, CliOptions& options)
                 return QStringLiteral("invalid value '%1' for --top (expected a number from 1)")
                     .arg(v);
             options.top = top;
+        } else if (arg == QLatin1String("--jobs")) {
+            if (!(error = value(v)).isEmpty())
+                return error;
+            bool number = false;
+            const int jobs = v.toInt(&number);
+            if (!number || jobs < 1 || jobs > 1024)
+                return QStringLiteral(
+                           "invalid value '%1' for --jobs (expected a number from 1 to 1024)")
+                    .arg(v);
+            options.jobs = jobs;
         } else if (arg == QLatin1String("--percent")) {
             options.sets.append({QStringLiteral("ShowPerCent"), QStringLiteral("1")});
         } else if (arg == QLatin1String("--commas")) {

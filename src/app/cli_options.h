@@ -28,6 +28,8 @@ struct CliOptions {
     // --merge: the inputs are parts, added up and listed as one count of all their inputs
     // would be (with --map: written as one part).
     bool merge = false;
+    // --jobs N: threads that count a big text file side by side; 0 for one per core.
+    int jobs = 0;
 };
 
 // Parses the arguments (without the program name). Returns "" on success, else the error text,

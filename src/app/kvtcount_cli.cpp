@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <cstdio>
 #include <optional>
 
@@ -366,6 +367,7 @@ int run(const CliOptions& options)
     CountingRun run(settings, lists, session, host, prompter);
     run.inputs = inputs;
     run.encodingChosen = options.encoding != CliOptions::Encoding::Auto;
+    run.jobs = options.jobs > 0 ? options.jobs : QThread::idealThreadCount();
     if (!countWords(run))
         return Refused;
     if (options.map)

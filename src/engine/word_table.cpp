@@ -335,7 +335,7 @@ void WordTable::setNextByFrequency(qint32 i, qint32 next)
     m_next[size_t(i)] = next;
 }
 
-void WordTable::endInput()
+void WordTable::makeInputArrays()
 {
     try {
         fitEntries();
@@ -346,6 +346,11 @@ void WordTable::endInput()
     } catch (const std::bad_alloc&) {
         raiseOutOfMemory();
     }
+}
+
+void WordTable::endInput()
+{
+    makeInputArrays();
     for (qint32 i = 1; i <= m_count; ++i) {
         const qint32 frequency = m_frequencies[size_t(i)];
         if (frequency != m_frequencyAtInputEnd[size_t(i)]) {

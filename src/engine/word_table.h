@@ -79,6 +79,12 @@ public:
     // One input of several has been read: every word it held counts it among its files.
     // A pass over the distinct words, so the scanner's count of an occurrence stays as it is.
     void endInput();
+    // Adds the counts of another table, as if its text had been read into this one after what
+    // this one holds: its words not yet here are appended in its order, frequencies are summed,
+    // and so are the inputs holding each word that other has ended (what other counted after
+    // its last ended input stays to be ended here). New words are reported to feedback as add
+    // reports them. Defined in word_table_merge.cpp.
+    void merge(const WordTable& other, CountingFeedback& feedback);
     // Ends the reading phase: puts the entries in ascending word order. Cheap when they
     // already are; anything that reads the table in word order calls it first.
     void finishReading();
@@ -147,6 +153,9 @@ public:
 
 private:
     void storeNewEntry(QStringView w, qint32 frequency);
+    // The files holding each word and the frequency as the last input ended, made when the first
+    // input ends (or a table with ended inputs is merged in).
+    void makeInputArrays();
     void fitEntries();
     // The entries' order by word (binary, UTF-16): entry numbers, the first word first.
     std::vector<qint32> wordOrder() const;

@@ -68,6 +68,12 @@ public:
     // A line of an input file longer than this (in bytes) is counted in pieces, so that no more
     // of it is held at once; the counts are the same.
     qsizetype longLineBytes = qsizetype(1) << 20;
+    // Worker threads that count a big text file in chunks side by side (1: the run's own thread
+    // reads it line by line); the result is the same. A file is cut into chunks of at most
+    // chunkBytes, smaller where that keeps every job busy, none smaller than 256 KB unless
+    // chunkBytes is (tests make it small so that every kind of chunk boundary occurs).
+    int jobs = 1;
+    qint64 chunkBytes = qint64(8) << 20;
     // The encoding of an eight-bit text was chosen before the run (the command line's
     // --encoding ansi or utf8, in the UTF-8 box): a valid UTF-8 head does not overrule it, and
     // a chosen UTF-8 is not questioned.

@@ -20,6 +20,9 @@
 #include "results/run_error_report.h"
 #include "run/counting_run.h"
 #include "run/document_counting.h"
+#include "run/parallel_text_counting.h"
+#include "run/run_feedback.h"
+#include "run/text_lines.h"
 #include "support/ansi.h"
 #include "support/files.h"
 #include "support/program_text.h"
@@ -157,175 +160,59 @@ RunError openError(const QFile& f)
     return RunError{ErrorNumber::PathFileAccessError, f.errorString()};
 }
 
-// Where an HTML file's head is: in the line numbered (from 0) as given, in every line read whole
-// until one holds it (nullopt: a file that cannot be read twice), or nowhere (-1); and whether its
-// lines (the whole of the line where it ends too) declare UTF-8. Read in pieces, never whole.
-struct HtmlHeadPlace {
-    std::optional<qint64> line = -1;
-    bool utf8 = false;
+// The lines of the run's own count: progress and stop points go to its host.
+class RunLineCounting final : public LineCounting {
+public:
+    RunLineCounting(CountingRun& run, qint64 barTotal)
+        : LineCounting(run.scanner(), run.count.table, m_feedback), m_run(run), m_feedback(run),
+          m_barTotal(barTotal)
+    {
+    }
+    void beforeLine(qint64 bytesRead) override
+    {
+        m_run.host.progress(RunProgress{bytesRead, m_barTotal, table.wordCount()});
+        m_run.host.stopPoint();
+    }
+    void lineCounted() override { m_run.count.totalOccurrences = scanner.wordsMet(); }
+    bool stopped() const override { return m_run.stopRequested; }
+
+private:
+    CountingRun& m_run;
+    RunFeedback m_feedback;
+    qint64 m_barTotal;
 };
 
-HtmlHeadPlace findHtmlHead(CountingRun& run, QIODevice& file, const QString& extension)
-{
-    HtmlHeadPlace place;
-    if (!extension.contains(u"htm"))
-        return place;
-    if (file.isSequential()) {
-        place.line = std::nullopt;
-        return place;
-    }
-    LineReader reader(file);
-    const std::optional<qint64> line = FindHtmlDoctypeLine(reader);
-    if (reader.hasError())
-        throw RunError{ErrorNumber::PathFileAccessError, reader.errorString()};
-    if (!file.seek(0))
-        throw RunError{ErrorNumber::PathFileAccessError, file.errorString()};
-    if (!line)
-        return place;
-    place.line = *line;
-    // The charset must be known before the first word after the head is read: the head is
-    // passed over once here, in the pieces the count will read.
-    LineReader again(file);
-    LinePieceReader pieces(again, run.longLineBytes, run.scanner().cutChars());
-    HtmlHeadSkip head;
-    qint64 number = 0;
-    bool passed = false;
-    QByteArrayView piece;
-    bool lineEnds = true;
-    while (pieces.next(piece, lineEnds)) {
-        if (number >= *line) {
-            passed = head.feed(piece, lineEnds) >= 0 || passed;
-            if (passed && lineEnds)
-                break;
-        }
-        if (lineEnds)
-            ++number;
-    }
-    if (again.hasError())
-        throw RunError{ErrorNumber::PathFileAccessError, again.errorString()};
-    if (!file.seek(0))
-        throw RunError{ErrorNumber::PathFileAccessError, file.errorString()};
-    place.utf8 = head.utf8();
-    return place;
-}
-
-// Steps 10 and 11: reads the open text line by line into word extraction. A long line comes in
-// pieces (LinePieceReader), the lines of an HTML head too; only where the file cannot be read
-// twice is the line that begins the head read whole, and the lines of the head with it. A UTF-16 or
-// UTF-32 text is read as the UTF-8 it is turned into on the way, so that its lines, pieces and
-// characters are those of the same text in UTF-8.
-void readLines(CountingRun& run, QIODevice& file, TextEncoding encoding, bool& decode,
+// Steps 10 and 11: reads the open text line by line into word extraction (see CountTextLines),
+// or a big file in chunks side by side (CountTextInChunks). A UTF-16 or UTF-32 text is read as
+// the UTF-8 it is turned into on the way, so that its lines, pieces and characters are those of
+// the same text in UTF-8.
+void readLines(CountingRun& run, QIODevice& file, TextEncoding encoding, bool decode,
                const QString& extension, qint64 barTotal)
 {
-    RunHost& host = run.host;
-    const bool caseSignificant = run.settings.CaseSignificant != 0;
     std::optional<Utf8TranscodingDevice> transcoded;
     if (encoding != TextEncoding::Bytes) {
         transcoded.emplace(file, DecoderEncoding(encoding));
         decode = true;
     }
     QIODevice& source = transcoded ? static_cast<QIODevice&>(*transcoded) : file;
-    const HtmlHeadPlace headPlace = findHtmlHead(run, source, extension);
-    const std::optional<qint64> headLine = headPlace.line;
-    std::optional<HtmlHeadSkip> headSkip; // while the head is passed over in pieces
-
-    LineReader reader(source);
-    LinePieceReader pieces(reader, run.longLineBytes, run.scanner().cutChars());
-    // The tags, comments, scripts and entities of a web page are passed over in its bytes.
+    TextLineRules rules;
+    rules.decode = decode;
+    rules.caseSignificant = run.settings.CaseSignificant != 0;
+    rules.longLineBytes = run.longLineBytes;
+    rules.head = FindHtmlHead(source, extension, run.longLineBytes, run.scanner().cutChars());
     std::optional<MarkupSkipper> skipper;
     if (const MarkupOfFile markup = MarkupForExtension(run.settings, extension);
         MarkupSkipper::handles(markup))
-        skipper.emplace(markup, caseSignificant);
-    QByteArray visible;
-    WordScanner& scanner = run.scanner();
-    QByteArrayView raw;
-    QByteArray head; // the first line after an HTML head
-    qint64 bytesRead = 0;
-    qint64 lineNumber = 0;
-    bool headPassed = false;
-    QString line;
-    // Bytes as the line they make for the scan, ready but for its end.
-    const auto decodeLine = [&](QByteArrayView bytes) {
-        // Room after the line lets the extractor read a few units past a word in one step.
-        line.reserve(bytes.size() + 16);
-        // A line of ASCII alone decodes the same either way, and takes the one-pass route.
-        if (decode && !IsAsciiLine(bytes)) {
-            DecodeUtf8LenientInto(bytes, line);
-            Utf8ToLatinInPlace(line);
-            Utf8PunctuationInPlace(line);
-            if (!caseSignificant)
-                LowerCaseExtInPlace(line);
-        } else {
-            DecodeAnsiLineInto(bytes, line, !caseSignificant);
-        }
-    };
-    for (;;) {
-        host.progress(RunProgress{bytesRead, barTotal, run.count.table.wordCount()});
-        host.stopPoint();
-        bool lineEnds = true;
-        const bool wholeLine = !headPassed && !headLine;
-        if (!(wholeLine ? reader.readLine(raw) : pieces.next(raw, lineEnds))) {
-            if (reader.hasError())
-                throw RunError{ErrorNumber::PathFileAccessError, reader.errorString()};
-            break;
-        }
-        if (wholeLine && IsHtmlDoctypeLine(raw)) {
-            head = SkipHtmlHead(raw.toByteArray(), reader, decode);
-            raw = head;
-            headPassed = true;
-        } else if (!headPassed && headLine && (headSkip || lineNumber == *headLine)) {
-            if (!headSkip)
-                headSkip.emplace();
-            const qsizetype bodyStart = headSkip->feed(raw, lineEnds);
-            if (bodyStart >= 0) {
-                headPassed = true;
-                if (headPlace.utf8)
-                    decode = true;
-            }
-            raw = bodyStart >= 0 ? raw.sliced(bodyStart) : QByteArrayView();
-        }
-        if (lineEnds)
-            ++lineNumber;
-        // The bytes taken so far, line ends included: the progress bar's measure.
-        bytesRead = transcoded ? transcoded->sourceBytesRead() : reader.bytesRead();
-        if (raw.isEmpty())
-            continue;
-
-        // A whole line of ASCII text that needs nothing but lower-casing is counted from its
-        // bytes.
-        if (lineEnds && run.countAsciiLine(raw, !caseSignificant)) {
-            if (run.stopRequested)
-                break;
-            continue;
-        }
-        int openRegion = scanner.openRegion();
-        if (skipper && skipper->visibleText(raw, decode, lineEnds, openRegion, visible)) {
-            // The visible text holds no region: it is scanned as a line of its own.
-            if (!visible.isEmpty()) {
-                decodeLine(visible);
-                line += u' ';
-                scanner.setOpenRegion(-1);
-                run.countLine(line);
-            }
-            scanner.setOpenRegion(openRegion);
-        } else {
-            decodeLine(raw);
-            if (lineEnds)
-                line += u' ';
-            run.countLine(line, !lineEnds);
-        }
-        // A long line leaves no large storage behind.
-        if (line.capacity() > 4 * run.longLineBytes)
-            line = QString();
-        if (visible.capacity() > 4 * run.longLineBytes)
-            visible = QByteArray();
-
-        // The window asked before it requested the stop: there is no second question.
-        if (run.stopRequested)
-            break;
-    }
-    if (reader.hasError())
-        throw RunError{ErrorNumber::PathFileAccessError, reader.errorString()};
+        skipper.emplace(markup, rules.caseSignificant);
+    rules.skipper = skipper ? &*skipper : nullptr;
+    if (auto* plainFile = dynamic_cast<QFile*>(&file);
+        plainFile && !transcoded && CountTextInChunks(run, *plainFile, rules, barTotal))
+        return;
+    RunLineCounting counting(run, barTotal);
+    if (transcoded)
+        CountTextLines(source, rules, counting, [&] { return transcoded->sourceBytesRead(); });
+    else
+        CountTextLines(source, rules, counting);
 }
 
 // An input checked and opened, ready to be counted.

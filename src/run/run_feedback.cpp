@@ -23,9 +23,13 @@ bool RunFeedback::wantsNewWords() const
 
 void RunFeedback::newWord(QStringView word)
 {
-    RunHost& host = m_run.host;
-    const LiveWordsText::Step step =
-        m_run.liveWords.nextWord(word, m_run.count.table.wordCount() == 1, host.outputLength());
+    ShowFoundWord(m_run, word, m_run.count.table.wordCount() == 1);
+}
+
+void ShowFoundWord(CountingRun& run, QStringView word, bool firstWord)
+{
+    RunHost& host = run.host;
+    const LiveWordsText::Step step = run.liveWords.nextWord(word, firstWord, host.outputLength());
     if (step.replacesBox)
         host.setOutputText(step.text);
     else if (!step.text.isEmpty())

@@ -20,3 +20,8 @@ public:
 private:
     CountingRun& m_run;
 };
+
+// Shows a word found for the first time in the run's box while words are shown, and stops
+// showing them once the box is full. firstWord: the first word of the run's table, which takes
+// the place of what the box held.
+void ShowFoundWord(CountingRun& run, QStringView word, bool firstWord);

@@ -37,6 +37,7 @@
 #include <QMimeData>
 #include <QStatusBar>
 #include <QTextCursor>
+#include <QThread>
 #include <QUrl>
 #include <limits>
 #include <utility>
@@ -595,6 +596,8 @@ struct MainWindow::Count {
           run(settings, lists, session, relay, prompter)
     {
         relay.setRunStop(run.stopRequested);
+        // A big text file is counted on every core.
+        run.jobs = QThread::idealThreadCount();
         run.wordsCounted = window.m_session.wordsCounted;
         run.resultsShown = window.m_session.resultsShown;
     }
