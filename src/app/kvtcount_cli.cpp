@@ -190,18 +190,14 @@ int mergeParts(const CliOptions& options)
     if (const std::optional<int> status = applySettingsOptions(options, settings))
         return *status;
 
-    MergedParts merged;
-    try {
-        const QString error = MergeParts(options.inputs, merged);
-        if (!error.isEmpty()) {
-            printErr(QStringLiteral("kvtcount-cli: %1\n").arg(error));
-            return Refused;
-        }
-    } catch (const RunError& e) {
-        printErr(QStringLiteral("kvtcount-cli: %1\n").arg(e.description));
+    PartsMerge merge;
+    const auto refuse = [](const QString& error) {
+        printErr(QStringLiteral("kvtcount-cli: %1\n").arg(error));
         return Refused;
-    }
-    PartHeader& header = merged.header;
+    };
+    if (const QString error = merge.open(options.inputs); !error.isEmpty())
+        return refuse(error);
+    const PartHeader& header = merge.header();
     // The words were counted under the parts' word settings; the listing's come from here.
     ApplyPartWordSettings(header.wordSettings, settings);
     lists.wordsToIgnore = wordsToIgnoreList(settings.WordsToIgnore);
@@ -219,14 +215,31 @@ int mergeParts(const CliOptions& options)
         if (outputIsPart())
             return Refused;
         try {
-            WritePartFile(options.output, header, merged.words);
+            if (const QString error = merge.writePart(options.output); !error.isEmpty())
+                return refuse(error);
         } catch (const RunError& e) {
+            // A sum that overflows refuses the parts; a file that cannot be written is not
+            // written.
             printErr(QStringLiteral("kvtcount-cli: %1\n").arg(e.description));
-            return OutputNotWritten;
+            return e.number == ErrorNumber::Overflow ? Refused : OutputNotWritten;
         }
         return header.inputsSkipped > 0 ? InputSkipped : Success;
     }
 
+    // Added up before anything is printed: a part found damaged on the way refuses them all.
+    CountingSession session;
+    CountingRun run(settings, lists, session, host, prompter);
+    run.inputsCounted = qint32(qMin<qint64>(header.inputsCounted, INT32_MAX));
+    run.inputsSkipped = qint32(qMin<qint64>(header.inputsSkipped, INT32_MAX));
+    try {
+        const QString error =
+            merge.fillCount(run.count, InclusionRulesOf(settings, settings.ThresholdFrequency));
+        if (!error.isEmpty())
+            return refuse(error);
+    } catch (const RunError& e) {
+        ReportRunError(run.errorReport(), e, RunActivity::Counting);
+        return Refused;
+    }
     const auto replay = [&](PartNote::Phase phase) {
         for (const PartNote& note : header.notes) {
             if (note.phase == phase && (!options.quiet || note.shownWhenQuiet))
@@ -251,17 +264,6 @@ int mergeParts(const CliOptions& options)
     if (large && !header.several)
         prompter.ask(LargeInputMessage());
 
-    CountingSession session;
-    CountingRun run(settings, lists, session, host, prompter);
-    run.inputsCounted = qint32(qMin<qint64>(header.inputsCounted, INT32_MAX));
-    run.inputsSkipped = qint32(qMin<qint64>(header.inputsSkipped, INT32_MAX));
-    try {
-        FillCountFromParts(merged, run.count,
-                           InclusionRulesOf(settings, settings.ThresholdFrequency));
-    } catch (const RunError& e) {
-        ReportRunError(run.errorReport(), e, RunActivity::Counting);
-        return Refused;
-    }
     run.summary = summarizeRun(run.count, settings, lists.wordsToIgnore, host);
     return listCounts(options, run, header.several);
 }
