@@ -9,7 +9,6 @@
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <cerrno>
@@ -327,7 +326,7 @@ public:
         if (!readLine() || !m_line.startsWith(kMagic + '\t'))
             return QStringLiteral("'%1' is not a partial-counts file").arg(m_path);
         bool number = false;
-        const int version = m_line.mid(kMagic.size() + 1).toInt(&number);
+        const int version = m_line.sliced(kMagic.size() + 1).toInt(&number);
         if (!number)
             return QStringLiteral("'%1' is not a partial-counts file").arg(m_path);
         if (version != kPartialCountsVersion)
@@ -381,13 +380,12 @@ public:
             error = cutShort();
             return false;
         }
-        const QByteArrayView line(m_line);
+        const QByteArrayView line = m_line;
         const qsizetype tab1 = line.indexOf('\t');
         const qsizetype tab2 = tab1 < 0 ? -1 : line.indexOf('\t', tab1 + 1);
         if (tab1 > 0 && tab2 < 0 && line.first(tab1) == "end") {
             bool number = false;
-            if (line.sliced(tab1 + 1).toLongLong(&number) != m_wordsRead || !number ||
-                !m_file.atEnd())
+            if (line.sliced(tab1 + 1).toLongLong(&number) != m_wordsRead || !number || !atEnd())
                 error = damaged();
             return false;
         }
@@ -413,27 +411,53 @@ public:
     }
 
 private:
-    // A whole line into m_line, without its LF; false at the end of the file or before a line
-    // cut short.
+    // The next whole line into m_line (a view into the buffer until the next call), without its
+    // LF; false at the end of the file or before a line cut short. The file is read in blocks:
+    // a part of millions of lines is not a million allocations.
     bool readLine()
     {
-        m_line = m_file.readLine();
-        if (m_line.isEmpty())
-            return false;
-        ++m_lineNumber;
-        if (!m_line.endsWith('\n')) {
-            m_cutShort = true;
-            return false;
+        constexpr qsizetype kBlock = qsizetype(1) << 16;
+        constexpr qsizetype kLongestLine = qsizetype(1) << 24;
+        while (true) {
+            const char* start = m_buffer.constData() + m_at;
+            const qsizetype left = m_buffer.size() - m_at;
+            if (const void* end = left > 0 ? std::memchr(start, '\n', size_t(left)) : nullptr) {
+                m_line = QByteArrayView(start, static_cast<const char*>(end) - start);
+                m_at += m_line.size() + 1;
+                ++m_lineNumber;
+                return true;
+            }
+            // No line of a part is near this long: a file that is no part is not read whole.
+            if (left > kLongestLine) {
+                m_tooLong = true;
+                return false;
+            }
+            if (m_fileEnded) {
+                if (left > 0) {
+                    m_cutShort = true;
+                    ++m_lineNumber;
+                }
+                return false;
+            }
+            m_buffer.remove(0, m_at);
+            m_at = 0;
+            const qsizetype kept = m_buffer.size();
+            m_buffer.resize(kept + kBlock);
+            const qint64 n = m_file.read(m_buffer.data() + kept, kBlock);
+            m_buffer.resize(kept + qMax<qint64>(n, 0));
+            // A read error ends the part as a cut would: it is refused, never half added.
+            if (n <= 0)
+                m_fileEnded = true;
         }
-        m_line.chop(1);
-        return true;
     }
+    bool atEnd() const { return m_at == m_buffer.size() && m_file.atEnd(); }
 
     static bool decode(QByteArrayView bytes, QString& text)
     {
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        text = decoder(bytes);
-        return !decoder.hasError();
+        if (!bytes.isValidUtf8())
+            return false;
+        text = QString::fromUtf8(bytes);
+        return true;
     }
 
     bool readTotal(QStringView name, QStringView value)
@@ -463,6 +487,8 @@ private:
 
     QString cutShort() const
     {
+        if (m_tooLong)
+            return QStringLiteral("'%1' is damaged at line %2").arg(m_path).arg(m_lineNumber + 1);
         return QStringLiteral("'%1' is cut short: it was not written whole").arg(m_path);
     }
     QString damaged() const
@@ -475,7 +501,11 @@ private:
     QString m_path;
     QFile m_file;
     PartHeader m_header;
-    QByteArray m_line;
+    QByteArray m_buffer;
+    qsizetype m_at = 0;
+    bool m_fileEnded = false;
+    bool m_tooLong = false;
+    QByteArrayView m_line;
     qint64 m_lineNumber = 0;
     qint64 m_wordsRead = 0;
     QString m_word;
