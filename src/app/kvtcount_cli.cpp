@@ -212,7 +212,11 @@ int mergeParts(const CliOptions& options)
         return false;
     };
     if (options.map) {
-        if (outputIsPart())
+        // The part to write is checked as an output file is.
+        Settings checked = settings;
+        checked.OutputFile = options.output;
+        checked.DisableOutputToFile = false;
+        if (!CheckBeforeCounting(checked, prompter) || outputIsPart())
             return Refused;
         try {
             if (const QString error = merge.writePart(options.output); !error.isEmpty())

@@ -343,6 +343,17 @@ TEST_F(CliMapMerge, PartsThatCannotBeAddedAreRefused)
         EXPECT_TRUE(ReadBytes(b) == good);
     }
 
+    // A part goes where an output file may go.
+    for (const QStringList& mode :
+         {QStringList{QStringLiteral("--merge"), a}, QStringList{path(QStringLiteral("a.txt"))}}) {
+        const Result r = runCli(QStringList{QStringLiteral("--map"), QStringLiteral("-o"),
+                                            path(QStringLiteral("no/such/folder/x.part"))} +
+                                    mode,
+                                dir.path());
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains("Output folder does not exist.")) << r.err.toStdString();
+    }
+
     // --map needs the file to write to; --merge needs parts.
     EXPECT_EQ(runCli({QStringLiteral("--map"), path(QStringLiteral("a.txt"))}, dir.path()).exitCode,
               2);
