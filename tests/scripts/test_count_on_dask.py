@@ -24,14 +24,14 @@ cli = None
 cluster_address = None
 
 
-def run(command, cwd):
+def run(command, cwd, standard_input=b''):
     """Runs a command in a session of its own, killed whole (workers too) when it hangs:
     (stdout, stderr, exit status)."""
-    process = subprocess.Popen(command, cwd=cwd, stdin=subprocess.DEVNULL,
+    process = subprocess.Popen(command, cwd=cwd, stdin=subprocess.PIPE,
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                start_new_session=True)
     try:
-        out, err = process.communicate(timeout=RUN_TIMEOUT)
+        out, err = process.communicate(standard_input, timeout=RUN_TIMEOUT)
     except subprocess.TimeoutExpired:
         os.killpg(process.pid, signal.SIGKILL)
         out, err = process.communicate()
@@ -46,7 +46,7 @@ class CountOnDask(unittest.TestCase):
         self.addCleanup(work.cleanup)
         self.work = work.name
 
-    def compare(self, options, inputs, output=None, cluster=None):
+    def compare(self, options, inputs, output=None, cluster=None, standard_input=b''):
         """The driver's run against one local run: stdout, status and the output file."""
         results = []
         for name, command in (('local', [cli]),
@@ -55,7 +55,7 @@ class CountOnDask(unittest.TestCase):
                                                                   cluster_address]))):
             written = os.path.join(self.work, name + '.out') if output else None
             out, err, status = run(command + options + (['-o', written] if written else [])
-                                   + inputs, cwd=ROOT)
+                                   + inputs, cwd=ROOT, standard_input=standard_input)
             data = None
             if written and os.path.exists(written):
                 with open(written, 'rb') as file:
@@ -81,10 +81,18 @@ class CountOnDask(unittest.TestCase):
             # Files named one by one, a folder among them.
             ([], ['tests/fixtures/id_pr01.html', 'tests/fixtures/encodings',
                   'tests/fixtures/orchard.php'], False),
+            # One file to a worker, one of them unreadable: skipped as in one run (status 4).
+            ([], ['tests/fixtures/documents/encrypted.pdf', 'tests/fixtures/orchard.php',
+                  'tests/fixtures/id_pr01.html'], True),
         ]
         for options, inputs, output in cases:
             with self.subTest(options=options, inputs=inputs, output=output):
                 self.compare(options, inputs, output)
+
+    def test_standard_input_among_the_inputs(self):
+        with open(os.path.join(FIXTURES, 'pt_apa_cp1252.txt'), 'rb') as file:
+            text = file.read()
+        self.compare([], ['tests/fixtures/encodings', '-'], standard_input=text)
 
     def test_cluster_started_by_the_driver(self):
         self.compare(['--percent'], ['tests/fixtures'], False, cluster=['--workers', '3'])
