@@ -79,6 +79,13 @@ QString CliUsage()
                           "skipped, and that\n"
                           "                      no word is left to list when the output file "
                           "is not written\n"
+                          "  --map               write the partial counts of the inputs to the -o "
+                          "file (a part)\n"
+                          "                      in place of a listing (docs/partial-counts.md)\n"
+                          "  --merge             the inputs are parts: add them up and list them "
+                          "as one run\n"
+                          "                      over all their inputs would (with --map: write "
+                          "one part)\n"
                           "  -h, --help          show this help\n"
                           "  --version           show the program's version\n"
                           "\n"
@@ -207,14 +214,22 @@ QString ParseCliArguments(const QStringList& arguments, CliOptions& options)
                     .arg(v);
         } else if (arg == QLatin1String("-q") || arg == QLatin1String("--quiet")) {
             options.quiet = true;
+        } else if (arg == QLatin1String("--map")) {
+            options.map = true;
+        } else if (arg == QLatin1String("--merge")) {
+            options.merge = true;
         } else {
             return QStringLiteral("unknown option '%1'").arg(arg);
         }
         if (hasInline && (arg == QLatin1String("--percent") || arg == QLatin1String("--commas") ||
-                          arg == QLatin1String("--quiet")))
+                          arg == QLatin1String("--quiet") || arg == QLatin1String("--map") ||
+                          arg == QLatin1String("--merge")))
             return QStringLiteral("option %1 takes no value").arg(arg);
     }
     if (options.inputs.isEmpty())
-        return QStringLiteral("no input file given");
+        return options.merge ? QStringLiteral("no part given to --merge")
+                             : QStringLiteral("no input file given");
+    if (options.map && options.output.isEmpty())
+        return QStringLiteral("--map needs -o PART, the file to write the partial counts to");
     return QString();
 }

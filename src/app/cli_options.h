@@ -23,6 +23,11 @@ struct CliOptions {
     std::optional<ExportFormat> exportFormat;
     // --top N: only the first N words of the list; 0 lists them all.
     qint32 top = 0;
+    // --map: the partial counts of the inputs go to the -o file (a part) in place of a listing.
+    bool map = false;
+    // --merge: the inputs are parts, added up and listed as one count of all their inputs
+    // would be (with --map: written as one part).
+    bool merge = false;
 };
 
 // Parses the arguments (without the program name). Returns "" on success, else the error text,

@@ -15,30 +15,37 @@ bool isInformation(const QString& title)
     return titles.contains(title);
 }
 
-} // namespace
-
-bool ConsolePrompter::printed(const Message& message) const
+// Printed under -q too: a message with an OK button only that is no note or information, that
+// is an error or a refusal. A question is answered here, whatever it asks; what ends the work is
+// told after it.
+bool shownWhenQuiet(const Message& message)
 {
-    if (!m_quiet)
-        return true;
-    // A question is answered here, whatever it asks; what ends the work is told after it.
     return message.buttons == Buttons::Ok && !message.notice && !isInformation(message.title);
 }
 
-void ConsolePrompter::print(const QString& title, const QString& prompt)
+} // namespace
+
+void PrintLine(const QString& line)
+{
+    std::fprintf(stderr, "%s\n", line.toUtf8().constData());
+    std::fflush(stderr);
+}
+
+void ConsolePrompter::show(const QString& title, const QString& prompt, bool whenQuiet)
 {
     QString text = prompt;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    const QByteArray line = (title.isEmpty() ? text : title + QLatin1String(": ") + text).toUtf8();
-    std::fprintf(stderr, "%s\n", line.constData());
-    std::fflush(stderr);
+    const QString line = title.isEmpty() ? text : title + QLatin1String(": ") + text;
+    if (transcript)
+        transcript(title, line, whenQuiet);
+    if (!m_quiet || whenQuiet)
+        PrintLine(line);
 }
 
 Answer ConsolePrompter::ask(const Message& message)
 {
-    if (printed(message))
-        print(message.title, message.prompt);
+    show(message.title, message.prompt, shownWhenQuiet(message));
     if (message.buttons == Buttons::Ok)
         return Answer::Ok;
     if (message.buttons == Buttons::OkCancel)
@@ -66,8 +73,7 @@ Answer ConsolePrompter::ask(const Message& message)
 std::optional<QString> ConsolePrompter::input(const InputRequest& request)
 {
     // The overwrite question offers the path; keeping it overwrites the file.
-    if (!m_quiet)
-        print(request.title, request.prompt);
+    show(request.title, request.prompt, false);
     return request.defaultText;
 }
 
@@ -80,6 +86,5 @@ std::optional<QString> ConsolePrompter::chooseFile(const FileRequest& request)
 void ConsolePrompter::popUp(const QString& text, int, int, int, int, int)
 {
     // A note that closes by itself never reports a refusal.
-    if (!m_quiet)
-        print(QString(), text);
+    show(QString(), text, false);
 }

@@ -5,6 +5,8 @@
 
 #include <QTextStream>
 
+#include <functional>
+
 // Answers the program's questions without asking anybody: every message goes to standard error
 // as "title: prompt", and each question takes the answer that lets the work go on (decode as
 // detected or as --encoding says, go on with a large file, overwrite the output file).
@@ -22,10 +24,17 @@ public:
     std::optional<QString> chooseFile(const FileRequest& request) override;
     void popUp(const QString& text, int, int, int, int, int) override;
 
+    // Told of every message as it is printed, or would be without -q: its title, its line as
+    // printed (without the last line end), and whether -q prints it too. A part of partial
+    // counts keeps them for the listing.
+    std::function<void(const QString& title, const QString& line, bool shownWhenQuiet)> transcript;
+
 private:
-    void print(const QString& title, const QString& prompt);
-    bool printed(const Message& message) const;
+    void show(const QString& title, const QString& prompt, bool shownWhenQuiet);
 
     CliOptions::Encoding m_encoding;
     bool m_quiet;
 };
+
+// Prints a line of the program's messages, and its line end, on standard error.
+void PrintLine(const QString& line);

@@ -7,10 +7,12 @@
 #include "input/input_list.h"
 #include "results/listing.h"
 #include "results/output_file.h"
+#include "results/partial_counts.h"
 #include "results/run_error_report.h"
 #include "results/run_summary.h"
 #include "results/word_list_export.h"
 #include "run/counting_run.h"
+#include "run/file_counting_loop.h"
 #include "settings/settings_file.h"
 #include "support/files.h"
 #include "support/program_text.h"
@@ -24,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -49,20 +52,10 @@ int usageError(const QString& error)
     return Usage;
 }
 
-int run(const CliOptions& options)
+// The settings file and the --set changes of the command line, in order; a status when the
+// settings file cannot be used.
+std::optional<int> applySettingsOptions(const CliOptions& options, Settings& settings)
 {
-    Settings settings;
-    WordLists lists;
-    TextHost host;
-    ConsolePrompter prompter(options.encoding, options.quiet);
-
-    // The texts of messages and captions; without them messages lose their numbered titles but
-    // counting works the same.
-    const QString programFolder = ProgramFolder();
-    LoadProgramText(prompter, programFolder, QStringLiteral("kvt.dat"));
-    lists.commonWordsFile = ProgramFilePath(programFolder, CommonWordsFileNames().at(0));
-    settings.CommonWordsFile = lists.commonWordsFile;
-
     if (!options.settingsFile.isEmpty()) {
         if (!QFile::exists(options.settingsFile))
             return usageError(
@@ -74,70 +67,16 @@ int run(const CliOptions& options)
     }
     for (const auto& [name, value] : options.sets)
         SetFieldByName(settings, name, value);
-    if (!options.commonWordsFile.isEmpty()) {
-        settings.CommonWordsFile = options.commonWordsFile;
-        settings.IgnoreCommonWords = 1;
-    }
-    if (settings.IgnoreCommonWords && TrimSpaces(settings.CommonWordsFile).isEmpty()) {
-        prompter.ask(NoCommonWordsFileMessage());
-        return Refused;
-    }
-    if (settings.IgnoreCommonWords) {
-        // Only spaces are trimmed: the letter case of a path names the file.
-        lists.commonWordsFile = TrimSpaces(settings.CommonWordsFile).toString();
-        const CommonWordsReading reading =
-            readCommonWordsFile(lists.commonWordsFile, settings, prompter);
-        if (reading.outcome == CommonWordsReading::NotFound) {
-            // The window shows the path in its settings; here it goes with the message.
-            Message notFound = CommonWordsFileNotFoundMessage();
-            notFound.prompt += QStringLiteral("\r\n") + lists.commonWordsFile;
-            prompter.ask(notFound);
-        }
-        if (reading.outcome != CommonWordsReading::Read)
-            return Refused;
-        lists.commonWords = reading.words;
-        lists.commonWordsLoaded = true;
-        prompter.tell(commonWordsLoadedText(reading.words.size(), lists.commonWordsFile),
-                      Icon::Information, QStringLiteral("Common words loaded"));
-    }
-    settings.WordsToIgnore = normalizeWordsToIgnore(settings.WordsToIgnore);
-    lists.wordsToIgnore = wordsToIgnoreList(settings.WordsToIgnore);
-    // Words to ignore that no word can match are refused, as the Count button refuses them.
-    if (const std::optional<Message> problem =
-            wordsToIgnoreCharacterProblem(settings.WordsToIgnore, settings)) {
-        prompter.ask(*problem);
-        return Refused;
-    }
+    return std::nullopt;
+}
 
-    // One file is counted as the window counts it; several inputs, a folder or standard input
-    // go into one list.
-    const QStringList& given = options.inputs;
-    const bool severalInputs = given.size() > 1 || QFileInfo(given.first()).isDir();
-    QStringList inputs;
-    if (severalInputs || given.first() == standardInputName()) {
-        inputs = expandInputs(given);
-        if (inputs.isEmpty()) {
-            printErr(
-                QStringLiteral("kvtcount-cli: no file to count in '%1'\n").arg(given.join(u' ')));
-            return Refused;
-        }
-    } else {
-        settings.InputFile = given.first();
-    }
-    settings.OutputFile = options.output;
-    settings.DisableOutputToFile = false;
-    settings.UTF8 = options.encoding == CliOptions::Encoding::Utf8;
-    settings.SuppressWords = true;
-    host.setSuppressWords(true);
-    if (!CheckBeforeCounting(settings, prompter))
-        return Refused;
-
-    CountingSession session;
-    CountingRun run(settings, lists, session, host, prompter);
-    run.inputs = inputs;
-    run.encodingChosen = options.encoding != CliOptions::Encoding::Auto;
-    if (!countWords(run))
-        return Refused;
+// Prints the counters of a closed count and lists its words as the options ask: to standard
+// output or to the -o file, in a layout or a list for programs. The exit status.
+int listCounts(const CliOptions& options, CountingRun& run, bool severalInputs)
+{
+    Settings& settings = run.settings;
+    RunHost& host = run.host;
+    Prompter& prompter = run.prompter;
     try {
         if (!options.quiet) {
             const CounterTexts counters = FormatCounters(run.summary);
@@ -207,6 +146,231 @@ int run(const CliOptions& options)
         return Refused;
     }
     return run.inputsSkipped > 0 ? InputSkipped : Success;
+}
+
+QString encodingName(CliOptions::Encoding encoding)
+{
+    switch (encoding) {
+    case CliOptions::Encoding::Ansi:
+        return QStringLiteral("ansi");
+    case CliOptions::Encoding::Utf8:
+        return QStringLiteral("utf8");
+    case CliOptions::Encoding::Auto:
+        break;
+    }
+    return QStringLiteral("auto");
+}
+
+// --map: the run's counts go to the -o file as a part. The exit status.
+int writePart(CountingRun& run, PartHeader header, const QString& path)
+{
+    header.occurrences = run.count.totalOccurrences;
+    header.inputs = run.count.inputCount;
+    // A single input counted alone has no counters of inputs.
+    header.inputsCounted = run.inputs.isEmpty() ? 1 : run.inputsCounted;
+    header.inputsSkipped = run.inputsSkipped;
+    try {
+        WritePartFile(path, header, run.count.table);
+    } catch (const RunError& e) {
+        printErr(QStringLiteral("kvtcount-cli: %1\n").arg(e.description));
+        return OutputNotWritten;
+    }
+    return run.inputsSkipped > 0 ? InputSkipped : Success;
+}
+
+// --merge: the parts added up, and listed (or written as one part with --map) as one run over
+// all their inputs would list them. The exit status.
+int mergeParts(const CliOptions& options)
+{
+    Settings settings;
+    WordLists lists;
+    TextHost host;
+    ConsolePrompter prompter(options.encoding, options.quiet);
+    LoadProgramText(prompter, ProgramFolder(), QStringLiteral("kvt.dat"));
+    if (const std::optional<int> status = applySettingsOptions(options, settings))
+        return *status;
+
+    MergedParts merged;
+    try {
+        const QString error = MergeParts(options.inputs, merged);
+        if (!error.isEmpty()) {
+            printErr(QStringLiteral("kvtcount-cli: %1\n").arg(error));
+            return Refused;
+        }
+    } catch (const RunError& e) {
+        printErr(QStringLiteral("kvtcount-cli: %1\n").arg(e.description));
+        return Refused;
+    }
+    PartHeader& header = merged.header;
+    // The words were counted under the parts' word settings; the listing's come from here.
+    ApplyPartWordSettings(header.wordSettings, settings);
+    lists.wordsToIgnore = wordsToIgnoreList(settings.WordsToIgnore);
+    settings.UTF8 = PartEncoding(header.wordSettings) == QLatin1String("utf8");
+    const auto outputIsPart = [&] {
+        for (const QString& part : options.inputs) {
+            if (IsSameFile(part, options.output)) {
+                prompter.ask(SameAsInputMessage());
+                return true;
+            }
+        }
+        return false;
+    };
+    if (options.map) {
+        if (outputIsPart())
+            return Refused;
+        try {
+            WritePartFile(options.output, header, merged.words);
+        } catch (const RunError& e) {
+            printErr(QStringLiteral("kvtcount-cli: %1\n").arg(e.description));
+            return OutputNotWritten;
+        }
+        return header.inputsSkipped > 0 ? InputSkipped : Success;
+    }
+
+    const auto replay = [&](PartNote::Phase phase) {
+        for (const PartNote& note : header.notes) {
+            if (note.phase == phase && (!options.quiet || note.shownWhenQuiet))
+                PrintLine(note.text);
+        }
+    };
+    replay(PartNote::Phase::Setup);
+    settings.OutputFile = options.output;
+    settings.DisableOutputToFile = false;
+    settings.SuppressWords = true;
+    host.setSuppressWords(true);
+    if (!CheckBeforeCounting(settings, prompter))
+        return Refused;
+    if (!options.output.isEmpty() && outputIsPart())
+        return Refused;
+    // A run over several inputs asks about their size before reading them, one input after
+    // reading its head.
+    const bool large = options.output.isEmpty() && header.inputBytes > kLargeInputBytes;
+    if (large && header.several)
+        prompter.ask(LargeInputMessage());
+    replay(PartNote::Phase::Input);
+    if (large && !header.several)
+        prompter.ask(LargeInputMessage());
+
+    CountingSession session;
+    CountingRun run(settings, lists, session, host, prompter);
+    run.inputsCounted = qint32(qMin<qint64>(header.inputsCounted, INT32_MAX));
+    run.inputsSkipped = qint32(qMin<qint64>(header.inputsSkipped, INT32_MAX));
+    try {
+        FillCountFromParts(merged, run.count,
+                           InclusionRulesOf(settings, settings.ThresholdFrequency));
+    } catch (const RunError& e) {
+        ReportRunError(run.errorReport(), e, RunActivity::Counting);
+        return Refused;
+    }
+    run.summary = summarizeRun(run.count, settings, lists.wordsToIgnore, host);
+    return listCounts(options, run, header.several);
+}
+
+int run(const CliOptions& options)
+{
+    if (options.merge)
+        return mergeParts(options);
+    Settings settings;
+    WordLists lists;
+    TextHost host;
+    ConsolePrompter prompter(options.encoding, options.quiet);
+    // A part keeps what the run prints before the listing, for the listing of the parts.
+    PartHeader partHeader;
+    PartNote::Phase phase = PartNote::Phase::Setup;
+    if (options.map) {
+        prompter.transcript = [&](const QString& title, const QString& line, bool shownWhenQuiet) {
+            const bool oncePerRun = title == QLatin1String("This is a Mac-style text file");
+            partHeader.notes.append({phase, line, shownWhenQuiet, oncePerRun});
+        };
+    }
+
+    // The texts of messages and captions; without them messages lose their numbered titles but
+    // counting works the same.
+    const QString programFolder = ProgramFolder();
+    LoadProgramText(prompter, programFolder, QStringLiteral("kvt.dat"));
+    lists.commonWordsFile = ProgramFilePath(programFolder, CommonWordsFileNames().at(0));
+    settings.CommonWordsFile = lists.commonWordsFile;
+
+    if (const std::optional<int> status = applySettingsOptions(options, settings))
+        return *status;
+    if (!options.commonWordsFile.isEmpty()) {
+        settings.CommonWordsFile = options.commonWordsFile;
+        settings.IgnoreCommonWords = 1;
+    }
+    if (settings.IgnoreCommonWords && TrimSpaces(settings.CommonWordsFile).isEmpty()) {
+        prompter.ask(NoCommonWordsFileMessage());
+        return Refused;
+    }
+    if (settings.IgnoreCommonWords) {
+        // Only spaces are trimmed: the letter case of a path names the file.
+        lists.commonWordsFile = TrimSpaces(settings.CommonWordsFile).toString();
+        const CommonWordsReading reading =
+            readCommonWordsFile(lists.commonWordsFile, settings, prompter);
+        if (reading.outcome == CommonWordsReading::NotFound) {
+            // The window shows the path in its settings; here it goes with the message.
+            Message notFound = CommonWordsFileNotFoundMessage();
+            notFound.prompt += QStringLiteral("\r\n") + lists.commonWordsFile;
+            prompter.ask(notFound);
+        }
+        if (reading.outcome != CommonWordsReading::Read)
+            return Refused;
+        lists.commonWords = reading.words;
+        lists.commonWordsLoaded = true;
+        prompter.tell(commonWordsLoadedText(reading.words.size(), lists.commonWordsFile),
+                      Icon::Information, QStringLiteral("Common words loaded"));
+    }
+    settings.WordsToIgnore = normalizeWordsToIgnore(settings.WordsToIgnore);
+    lists.wordsToIgnore = wordsToIgnoreList(settings.WordsToIgnore);
+    // Words to ignore that no word can match are refused, as the Count button refuses them.
+    if (const std::optional<Message> problem =
+            wordsToIgnoreCharacterProblem(settings.WordsToIgnore, settings)) {
+        prompter.ask(*problem);
+        return Refused;
+    }
+
+    // One file is counted as the window counts it; several inputs, a folder or standard input
+    // go into one list.
+    const QStringList& given = options.inputs;
+    const bool severalInputs = given.size() > 1 || QFileInfo(given.first()).isDir();
+    QStringList inputs;
+    if (severalInputs || given.first() == standardInputName()) {
+        inputs = expandInputs(given);
+        if (inputs.isEmpty()) {
+            printErr(
+                QStringLiteral("kvtcount-cli: no file to count in '%1'\n").arg(given.join(u' ')));
+            return Refused;
+        }
+    } else {
+        settings.InputFile = given.first();
+    }
+    settings.OutputFile = options.output;
+    settings.DisableOutputToFile = false;
+    settings.UTF8 = options.encoding == CliOptions::Encoding::Utf8;
+    settings.SuppressWords = true;
+    host.setSuppressWords(true);
+    if (!CheckBeforeCounting(settings, prompter))
+        return Refused;
+
+    if (options.map) {
+        phase = PartNote::Phase::Input;
+        partHeader.wordSettings = PartWordSettings(settings, lists, encodingName(options.encoding));
+        partHeader.arguments = given.size();
+        partHeader.several = severalInputs;
+        for (const QString& input : inputs.isEmpty() ? given : inputs) {
+            if (input != standardInputName())
+                partHeader.inputBytes += QFileInfo(input).size();
+        }
+    }
+
+    CountingSession session;
+    CountingRun run(settings, lists, session, host, prompter);
+    run.inputs = inputs;
+    run.encodingChosen = options.encoding != CliOptions::Encoding::Auto;
+    if (!countWords(run))
+        return Refused;
+    if (options.map)
+        return writePart(run, partHeader, options.output);
+    return listCounts(options, run, severalInputs);
 }
 
 } // namespace

@@ -41,7 +41,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kProcessing = QStringLiteral("Now processing input file ...");
-constexpr qint64 kLargeInputFile = 204800;
 constexpr qint64 kProgressBarFileSize = 10240;
 
 void setOutput(CountingRun& run, const QString& text)
@@ -466,15 +465,11 @@ bool prepareStandardInput(CountingRun& run, PreparedInput& prepared)
 // chosen is an input.
 bool settleLargeInput(CountingRun& run, qint64 inputSize, const QStringList& inputs)
 {
-    if (!run.settings.OutputFile.isEmpty() || inputSize <= kLargeInputFile)
+    if (!run.settings.OutputFile.isEmpty() || inputSize <= kLargeInputBytes)
         return true;
     RunHost& host = run.host;
     host.elapsedTimePaused(true);
-    const Answer a = run.prompter.ask(Message{
-        QStringLiteral("The input file is quite large.  It is advisable to specify an output "
-                       "file before continuing, in case the text window will not hold the "
-                       "result. Do you wish to specify an output file?"),
-        Buttons::YesNoCancel, Icon::None, QStringLiteral("Large input file"), std::nullopt});
+    const Answer a = run.prompter.ask(LargeInputMessage());
     if (a == Answer::Cancel)
         return false;
     if (a == Answer::Yes) {
@@ -557,6 +552,14 @@ QString identityPath(const QString& input)
 }
 
 } // namespace
+
+Message LargeInputMessage()
+{
+    return {QStringLiteral("The input file is quite large.  It is advisable to specify an output "
+                           "file before continuing, in case the text window will not hold the "
+                           "result. Do you wish to specify an output file?"),
+            Buttons::YesNoCancel, Icon::None, QStringLiteral("Large input file"), std::nullopt};
+}
 
 bool countFile(CountingRun& run)
 {

@@ -1,6 +1,13 @@
 #pragma once
 
+#include "support/prompter.h"
+
 class CountingRun;
+
+// Inputs larger than this together make a run without an output file ask first.
+inline constexpr qint64 kLargeInputBytes = 204800;
+// That question.
+Message LargeInputMessage();
 
 // The reading phase of a run on an input file: checks the paths, settles the encoding with the
 // user, turns a docx document into text, and feeds the file line by line to word extraction.
