@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """scripts/count-on-dask on a cluster of 3 worker processes on the loopback address lists the
-fixtures exactly as one local kvtcount-cli run over them does: standard output, exit status and
-output file, byte for byte; a task's refusal ends the run with its message and status.
+fixtures exactly as one local kvtcount-cli run over them does: standard output, standard error,
+exit status and output file, byte for byte; a task's refusal ends the run with its message and status.
 
 Usage: test_count_on_dask.py KVTCOUNT_CLI   (exit status 77: skipped, the reason on stderr)
 """
@@ -40,19 +40,23 @@ def run(command, cwd, standard_input=b''):
 
 
 class CountOnDask(unittest.TestCase):
+    maxDiff = None
 
     def setUp(self):
         work = tempfile.TemporaryDirectory(prefix='kvtcount-dask-test-')
         self.addCleanup(work.cleanup)
         self.work = work.name
 
-    def compare(self, options, inputs, output=None, cluster=None, standard_input=b''):
-        """The driver's run against one local run: stdout, status and the output file."""
+    def compare(self, options, inputs, output=None, cluster=None, standard_input=b'',
+                driver_options=()):
+        """The driver's run (with its own options too) against one local run: stdout, stderr,
+        status and the output file."""
         results = []
         for name, command in (('local', [cli]),
                               ('dask', [DRIVER, '--cli', cli] + (cluster or
                                                                  ['--scheduler',
-                                                                  cluster_address]))):
+                                                                  cluster_address])
+                               + list(driver_options))):
             written = os.path.join(self.work, name + '.out') if output else None
             out, err, status = run(command + options + (['-o', written] if written else [])
                                    + inputs, cwd=ROOT, standard_input=standard_input)
@@ -61,9 +65,11 @@ class CountOnDask(unittest.TestCase):
                 with open(written, 'rb') as file:
                     data = file.read()
             results.append((out, status, data, err))
-        (local_out, local_status, local_file, _), (out, status, data, err) = results
+        (local_out, local_status, local_file, local_err), (out, status, data, err) = results
         self.assertEqual(status, local_status, err)
         self.assertEqual(out, local_out, err)
+        # The counters and the messages of the reading, in the order one run gives them.
+        self.assertEqual(err, local_err)
         self.assertEqual(data, local_file, err)
         if output:
             self.assertTrue(data, 'no output file written')
@@ -73,21 +79,25 @@ class CountOnDask(unittest.TestCase):
 
     def test_same_listing_as_one_local_run(self):
         cases = [
-            # (options, inputs, with -o)
-            ([], ['tests/fixtures'], False),
-            ([], ['tests/fixtures'], True),
-            (['--order', 'alphabetical'], ['tests/fixtures'], False),
-            (['--format', 'tsv', '--set', 'CaseSignificant=1'], ['tests/fixtures'], True),
+            # (options, inputs, with -o, the driver's options)
+            ([], ['tests/fixtures'], False, []),
+            ([], ['tests/fixtures'], True, []),
+            (['--order', 'alphabetical'], ['tests/fixtures'], False, []),
+            (['--format', 'tsv', '--set', 'CaseSignificant=1'], ['tests/fixtures'], True, []),
             # Files named one by one, a folder among them.
             ([], ['tests/fixtures/id_pr01.html', 'tests/fixtures/encodings',
-                  'tests/fixtures/orchard.php'], False),
-            # One file to a worker, one of them unreadable: skipped as in one run (status 4).
-            ([], ['tests/fixtures/documents/encrypted.pdf', 'tests/fixtures/orchard.php',
-                  'tests/fixtures/id_pr01.html'], True),
+                  'tests/fixtures/orchard.php'], False, []),
+            # 20 parts, merged in a tree on the workers (20, 5, then 2 parts listed here).
+            (['--top', '40'], ['tests/fixtures'], True, ['--tasks', '20']),
+            # One file to a worker (the largest alone), that one unreadable: skipped as in one
+            # run (status 4), not a refusal of the run.
+            ([], ['tests/fixtures/orchard.php', 'tests/fixtures/documents/encrypted.pdf',
+                  'tests/fixtures/orchard_cdata.xml'], True, []),
         ]
-        for options, inputs, output in cases:
-            with self.subTest(options=options, inputs=inputs, output=output):
-                self.compare(options, inputs, output)
+        for options, inputs, output, driver_options in cases:
+            with self.subTest(options=options, inputs=inputs, output=output,
+                              driver_options=driver_options):
+                self.compare(options, inputs, output, driver_options=driver_options)
 
     def test_standard_input_among_the_inputs(self):
         with open(os.path.join(FIXTURES, 'pt_apa_cp1252.txt'), 'rb') as file:
@@ -144,8 +154,10 @@ def main():
     if b'--merge' not in usage:
         print('skipped: this kvtcount-cli has no --map and --merge', file=sys.stderr)
         sys.exit(SKIPPED)
+    # Every server of the cluster, the web ones too, on the loopback address only.
     with LocalCluster(n_workers=3, threads_per_worker=1, processes=True, host='127.0.0.1',
-                      dashboard_address=None, silence_logs=logging.ERROR) as cluster:
+                      dashboard_address='127.0.0.1:0', worker_dashboard_address='127.0.0.1:0',
+                      silence_logs=logging.ERROR) as cluster:
         cluster_address = cluster.scheduler_address
         result = unittest.main(argv=sys.argv[:1], exit=False, verbosity=2).result
     sys.exit(0 if result.wasSuccessful() else 1)
