@@ -39,18 +39,20 @@ timed() {
     awk -v a="$t0" -v b="$EPOCHREALTIME" 'BEGIN {printf "%.3f\n", b - a}'
 }
 
-: >"$work/local" && : >"$work/dask" && : >"$work/fixed"
+: >"$work/local" && : >"$work/dask" && : >"$work/fixed" && : >"$work/import"
 for _ in $(seq 1 "$runs"); do
     timed "${local_run[@]}" -q -o "$work/local.txt" "$work/in" >>"$work/local"
     timed "${dask_run[@]}" -q -o "$work/dask.txt" "$work/in" >>"$work/dask"
     timed "${dask_run[@]}" -q -o "$work/tiny-out.txt" "$work/tiny.txt" >>"$work/fixed"
+    timed /usr/bin/python3 -c 'import distributed' >>"$work/import"
 done
 cmp "$work/local.txt" "$work/dask.txt" || { echo "the two listings differ" >&2; exit 1; }
 
-# The parts: one per worker over a quarter of the files, as the driver shares them out, then
-# a merge of the four into one part and the listing of that part.
+# The parts: one per worker over a quarter of the files, as the driver shares them out (runs
+# of consecutive files in name order: one kind each), then a merge of the four into one part
+# and the listing of that part, each alone.
 for kind in kjv multi pages zipf; do
-    timed "$cli" --map -q -o "$work/$kind.part" "$work/in/$kind-"* >>"$work/maps"
+    echo "$kind $(timed "$cli" --map -q -o "$work/$kind.part" "$work/in/$kind-"*)" >>"$work/maps"
 done
 timed "$cli" --merge --map -q -o "$work/all.part" "$work"/*.part >"$work/merge"
 timed "$cli" --merge -q -o "$work/merged.txt" "$work/all.part" >"$work/list"
@@ -59,7 +61,8 @@ cmp "$work/local.txt" "$work/merged.txt" || { echo "the merged listing differs" 
 size=$(du -cm "$work"/in/* | tail -1 | cut -f1)
 awk -v size="$size" -v runs="$runs" -v threads="$threads" \
     -v l="$(median <"$work/local")" -v d="$(median <"$work/dask")" \
-    -v f="$(median <"$work/fixed")" -v m="$(median <"$work/maps")" \
+    -v f="$(median <"$work/fixed")" -v i="$(median <"$work/import")" \
+    -v maps="$(tr '\n' ' ' <"$work/maps")" \
     -v parts="$(du -cb "$work"/{kjv,multi,pages,zipf}.part | tail -1 | cut -f1)" \
     -v merged="$(stat -c %s "$work/all.part")" \
     -v mg="$(cat "$work/merge")" -v ls="$(cat "$work/list")" 'BEGIN {
@@ -68,7 +71,12 @@ awk -v size="$size" -v runs="$runs" -v threads="$threads" \
     printf "  kvtcount-cli %-36s %7.2f s\n", threads, l
     printf "  count-on-dask, 4 local workers      %7.2f s   ratio %.2f\n", d, d / l
     printf "  count-on-dask on one tiny file      %7.2f s   (start-up and shutdown)\n", f
-    printf "  one --map of a quarter, alone       %7.2f s\n", m
+    printf "    of which Python importing Dask    %7.2f s\n", i
+    n = split(maps, m, " ")
+    for (i = 2; i <= n; i += 2) { sum += m[i]; if (m[i] > most) most = m[i] }
+    printf "  --map of each quarter, alone:"
+    for (i = 1; i < n; i += 2) printf " %s %.2f s", m[i], m[i + 1]
+    printf "\n    (together %.2f s, the longest %.2f s)\n", sum, most
     printf "  the 4 parts: %.1f MB; merged: %.1f MB\n", parts / 1e6, merged / 1e6
     printf "  --merge --map of the 4 parts        %7.2f s\n", mg
     printf "  --merge listing of the merged part  %7.2f s\n", ls
