@@ -52,6 +52,119 @@ int usageError(const QString& error)
     return Usage;
 }
 
+std::optional<int> applySettingsOptions(const CliOptions& options, Settings& settings);
+int listCounts(const CliOptions& options, CountingRun& run, bool severalInputs);
+int writePart(CountingRun& run, PartHeader header, const QString& path);
+int mergeParts(const CliOptions& options);
+QString encodingName(CliOptions::Encoding encoding);
+
+int run(const CliOptions& options)
+{
+    if (options.merge)
+        return mergeParts(options);
+    Settings settings;
+    WordLists lists;
+    TextHost host;
+    ConsolePrompter prompter(options.encoding, options.quiet);
+    // A part keeps what the run prints before the listing, for the listing of the parts.
+    PartHeader partHeader;
+    PartNote::Phase phase = PartNote::Phase::Setup;
+    if (options.map) {
+        prompter.transcript = [&](const QString& title, const QString& line, bool shownWhenQuiet) {
+            const bool oncePerRun = title == QLatin1String("This is a Mac-style text file");
+            partHeader.notes.append({phase, line, shownWhenQuiet, oncePerRun});
+        };
+    }
+
+    // The texts of messages and captions; without them messages lose their numbered titles but
+    // counting works the same.
+    const QString programFolder = ProgramFolder();
+    LoadProgramText(prompter, programFolder, QStringLiteral("kvt.dat"));
+    lists.commonWordsFile = ProgramFilePath(programFolder, CommonWordsFileNames().at(0));
+    settings.CommonWordsFile = lists.commonWordsFile;
+
+    if (const std::optional<int> status = applySettingsOptions(options, settings))
+        return *status;
+    if (!options.commonWordsFile.isEmpty()) {
+        settings.CommonWordsFile = options.commonWordsFile;
+        settings.IgnoreCommonWords = 1;
+    }
+    if (settings.IgnoreCommonWords && TrimSpaces(settings.CommonWordsFile).isEmpty()) {
+        prompter.ask(NoCommonWordsFileMessage());
+        return Refused;
+    }
+    if (settings.IgnoreCommonWords) {
+        // Only spaces are trimmed: the letter case of a path names the file.
+        lists.commonWordsFile = TrimSpaces(settings.CommonWordsFile).toString();
+        const CommonWordsReading reading =
+            readCommonWordsFile(lists.commonWordsFile, settings, prompter);
+        if (reading.outcome == CommonWordsReading::NotFound) {
+            // The window shows the path in its settings; here it goes with the message.
+            Message notFound = CommonWordsFileNotFoundMessage();
+            notFound.prompt += QStringLiteral("\r\n") + lists.commonWordsFile;
+            prompter.ask(notFound);
+        }
+        if (reading.outcome != CommonWordsReading::Read)
+            return Refused;
+        lists.commonWords = reading.words;
+        lists.commonWordsLoaded = true;
+        prompter.tell(commonWordsLoadedText(reading.words.size(), lists.commonWordsFile),
+                      Icon::Information, QStringLiteral("Common words loaded"));
+    }
+    settings.WordsToIgnore = normalizeWordsToIgnore(settings.WordsToIgnore);
+    lists.wordsToIgnore = wordsToIgnoreList(settings.WordsToIgnore);
+    // Words to ignore that no word can match are refused, as the Count button refuses them.
+    if (const std::optional<Message> problem =
+            wordsToIgnoreCharacterProblem(settings.WordsToIgnore, settings)) {
+        prompter.ask(*problem);
+        return Refused;
+    }
+
+    // One file is counted as the window counts it; several inputs, a folder or standard input
+    // go into one list.
+    const QStringList& given = options.inputs;
+    const bool severalInputs = given.size() > 1 || QFileInfo(given.first()).isDir();
+    QStringList inputs;
+    if (severalInputs || given.first() == standardInputName()) {
+        inputs = expandInputs(given);
+        if (inputs.isEmpty()) {
+            printErr(
+                QStringLiteral("kvtcount-cli: no file to count in '%1'\n").arg(given.join(u' ')));
+            return Refused;
+        }
+    } else {
+        settings.InputFile = given.first();
+    }
+    settings.OutputFile = options.output;
+    settings.DisableOutputToFile = false;
+    settings.UTF8 = options.encoding == CliOptions::Encoding::Utf8;
+    settings.SuppressWords = true;
+    host.setSuppressWords(true);
+    if (!CheckBeforeCounting(settings, prompter))
+        return Refused;
+
+    if (options.map) {
+        phase = PartNote::Phase::Input;
+        partHeader.wordSettings = PartWordSettings(settings, lists, encodingName(options.encoding));
+        partHeader.arguments = given.size();
+        partHeader.several = severalInputs;
+        for (const QString& input : inputs.isEmpty() ? given : inputs) {
+            if (input != standardInputName())
+                partHeader.inputBytes += QFileInfo(input).size();
+        }
+    }
+
+    CountingSession session;
+    CountingRun run(settings, lists, session, host, prompter);
+    run.inputs = inputs;
+    run.encodingChosen = options.encoding != CliOptions::Encoding::Auto;
+    if (!countWords(run))
+        return Refused;
+    if (options.map)
+        return writePart(run, partHeader, options.output);
+    return listCounts(options, run, severalInputs);
+}
+
 // The settings file and the --set changes of the command line, in order; a status when the
 // settings file cannot be used.
 std::optional<int> applySettingsOptions(const CliOptions& options, Settings& settings)
@@ -190,18 +303,14 @@ int mergeParts(const CliOptions& options)
     if (const std::optional<int> status = applySettingsOptions(options, settings))
         return *status;
 
-    MergedParts merged;
-    try {
-        const QString error = MergeParts(options.inputs, merged);
-        if (!error.isEmpty()) {
-            printErr(QStringLiteral("kvtcount-cli: %1\n").arg(error));
-            return Refused;
-        }
-    } catch (const RunError& e) {
-        printErr(QStringLiteral("kvtcount-cli: %1\n").arg(e.description));
+    PartsMerge merge;
+    const auto refuse = [](const QString& error) {
+        printErr(QStringLiteral("kvtcount-cli: %1\n").arg(error));
         return Refused;
-    }
-    PartHeader& header = merged.header;
+    };
+    if (const QString error = merge.open(options.inputs); !error.isEmpty())
+        return refuse(error);
+    const PartHeader& header = merge.header();
     // The words were counted under the parts' word settings; the listing's come from here.
     ApplyPartWordSettings(header.wordSettings, settings);
     lists.wordsToIgnore = wordsToIgnoreList(settings.WordsToIgnore);
@@ -216,17 +325,38 @@ int mergeParts(const CliOptions& options)
         return false;
     };
     if (options.map) {
-        if (outputIsPart())
+        // The part to write is checked as an output file is.
+        Settings checked = settings;
+        checked.OutputFile = options.output;
+        checked.DisableOutputToFile = false;
+        if (!CheckBeforeCounting(checked, prompter) || outputIsPart())
             return Refused;
         try {
-            WritePartFile(options.output, header, merged.words);
+            if (const QString error = merge.writePart(options.output); !error.isEmpty())
+                return refuse(error);
         } catch (const RunError& e) {
+            // A sum that overflows refuses the parts; a file that cannot be written is not
+            // written.
             printErr(QStringLiteral("kvtcount-cli: %1\n").arg(e.description));
-            return OutputNotWritten;
+            return e.number == ErrorNumber::Overflow ? Refused : OutputNotWritten;
         }
         return header.inputsSkipped > 0 ? InputSkipped : Success;
     }
 
+    // Added up before anything is printed: a part found damaged on the way refuses them all.
+    CountingSession session;
+    CountingRun run(settings, lists, session, host, prompter);
+    run.inputsCounted = qint32(qMin<qint64>(header.inputsCounted, INT32_MAX));
+    run.inputsSkipped = qint32(qMin<qint64>(header.inputsSkipped, INT32_MAX));
+    try {
+        const QString error =
+            merge.fillCount(run.count, InclusionRulesOf(settings, settings.ThresholdFrequency));
+        if (!error.isEmpty())
+            return refuse(error);
+    } catch (const RunError& e) {
+        ReportRunError(run.errorReport(), e, RunActivity::Counting);
+        return Refused;
+    }
     const auto replay = [&](PartNote::Phase phase) {
         for (const PartNote& note : header.notes) {
             if (note.phase == phase && (!options.quiet || note.shownWhenQuiet))
@@ -251,126 +381,8 @@ int mergeParts(const CliOptions& options)
     if (large && !header.several)
         prompter.ask(LargeInputMessage());
 
-    CountingSession session;
-    CountingRun run(settings, lists, session, host, prompter);
-    run.inputsCounted = qint32(qMin<qint64>(header.inputsCounted, INT32_MAX));
-    run.inputsSkipped = qint32(qMin<qint64>(header.inputsSkipped, INT32_MAX));
-    try {
-        FillCountFromParts(merged, run.count,
-                           InclusionRulesOf(settings, settings.ThresholdFrequency));
-    } catch (const RunError& e) {
-        ReportRunError(run.errorReport(), e, RunActivity::Counting);
-        return Refused;
-    }
     run.summary = summarizeRun(run.count, settings, lists.wordsToIgnore, host);
     return listCounts(options, run, header.several);
-}
-
-int run(const CliOptions& options)
-{
-    if (options.merge)
-        return mergeParts(options);
-    Settings settings;
-    WordLists lists;
-    TextHost host;
-    ConsolePrompter prompter(options.encoding, options.quiet);
-    // A part keeps what the run prints before the listing, for the listing of the parts.
-    PartHeader partHeader;
-    PartNote::Phase phase = PartNote::Phase::Setup;
-    if (options.map) {
-        prompter.transcript = [&](const QString& title, const QString& line, bool shownWhenQuiet) {
-            const bool oncePerRun = title == QLatin1String("This is a Mac-style text file");
-            partHeader.notes.append({phase, line, shownWhenQuiet, oncePerRun});
-        };
-    }
-
-    // The texts of messages and captions; without them messages lose their numbered titles but
-    // counting works the same.
-    const QString programFolder = ProgramFolder();
-    LoadProgramText(prompter, programFolder, QStringLiteral("kvt.dat"));
-    lists.commonWordsFile = ProgramFilePath(programFolder, CommonWordsFileNames().at(0));
-    settings.CommonWordsFile = lists.commonWordsFile;
-
-    if (const std::optional<int> status = applySettingsOptions(options, settings))
-        return *status;
-    if (!options.commonWordsFile.isEmpty()) {
-        settings.CommonWordsFile = options.commonWordsFile;
-        settings.IgnoreCommonWords = 1;
-    }
-    if (settings.IgnoreCommonWords && TrimSpaces(settings.CommonWordsFile).isEmpty()) {
-        prompter.ask(NoCommonWordsFileMessage());
-        return Refused;
-    }
-    if (settings.IgnoreCommonWords) {
-        // Only spaces are trimmed: the letter case of a path names the file.
-        lists.commonWordsFile = TrimSpaces(settings.CommonWordsFile).toString();
-        const CommonWordsReading reading =
-            readCommonWordsFile(lists.commonWordsFile, settings, prompter);
-        if (reading.outcome == CommonWordsReading::NotFound) {
-            // The window shows the path in its settings; here it goes with the message.
-            Message notFound = CommonWordsFileNotFoundMessage();
-            notFound.prompt += QStringLiteral("\r\n") + lists.commonWordsFile;
-            prompter.ask(notFound);
-        }
-        if (reading.outcome != CommonWordsReading::Read)
-            return Refused;
-        lists.commonWords = reading.words;
-        lists.commonWordsLoaded = true;
-        prompter.tell(commonWordsLoadedText(reading.words.size(), lists.commonWordsFile),
-                      Icon::Information, QStringLiteral("Common words loaded"));
-    }
-    settings.WordsToIgnore = normalizeWordsToIgnore(settings.WordsToIgnore);
-    lists.wordsToIgnore = wordsToIgnoreList(settings.WordsToIgnore);
-    // Words to ignore that no word can match are refused, as the Count button refuses them.
-    if (const std::optional<Message> problem =
-            wordsToIgnoreCharacterProblem(settings.WordsToIgnore, settings)) {
-        prompter.ask(*problem);
-        return Refused;
-    }
-
-    // One file is counted as the window counts it; several inputs, a folder or standard input
-    // go into one list.
-    const QStringList& given = options.inputs;
-    const bool severalInputs = given.size() > 1 || QFileInfo(given.first()).isDir();
-    QStringList inputs;
-    if (severalInputs || given.first() == standardInputName()) {
-        inputs = expandInputs(given);
-        if (inputs.isEmpty()) {
-            printErr(
-                QStringLiteral("kvtcount-cli: no file to count in '%1'\n").arg(given.join(u' ')));
-            return Refused;
-        }
-    } else {
-        settings.InputFile = given.first();
-    }
-    settings.OutputFile = options.output;
-    settings.DisableOutputToFile = false;
-    settings.UTF8 = options.encoding == CliOptions::Encoding::Utf8;
-    settings.SuppressWords = true;
-    host.setSuppressWords(true);
-    if (!CheckBeforeCounting(settings, prompter))
-        return Refused;
-
-    if (options.map) {
-        phase = PartNote::Phase::Input;
-        partHeader.wordSettings = PartWordSettings(settings, lists, encodingName(options.encoding));
-        partHeader.arguments = given.size();
-        partHeader.several = severalInputs;
-        for (const QString& input : inputs.isEmpty() ? given : inputs) {
-            if (input != standardInputName())
-                partHeader.inputBytes += QFileInfo(input).size();
-        }
-    }
-
-    CountingSession session;
-    CountingRun run(settings, lists, session, host, prompter);
-    run.inputs = inputs;
-    run.encodingChosen = options.encoding != CliOptions::Encoding::Auto;
-    if (!countWords(run))
-        return Refused;
-    if (options.map)
-        return writePart(run, partHeader, options.output);
-    return listCounts(options, run, severalInputs);
 }
 
 } // namespace

@@ -116,6 +116,8 @@ public:
     // For tests and benchmarks that set up a count by hand.
     void setFrequency(qint32 i, qint32 frequency) { m_frequencies[size_t(i)] = frequency; }
     void setNextByFrequency(qint32 i, qint32 next);
+    // For counts added up from parts: once an input has ended, how many inputs hold the word.
+    void setFiles(qint32 i, qint32 files) { m_files[size_t(i)] = files; }
 
     // Entries are added in steps of 500; the usable entries reserved so far.
     qint32 capacity() const { return m_capacity; }

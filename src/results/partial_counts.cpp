@@ -9,7 +9,6 @@
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <cerrno>
@@ -120,6 +119,8 @@ public:
         if (!m_file.open())
             raiseWriteError(m_path, errno);
     }
+    // Drops what was written: the earlier file of that name stays as it was.
+    void cancel() { m_file.cancel(); }
 
     void writeHeader(const PartHeader& header)
     {
@@ -147,7 +148,7 @@ public:
                          u'\t' + (note.oncePerRun ? QLatin1String("once") : QLatin1String("each")) +
                          u'\t' + escaped(note.text) + u'\n';
         }
-        m_pending += QStringLiteral("words\t") + QString::number(header.words) + u'\n';
+        m_pending += QStringLiteral("words\n");
     }
 
     void writeWord(QStringView word, qint32 count, qint32 files)
@@ -198,173 +199,12 @@ private:
     qint64 m_words = 0;
 };
 
-// Reads one part, line by line, checking each line.
-class PartReader {
-public:
-    explicit PartReader(const QString& path) : m_path(path), m_file(path) {}
-
-    // Opens the part and reads its header; "" or the refusal.
-    QString open()
-    {
-        if (!m_file.open(QIODevice::ReadOnly))
-            return QStringLiteral("cannot read '%1': %2").arg(m_path, m_file.errorString());
-        QByteArray line;
-        if (!readLine(line) || !line.startsWith(kMagic + '\t'))
-            return QStringLiteral("'%1' is not a partial-counts file").arg(m_path);
-        bool number = false;
-        const int version = line.mid(kMagic.size() + 1).toInt(&number);
-        if (!number)
-            return QStringLiteral("'%1' is not a partial-counts file").arg(m_path);
-        if (version != kPartialCountsVersion)
-            return QStringLiteral("'%1' is a partial-counts file of format version %2; this "
-                                  "program reads version %3")
-                .arg(m_path)
-                .arg(version)
-                .arg(kPartialCountsVersion);
-        while (true) {
-            if (!readLine(line))
-                return cutShort();
-            const QString text = decoded(line);
-            const QList<QStringView> fields = QStringView(text).split(u'\t');
-            const QStringView kind = fields.first();
-            QString value;
-            if (kind == u"setting" && fields.size() == 3 && unescaped(fields[2], value)) {
-                m_header.wordSettings.append({fields[1].toString(), value});
-            } else if (kind == u"total" && fields.size() == 3) {
-                if (!readTotal(fields[1], fields[2]))
-                    return damaged();
-            } else if (kind == u"note" && fields.size() == 5 && unescaped(fields[4], value)) {
-                PartNote note;
-                note.phase =
-                    fields[1] == u"setup" ? PartNote::Phase::Setup : PartNote::Phase::Input;
-                note.shownWhenQuiet = fields[2] == u"always";
-                note.oncePerRun = fields[3] == u"once";
-                note.text = value;
-                m_header.notes.append(note);
-            } else if (kind == u"words" && fields.size() == 2) {
-                m_header.words = fields[1].toLongLong(&number);
-                if (!number || m_header.words < 0)
-                    return damaged();
-                return QString();
-            } else {
-                return damaged();
-            }
-        }
-    }
-
-    const PartHeader& header() const { return m_header; }
-    const QString& path() const { return m_path; }
-
-    // The next word into word; false at the end line (then "" in error) or on a refusal.
-    bool next(PartWord& word, QString& error)
-    {
-        error.clear();
-        QByteArray line;
-        if (!readLine(line)) {
-            error = cutShort();
-            return false;
-        }
-        const QString text = decoded(line);
-        if (m_wordsRead == m_header.words) {
-            if (text != QStringLiteral("end\t") + QString::number(m_header.words))
-                error = damaged();
-            else if (!m_file.atEnd())
-                error = damaged();
-            return false;
-        }
-        const QList<QStringView> fields = QStringView(text).split(u'\t');
-        bool countRead = false;
-        bool filesRead = false;
-        if (fields.size() == 3) {
-            word.count = fields[1].toInt(&countRead);
-            word.files = fields[2].toInt(&filesRead);
-        }
-        if (!countRead || !filesRead || word.count < 1 || word.files < 0 || fields[0].isEmpty() ||
-            (m_wordsRead > 0 && QStringView(m_lastWord).compare(fields[0]) >= 0)) {
-            error = damaged();
-            return false;
-        }
-        word.word = fields[0].toString();
-        m_lastWord = word.word;
-        ++m_wordsRead;
-        return true;
-    }
-
-private:
-    // A whole line, without its LF; false at the end of the file or before a line cut short.
-    bool readLine(QByteArray& line)
-    {
-        line = m_file.readLine();
-        if (line.isEmpty())
-            return false;
-        ++m_lineNumber;
-        if (!line.endsWith('\n')) {
-            m_cutShort = true;
-            return false;
-        }
-        line.chop(1);
-        return true;
-    }
-
-    QString decoded(const QByteArray& line)
-    {
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString text = decoder(line);
-        if (decoder.hasError())
-            text = QStringLiteral("\x01"); // damaged: matches no line of the format
-        return text;
-    }
-
-    bool readTotal(QStringView name, QStringView value)
-    {
-        bool number = false;
-        const qint64 n = value.toLongLong(&number);
-        if (!number || n < 0)
-            return false;
-        if (name == u"Occurrences")
-            m_header.occurrences = n;
-        else if (name == u"Inputs")
-            m_header.inputs = n;
-        else if (name == u"InputsCounted")
-            m_header.inputsCounted = n;
-        else if (name == u"InputsSkipped")
-            m_header.inputsSkipped = n;
-        else if (name == u"Arguments")
-            m_header.arguments = n;
-        else if (name == u"Several")
-            m_header.several = n != 0;
-        else if (name == u"InputBytes")
-            m_header.inputBytes = n;
-        else
-            return false;
-        return true;
-    }
-
-    QString cutShort() const
-    {
-        return QStringLiteral("'%1' is cut short: it was not written whole").arg(m_path);
-    }
-    QString damaged() const
-    {
-        if (m_cutShort)
-            return cutShort();
-        return QStringLiteral("'%1' is damaged at line %2").arg(m_path).arg(m_lineNumber);
-    }
-
-    QString m_path;
-    QFile m_file;
-    PartHeader m_header;
-    qint64 m_lineNumber = 0;
-    qint64 m_wordsRead = 0;
-    QString m_lastWord;
-    bool m_cutShort = false;
-};
-
 // Where the word settings of two parts differ: "" when they agree.
-QString settingsDifference(const PartReader& first, const PartReader& other)
+QString settingsDifference(const QString& firstPath, const PartHeader& first,
+                           const QString& otherPath, const PartHeader& other)
 {
-    const auto& a = first.header().wordSettings;
-    const auto& b = other.header().wordSettings;
+    const auto& a = first.wordSettings;
+    const auto& b = other.wordSettings;
     for (const auto& [name, value] : a) {
         const auto found = std::find_if(b.begin(), b.end(),
                                         [&name](const auto& pair) { return pair.first == name; });
@@ -372,13 +212,13 @@ QString settingsDifference(const PartReader& first, const PartReader& other)
         if (found == b.end() || found->second != value)
             return QStringLiteral("'%1' and '%2' were made under different word settings: %3 is "
                                   "'%4' in the one and '%5' in the other")
-                .arg(first.path(), other.path(), name, value, otherValue);
+                .arg(firstPath, otherPath, name, value, otherValue);
     }
     for (const auto& [name, value] : b) {
         if (std::none_of(a.begin(), a.end(), [&](const auto& pair) { return pair.first == name; }))
             return QStringLiteral("'%1' and '%2' were made under different word settings: %3 is "
                                   "'(none)' in the one and '%4' in the other")
-                .arg(first.path(), other.path(), name, value);
+                .arg(firstPath, otherPath, name, value);
     }
     return QString();
 }
@@ -464,10 +304,8 @@ void WritePartFile(const QString& path, const PartHeader& header, const WordTabl
     for (qint32 i = 1; i <= table.wordCount(); ++i)
         items.push_back({table.word(i), i});
     sortByCodeUnits(items);
-    PartHeader withWords = header;
-    withWords.words = table.wordCount();
     PartFileWriter writer(path);
-    writer.writeHeader(withWords);
+    writer.writeHeader(header);
     for (const CodeUnitSortItem& item : items) {
         const qint32 entry = qint32(item.index);
         writer.writeWord(item.key, table.frequency(entry), table.files(entry));
@@ -475,90 +313,318 @@ void WritePartFile(const QString& path, const PartHeader& header, const WordTabl
     writer.finish();
 }
 
-void WritePartFile(const QString& path, const PartHeader& header,
-                   const std::vector<PartWord>& words)
-{
-    PartHeader withWords = header;
-    withWords.words = qint64(words.size());
-    PartFileWriter writer(path);
-    writer.writeHeader(withWords);
-    for (const PartWord& word : words)
-        writer.writeWord(word.word, word.count, word.files);
-    writer.finish();
-}
+// Reads one part, line by line, checking each line.
+class PartsMerge::Reader {
+public:
+    explicit Reader(const QString& path) : m_path(path), m_file(path) {}
 
-QString MergeParts(const QStringList& paths, MergedParts& merged)
+    // Opens the part and reads its header; "" or the refusal.
+    QString open()
+    {
+        if (!m_file.open(QIODevice::ReadOnly))
+            return QStringLiteral("cannot read '%1': %2").arg(m_path, m_file.errorString());
+        if (!readLine() || !m_line.startsWith(kMagic + '\t'))
+            return QStringLiteral("'%1' is not a partial-counts file").arg(m_path);
+        bool number = false;
+        const int version = m_line.sliced(kMagic.size() + 1).toInt(&number);
+        if (!number)
+            return QStringLiteral("'%1' is not a partial-counts file").arg(m_path);
+        if (version != kPartialCountsVersion)
+            return QStringLiteral("'%1' is a partial-counts file of format version %2; this "
+                                  "program reads version %3")
+                .arg(m_path)
+                .arg(version)
+                .arg(kPartialCountsVersion);
+        while (true) {
+            if (!readLine())
+                return cutShort();
+            if (m_line == "words")
+                return QString();
+            QString text;
+            if (!decode(m_line, text))
+                return damaged();
+            const QList<QStringView> fields = QStringView(text).split(u'\t');
+            const QStringView kind = fields.first();
+            QString value;
+            if (kind == u"setting" && fields.size() == 3 && unescaped(fields[2], value)) {
+                m_header.wordSettings.append({fields[1].toString(), value});
+            } else if (kind == u"total" && fields.size() == 3) {
+                if (!readTotal(fields[1], fields[2]))
+                    return damaged();
+            } else if (kind == u"note" && fields.size() == 5 && unescaped(fields[4], value)) {
+                PartNote note;
+                note.phase =
+                    fields[1] == u"setup" ? PartNote::Phase::Setup : PartNote::Phase::Input;
+                note.shownWhenQuiet = fields[2] == u"always";
+                note.oncePerRun = fields[3] == u"once";
+                note.text = value;
+                m_header.notes.append(note);
+            } else {
+                return damaged();
+            }
+        }
+    }
+
+    const PartHeader& header() const { return m_header; }
+    const QString& path() const { return m_path; }
+    // The word read last, and its counts.
+    const QString& word() const { return m_word; }
+    qint32 count() const { return m_count; }
+    qint32 files() const { return m_files; }
+
+    // Reads the next word; false at the end line (then "" in error) or on a refusal.
+    bool next(QString& error)
+    {
+        error.clear();
+        if (!readLine()) {
+            error = cutShort();
+            return false;
+        }
+        const QByteArrayView line = m_line;
+        const qsizetype tab1 = line.indexOf('\t');
+        const qsizetype tab2 = tab1 < 0 ? -1 : line.indexOf('\t', tab1 + 1);
+        if (tab1 > 0 && tab2 < 0 && line.first(tab1) == "end") {
+            bool number = false;
+            if (line.sliced(tab1 + 1).toLongLong(&number) != m_wordsRead || !number || !atEnd())
+                error = damaged();
+            return false;
+        }
+        bool countRead = false;
+        bool filesRead = false;
+        if (tab1 > 0 && tab2 > 0 && line.indexOf('\t', tab2 + 1) < 0) {
+            m_count = line.sliced(tab1 + 1, tab2 - tab1 - 1).toInt(&countRead);
+            m_files = line.sliced(tab2 + 1).toInt(&filesRead);
+        }
+        if (!countRead || !filesRead || m_count < 1 || m_files < 0 ||
+            !decode(line.first(tab1), m_next)) {
+            error = damaged();
+            return false;
+        }
+        // Strictly ascending: each word once, in the order the merge relies on.
+        if (m_wordsRead > 0 && QStringView(m_word).compare(m_next) >= 0) {
+            error = damaged();
+            return false;
+        }
+        m_word.swap(m_next);
+        ++m_wordsRead;
+        return true;
+    }
+
+private:
+    // The next whole line into m_line (a view into the buffer until the next call), without its
+    // LF; false at the end of the file or before a line cut short. The file is read in blocks:
+    // a part of millions of lines is not a million allocations.
+    bool readLine()
+    {
+        constexpr qsizetype kBlock = qsizetype(1) << 16;
+        constexpr qsizetype kLongestLine = qsizetype(1) << 24;
+        while (true) {
+            const char* start = m_buffer.constData() + m_at;
+            const qsizetype left = m_buffer.size() - m_at;
+            if (const void* end = left > 0 ? std::memchr(start, '\n', size_t(left)) : nullptr) {
+                m_line = QByteArrayView(start, static_cast<const char*>(end) - start);
+                m_at += m_line.size() + 1;
+                ++m_lineNumber;
+                return true;
+            }
+            // No line of a part is near this long: a file that is no part is not read whole.
+            if (left > kLongestLine) {
+                m_tooLong = true;
+                return false;
+            }
+            if (m_fileEnded) {
+                if (left > 0) {
+                    m_cutShort = true;
+                    ++m_lineNumber;
+                }
+                return false;
+            }
+            m_buffer.remove(0, m_at);
+            m_at = 0;
+            const qsizetype kept = m_buffer.size();
+            m_buffer.resize(kept + kBlock);
+            const qint64 n = m_file.read(m_buffer.data() + kept, kBlock);
+            m_buffer.resize(kept + qMax<qint64>(n, 0));
+            // A read error ends the part as a cut would: it is refused, never half added.
+            if (n <= 0)
+                m_fileEnded = true;
+        }
+    }
+    bool atEnd() const { return m_at == m_buffer.size() && m_file.atEnd(); }
+
+    static bool decode(QByteArrayView bytes, QString& text)
+    {
+        if (!bytes.isValidUtf8())
+            return false;
+        text = QString::fromUtf8(bytes);
+        return true;
+    }
+
+    bool readTotal(QStringView name, QStringView value)
+    {
+        bool number = false;
+        const qint64 n = value.toLongLong(&number);
+        if (!number || n < 0)
+            return false;
+        if (name == u"Occurrences")
+            m_header.occurrences = n;
+        else if (name == u"Inputs")
+            m_header.inputs = n;
+        else if (name == u"InputsCounted")
+            m_header.inputsCounted = n;
+        else if (name == u"InputsSkipped")
+            m_header.inputsSkipped = n;
+        else if (name == u"Arguments")
+            m_header.arguments = n;
+        else if (name == u"Several")
+            m_header.several = n != 0;
+        else if (name == u"InputBytes")
+            m_header.inputBytes = n;
+        else
+            return false;
+        return true;
+    }
+
+    QString cutShort() const
+    {
+        if (m_tooLong)
+            return QStringLiteral("'%1' is damaged at line %2").arg(m_path).arg(m_lineNumber + 1);
+        return QStringLiteral("'%1' is cut short: it was not written whole").arg(m_path);
+    }
+    QString damaged() const
+    {
+        if (m_cutShort)
+            return cutShort();
+        return QStringLiteral("'%1' is damaged at line %2").arg(m_path).arg(m_lineNumber);
+    }
+
+    QString m_path;
+    QFile m_file;
+    PartHeader m_header;
+    QByteArray m_buffer;
+    qsizetype m_at = 0;
+    bool m_fileEnded = false;
+    bool m_tooLong = false;
+    QByteArrayView m_line;
+    qint64 m_lineNumber = 0;
+    qint64 m_wordsRead = 0;
+    QString m_word;
+    QString m_next;
+    qint32 m_count = 0;
+    qint32 m_files = 0;
+    bool m_cutShort = false;
+};
+
+PartsMerge::PartsMerge() = default;
+PartsMerge::~PartsMerge() = default;
+
+QString PartsMerge::open(const QStringList& paths)
 {
-    std::vector<std::unique_ptr<PartReader>> readers;
+    m_readers.clear();
     for (const QString& path : paths) {
-        auto reader = std::make_unique<PartReader>(path);
+        auto reader = std::make_unique<Reader>(path);
         if (QString error = reader->open(); !error.isEmpty())
             return error;
-        if (!readers.empty()) {
-            if (QString error = settingsDifference(*readers.front(), *reader); !error.isEmpty())
+        if (m_readers.empty()) {
+            m_header = reader->header();
+        } else {
+            const Reader& first = *m_readers.front();
+            QString error =
+                settingsDifference(first.path(), first.header(), path, reader->header());
+            if (!error.isEmpty())
                 return error;
+            m_header.add(reader->header());
         }
-        readers.push_back(std::move(reader));
+        m_readers.push_back(std::move(reader));
     }
-    merged = MergedParts();
-    merged.header = readers.front()->header();
-    for (size_t i = 1; i < readers.size(); ++i)
-        merged.header.add(readers[i]->header());
+    return QString();
+}
 
-    // A k-way merge of the parts' ascending words: the heap holds each part's next word.
-    std::vector<PartWord> current(readers.size());
-    const auto later = [&current](size_t a, size_t b) {
-        const int c = QStringView(current[a].word).compare(QStringView(current[b].word));
+QString PartsMerge::run(const std::function<void(QStringView, qint32, qint32)>& take)
+{
+    // A k-way merge of the parts' ascending words: the heap holds the parts by their next word.
+    const auto later = [this](size_t a, size_t b) {
+        const int c = QStringView(m_readers[a]->word()).compare(QStringView(m_readers[b]->word()));
         return c != 0 ? c > 0 : a > b;
     };
     std::priority_queue<size_t, std::vector<size_t>, decltype(later)> heap(later);
     QString error;
-    for (size_t i = 0; i < readers.size(); ++i) {
-        if (readers[i]->next(current[i], error))
+    for (size_t i = 0; i < m_readers.size(); ++i) {
+        if (m_readers[i]->next(error))
             heap.push(i);
         else if (!error.isEmpty())
             return error;
     }
+    QString word;
+    qint32 count = 0;
+    qint32 files = 0;
     while (!heap.empty()) {
         const size_t i = heap.top();
         heap.pop();
-        PartWord& word = current[i];
-        if (!merged.words.empty() && merged.words.back().word == word.word) {
-            PartWord& sum = merged.words.back();
-            sum.count = checkedAdd(sum.count, word.count);
-            sum.files = checkedAdd(sum.files, word.files);
+        Reader& reader = *m_readers[i];
+        if (count > 0 && reader.word() == word) {
+            count = checkedAdd(count, reader.count());
+            files = checkedAdd(files, reader.files());
         } else {
-            merged.words.push_back(std::move(word));
+            if (count > 0)
+                take(word, count, files);
+            word = reader.word();
+            count = reader.count();
+            files = reader.files();
         }
-        if (readers[i]->next(current[i], error))
+        if (reader.next(error))
             heap.push(i);
         else if (!error.isEmpty())
             return error;
     }
-    merged.header.words = qint64(merged.words.size());
+    if (count > 0)
+        take(word, count, files);
     return QString();
 }
 
-void FillCountFromParts(MergedParts& merged, WordCount& count, const InclusionRules& rules)
+QString PartsMerge::writePart(const QString& path)
 {
-    std::vector<WordEntry> entries(merged.words.size() + 1);
-    for (size_t i = 0; i < merged.words.size(); ++i) {
-        PartWord& word = merged.words[i];
-        WordEntry& entry = entries[i + 1];
-        entry.word = std::move(word.word);
-        entry.frequency = word.count;
-        entry.files = word.files;
+    PartFileWriter writer(path);
+    writer.writeHeader(m_header);
+    const QString error = run([&writer](QStringView word, qint32 count, qint32 files) {
+        writer.writeWord(word, count, files);
+    });
+    if (!error.isEmpty()) {
+        writer.cancel();
+        return error;
     }
-    std::vector<PartWord>().swap(merged.words);
-    const PartHeader& header = merged.header;
-    if (header.occurrences > std::numeric_limits<qint32>::max() ||
-        header.inputs > std::numeric_limits<qint32>::max())
+    writer.finish();
+    return QString();
+}
+
+QString PartsMerge::fillCount(WordCount& count, const InclusionRules& rules)
+{
+    if (m_header.occurrences > std::numeric_limits<qint32>::max() ||
+        m_header.inputs > std::numeric_limits<qint32>::max())
         raiseOverflow();
-    count.table = WordTable::fromEntries(std::move(entries), {});
-    count.totalOccurrences = qint32(header.occurrences);
-    count.inputCount = qint32(header.inputs);
+    WordTable& table = count.table;
+    table.clear();
+    CountingFeedback quiet;
+    // The words come in ascending order, so the table stays in word order as a count leaves it;
+    // the numbers of inputs holding them are set once the table has ended its one input.
+    std::vector<qint32> files;
+    const QString error = run([&](QStringView word, qint32 occurrences, qint32 holding) {
+        // A word longer than the table takes is in no part made by a count.
+        if (table.wordCount() == qint32(files.size()))
+            table.add(word, quiet, occurrences);
+        if (table.wordCount() > qint32(files.size()))
+            files.push_back(holding);
+    });
+    if (!error.isEmpty())
+        return error;
+    table.endInput();
+    for (qint32 i = 1; i <= table.wordCount(); ++i)
+        table.setFiles(i, files[size_t(i - 1)]);
+    std::vector<qint32>().swap(files);
+    count.totalOccurrences = qint32(m_header.occurrences);
+    count.inputCount = qint32(m_header.inputs);
     count.incomplete = false;
     count.thresholdFrequency = rules.threshold;
-    CountingFeedback feedback;
-    CloseWordTable(count.table, rules, feedback);
+    CloseWordTable(table, rules, quiet);
+    return QString();
 }

@@ -10,7 +10,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
+
+struct WordCount;
 
 // Partial counts: what a count of some inputs found, written so that counts made apart (on other
 // machines too) can be added up and listed as one count of all the inputs would be. The format
@@ -20,9 +23,9 @@
 //   setting<TAB>NAME<TAB>VALUE      the settings that decide which words are counted, and how
 //   total<TAB>NAME<TAB>NUMBER       what the listing's counters need
 //   note<TAB>PHASE<TAB>SHOWN<TAB>REPEAT<TAB>TEXT   what the reading printed
-//   words<TAB>N
-//   WORD<TAB>COUNT<TAB>FILES        N lines, ascending by UTF-16 code units
-//   end<TAB>N
+//   words
+//   WORD<TAB>COUNT<TAB>FILES        one line per word, ascending by UTF-16 code units
+//   end<TAB>N                       N: the number of word lines
 //
 // Values and notes escape backslash, tab, CR and LF as \\, \t, \r and \n. A word is never
 // escaped: the scanner ends a word at any character that is not a letter or one of the few
@@ -66,8 +69,6 @@ struct PartHeader {
     // The size of the input files together: a run without an output file asks about a large one.
     qint64 inputBytes = 0;
     QList<PartNote> notes;
-    // Distinct words.
-    qint64 words = 0;
 
     // Adds another part's header: the same word settings (checked by the caller), totals added,
     // notes in order (setup notes and once-per-run notes kept from the first that has them).
@@ -84,34 +85,41 @@ void ApplyPartWordSettings(const QList<QPair<QString, QString>>& wordSettings, S
 // The encoding the part's inputs were decoded under ("auto", "ansi", "utf8").
 QString PartEncoding(const QList<QPair<QString, QString>>& wordSettings);
 
-// A word with its counts, as a part holds it.
-struct PartWord {
-    QString word;
-    qint32 count = 0;
-    qint32 files = 0;
-};
-
 // Writes a part to path, replacing any file of that name only once it is whole. The words of
 // the table are written in ascending binary order. Raises RunError when the file cannot be
 // written (the earlier file is then left as it was).
 void WritePartFile(const QString& path, const PartHeader& header, const WordTable& table);
-// The same with words already in ascending binary order.
-void WritePartFile(const QString& path, const PartHeader& header,
-                   const std::vector<PartWord>& words);
 
-// Parts added up: the header of them all and their words, ascending.
-struct MergedParts {
-    PartHeader header;
-    std::vector<PartWord> words;
+// Adds up parts: reads them side by side and hands on each distinct word once, with its counts
+// added, in ascending order, so that no more than a line of each part is held at once.
+class PartsMerge {
+public:
+    PartsMerge();
+    ~PartsMerge();
+    PartsMerge(const PartsMerge&) = delete;
+    PartsMerge& operator=(const PartsMerge&) = delete;
+
+    // Opens the parts and reads their headers. "" on success, else the refusal: a part that
+    // cannot be read, is not a part, is of another format version or is cut short, or was made
+    // under other word settings than the first (naming the setting).
+    QString open(const QStringList& paths);
+    // The headers added up.
+    const PartHeader& header() const { return m_header; }
+    // Hands each word to take with its counts added. "" when every part was read to its end
+    // line, else the refusal (a part cut short or damaged). Raises RunError when a sum
+    // overflows, as a count would.
+    QString run(const std::function<void(QStringView word, qint32 count, qint32 files)>& take);
+
+    // Runs the merge into a part written to path: "" or the refusal; a part refused on the way
+    // leaves no file. Raises RunError when the file cannot be written.
+    QString writePart(const QString& path);
+    // Runs the merge into the count's table and closes it under rules, with the totals of the
+    // parts: the count is then as a count of all their inputs would have left it. "" or the
+    // refusal.
+    QString fillCount(WordCount& count, const InclusionRules& rules);
+
+private:
+    class Reader;
+    std::vector<std::unique_ptr<Reader>> m_readers;
+    PartHeader m_header;
 };
-
-// Reads the parts at paths and adds them up. "" on success, else the refusal (a part that cannot
-// be read, is not a part, is of another format version, is cut short or damaged, or was made
-// under other word settings than the first, naming the setting). Raises RunError when a sum
-// overflows, as a count would.
-QString MergeParts(const QStringList& paths, MergedParts& merged);
-
-// The counts of merged parts as the closed table of a count (sorted, marked by rules, tallied
-// and linked): every word of them, with their totals. The merged words are moved out.
-struct WordCount;
-void FillCountFromParts(MergedParts& merged, WordCount& count, const InclusionRules& rules);

@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -227,10 +226,10 @@ TEST_F(CliMapMerge, APartHoldsItsHeaderAndSortedWordsThatHoldNoTabOrLineEnd)
     EXPECT_TRUE(lines.contains(QStringLiteral("total\tSeveral\t0")));
     EXPECT_EQ(lines.last(), QString()); // the end line is ended too
 
-    const qsizetype words = lines.indexOf(QRegularExpression(QStringLiteral("words\t\\d+")));
+    const qsizetype words = lines.indexOf(QStringLiteral("words"));
     ASSERT_GT(words, 0);
-    const qint32 n = lines[words].mid(6).toInt();
-    ASSERT_EQ(lines.size(), words + n + 3);
+    const qsizetype n = lines.size() - words - 3;
+    ASSERT_GT(n, 0);
     EXPECT_EQ(lines[words + n + 1], QStringLiteral("end\t%1").arg(n));
     QStringList found;
     for (qsizetype i = words + 1; i <= words + n; ++i) {
@@ -288,6 +287,8 @@ TEST_F(CliMapMerge, PartsThatCannotBeAddedAreRefused)
          "is cut short"},
         {"cut short in the header", variantOf("cut4", good.left(good.indexOf("total\t"))),
          "is cut short"},
+        {"another number in the end line",
+         variantOf("count", QByteArray(good).replace("end\t3", "end\t4")), "damaged at line"},
         {"text after the end line", variantOf("tail", good + "more\t1\t1\n"), "damaged at line"},
         {"words out of order", variantOf("order", reordered), "damaged at line"},
         {"other case rule",
@@ -340,6 +341,17 @@ TEST_F(CliMapMerge, PartsThatCannotBeAddedAreRefused)
                                    dir.path());
         EXPECT_EQ(same.exitCode, 1);
         EXPECT_TRUE(ReadBytes(b) == good);
+    }
+
+    // A part goes where an output file may go.
+    for (const QStringList& mode :
+         {QStringList{QStringLiteral("--merge"), a}, QStringList{path(QStringLiteral("a.txt"))}}) {
+        const Result r = runCli(QStringList{QStringLiteral("--map"), QStringLiteral("-o"),
+                                            path(QStringLiteral("no/such/folder/x.part"))} +
+                                    mode,
+                                dir.path());
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains("Output folder does not exist.")) << r.err.toStdString();
     }
 
     // --map needs the file to write to; --merge needs parts.
