@@ -109,6 +109,7 @@ MainWindow::MainWindow(Prompter* prompter, QWidget* parent)
     connect(&m_timer2, &QTimer::timeout, this, &MainWindow::showProgressTick);
     applyFonts();
     connectControls();
+    setUpDesktopConventions();
 }
 
 MainWindow::~MainWindow() = default;
@@ -413,6 +414,7 @@ void MainWindow::clearResults()
     m_host->setOutputText(QString());
     m_host->concealNumWords(true);
     m_session.wordsCounted = false;
+    chartWordsChanged();
 }
 
 void MainWindow::refreshControls()
@@ -758,6 +760,7 @@ void MainWindow::finishCount()
     m_run.reset();
     m_runState = RunState::Idle;
     --m_busy;
+    chartWordsChanged();
     finishPendingClose();
 }
 
@@ -881,6 +884,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     }
     if (m_settings.SaveStateOnQuit)
         onSaveStateClicked();
+    saveWindowState();
     m_quitting = true;
     m_timer1.stop();
     m_timer2.stop();

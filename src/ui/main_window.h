@@ -3,6 +3,7 @@
 #include "input/text_file_type.h"
 #include "run/run_worker.h"
 #include "settings/settings.h"
+#include "ui/recent_files.h"
 #include "ui/window_context.h"
 
 #include <QMainWindow>
@@ -21,6 +22,10 @@ class QLineEdit;
 class Host;
 class WidgetHost;
 class QtPrompter;
+class QMenu;
+class QTabWidget;
+class WordChartPane;
+class ChartRowsModel;
 
 // The program's working window (mainWindow): the source, the file rows, the count button, the
 // output box, the counters and the buttons. It owns the settings, the session, the host that
@@ -124,6 +129,16 @@ public:
     };
     ElapsedTime& elapsedTime() { return m_elapsed; }
 
+    // --- the chart, the recent files, the kept geometry, the shortcuts (main_window_desktop.cpp)
+    // The tabs that hold the output box and the chart.
+    QTabWidget& resultsTabs() { return *m_resultsTabs; }
+    WordChartPane& chartPane() { return *m_chartPane; }
+    const RecentFiles& recentFiles() const { return m_recentFiles; }
+    // A recent input taken again: a file as if chosen, a folder as the Folder button takes it.
+    void openRecentInput(const QString& path);
+    // Writes the window's geometry and the recent files to the state file beside the settings.
+    void saveWindowState();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     // Files and folders dropped onto the window become the input.
@@ -200,4 +215,27 @@ private:
     bool m_displayWordsHintShown = false;
     QString m_confirmedOutputFile; // an existing output file the user agreed to replace
     QStringList m_inputs;
+
+    // --- the chart, the recent files, the kept geometry, the shortcuts (main_window_desktop.cpp)
+    void setUpDesktopConventions();
+    void addShortcuts();
+    void addRecentInputsMenu();
+    void addChartTab();
+    // Restores the geometry and the recent files kept from the last run, before the window shows.
+    void restoreWindowState();
+    QString windowStateFile() const;
+    void rememberInput(const QString& path);
+    void fillRecentInputsMenu();
+    // Ctrl+C: the control with the focus copies what it selected; otherwise the list is copied.
+    void copyShortcut();
+    // The counted words changed: the chart shows them when it is next seen.
+    void chartWordsChanged();
+    void updateChartWords();
+    RecentFiles m_recentFiles;
+    QMenu* m_recentMenu = nullptr;
+    QTabWidget* m_resultsTabs = nullptr;
+    WordChartPane* m_chartPane = nullptr;
+    // The chart's rows until the results table gives it its model.
+    ChartRowsModel* m_chartRows = nullptr;
+    bool m_chartWordsStale = false;
 };

@@ -1,0 +1,226 @@
+// What a desktop program is expected to have: the chart beside the output box, the recent input
+// files, the window's size and place kept between runs, and the standard shortcuts.
+#include "ui/main_window.h"
+
+#include "ui/widget_host.h"
+#include "ui/window_state.h"
+#include "ui/word_chart.h"
+#include "ui/word_chart_pane.h"
+#include "ui/word_chart_rows.h"
+
+#include "ui_main_window.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QToolButton>
+
+void MainWindow::setUpDesktopConventions()
+{
+    addChartTab();
+    addRecentInputsMenu();
+    addShortcuts();
+}
+
+void MainWindow::addChartTab()
+{
+    QPlainTextEdit* output = m_ui->resultsEdit;
+    m_resultsTabs = new QTabWidget(m_ui->centralwidget);
+    m_resultsTabs->setObjectName(QStringLiteral("resultsTabs"));
+    m_resultsTabs->setAccessibleName(QStringLiteral("Results view"));
+    m_resultsTabs->tabBar()->setAccessibleName(QStringLiteral("Results view"));
+    m_resultsTabs->setSizePolicy(output->sizePolicy());
+    m_resultsTabs->setDocumentMode(true);
+    // The tab bar takes the focus, not the frame around it.
+    m_resultsTabs->setFocusPolicy(Qt::NoFocus);
+    m_resultsTabs->findChild<QStackedWidget*>()->setAccessibleName(
+        QStringLiteral("Output and chart"));
+    QWidget* before = output->previousInFocusChain();
+    delete m_ui->layoutTexts->replaceWidget(output, m_resultsTabs);
+    m_resultsTabs->addTab(output, QStringLiteral("List"));
+    // The tab bar takes a line of the box's least height, so that the window still fits a
+    // small screen.
+    output->setMinimumHeight(
+        std::min(output->minimumSizeHint().height(), output->fontMetrics().height() * 3));
+
+    m_chartPane = new WordChartPane(*m_prompter, m_resultsTabs);
+    m_chartRows = new ChartRowsModel(this);
+    m_chartPane->chart().setModel(m_chartRows, ChartRowsModel::WordColumn,
+                                  ChartRowsModel::FrequencyColumn);
+    m_resultsTabs->addTab(m_chartPane, QStringLiteral("Ch&art"));
+    connect(m_resultsTabs, &QTabWidget::currentChanged, this, [this] {
+        if (m_chartWordsStale)
+            updateChartWords();
+    });
+    // Tab order: the tabs, then the box or the chart's controls, where the box was.
+    setTabOrder(before, m_resultsTabs);
+    setTabOrder(m_resultsTabs, output);
+}
+
+void MainWindow::chartWordsChanged()
+{
+    m_chartWordsStale = true;
+    if (m_resultsTabs && m_resultsTabs->currentWidget() == m_chartPane)
+        updateChartWords();
+}
+
+void MainWindow::updateChartWords()
+{
+    m_chartWordsStale = false;
+    const bool words = m_session.wordsCounted && !m_run;
+    m_chartRows->setWords(words ? &m_session.counted.table : nullptr);
+    m_chartPane->chart().refresh();
+}
+
+void MainWindow::addRecentInputsMenu()
+{
+    auto* button = new QToolButton(m_ui->Frame1);
+    button->setObjectName(QStringLiteral("recentInputsButton"));
+    button->setText(QStringLiteral("Recent"));
+    button->setAccessibleName(QStringLiteral("Recent input files"));
+    button->setToolTip(QStringLiteral("The input files and folders chosen last"));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setArrowType(Qt::DownArrow);
+    button->setFocusPolicy(Qt::StrongFocus);
+    m_recentMenu = new QMenu(button);
+    m_recentMenu->setObjectName(QStringLiteral("recentInputsMenu"));
+    m_recentMenu->setAccessibleName(QStringLiteral("Recent input files"));
+    connect(m_recentMenu, &QMenu::aboutToShow, this, &MainWindow::fillRecentInputsMenu);
+    // Opened without waiting for it to close (a menu of the button's own would hold up its
+    // click until then).
+    connect(button, &QToolButton::clicked, this, [this, button] {
+        m_recentMenu->popup(button->mapToGlobal(QPoint(0, button->height())));
+    });
+    m_ui->layoutFiles->addWidget(button, 1, 5);
+    setTabOrder(m_ui->inputFolderButton, button);
+    fillRecentInputsMenu();
+}
+
+void MainWindow::fillRecentInputsMenu()
+{
+    m_recentMenu->clear();
+    int n = 0;
+    for (const QString& path : m_recentFiles.paths()) {
+        ++n;
+        // "&1 /home/…": the number picks it from the keyboard; an & in the path stays one.
+        const QString shown =
+            QDir::toNativeSeparators(path).replace(QLatin1Char('&'), QLatin1String("&&"));
+        QAction* action =
+            m_recentMenu->addAction(n < 10 ? QStringLiteral("&%1 %2").arg(n).arg(shown)
+                                           : QStringLiteral("1&0 %1").arg(shown));
+        connect(action, &QAction::triggered, this, [this, path] { openRecentInput(path); });
+    }
+    if (n == 0) {
+        m_recentMenu->addAction(QStringLiteral("No recent files"))->setEnabled(false);
+        return;
+    }
+    m_recentMenu->addSeparator();
+    connect(m_recentMenu->addAction(QStringLiteral("Clear the list")), &QAction::triggered, this,
+            [this] {
+                m_recentFiles.clear();
+                saveWindowState();
+            });
+}
+
+void MainWindow::openRecentInput(const QString& path)
+{
+    if (isBusy())
+        return;
+    const QFileInfo info(path);
+    // One that has gone is told as a typed path would be, and leaves the list.
+    if (!info.exists()) {
+        m_recentFiles.remove(path);
+        saveWindowState();
+    }
+    if (info.isDir())
+        takeInputs({path}, path);
+    else
+        openInputFile(path);
+    SetTheFocus();
+}
+
+void MainWindow::rememberInput(const QString& path)
+{
+    m_recentFiles.add(path);
+    saveWindowState();
+}
+
+QString MainWindow::windowStateFile() const
+{
+    const QString settings = m_host->windowState().userSettingsFile;
+    return settings.isEmpty() ? QString() : WindowStateFilePath(settings);
+}
+
+void MainWindow::restoreWindowState()
+{
+    const SavedWindowState state = ReadWindowState(windowStateFile());
+    m_recentFiles = RecentFiles(state.recentFiles);
+    // restoreGeometry puts a window kept on a screen that has gone on one that is there.
+    if (!state.geometry.isEmpty())
+        restoreGeometry(state.geometry);
+}
+
+void MainWindow::saveWindowState()
+{
+    const QString path = windowStateFile();
+    if (path.isEmpty())
+        return;
+    // What is kept is a convenience: a state file that cannot be written is not worth a message.
+    WriteWindowState(path, {saveGeometry(), m_recentFiles.paths()});
+}
+
+void MainWindow::addShortcuts()
+{
+    const auto add = [this](const QString& name, const QList<QKeySequence>& keys, auto slot) {
+        auto* action = new QAction(this);
+        action->setObjectName(name);
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, slot);
+        addAction(action);
+    };
+    add(QStringLiteral("openInputAction"), {QKeySequence::Open},
+        [this] { m_ui->inputBrowseButton->click(); });
+    add(QStringLiteral("chooseOutputAction"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+        [this] { m_ui->outputBrowseButton->click(); });
+    add(QStringLiteral("countAction"),
+        {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}, [this] {
+            if (!isCounting())
+                m_ui->countButton->click();
+        });
+    add(QStringLiteral("copyAction"), {QKeySequence::Copy}, [this] { copyShortcut(); });
+    add(QStringLiteral("helpAction"), {QKeySequence::HelpContents}, [this] { onHelpClicked(); });
+    add(QStringLiteral("stopAction"), {QKeySequence(Qt::Key_Escape)}, [this] {
+        // The same as the count button while it reads "Stop": it asks first.
+        if (isCounting())
+            onCountClicked();
+    });
+}
+
+void MainWindow::copyShortcut()
+{
+    QWidget* focus = QApplication::focusWidget();
+    // An editable box takes Ctrl+C itself; a read-only one with a selection copies it here.
+    if (auto* text = qobject_cast<QPlainTextEdit*>(focus);
+        text && text != m_ui->resultsEdit && text->textCursor().hasSelection()) {
+        text->copy();
+        return;
+    }
+    if (auto* line = qobject_cast<QLineEdit*>(focus); line && line->hasSelectedText()) {
+        line->copy();
+        return;
+    }
+    // A list or table copies its own rows.
+    if (auto* view = qobject_cast<QAbstractItemView*>(focus)) {
+        QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+        QApplication::sendEvent(view, &copy);
+        return;
+    }
+    m_ui->copyResultsButton->click();
+}
