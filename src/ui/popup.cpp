@@ -5,13 +5,22 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QScrollArea>
 
 PopUpWindow::PopUpWindow(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_ui(new Ui::PopUpWindow)
 {
     m_ui->setupUi(this);
-    m_ui->messageLabel->setWordWrap(true);
-    m_ui->messageLabel->setFrameShape(QFrame::Box);
+    QLabel* label = m_ui->messageLabel;
+    label->setWordWrap(true);
+    label->setFrameShape(QFrame::Box);
+    // The text scrolls when it is longer than the screen is high.
+    auto* area = new QScrollArea(this);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    delete layout()->replaceWidget(label, area);
+    area->setWidget(label);
     m_timer1.setSingleShot(true);
     connect(&m_timer1, &QTimer::timeout, this, &PopUpWindow::closePopUp);
     m_ui->messageLabel->installEventFilter(this);
@@ -33,12 +42,16 @@ void PopUpWindow::showFor(const QString& message, const QSize& least, int interv
     label->setWordWrap(true);
     const int leastWidth = std::min(least.width(), free.width());
     int width = std::clamp(natural, leastWidth, std::max(leastWidth, free.width() * 2 / 3));
-    layout()->activate();
-    // A text too high for the screen at that width takes up to the screen's whole width.
-    if (layout()->totalHeightForWidth(width) > free.height())
+    // A text too high for the screen at that width takes up to the screen's whole width, and
+    // scrolls when even that is not enough.
+    if (label->heightForWidth(width) > free.height())
         width = std::max(width, std::min(natural, free.width()));
-    const int height = std::clamp(layout()->totalHeightForWidth(width),
-                                  std::min(least.height(), free.height()), free.height());
+    const int needed = label->heightForWidth(width);
+    const int height = std::clamp(needed, std::min(least.height(), free.height()), free.height());
+    // The scroll bar only when the text is higher than the window: one shown by a passing
+    // layout would make the text narrower, and so higher, than measured here.
+    findChild<QScrollArea*>()->setVerticalScrollBarPolicy(needed > height ? Qt::ScrollBarAsNeeded
+                                                                          : Qt::ScrollBarAlwaysOff);
     setFixedSize(width, height);
     QRect place(QPoint(), size());
     place.moveCenter(owner && owner->isVisible() ? owner->frameGeometry().center() : free.center());

@@ -309,9 +309,15 @@ TEST_F(DesktopConventionsTest, LongMessagesAreNotClipped)
             EXPECT_LE(needed, label->height()) << label->objectName().toStdString();
             EXPECT_LE(label->minimumSizeHint().width(), label->width() + 1);
             QWidget* shown = label;
-            for (QWidget* w = label; w && w != box; w = w->parentWidget())
-                if (qobject_cast<QScrollArea*>(w))
-                    shown = w;
+            for (QWidget* w = label; w && w != box; w = w->parentWidget()) {
+                auto* area = qobject_cast<QScrollArea*>(w);
+                if (!area)
+                    continue;
+                shown = w;
+                // Scrolled only when the window could not be made high enough.
+                if (box->height() < screen.height() * 9 / 10 - 1)
+                    EXPECT_LE(label->height(), area->viewport()->height());
+            }
             EXPECT_TRUE(QRect(QPoint(), box->size())
                             .contains(QRect(shown->mapTo(box, QPoint()), shown->size())))
                 << label->objectName().toStdString();
@@ -332,16 +338,18 @@ TEST_F(DesktopConventionsTest, LongMessagesAreNotClipped)
 
     // The timed note: asked for 160 × 20 pixels, as settings_changes does, it takes what its
     // text needs, and stands over its window.
-    QTimer::singleShot(0, [&] {
-        auto* note = owner.findChild<PopUpWindow*>();
-        ASSERT_NE(note, nullptr);
-        expectWhole(note);
-        EXPECT_GT(note->height(), 20);
-        EXPECT_TRUE(owner.frameGeometry().contains(note->geometry().center()));
-        note->timer().stop();
-        note->reject();
-    });
-    prompter.popUp(text.left(text.size() / 2), 160, 20, 60000, 433, 346);
+    for (const QString& shown : {QStringLiteral("Settings saved."), text.left(text.size() / 2)}) {
+        QTimer::singleShot(0, [&] {
+            auto* note = owner.findChild<PopUpWindow*>();
+            ASSERT_NE(note, nullptr);
+            expectWhole(note);
+            EXPECT_GT(note->height(), 20);
+            EXPECT_TRUE(owner.frameGeometry().contains(note->geometry().center()));
+            note->timer().stop();
+            note->reject();
+        });
+        prompter.popUp(shown, 160, 20, 60000, 433, 346);
+    }
     QApplication::setFont(normal);
 }
 
