@@ -8,14 +8,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-namespace {
-// 15 twips to the pixel: the offsets of the first placement, in pixels.
-constexpr int kTopOffset = 480 / 15;
-constexpr int kLeftOffset = 200 / 15;
-constexpr int kWidthLess = 400 / 15;
-constexpr int kHeightLess = 680 / 15;
-} // namespace
-
 HelpWindow::HelpWindow(Host& host, QWidget* mainWindow)
     : QDialog(mainWindow), m_ui(new Ui::HelpWindow), m_host(host), m_mainWindow(mainWindow)
 {
@@ -39,14 +31,20 @@ HelpWindow::~HelpWindow() = default;
 
 void HelpWindow::placeBesideMainWindow()
 {
-    if (!m_mainWindow) {
-        resize(640, 520);
-        return;
+    // Measured in the font's lines and characters, so that a larger font or scale keeps the
+    // proportions: about 80 characters by 30 lines, at least what the layout needs, and within
+    // the main window and a little below its title, so that both stay in sight.
+    const QFontMetrics metrics(m_ui->helpText->font());
+    const int line = metrics.height();
+    const int character = metrics.averageCharWidth();
+    QSize size(character * 80, line * 30);
+    if (m_mainWindow) {
+        const QRect main = m_mainWindow->frameGeometry();
+        size = size.boundedTo(main.size() - QSize(2 * character, 3 * line));
+        move(main.left() + character, main.top() + 2 * line);
     }
-    const QRect main = m_mainWindow->frameGeometry();
-    const QSize size(qMax(320, main.width() - kWidthLess), qMax(240, main.height() - kHeightLess));
-    resize(size);
-    move(main.left() + kLeftOffset, main.top() + kTopOffset);
+    size = size.boundedTo(screen()->availableGeometry().size());
+    resize(size.expandedTo(minimumSizeHint()));
 }
 
 void HelpWindow::open()

@@ -111,6 +111,7 @@ MainWindow::MainWindow(Prompter* prompter, QWidget* parent)
     applyFonts();
     connectControls();
     connectResultsTable();
+    setUpDesktopConventions();
 }
 
 MainWindow::~MainWindow() = default;
@@ -888,6 +889,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     }
     if (m_settings.SaveStateOnQuit)
         onSaveStateClicked();
+    saveWindowState();
     m_quitting = true;
     m_timer1.stop();
     m_timer2.stop();

@@ -3,6 +3,7 @@
 #include "input/text_file_type.h"
 #include "run/run_worker.h"
 #include "settings/settings.h"
+#include "ui/recent_files.h"
 #include "ui/window_context.h"
 
 #include <QMainWindow>
@@ -22,6 +23,9 @@ class Host;
 class WidgetHost;
 class QtPrompter;
 class ResultsTablePanel;
+class QMenu;
+class QTabBar;
+class WordChartPane;
 
 // The program's working window (mainWindow): the source, the file rows, the count button, the
 // output box, the counters and the buttons. It owns the settings, the session, the host that
@@ -127,10 +131,17 @@ public:
 
     // --- the results table, a tab beside the output box ---
     // Which of the two the window shows; kept between runs by the window's state.
-    enum class ResultsView { List, Table };
+    enum class ResultsView { List, Table, Chart };
     ResultsView resultsView() const;
     void setResultsView(ResultsView view);
     ResultsTablePanel& resultsTable() const;
+    // --- the chart, the recent files, the kept geometry, the shortcuts (main_window_desktop.cpp)
+    WordChartPane& chartPane() { return *m_chartPane; }
+    const RecentFiles& recentFiles() const { return m_recentFiles; }
+    // A recent input taken again: a file as if chosen, a folder as the Folder button takes it.
+    void openRecentInput(const QString& path);
+    // Writes the window's geometry and the recent files to the state file beside the settings.
+    void saveWindowState();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -212,4 +223,22 @@ private:
     bool m_displayWordsHintShown = false;
     QString m_confirmedOutputFile; // an existing output file the user agreed to replace
     QStringList m_inputs;
+
+    // --- the chart, the recent files, the kept geometry, the shortcuts (main_window_desktop.cpp)
+    void setUpDesktopConventions();
+    void addShortcuts();
+    void addRecentInputsMenu();
+    void addChartTab();
+    // Restores the geometry and the recent files kept from the last run, before the window shows.
+    void restoreWindowState();
+    QString windowStateFile() const;
+    void rememberInput(const QString& path);
+    void fillRecentInputsMenu();
+    // Ctrl+C: the control with the focus copies what it selected; otherwise the list is copied.
+    void copyShortcut();
+    RecentFiles m_recentFiles;
+    QMenu* m_recentMenu = nullptr;
+    WordChartPane* m_chartPane = nullptr;
+    // List, Table, Chart: the views of the results, pages of the results stack.
+    QTabBar* m_resultsViewTabs = nullptr;
 };

@@ -107,6 +107,8 @@ void MainWindow::takeInputs(const QStringList& paths, const QString& shown)
     m_ui->inputPathEdit->setText(shown);
     m_ui->inputPathEdit->setModified(false);
     m_inputs = paths;
+    if (paths.size() == 1)
+        rememberInput(paths.first());
     const QFileInfo first(paths.first());
     m_session.counting.currentFolder = first.isDir() ? first.filePath() : first.path();
     m_ui->fileSourceRadio->setChecked(true);
@@ -132,12 +134,15 @@ void MainWindow::takeInputFile(const QString& path)
         m_ui->fileSizeLabel->clear();
         return;
     }
-    if (kind != DocumentKind::Text)
+    if (kind != DocumentKind::Text) {
+        rememberInput(path);
         return;
+    }
     m_host->setOutputText(QStringLiteral("Now checking file ..."));
     const TextFileCheck check = checkTextFile(path);
     if (!check.accepted)
         return; // the user has been told why; there are no words to leave out
+    rememberInput(path);
     if (check.utf8)
         m_ui->utf8Check->setChecked(true);
     OfferCommonWordsForInputFile(context());

@@ -46,6 +46,7 @@ bool MainWindow::start()
     m_host->concealNumWords(true);
     m_ui->spinnerLabel->setText(QStringLiteral(" "));
     fitToScreen();
+    restoreWindowState();
     show();
     UpdateCopyButton();
 

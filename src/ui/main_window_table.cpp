@@ -14,9 +14,9 @@ void MainWindow::connectResultsTable()
     auto& ui = *m_ui;
     // The two views as tabs at the end of the row of the list's options, where they take no
     // height of their own: the window still fits a small screen.
-    auto* tabs = new QTabBar(this);
+    auto* tabs = m_resultsViewTabs = new QTabBar(this);
     tabs->setObjectName(QStringLiteral("resultsViewTabs"));
-    tabs->setAccessibleName(QStringLiteral("Show the list or the table"));
+    tabs->setAccessibleName(QStringLiteral("Show the list, the table or the chart"));
     tabs->setDrawBase(false);
     tabs->setExpanding(false);
     tabs->addTab(QStringLiteral("List"));
@@ -43,16 +43,15 @@ void MainWindow::showCountedWordsInTable()
     resultsTable().showCount(readable ? &m_session.counted : nullptr, m_settings);
 }
 
+// The views are the results stack's pages in this order, and its tabs'.
 MainWindow::ResultsView MainWindow::resultsView() const
 {
-    return m_ui->resultsStack->currentWidget() == m_ui->tablePage ? ResultsView::Table
-                                                                  : ResultsView::List;
+    return ResultsView(m_ui->resultsStack->currentIndex());
 }
 
 void MainWindow::setResultsView(ResultsView view)
 {
-    m_ui->resultsStack->setCurrentWidget(view == ResultsView::Table ? m_ui->tablePage
-                                                                    : m_ui->listPage);
+    m_ui->resultsStack->setCurrentIndex(int(view));
 }
 
 ResultsTablePanel& MainWindow::resultsTable() const

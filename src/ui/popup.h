@@ -8,8 +8,6 @@ namespace Ui {
 class PopUpWindow;
 }
 
-constexpr int kTwipsPerPixel = 15;
-
 // popUpWindow: a short note that closes by itself after a set time, or at once when the message is
 // clicked. One window serves every call; it is hidden, not destroyed, when it closes.
 class PopUpWindow : public QDialog {
@@ -18,11 +16,11 @@ public:
     explicit PopUpWindow(QWidget* parent = nullptr);
     ~PopUpWindow() override;
 
-    // Shows message in a window of widthTwips × heightTwips twips whose outer top-left corner is
-    // at (leftTwips, topTwips) twips from the screen's corner, for intervalMs milliseconds. Returns
-    // when the window has closed; the window is modal meanwhile.
-    void PopUp(const QString& message, int widthTwips, int heightTwips, int intervalMs,
-               int topTwips, int leftTwips);
+    // Shows message for intervalMs milliseconds in a window at least `least` large (logical
+    // pixels) that grows to hold the whole text, whatever the font and scale, centred on the
+    // window it belongs to (else on the screen). Returns when the window has closed; the window
+    // is modal meanwhile.
+    void showFor(const QString& message, const QSize& least, int intervalMs);
 
     QTimer& timer() { return m_timer1; }
 

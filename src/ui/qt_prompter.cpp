@@ -4,9 +4,13 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 
 namespace {
 QString shown(const QString& text)
@@ -31,6 +35,75 @@ QMessageBox::Icon boxIcon(Icon icon)
     }
     return QMessageBox::NoIcon;
 }
+
+// A message box that stays inside the screen. QMessageBox wraps a long text at half the screen's
+// width, however tall that makes it: with a large font or scale the end of the text and the
+// buttons fall off the screen. This one grows wider first, and when the text still does not fit
+// it shows it in a scrolled area.
+class FittingMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        fitToScreen();
+    }
+    bool event(QEvent* event) override
+    {
+        const bool done = QMessageBox::event(event);
+        // QMessageBox sizes itself again on each layout request.
+        if (event->type() == QEvent::LayoutRequest && isVisible())
+            fitToScreen();
+        return done;
+    }
+
+private:
+    void fitToScreen()
+    {
+        const QSize room = screen()->availableGeometry().size() * 9 / 10;
+        if (m_fitted.isValid()) {
+            setFixedSize(m_fitted);
+        } else if (height() > room.height()) {
+            QLayout* box = layout();
+            int width = std::min(this->width(), room.width());
+            while (width < room.width() && box->totalHeightForWidth(width) > room.height())
+                width = std::min(room.width(), width + width / 4);
+            int height = box->totalHeightForWidth(width);
+            if (height > room.height()) {
+                scrollText();
+                height = room.height();
+            }
+            m_fitted = QSize(width, height);
+            setFixedSize(m_fitted);
+        }
+        QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+    }
+    // The text's label moves into a scrolled area in its place.
+    void scrollText()
+    {
+        auto* grid = qobject_cast<QGridLayout*>(layout());
+        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (!grid || !label)
+            return;
+        int row = 0, column = 0, rows = 1, columns = 1;
+        grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
+        grid->removeWidget(label);
+        auto* area = new QScrollArea(this);
+        area->setObjectName(QStringLiteral("messageScrollArea"));
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidgetResizable(true);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setWidget(label);
+        grid->addWidget(area, row, column, rows, columns);
+        // Made after the box was shown: shown by hand.
+        label->show();
+        area->show();
+    }
+
+    QSize m_fitted; // the size chosen once the text did not fit
+};
 
 QMessageBox::StandardButton boxButton(Answer a)
 {
@@ -101,7 +174,8 @@ Answer QtPrompter::ask(const Message& message)
     }
     QWidget* parent = dialogParent();
     const ReturnTo returnTo(parent);
-    QMessageBox box(boxIcon(message.icon), message.title, shown(message.prompt), buttons, parent);
+    FittingMessageBox box(boxIcon(message.icon), message.title, shown(message.prompt), buttons,
+                          parent);
     box.setTextFormat(Qt::PlainText);
     if (message.defaultAnswer)
         box.setDefaultButton(boxButton(*message.defaultAnswer));
@@ -170,11 +244,11 @@ QStringList QtPrompter::chooseFiles(const FileRequest& request)
     return dialog.selectedFiles();
 }
 
-void QtPrompter::popUp(const QString& text, int width, int height, int milliseconds, int top,
-                       int left)
+void QtPrompter::popUp(const QString& text, int width, int height, int milliseconds, int, int)
 {
+    // The size asked for is the least; the note grows to its text and stands over the window it
+    // belongs to, not at a place on the screen that another screen's size made up.
     if (!m_popUp)
         m_popUp = new PopUpWindow(m_parent);
-    m_popUp->PopUp(text, width * kTwipsPerPixel, height * kTwipsPerPixel, milliseconds,
-                   top * kTwipsPerPixel, left * kTwipsPerPixel);
+    m_popUp->showFor(text, QSize(width, height), milliseconds);
 }

@@ -37,6 +37,16 @@ public:
     WordTableView(ResultsTablePanel& panel, QWidget* parent) : QTableView(parent), m_panel(panel) {}
 
 protected:
+    // The key is the table's own, before any shortcut of the window's with the same key.
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride &&
+            static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+            event->accept();
+            return true;
+        }
+        return QTableView::event(event);
+    }
     void keyPressEvent(QKeyEvent* event) override
     {
         if (event->matches(QKeySequence::Copy)) {
