@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <cstdio>
 
 namespace {
@@ -59,7 +60,25 @@ int printConcordance(CountingRun& run, const CliOptions& options)
         ConcordanceWord(options.concordance, countingRules(run.settings, run.lists)),
         options.context);
     printOut(ConcordanceTsvHeader() + u'\n');
-    concordance.onLine = [](ConcordanceLine&& line) { printOut(ConcordanceTsvLine(line) + u'\n'); };
+    // Encoded into one buffer kept from line to line: a frequent word has many lines.
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    QByteArray bytes;
+    concordance.onLine = [&utf8, &bytes](const ConcordanceLine& line) {
+        const QString number = QString::number(line.line);
+        const QStringView fields[] = {line.input, number, line.left, line.word, line.right};
+        qsizetype most = 8;
+        for (QStringView f : fields)
+            most += 3 * f.size() + 1;
+        if (bytes.size() < most)
+            bytes.resize(most);
+        char* out = bytes.data();
+        for (QStringView f : fields) {
+            out = utf8.appendToBuffer(out, f);
+            *out++ = '\t';
+        }
+        out[-1] = '\n';
+        std::fwrite(bytes.constData(), 1, size_t(out - bytes.constData()), stdout);
+    };
     const bool read = streamOccurrences(run, concordance);
     std::fflush(stdout);
     if (!read && run.inputsCounted == 0)

@@ -48,4 +48,13 @@ class OccurrenceListener {
 public:
     virtual ~OccurrenceListener() = default;
     virtual void occurrence(const WordOccurrence& occurrence) = 0;
+    // Whether the occurrences of word (as the table keeps it) are wanted. A listener that
+    // wants a few words only (a concordance) lets the others pass at once; it is told no
+    // sentence starts (sentenceStart is then always false).
+    virtual bool everyWord() const { return true; }
+    virtual bool wants(QStringView word) const
+    {
+        (void)word;
+        return true;
+    }
 };

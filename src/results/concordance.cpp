@@ -7,24 +7,21 @@
 
 namespace {
 
-// A context as shown: what separates words (a tab, a line end) becomes a space.
-QString contextText(QStringView text)
+// A context as shown, into out: what separates words (a tab, a line end) becomes a space.
+void setContextText(QString& out, QStringView text)
 {
-    QString s = text.toString();
-    for (QChar& c : s) {
-        if (c.unicode() < 0x20)
-            c = u' ';
-    }
-    return s;
+    out.resize(text.size());
+    QChar* d = out.data();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        d[i] = text[i].unicode() < 0x20 ? QChar(u' ') : text[i];
 }
 
-QString reversed(const QString& text)
+// The words of a left context from the word's side: the nearest first.
+QString wordsLeftwards(const QString& text)
 {
-    QString r;
-    r.reserve(text.size());
-    for (qsizetype i = text.size(); i-- > 0;)
-        r.append(text[i]);
-    return r;
+    QStringList words = text.toLower().split(u' ', Qt::SkipEmptyParts);
+    std::reverse(words.begin(), words.end());
+    return words.join(u' ');
 }
 
 } // namespace
@@ -49,19 +46,18 @@ void ConcordanceBuilder::occurrence(const WordOccurrence& o)
     if (o.word != m_word)
         return;
     ++m_count;
-    ConcordanceLine line;
+    ConcordanceLine& line = onLine ? m_line : m_lines.emplace_back();
     const qsizetype leftFrom = std::max<qsizetype>(0, o.start - m_width);
-    line.left = contextText(o.lineText.sliced(leftFrom, o.start - leftFrom));
-    line.word = contextText(o.lineText.sliced(o.start, o.end - o.start));
-    line.right = contextText(
-        o.lineText.sliced(o.end, std::min<qsizetype>(m_width, o.lineText.size() - o.end)));
-    line.input = o.input.toString();
+    setContextText(line.left, o.lineText.sliced(leftFrom, o.start - leftFrom));
+    setContextText(line.word, o.lineText.sliced(o.start, o.end - o.start));
+    setContextText(line.right, o.lineText.sliced(
+                                   o.end, std::min<qsizetype>(m_width, o.lineText.size() - o.end)));
+    if (line.input != o.input)
+        line.input = o.input.toString();
     line.line = o.line;
     line.sequence = m_count;
     if (onLine)
-        onLine(std::move(line));
-    else
-        m_lines.push_back(std::move(line));
+        onLine(line);
 }
 
 void SortConcordance(std::vector<ConcordanceLine>& lines, ConcordanceOrder order)
@@ -81,7 +77,7 @@ void SortConcordance(std::vector<ConcordanceLine>& lines, ConcordanceOrder order
     keys.reserve(lines.size());
     for (size_t i = 0; i < lines.size(); ++i) {
         const ConcordanceLine& l = lines[i];
-        keys.emplace_back(order == ConcordanceOrder::Left ? reversed(l.left.trimmed().toLower())
+        keys.emplace_back(order == ConcordanceOrder::Left ? wordsLeftwards(l.left)
                                                           : l.right.trimmed().toLower(),
                           l.sequence, i);
     }

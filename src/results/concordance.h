@@ -26,13 +26,15 @@ struct ConcordanceLine {
 QString ConcordanceWord(const QString& typed, const WordRules& rules);
 
 // Collects the concordance of one word (as the table keeps it) from the occurrences of a second
-// reading. Each line is handed to onLine when set, else kept.
+// reading. Each line is handed to onLine when set (valid for the call), else kept.
 class ConcordanceBuilder : public OccurrenceListener {
 public:
     ConcordanceBuilder(QString word, int contextWidth);
     void occurrence(const WordOccurrence& occurrence) override;
+    bool everyWord() const override { return false; }
+    bool wants(QStringView word) const override { return word == m_word; }
 
-    std::function<void(ConcordanceLine&&)> onLine;
+    std::function<void(const ConcordanceLine&)> onLine;
     std::vector<ConcordanceLine>& lines() { return m_lines; }
     qint64 count() const { return m_count; }
 
@@ -41,10 +43,11 @@ private:
     int m_width;
     qint64 m_count = 0;
     std::vector<ConcordanceLine> m_lines;
+    ConcordanceLine m_line; // for onLine: its strings keep their room from line to line
 };
 
-// The orders of a concordance: as in the text, by the words just before the word (read from the
-// word leftwards), or by the words after it; letter case ignored, ties in text order.
+// The orders of a concordance: as in the text, by the words before the word (the nearest first,
+// then the one before it, …), or by the words after it; letter case ignored, ties in text order.
 enum class ConcordanceOrder { Text, Left, Right };
 void SortConcordance(std::vector<ConcordanceLine>& lines, ConcordanceOrder order);
 

@@ -15,6 +15,11 @@ qint64 characterCount(QStringView word)
     return n;
 }
 
+std::u16string_view textOf(QStringView word)
+{
+    return {reinterpret_cast<const char16_t*>(word.utf16()), size_t(word.size())};
+}
+
 } // namespace
 
 StatisticsBuilder::StatisticsBuilder(const WordTable& table)
@@ -22,11 +27,12 @@ StatisticsBuilder::StatisticsBuilder(const WordTable& table)
     for (qint32 i = 1; i <= table.wordCount(); ++i) {
         if (!table.included(i))
             continue;
-        const QString word = table.word(i).toString();
-        m_types.insert(word, qint32(m_words.size()));
-        m_lengths.push_back(characterCount(word));
-        m_words.append(word);
+        m_lengths.push_back(characterCount(table.word(i)));
+        m_words.append(table.word(i).toString());
     }
+    m_types.reserve(size_t(m_words.size()));
+    for (qsizetype k = 0; k < m_words.size(); ++k)
+        m_types.emplace(textOf(m_words[k]), qint32(k));
     m_total.start(size_t(m_words.size()));
     m_input.start(size_t(m_words.size()));
 }
@@ -93,15 +99,15 @@ TextStatistics StatisticsBuilder::Gathered::finish(const QStringList& words)
 
 void StatisticsBuilder::occurrence(const WordOccurrence& o)
 {
-    const auto found = m_types.constFind(o.word.toString());
-    if (found == m_types.constEnd())
+    const auto found = m_types.find(textOf(o.word));
+    if (found == m_types.end())
         return;
     if (!m_inputOpen || o.input != m_inputName) {
         endInput();
         m_inputName = o.input.toString();
         m_inputOpen = true;
     }
-    const qint32 type = found.value();
+    const qint32 type = found->second;
     const qint64 length = m_lengths[size_t(type)];
     m_total.add(type, length);
     m_input.add(type, length);

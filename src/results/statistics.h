@@ -2,9 +2,10 @@
 
 #include "engine/word_occurrences.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class WordTable;
@@ -60,7 +61,8 @@ private:
     };
     void endInput();
 
-    QHash<QString, qint32> m_types;
+    // The listed words by their text (views into m_words), and their numbers.
+    std::unordered_map<std::u16string_view, qint32> m_types;
     QStringList m_words;
     std::vector<qint64> m_lengths;
     Gathered m_total;

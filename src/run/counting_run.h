@@ -55,6 +55,8 @@ public:
     bool outputFileWritten = false;
     // The counters of the closed table.
     RunSummary summary;
+    // The clipboard's text the run read, when that was its source.
+    QString clipboardText;
 
     // --- while it runs ---
     RunState state = RunState::Idle;

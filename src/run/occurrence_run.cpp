@@ -37,7 +37,7 @@ bool isBlank(QStringView text)
 class OccurrenceTracker final : public OccurrenceSink {
 public:
     OccurrenceTracker(const CountingRun& run, OccurrenceListener& listener)
-        : m_run(run), m_listener(listener)
+        : m_run(run), m_listener(listener), m_everyWord(listener.everyWord())
     {
     }
 
@@ -55,6 +55,8 @@ public:
 
     void wordCounted(QStringView word, qsizetype start, qsizetype end) override
     {
+        if (!m_everyWord && !m_listener.wants(word))
+            return;
         m_words.push_back({m_wordChars.size(), word.size(), start, end});
         m_wordChars.append(word);
     }
@@ -70,6 +72,12 @@ public:
         const CountingRun::LinePlace& place = m_run.place;
         if (!m_clipboardText.isNull() && m_clipboardText.size() + 1 == m_text.size()) {
             reportClipboardLines();
+            return;
+        }
+        // A line without a word that is wanted says nothing to a listener of a few words.
+        if (!m_everyWord && m_words.empty()) {
+            m_input = place.input;
+            m_line = place.line;
             return;
         }
         // A sentence ends where an input begins, at a line number passed over (an empty line),
@@ -153,7 +161,7 @@ private:
             occurrence.word = QStringView(m_wordChars).sliced(w.chars, w.length);
             occurrence.start = w.start;
             occurrence.end = w.end;
-            occurrence.sentenceStart = m_pendingStarts[k];
+            occurrence.sentenceStart = m_everyWord && m_pendingStarts[k];
             m_listener.occurrence(occurrence);
         }
         m_pending.clear();
@@ -188,6 +196,7 @@ private:
 
     const CountingRun& m_run;
     OccurrenceListener& m_listener;
+    const bool m_everyWord;
     QString m_clipboardText;
     QStringView m_text;
     bool m_goesOn = false;

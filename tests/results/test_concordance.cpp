@@ -36,8 +36,8 @@ TEST(Concordance, SortsByLeftOrRightContextAndBackInTextOrder)
         line("", " and", 4),
     };
     SortConcordance(lines, ConcordanceOrder::Left);
-    // By the word just before, read leftwards: "" < "big" (the, one: ties in text order) < small.
-    EXPECT_EQ(sequences(lines), QList<qint64>({4, 1, 3, 2}));
+    // By the word just before, then the one before it: "" < "big one" < "big the" < "small a".
+    EXPECT_EQ(sequences(lines), QList<qint64>({4, 3, 1, 2}));
     SortConcordance(lines, ConcordanceOrder::Right);
     EXPECT_EQ(sequences(lines), QList<qint64>({4, 2, 3, 1}));
     SortConcordance(lines, ConcordanceOrder::Text);
