@@ -129,6 +129,8 @@ ConcordancePane::ConcordancePane(QWidget* parent) : QWidget(parent)
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setWordWrap(false);
+    // A left context too wide for its column keeps the characters beside the word.
+    m_view->setTextElideMode(Qt::ElideLeft);
     m_view->verticalHeader()->hide();
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 4);
     m_view->horizontalHeader()->setStretchLastSection(true);
@@ -184,7 +186,7 @@ ConcordancePane::ConcordancePane(QWidget* parent) : QWidget(parent)
     connect(&m_reading, &OccurrenceReading::finished, this, &ConcordancePane::onFinished);
     m_takeTimer.setInterval(100);
     connect(&m_takeTimer, &QTimer::timeout, this, &ConcordancePane::takeFoundLines);
-    resize(900, 480);
+    resize(1100, 480);
     showStatus();
 }
 
@@ -219,6 +221,14 @@ void ConcordancePane::showConcordance(const QString& typed)
         const std::lock_guard<std::mutex> lock(m_foundMutex);
         m_found.push_back(line);
     };
+    // The contexts are shown whole: the columns are as wide as their characters.
+    QHeaderView* header = m_view->horizontalHeader();
+    const int charWidth = m_view->fontMetrics().horizontalAdvance(QLatin1Char('M'));
+    header->resizeSection(ConcordanceModel::File, charWidth * 16);
+    header->resizeSection(ConcordanceModel::Line, charWidth * 7);
+    header->resizeSection(ConcordanceModel::Left, charWidth * (m_builderWidth + 4));
+    header->resizeSection(ConcordanceModel::Word,
+                          charWidth * int(std::max<qsizetype>(word.size() + 2, 8)));
     m_order->setCurrentIndex(0);
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
