@@ -72,6 +72,17 @@ QString CliUsage()
                           "  --jobs N            threads counting a big text file side by side "
                           "(default: one\n"
                           "                      per core; the list is the same)\n"
+                          "  --concordance WORD  every occurrence of WORD (as the list shows it) "
+                          "in its context,\n"
+                          "                      in place of the list: tab-separated lines "
+                          "with a header,\n"
+                          "                      file, line, left, word, right\n"
+                          "  --context N         characters of context on each side (default "
+                          "40)\n"
+                          "  --stats             statistics of the listed words in place of the "
+                          "list:\n"
+                          "                      tokens, types, ratios, hapax legomena, word "
+                          "lengths\n"
                           "  -q, --quiet         print only errors and refusals on standard "
                           "error: no counters,\n"
                           "                      no texts of the questions answered (encoding, "
@@ -231,12 +242,28 @@ QString ParseCliArguments(const QStringList& arguments, CliOptions& options)
             options.map = true;
         } else if (arg == QLatin1String("--merge")) {
             options.merge = true;
+        } else if (arg == QLatin1String("--concordance")) {
+            if (!(error = value(options.concordance)).isEmpty())
+                return error;
+            if (options.concordance.trimmed().isEmpty())
+                return QStringLiteral("--concordance needs a word");
+        } else if (arg == QLatin1String("--context")) {
+            if (!(error = value(v)).isEmpty())
+                return error;
+            bool number = false;
+            options.context = v.toInt(&number);
+            if (!number || options.context < 0 || options.context > 1000)
+                return QStringLiteral(
+                           "invalid value '%1' for --context (expected a number from 0 to 1000)")
+                    .arg(v);
+        } else if (arg == QLatin1String("--stats")) {
+            options.stats = true;
         } else {
             return QStringLiteral("unknown option '%1'").arg(arg);
         }
         if (hasInline && (arg == QLatin1String("--percent") || arg == QLatin1String("--commas") ||
                           arg == QLatin1String("--quiet") || arg == QLatin1String("--map") ||
-                          arg == QLatin1String("--merge")))
+                          arg == QLatin1String("--merge") || arg == QLatin1String("--stats")))
             return QStringLiteral("option %1 takes no value").arg(arg);
     }
     if (options.inputs.isEmpty())
@@ -244,5 +271,11 @@ QString ParseCliArguments(const QStringList& arguments, CliOptions& options)
                              : QStringLiteral("no input file given");
     if (options.map && options.output.isEmpty())
         return QStringLiteral("--map needs -o PART, the file to write the partial counts to");
+    if (!options.concordance.isEmpty() && options.stats)
+        return QStringLiteral("--concordance and --stats go one at a time");
+    if ((!options.concordance.isEmpty() || options.stats) && !options.output.isEmpty())
+        return QStringLiteral("--concordance and --stats write to standard output, not to -o");
+    if ((!options.concordance.isEmpty() || options.stats) && (options.map || options.merge))
+        return QStringLiteral("--concordance and --stats read the inputs, not parts");
     return QString();
 }

@@ -30,6 +30,12 @@ struct CliOptions {
     bool merge = false;
     // --jobs N: threads that count a big text file side by side; 0 for one per core.
     int jobs = 0;
+    // --concordance WORD [--context N]: every occurrence of WORD in its context, in place of
+    // the list.
+    QString concordance;
+    int context = 40;
+    // --stats: the statistics of the run in place of the list.
+    bool stats = false;
 };
 
 // Parses the arguments (without the program name). Returns "" on success, else the error text,

@@ -33,6 +33,8 @@ void PrintLine(const QString& line)
 
 void ConsolePrompter::show(const QString& title, const QString& prompt, bool whenQuiet)
 {
+    if (silent)
+        return;
     QString text = prompt;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));

@@ -23,6 +23,8 @@ public:
     std::optional<QString> input(const InputRequest& request) override;
     std::optional<QString> chooseFile(const FileRequest& request) override;
     void popUp(const QString& text, int, int, int, int, int) override;
+    // Prints nothing at all: for a second reading of inputs whose messages were printed.
+    bool silent = false;
 
     // Told of every message as it is printed, or would be without -q: its title, its line as
     // printed (without the last line end), and whether -q prints it too. A part of partial

@@ -5,14 +5,17 @@
 #include "cli_prompter.h"
 #include "engine/word_lists.h"
 #include "input/input_list.h"
+#include "results/concordance.h"
 #include "results/listing.h"
 #include "results/output_file.h"
 #include "results/partial_counts.h"
 #include "results/run_error_report.h"
 #include "results/run_summary.h"
+#include "results/statistics.h"
 #include "results/word_list_export.h"
 #include "run/counting_run.h"
 #include "run/file_counting_loop.h"
+#include "run/occurrence_run.h"
 #include "settings/settings_file.h"
 #include "support/files.h"
 #include "support/program_text.h"
@@ -25,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <QThread>
 #include <cstdio>
 #include <optional>
@@ -58,6 +62,58 @@ int listCounts(const CliOptions& options, CountingRun& run, bool severalInputs);
 int writePart(CountingRun& run, PartHeader header, const QString& path);
 int mergeParts(const CliOptions& options);
 QString encodingName(CliOptions::Encoding encoding);
+// --concordance: the inputs read again, each occurrence of the word printed as it is found.
+int printConcordance(CountingRun& run, const CliOptions& options)
+{
+    ConcordanceBuilder concordance(
+        ConcordanceWord(options.concordance, countingRules(run.settings, run.lists)),
+        options.context);
+    printOut(ConcordanceTsvHeader() + u'\n');
+    // Encoded into one buffer kept from line to line: a frequent word has many lines.
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    QByteArray bytes;
+    concordance.onLine = [&utf8, &bytes](const ConcordanceLine& line) {
+        const QString number = QString::number(line.line);
+        const QStringView fields[] = {line.input, number, line.left, line.word, line.right};
+        qsizetype most = 8;
+        for (QStringView f : fields)
+            most += 3 * f.size() + 1;
+        if (bytes.size() < most)
+            bytes.resize(most);
+        char* out = bytes.data();
+        for (QStringView f : fields) {
+            out = utf8.appendToBuffer(out, f);
+            *out++ = '\t';
+        }
+        out[-1] = '\n';
+        std::fwrite(bytes.constData(), 1, size_t(out - bytes.constData()), stdout);
+    };
+    const bool read = streamOccurrences(run, concordance);
+    std::fflush(stdout);
+    if (!read && run.inputsCounted == 0)
+        return Refused;
+    if (!options.quiet)
+        printErr(QStringLiteral("Concordance lines: %1\n").arg(concordance.count()));
+    return run.inputsSkipped > 0 ? InputSkipped : Success;
+}
+
+// --stats: the words as counted, and their order from a second reading, which says nothing the
+// count did not say already.
+int printStatistics(CountingRun& counted, const CliOptions& options, RunHost& host)
+{
+    ConsolePrompter silent(options.encoding, true);
+    silent.silent = true;
+    CountingSession session;
+    CountingRun again(counted.settings, counted.lists, session, host, silent);
+    again.inputs = counted.inputs;
+    again.encodingChosen = counted.encodingChosen;
+    StatisticsBuilder statistics(counted.count.table);
+    streamOccurrences(again, statistics);
+    const TextStatistics total = statistics.total();
+    printOut(FormatStatistics(total, counted.inputs.isEmpty() ? std::vector<TextStatistics>()
+                                                              : statistics.inputs()));
+    return counted.inputsSkipped > 0 ? InputSkipped : Success;
+}
 
 int run(const CliOptions& options)
 {
@@ -160,6 +216,8 @@ int run(const CliOptions& options)
     run.inputs = inputs;
     run.encodingChosen = options.encoding != CliOptions::Encoding::Auto;
     run.jobs = options.jobs > 0 ? options.jobs : QThread::idealThreadCount();
+    if (!options.concordance.isEmpty())
+        return printConcordance(run, options);
     if (!countWords(run))
         return Refused;
     if (options.map)
@@ -220,7 +278,9 @@ int listCounts(const CliOptions& options, CountingRun& run, bool severalInputs)
             return job.outputFileFailed ? OutputNotWritten : listed ? Success : Refused;
         };
         int status = Success;
-        if (options.exportFormat) {
+        if (options.stats) {
+            status = printStatistics(run, options, host);
+        } else if (options.exportFormat) {
             ExportOptions exportOptions{*options.exportFormat, settings.WordOrder, options.top, {}};
             // With several inputs, a column says how many of them hold each word.
             if (run.count.inputCount > 1) {

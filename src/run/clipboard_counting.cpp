@@ -72,6 +72,7 @@ std::optional<QString> GetClipboardContent(RunHost& host, Prompter& prompter, bo
 bool countClipboard(CountingRun& run, QString text)
 {
     RunHost& host = run.host;
+    run.clipboardText = text;
     if (!HasOnlyTextCharacters(text, 3000, true)) {
         run.prompter.tell(QStringLiteral("The text on the clipboard does not consist\r\n"
                                          "solely of natural language words."),

@@ -55,6 +55,8 @@ public:
     bool outputFileWritten = false;
     // The counters of the closed table.
     RunSummary summary;
+    // The clipboard's text the run read, when that was its source.
+    QString clipboardText;
 
     // --- while it runs ---
     RunState state = RunState::Idle;
@@ -79,6 +81,14 @@ public:
     // a chosen UTF-8 is not questioned.
     bool encodingChosen = false;
     LiveWordsText liveWords{RunHost::kBoxCapacity};
+    // Where the line being counted comes from, for a reading that reports each word where it
+    // stands (streamOccurrences): the input, the line's number in it (from 1), and whether each
+    // line is a paragraph of its own (a document's).
+    struct LinePlace {
+        QString input;
+        qint64 line = 0;
+        bool paragraphs = false;
+    } place;
 
     // Enters state and tells the host.
     void enter(RunState next);

@@ -173,6 +173,7 @@ public:
         m_run.host.progress(RunProgress{bytesRead, m_barTotal, table.wordCount()});
         m_run.host.stopPoint();
     }
+    void lineRead(qint64 number) override { m_run.place.line = number; }
     void lineCounted() override { m_run.count.totalOccurrences = scanner.wordsMet(); }
     bool stopped() const override { return m_run.stopRequested; }
 
@@ -202,11 +203,13 @@ void readLines(CountingRun& run, QIODevice& file, TextEncoding encoding, bool de
     rules.head = FindHtmlHead(source, extension, run.longLineBytes, run.scanner().cutChars());
     std::optional<MarkupSkipper> skipper;
     if (const MarkupOfFile markup = MarkupForExtension(run.settings, extension);
-        MarkupSkipper::handles(markup))
+        MarkupSkipper::handles(markup) && !run.scanner().occurrenceSink())
         skipper.emplace(markup, rules.caseSignificant);
     rules.skipper = skipper ? &*skipper : nullptr;
+    // A reading that reports every occurrence in order (a concordance) takes one thread.
     if (auto* plainFile = dynamic_cast<QFile*>(&file);
-        plainFile && !transcoded && CountTextInChunks(run, *plainFile, rules, barTotal))
+        plainFile && !transcoded && !run.scanner().occurrenceSink() &&
+        CountTextInChunks(run, *plainFile, rules, barTotal))
         return;
     RunLineCounting counting(run, barTotal);
     if (transcoded)
@@ -394,6 +397,9 @@ void prepareWindow(CountingRun& run)
 bool countPrepared(CountingRun& run, PreparedInput& input)
 {
     RunHost& host = run.host;
+    // The lines of a docx or ODT are its paragraphs.
+    run.place = {input.path, 0,
+                 input.kind == DocumentKind::Docx || input.kind == DocumentKind::Odt};
     run.startInput(regionsForExtension(run.settings, scanExtensionOf(input.kind, input.extension)));
     // Small files and the clipboard draw no progress bar.
     const bool drawBar = input.fileSize > kProgressBarFileSize;

@@ -124,6 +124,7 @@ void CountTextLines(QIODevice& source, const TextLineRules& rules, LineCounting&
         }
         if (lineEnds)
             ++lineNumber;
+        counting.lineRead(lineEnds ? lineNumber : lineNumber + 1);
         // The bytes taken so far, line ends included: the progress bar's measure.
         bytesRead = sourceBytes ? sourceBytes() : reader.bytesRead();
         if (raw.isEmpty())

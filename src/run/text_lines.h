@@ -42,6 +42,8 @@ public:
     CountingFeedback& feedback;
     // Before each line: the bytes taken so far, line ends included.
     virtual void beforeLine(qint64 bytesRead) = 0;
+    // A line (or a piece of one) was read: the number of the line it belongs to, from 1.
+    virtual void lineRead(qint64 number) { (void)number; }
     // A line (or a piece of one) was scanned.
     virtual void lineCounted() {}
     // Whether the reading stops after the line just counted.

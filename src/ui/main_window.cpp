@@ -112,6 +112,7 @@ MainWindow::MainWindow(Prompter* prompter, QWidget* parent)
     connectControls();
     connectResultsTable();
     setUpDesktopConventions();
+    setUpResultWindows();
 }
 
 MainWindow::~MainWindow() = default;
@@ -759,6 +760,8 @@ void MainWindow::finishCount()
     CountingRun& run = m_run->run;
     if (run.tableReplaced || m_run->listsCountedWords)
         m_session.counted = std::move(run.count);
+    if (run.tableReplaced)
+        m_session.clipboardText = run.clipboardText;
     m_session.wordsCounted = run.wordsCounted;
     m_session.resultsShown = run.resultsShown;
     m_session.counting = m_run->session;

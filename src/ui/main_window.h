@@ -26,6 +26,8 @@ class ResultsTablePanel;
 class QMenu;
 class QTabBar;
 class WordChartPane;
+class ConcordancePane;
+class StatisticsPanel;
 
 // The program's working window (mainWindow): the source, the file rows, the count button, the
 // output box, the counters and the buttons. It owns the settings, the session, the host that
@@ -96,6 +98,13 @@ public:
     void openHelpWindow();
     // Shows the settings the logic changed in the settings window, when it exists.
     void showSettingsWindowValues();
+
+    // The concordance pane of a word (a window of its own) and the statistics panel of the last
+    // count, read again from the count's source; openConcordance asks for the word (the word
+    // selected in the list, or under its caret, is offered).
+    void showConcordance(const QString& word);
+    void openConcordance();
+    void openStatistics();
 
     // A note that needs no answer, in the status bar for a few seconds.
     void showNotice(const QString& text);
@@ -241,4 +250,8 @@ private:
     WordChartPane* m_chartPane = nullptr;
     // List, Table, Chart: the views of the results, pages of the results stack.
     QTabBar* m_resultsViewTabs = nullptr;
+    // The concordance pane and the statistics panel (main_window_results.cpp).
+    void setUpResultWindows();
+    QPointer<ConcordancePane> m_concordancePane;
+    QPointer<StatisticsPanel> m_statisticsPanel;
 };

@@ -29,6 +29,9 @@ void MainWindow::connectResultsTable()
     order << table.tabOrder() << ui.introText;
     for (qsizetype k = 1; k < order.size(); ++k)
         setTabOrder(order[k - 1], order[k]);
+    // A word's row opens its concordance: each place the word occurs, in context.
+    connect(&table, &ResultsTablePanel::wordActivated, this,
+            [this](const QString& word) { showConcordance(word); });
     auto* find = new QShortcut(QKeySequence::Find, this);
     connect(find, &QShortcut::activated, this, [this] {
         setResultsView(ResultsView::Table);

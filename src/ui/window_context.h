@@ -24,6 +24,8 @@ struct WindowSession {
     bool resultsShown = false;
     // A common-words file is being read: no other reading starts meanwhile.
     bool readingCommonWords = false;
+    // The clipboard's text the last count read, read again by a concordance.
+    QString clipboardText;
 };
 
 // What the windows' code works on: the settings, the session, the host that shows them and the
