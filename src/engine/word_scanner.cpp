@@ -3,6 +3,7 @@
 #include "engine/counting_feedback.h"
 #include "engine/line_decoding.h"
 #include "engine/word_extraction.h"
+#include "engine/word_occurrences.h"
 #include "engine/word_table.h"
 #include "input/markup.h"
 #include "support/run_error.h"
@@ -448,9 +449,18 @@ void WordScanner::setRules(const WordRules& rules)
     d.countDirectly = rules.passesEveryWord();
     // Whether a run is dropped, left out by a list or counted depends on the run and these
     // rules alone, so every outcome can be remembered; a list of words is read as it is.
-    d.useCache = !d.readingWords && d.maxLength <= 0xFFFF;
+    d.useCache = !d.readingWords && d.maxLength <= 0xFFFF && !m_sink;
     if (!same)
         forgetRuns();
+}
+
+void WordScanner::setOccurrenceSink(OccurrenceSink* sink)
+{
+    m_sink = sink;
+    // The cache counts a run without telling anybody: while a sink listens, every word is taken
+    // by the rules.
+    m_derived.useCache = !m_derived.readingWords && m_derived.maxLength <= 0xFFFF && !m_sink;
+    forgetRuns();
 }
 
 void WordScanner::setRegions(const Regions& regions)
@@ -689,7 +699,11 @@ void WordScanner::scanLine(QString& line, WordTable& table, CountingFeedback& fe
         if (m_regions.characterEntities)
             line = ReplaceCharacterEntities(line);
     }
+    if (m_sink)
+        m_sink->lineScanned(line, lineGoesOn);
     scanFrom(line, 0, table, feedback, lineGoesOn, commentsPossible);
+    if (m_sink)
+        m_sink->lineEnded();
 }
 
 // Known words are counted through the table's index (and the cache learns their entries from
@@ -780,6 +794,8 @@ void WordScanner::scanFrom(QString& line, qsizetype from, WordTable& table,
         QStringView word;
         const bool kept = takeCandidate(rules, classes, text, pos, word, storage, true);
         const bool toTable = kept && handOn(word, table, feedback);
+        if (toTable && m_sink)
+            m_sink->wordCounted(word, start, pos);
         if (end > start && pos == end && rules.useCache) {
             const qint32 outcome = !kept     ? CandidateCache::kDropped
                                    : toTable ? table.findIndexed(word)
@@ -845,8 +861,11 @@ void WordScanner::scanFrom(QString& line, qsizetype from, WordTable& table,
                     m_openRegion = -1;
                     break;
                 }
+                const qsizetype regionFrom = regionStartsHere ? pos : 0;
                 skipRegionAt(m_regions, rules.readingWords, m_openRegion, text, pos,
                              regionStartsHere, lineGoesOn);
+                if (m_sink)
+                    m_sink->regionSkipped(regionFrom, pos);
                 regionStartsHere = true;
                 if (pos >= n)
                     return;

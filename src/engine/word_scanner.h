@@ -15,6 +15,7 @@
 #include <vector>
 
 class CountingFeedback;
+class OccurrenceSink;
 class WordTable;
 
 // Splits lines of text into words by the word rules, skips the regions of its marker table
@@ -72,6 +73,11 @@ public:
     // The ASCII characters after which a line may be cut under the rules and regions as they
     // are: a few separators that can be neither in a word nor in a marker.
     CutChars cutChars() const;
+
+    // While set, every counted word is told to sink, with where it stands. Lines then take the
+    // scan of decoded text, word by word, without the run cache (scanAsciiLine declines).
+    void setOccurrenceSink(OccurrenceSink* sink);
+    OccurrenceSink* occurrenceSink() const { return m_sink; }
 
     // Words that passed the word rules (before the lists), counted since the last reset.
     qint32 wordsMet() const { return m_wordsMet; }
@@ -136,6 +142,7 @@ private:
     MarkerStarts m_markerStarts;
     int m_openRegion = -1;
     qint32 m_wordsMet = 0;
+    OccurrenceSink* m_sink = nullptr;
     WordCharClasses m_classes;
     WordsToIgnoreLookup m_wordsToIgnore;
     CandidateCache m_cache;

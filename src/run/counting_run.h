@@ -73,6 +73,14 @@ public:
     // a chosen UTF-8 is not questioned.
     bool encodingChosen = false;
     LiveWordsText liveWords{RunHost::kBoxCapacity};
+    // Where the line being counted comes from, for a reading that reports each word where it
+    // stands (streamOccurrences): the input, the line's number in it (from 1), and whether each
+    // line is a paragraph of its own (a document's).
+    struct LinePlace {
+        QString input;
+        qint64 line = 0;
+        bool paragraphs = false;
+    } place;
 
     // Enters state and tells the host.
     void enter(RunState next);

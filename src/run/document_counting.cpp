@@ -8,12 +8,16 @@ void countDocumentLines(CountingRun& run, DocumentLines& lines, bool drawBar)
 {
     const bool caseSignificant = run.settings.CaseSignificant != 0;
     QString line;
+    qint64 paragraph = 1;
     for (;;) {
         run.host.progress(
             RunProgress{lines.position(), drawBar ? lines.size() : 0, run.count.table.wordCount()});
         run.host.stopPoint();
         if (!lines.next(line))
             break;
+        run.place.line = paragraph;
+        if (!lines.lineGoesOn())
+            ++paragraph;
         if (line.isEmpty())
             continue;
         const bool goesOn = lines.lineGoesOn();

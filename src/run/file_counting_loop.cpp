@@ -235,7 +235,7 @@ void readLines(CountingRun& run, QIODevice& file, TextEncoding encoding, bool& d
     // The tags, comments, scripts and entities of a web page are passed over in its bytes.
     std::optional<MarkupSkipper> skipper;
     if (const MarkupOfFile markup = MarkupForExtension(run.settings, extension);
-        MarkupSkipper::handles(markup))
+        MarkupSkipper::handles(markup) && !run.scanner().occurrenceSink())
         skipper.emplace(markup, caseSignificant);
     QByteArray visible;
     WordScanner& scanner = run.scanner();
@@ -287,6 +287,7 @@ void readLines(CountingRun& run, QIODevice& file, TextEncoding encoding, bool& d
         }
         if (lineEnds)
             ++lineNumber;
+        run.place.line = lineEnds ? lineNumber : lineNumber + 1;
         // The bytes taken so far, line ends included: the progress bar's measure.
         bytesRead = transcoded ? transcoded->sourceBytesRead() : reader.bytesRead();
         if (raw.isEmpty())
@@ -512,6 +513,9 @@ void prepareWindow(CountingRun& run)
 bool countPrepared(CountingRun& run, PreparedInput& input)
 {
     RunHost& host = run.host;
+    // The lines of a docx or ODT are its paragraphs.
+    run.place = {input.path, 0,
+                 input.kind == DocumentKind::Docx || input.kind == DocumentKind::Odt};
     run.startInput(regionsForExtension(run.settings, scanExtensionOf(input.kind, input.extension)));
     // Small files and the clipboard draw no progress bar.
     const bool drawBar = input.fileSize > kProgressBarFileSize;
