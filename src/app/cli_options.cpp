@@ -65,6 +65,15 @@ QString CliUsage()
                           "JSON an array\n"
                           "                      of objects\n"
                           "  --top N             only the first N words of the list, in its order\n"
+                          "  --phrases N         list phrases of N words (2..5) in place of "
+                          "words: words in a row\n"
+                          "                      within a sentence, joined by single spaces; a "
+                          "sentence ends at\n"
+                          "                      . ! ? ; : , a paragraph break or markup; a word "
+                          "not counted (words\n"
+                          "                      to ignore, common words, short words, dropped "
+                          "by the rules)\n"
+                          "                      ends a phrase too\n"
                           "  --percent           show frequencies also as percent\n"
                           "  --commas            comma-separated layout\n"
                           "  --encoding auto|ansi|utf8   how to decode a text file (default auto)\n"
@@ -188,6 +197,14 @@ QString ParseCliArguments(const QStringList& arguments, CliOptions& options)
                 return QStringLiteral("invalid value '%1' for --top (expected a number from 1)")
                     .arg(v);
             options.top = top;
+        } else if (arg == QLatin1String("--phrases")) {
+            if (!(error = value(v)).isEmpty())
+                return error;
+            bool number = false;
+            const int words = v.toInt(&number);
+            if (!number || words < 2 || words > 5)
+                return QStringLiteral("invalid value '%1' for --phrases (expected 2..5)").arg(v);
+            options.phrases = words;
         } else if (arg == QLatin1String("--percent")) {
             options.sets.append({QStringLiteral("ShowPerCent"), QStringLiteral("1")});
         } else if (arg == QLatin1String("--commas")) {

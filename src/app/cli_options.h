@@ -23,6 +23,8 @@ struct CliOptions {
     std::optional<ExportFormat> exportFormat;
     // --top N: only the first N words of the list; 0 lists them all.
     qint32 top = 0;
+    // --phrases N: phrases of N words (2..5) listed in place of words; 0 lists words.
+    int phrases = 0;
 };
 
 // Parses the arguments (without the program name). Returns "" on success, else the error text,

@@ -74,6 +74,10 @@ int run(const CliOptions& options)
     }
     for (const auto& [name, value] : options.sets)
         SetFieldByName(settings, name, value);
+    if (options.phrases > 0) {
+        settings.CountPhrases = true;
+        settings.PhraseLength = options.phrases;
+    }
     if (!options.commonWordsFile.isEmpty()) {
         settings.CommonWordsFile = options.commonWordsFile;
         settings.IgnoreCommonWords = 1;

@@ -5,6 +5,26 @@
 
 #include <algorithm>
 
+namespace {
+
+bool holdsWordChars(QStringView text)
+{
+    for (const QChar c : text)
+        if (c.isLetterOrNumber())
+            return true;
+    return false;
+}
+
+qsizetype lastWordChar(QStringView text)
+{
+    for (qsizetype i = text.size() - 1; i >= 0; --i)
+        if (text[i].isLetterOrNumber())
+            return i;
+    return -1;
+}
+
+} // namespace
+
 PhraseCounter::PhraseCounter(int length, qint32 maxWordLength, CountingFeedback& feedback,
                              qint32 maxPhrases)
     : m_length(std::clamp(length, kMinLength, kMaxLength)),
@@ -48,4 +68,37 @@ void PhraseCounter::addWord(QStringView word)
         return;
     }
     m_counted = checkedAdd(m_counted, 1);
+}
+
+void PhraseCounter::occurrence(const WordOccurrence& o)
+{
+    if (!m_inputOpen || o.input != m_input) {
+        if (m_inputOpen)
+            m_table.endInput();
+        m_input = o.input.toString();
+        m_inputOpen = true;
+        m_line = 0;
+        breakPhrase();
+    }
+    // A piece of a long line starts again at 0 under the same line number.
+    const bool sameLine = o.line == m_line && o.start >= m_wordEnd;
+    if (o.sentenceStart)
+        breakPhrase();
+    else if (sameLine ? holdsWordChars(o.lineText.sliced(m_wordEnd, o.start - m_wordEnd))
+                      : m_lastWordChar >= m_wordEnd || holdsWordChars(o.lineText.first(o.start)))
+        breakPhrase();
+    if (!sameLine) {
+        m_line = o.line;
+        m_lastWordChar = lastWordChar(o.lineText);
+    }
+    m_wordEnd = o.end;
+    addWord(o.word);
+}
+
+void PhraseCounter::endReading()
+{
+    if (m_inputOpen)
+        m_table.endInput();
+    m_inputOpen = false;
+    breakPhrase();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/word_occurrences.h"
 #include "engine/word_table.h"
 
 #include <QString>
@@ -17,10 +18,15 @@ class CountingFeedback;
 // paragraph break, a markup boundary) ends the words in hand, and so does a word the rules or
 // the lists leave out, so that no phrase joins words that a left-out word stood between.
 //
+// As an occurrence listener it takes the words of a second reading of the input: a sentence start
+// breaks the phrase, and so does anything of letters or digits between two words (a word left
+// out by a list or dropped by the rules); a new input starts a new sentence and counts the
+// phrases of the last among the files that hold them.
+//
 // Memory stays bounded: once the table holds maxPhrases distinct phrases, the phrases it holds
 // go on being counted but a new one is not taken; its occurrences are counted as dropped, for
 // the user to be told.
-class PhraseCounter {
+class PhraseCounter final : public OccurrenceListener {
 public:
     static constexpr int kMinLength = 2;
     static constexpr int kMaxLength = 5;
@@ -41,6 +47,10 @@ public:
     void addWord(QStringView word);
     // A sentence ends here, or a word was left out: no phrase runs across this point.
     void breakPhrase() { m_inHand = 0; }
+
+    void occurrence(const WordOccurrence& occurrence) override;
+    // The reading has ended: the last input counts among the files that hold its phrases.
+    void endReading();
 
     int length() const { return m_length; }
     WordTable& table() { return m_table; }
@@ -63,6 +73,13 @@ private:
     int m_next = 0;   // where the next word goes in the ring
     int m_inHand = 0; // words of the current sentence in the ring (at most m_length)
     QString m_phrase; // kept for its storage
+    // Where the last occurrence stood: its input, line, the end of its word, and the last letter
+    // or digit of its line.
+    QString m_input;
+    qint64 m_line = 0;
+    qsizetype m_wordEnd = 0;
+    qsizetype m_lastWordChar = -1;
+    bool m_inputOpen = false;
     qint32 m_counted = 0;
     qint32 m_dropped = 0;
     bool m_tableFull = false; // holds maxPhrases phrases: new ones are dropped

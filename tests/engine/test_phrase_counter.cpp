@@ -7,6 +7,7 @@
 
 #include <QStringList>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -62,6 +63,89 @@ TEST(PhraseCounterTest, CountsPhrasesWithinSentences)
         EXPECT_EQ(counter.phrasesCounted(), total);
         EXPECT_EQ(counter.phrasesDropped(), 0);
     }
+}
+
+// A line of a second reading: its counted words are those of words found in text in order;
+// "input:line" names where it stands.
+struct ReadLine {
+    const char* input;
+    qint64 line;
+    const char* text;
+    std::vector<const char*> counted;
+    bool sentenceStart = false; // before the line's first word
+};
+
+void read(PhraseCounter& counter, const std::vector<ReadLine>& lines)
+{
+    for (const ReadLine& l : lines) {
+        const QString input = QString::fromUtf8(l.input);
+        const QString text = QString::fromUtf8(l.text);
+        qsizetype from = 0;
+        bool first = true;
+        for (const char* w : l.counted) {
+            const QString word = QString::fromUtf8(w);
+            WordOccurrence o;
+            o.word = word;
+            o.input = input;
+            o.line = l.line;
+            o.lineText = text;
+            o.start = text.indexOf(word, from);
+            o.end = o.start + word.size();
+            o.sentenceStart = first && l.sentenceStart;
+            from = o.end;
+            first = false;
+            counter.occurrence(o);
+        }
+    }
+    counter.endReading();
+}
+
+TEST(PhraseCounterTest, AnythingOfLettersOrDigitsBetweenTwoWordsEndsAPhrase)
+{
+    struct Case {
+        const char* name;
+        std::vector<ReadLine> lines;
+        Counts expected;
+    };
+    const Case cases[] = {
+        {"punctuation between",
+         {{"a", 1, "big, (red) dog", {"big", "red", "dog"}}},
+         {{"big red", 1}, {"red dog", 1}}},
+        {"a number between", {{"a", 1, "big 42 dog", {"big", "dog"}}}, {}},
+        {"a word not counted between", {{"a", 1, "big hmm dog", {"big", "dog"}}}, {}},
+        {"a line end between",
+         {{"a", 1, "big", {"big"}}, {"a", 2, "dog", {"dog"}}},
+         {{"big dog", 1}}},
+        {"a word not counted at a line's end",
+         {{"a", 1, "big hmm", {"big"}}, {"a", 2, "dog", {"dog"}}},
+         {}},
+        {"a word not counted at a line's start",
+         {{"a", 1, "big", {"big"}}, {"a", 2, "hmm dog", {"dog"}}},
+         {}},
+        {"a sentence start", {{"a", 1, "big", {"big"}}, {"a", 2, "dog", {"dog"}, true}}, {}},
+        {"another input", {{"a", 1, "big", {"big"}}, {"b", 1, "dog", {"dog"}}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingFeedback feedback;
+        PhraseCounter counter(2, 30, feedback);
+        read(counter, c.lines);
+        EXPECT_EQ(countsOf(counter.table()), c.expected);
+    }
+}
+
+TEST(PhraseCounterTest, EachInputCountsAmongTheFilesHoldingItsPhrases)
+{
+    RecordingFeedback feedback;
+    PhraseCounter counter(2, 30, feedback);
+    read(counter, {{"a", 1, "big dog", {"big", "dog"}},
+                   {"b", 1, "big dog red cat", {"big", "dog", "red", "cat"}},
+                   {"c", 1, "red cat", {"red", "cat"}}});
+    const WordTable& table = counter.table();
+    std::map<QString, qint32> files;
+    for (qint32 i = 1; i <= table.wordCount(); ++i)
+        files[table.word(i).toString()] = table.files(i);
+    EXPECT_EQ(files, (Counts{{"big dog", 2}, {"dog red", 1}, {"red cat", 2}}));
 }
 
 TEST(PhraseCounterTest, AShortWordEndsAPhraseWhenShortWordsAreLeftOut)
