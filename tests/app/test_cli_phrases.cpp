@@ -1,20 +1,16 @@
 // kvtcount-cli --phrases N: phrases listed in place of words in every layout, list and output
 // file, with markup and inputs ending sentences.
 
+#include "cli_process.h"
 #include "file_helpers.h"
 #include "qstring_printer.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Result {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Result = CliResult;
 
 class CliPhrases : public ::testing::Test {
 protected:
@@ -26,19 +22,7 @@ protected:
         EXPECT_TRUE(WriteBytes(path, bytes));
         return path;
     }
-    Result run(const QStringList& arguments)
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), dir.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(dir.path());
-        p.start(QStringLiteral(KVT_BIN_DIR "/kvtcount-cli"), arguments);
-        EXPECT_TRUE(p.waitForFinished(60000));
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
-    }
+    Result run(const QStringList& arguments) { return RunCliIn(dir.path(), arguments); }
     // The word lines of a listing in the default layout, spaces collapsed: "rank freq phrase".
     static QStringList wordLines(const QString& listing)
     {
