@@ -78,6 +78,17 @@ QString CliUsage()
                           "  --commas            comma-separated layout\n"
                           "  --encoding auto|ansi|utf8   how to decode a text file (default auto)\n"
                           "  --common-words FILE ignore the words of a common-words file\n"
+                          "  --concordance WORD  every occurrence of WORD (as the list shows it) "
+                          "in its context,\n"
+                          "                      in place of the list: tab-separated lines "
+                          "with a header,\n"
+                          "                      file, line, left, word, right\n"
+                          "  --context N         characters of context on each side (default "
+                          "40)\n"
+                          "  --stats             statistics of the listed words in place of the "
+                          "list:\n"
+                          "                      tokens, types, ratios, hapax legomena, word "
+                          "lengths\n"
                           "  -q, --quiet         print only errors and refusals on standard "
                           "error: no counters,\n"
                           "                      no texts of the questions answered (encoding, "
@@ -224,14 +235,37 @@ QString ParseCliArguments(const QStringList& arguments, CliOptions& options)
                     .arg(v);
         } else if (arg == QLatin1String("-q") || arg == QLatin1String("--quiet")) {
             options.quiet = true;
+        } else if (arg == QLatin1String("--concordance")) {
+            if (!(error = value(options.concordance)).isEmpty())
+                return error;
+            if (options.concordance.trimmed().isEmpty())
+                return QStringLiteral("--concordance needs a word");
+        } else if (arg == QLatin1String("--context")) {
+            if (!(error = value(v)).isEmpty())
+                return error;
+            bool number = false;
+            options.context = v.toInt(&number);
+            if (!number || options.context < 0 || options.context > 1000)
+                return QStringLiteral(
+                           "invalid value '%1' for --context (expected a number from 0 to 1000)")
+                    .arg(v);
+        } else if (arg == QLatin1String("--stats")) {
+            options.stats = true;
         } else {
             return QStringLiteral("unknown option '%1'").arg(arg);
         }
         if (hasInline && (arg == QLatin1String("--percent") || arg == QLatin1String("--commas") ||
-                          arg == QLatin1String("--quiet")))
+                          arg == QLatin1String("--quiet") || arg == QLatin1String("--stats")))
             return QStringLiteral("option %1 takes no value").arg(arg);
     }
     if (options.inputs.isEmpty())
         return QStringLiteral("no input file given");
+    if (!options.concordance.isEmpty() && options.stats)
+        return QStringLiteral("--concordance and --stats go one at a time");
+    if ((!options.concordance.isEmpty() || options.stats) && !options.output.isEmpty())
+        return QStringLiteral("--concordance and --stats write to standard output, not to -o");
+    // Both are of the words, which a run of phrases does not list.
+    if (options.phrases > 0 && (!options.concordance.isEmpty() || options.stats))
+        return QStringLiteral("--phrases goes with neither --concordance nor --stats");
     return QString();
 }

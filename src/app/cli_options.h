@@ -23,6 +23,12 @@ struct CliOptions {
     std::optional<ExportFormat> exportFormat;
     // --top N: only the first N words of the list; 0 lists them all.
     qint32 top = 0;
+    // --concordance WORD [--context N]: every occurrence of WORD in its context, in place of
+    // the list.
+    QString concordance;
+    int context = 40;
+    // --stats: the statistics of the run in place of the list.
+    bool stats = false;
     // --phrases N: phrases of N words (2..5) listed in place of words; 0 lists words.
     int phrases = 0;
 };

@@ -19,6 +19,8 @@ bool isInformation(const QString& title)
 
 bool ConsolePrompter::printed(const Message& message) const
 {
+    if (silent)
+        return false;
     if (!m_quiet)
         return true;
     // A question is answered here, whatever it asks; what ends the work is told after it.
@@ -66,7 +68,7 @@ Answer ConsolePrompter::ask(const Message& message)
 std::optional<QString> ConsolePrompter::input(const InputRequest& request)
 {
     // The overwrite question offers the path; keeping it overwrites the file.
-    if (!m_quiet)
+    if (!m_quiet && !silent)
         print(request.title, request.prompt);
     return request.defaultText;
 }
@@ -80,6 +82,6 @@ std::optional<QString> ConsolePrompter::chooseFile(const FileRequest& request)
 void ConsolePrompter::popUp(const QString& text, int, int, int, int, int)
 {
     // A note that closes by itself never reports a refusal.
-    if (!m_quiet)
+    if (!m_quiet && !silent)
         print(QString(), text);
 }

@@ -21,6 +21,8 @@ public:
     std::optional<QString> input(const InputRequest& request) override;
     std::optional<QString> chooseFile(const FileRequest& request) override;
     void popUp(const QString& text, int, int, int, int, int) override;
+    // Prints nothing at all: for a second reading of inputs whose messages were printed.
+    bool silent = false;
 
 private:
     void print(const QString& title, const QString& prompt);

@@ -5,12 +5,15 @@
 #include "cli_prompter.h"
 #include "engine/word_lists.h"
 #include "input/input_list.h"
+#include "results/concordance.h"
 #include "results/listing.h"
 #include "results/output_file.h"
 #include "results/run_error_report.h"
 #include "results/run_summary.h"
+#include "results/statistics.h"
 #include "results/word_list_export.h"
 #include "run/counting_run.h"
+#include "run/occurrence_run.h"
 #include "settings/settings_file.h"
 #include "support/files.h"
 #include "support/program_text.h"
@@ -47,6 +50,41 @@ int usageError(const QString& error)
 {
     printErr(QStringLiteral("kvtcount-cli: %1\nTry 'kvtcount-cli --help'.\n").arg(error));
     return Usage;
+}
+
+// --concordance: the inputs read again, each occurrence of the word printed as it is found.
+int printConcordance(CountingRun& run, const CliOptions& options)
+{
+    ConcordanceBuilder concordance(
+        ConcordanceWord(options.concordance, countingRules(run.settings, run.lists)),
+        options.context);
+    printOut(ConcordanceTsvHeader() + u'\n');
+    concordance.onLine = [](ConcordanceLine&& line) { printOut(ConcordanceTsvLine(line) + u'\n'); };
+    const bool read = streamOccurrences(run, concordance);
+    std::fflush(stdout);
+    if (!read && run.inputsCounted == 0)
+        return Refused;
+    if (!options.quiet)
+        printErr(QStringLiteral("Concordance lines: %1\n").arg(concordance.count()));
+    return run.inputsSkipped > 0 ? InputSkipped : Success;
+}
+
+// --stats: the words as counted, and their order from a second reading, which says nothing the
+// count did not say already.
+int printStatistics(CountingRun& counted, const CliOptions& options, RunHost& host)
+{
+    ConsolePrompter silent(options.encoding, true);
+    silent.silent = true;
+    CountingSession session;
+    CountingRun again(counted.settings, counted.lists, session, host, silent);
+    again.inputs = counted.inputs;
+    again.encodingChosen = counted.encodingChosen;
+    StatisticsBuilder statistics(counted.count.table);
+    streamOccurrences(again, statistics);
+    const TextStatistics total = statistics.total();
+    printOut(FormatStatistics(total, counted.inputs.isEmpty() ? std::vector<TextStatistics>()
+                                                              : statistics.inputs()));
+    return counted.inputsSkipped > 0 ? InputSkipped : Success;
 }
 
 int run(const CliOptions& options)
@@ -140,6 +178,8 @@ int run(const CliOptions& options)
     CountingRun run(settings, lists, session, host, prompter);
     run.inputs = inputs;
     run.encodingChosen = options.encoding != CliOptions::Encoding::Auto;
+    if (!options.concordance.isEmpty())
+        return printConcordance(run, options);
     if (!countWords(run))
         return Refused;
     try {
@@ -170,7 +210,9 @@ int run(const CliOptions& options)
             return job.outputFileFailed ? OutputNotWritten : listed ? Success : Refused;
         };
         int status = Success;
-        if (options.exportFormat) {
+        if (options.stats) {
+            status = printStatistics(run, options, host);
+        } else if (options.exportFormat) {
             ExportOptions exportOptions{*options.exportFormat, settings.WordOrder, options.top, {}};
             // With several inputs, a column says how many of them hold each word.
             if (run.count.inputCount > 1) {

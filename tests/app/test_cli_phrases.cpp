@@ -46,6 +46,14 @@ TEST_F(CliPhrases, TakesTwoToFiveWords)
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_TRUE(r.err.contains(QLatin1String("--phrases"))) << r.err.toStdString();
     }
+    // The concordance and the statistics are of words.
+    for (const QStringList& other : {QStringList{"--stats"}, QStringList{"--concordance", "one"}}) {
+        SCOPED_TRACE(other.join(u' ').toStdString());
+        const Result r = run(QStringList{"--phrases", "2", input} + other);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.err.contains(QLatin1String("--phrases goes with neither")))
+            << r.err.toStdString();
+    }
     const Result five = run(
         {QStringLiteral("--phrases=5"), file("five.txt", "one two three four five six\n"), "-q"});
     EXPECT_EQ(five.exitCode, 0) << five.err.toStdString();
