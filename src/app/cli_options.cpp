@@ -65,6 +65,15 @@ QString CliUsage()
                           "JSON an array\n"
                           "                      of objects\n"
                           "  --top N             only the first N words of the list, in its order\n"
+                          "  --phrases N         list phrases of N words (2..5) in place of "
+                          "words: words in a row\n"
+                          "                      within a sentence, joined by single spaces; a "
+                          "sentence ends at\n"
+                          "                      . ! ? ; : , a paragraph break or markup; a word "
+                          "not counted (words\n"
+                          "                      to ignore, common words, short words, dropped "
+                          "by the rules)\n"
+                          "                      ends a phrase too\n"
                           "  --percent           show frequencies also as percent\n"
                           "  --commas            comma-separated layout\n"
                           "  --encoding auto|ansi|utf8   how to decode a text file (default auto)\n"
@@ -219,6 +228,14 @@ QString ParseCliArguments(const QStringList& arguments, CliOptions& options)
                            "invalid value '%1' for --jobs (expected a number from 1 to 1024)")
                     .arg(v);
             options.jobs = jobs;
+        } else if (arg == QLatin1String("--phrases")) {
+            if (!(error = value(v)).isEmpty())
+                return error;
+            bool number = false;
+            const int words = v.toInt(&number);
+            if (!number || words < 2 || words > 5)
+                return QStringLiteral("invalid value '%1' for --phrases (expected 2..5)").arg(v);
+            options.phrases = words;
         } else if (arg == QLatin1String("--percent")) {
             options.sets.append({QStringLiteral("ShowPerCent"), QStringLiteral("1")});
         } else if (arg == QLatin1String("--commas")) {
@@ -277,5 +294,10 @@ QString ParseCliArguments(const QStringList& arguments, CliOptions& options)
         return QStringLiteral("--concordance and --stats write to standard output, not to -o");
     if ((!options.concordance.isEmpty() || options.stats) && (options.map || options.merge))
         return QStringLiteral("--concordance and --stats read the inputs, not parts");
+    // Both are of the words, which a run of phrases does not list.
+    if (options.phrases > 0 && (!options.concordance.isEmpty() || options.stats))
+        return QStringLiteral("--phrases goes with neither --concordance nor --stats");
+    if (options.phrases > 0 && (options.map || options.merge))
+        return QStringLiteral("--phrases goes with neither --map nor --merge");
     return QString();
 }

@@ -36,6 +36,8 @@ struct CliOptions {
     int context = 40;
     // --stats: the statistics of the run in place of the list.
     bool stats = false;
+    // --phrases N: phrases of N words (2..5) listed in place of words; 0 lists words.
+    int phrases = 0;
 };
 
 // Parses the arguments (without the program name). Returns "" on success, else the error text,

@@ -240,6 +240,10 @@ std::optional<int> applySettingsOptions(const CliOptions& options, Settings& set
     }
     for (const auto& [name, value] : options.sets)
         SetFieldByName(settings, name, value);
+    if (options.phrases > 0) {
+        settings.CountPhrases = true;
+        settings.PhraseLength = options.phrases;
+    }
     return std::nullopt;
 }
 

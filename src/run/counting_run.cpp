@@ -9,6 +9,7 @@
 #include "results/run_summary.h"
 #include "run/clipboard_counting.h"
 #include "run/file_counting_loop.h"
+#include "run/phrase_counting.h"
 #include "run/run_feedback.h"
 #include "support/files.h"
 #include "support/program_text.h"
@@ -49,6 +50,8 @@ bool readAndClose(CountingRun& run)
     run.count.totalOccurrences = 0;
     run.enter(RunState::Preparing);
 
+    // Phrases are taken from the words as they are counted, in one reading.
+    PhraseCounting phrases(run);
     bool r = false;
     if (settings.source == Source::File) {
         if (!run.inputs.isEmpty()) {
@@ -73,12 +76,13 @@ bool readAndClose(CountingRun& run)
             endRun(run);
             return false;
         }
-        r = countClipboard(run, std::move(*text));
+        r = countClipboard(run, phrases.takeClipboardText(std::move(*text)));
     }
     if (!r) {
         endRun(run);
         return false;
     }
+    phrases.finish();
 
     WordTable& table = run.count.table;
     table.sortBySortKey(1, table.wordCount(), 1);

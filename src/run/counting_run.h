@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/live_words_text.h"
+#include "engine/phrase_counter.h"
 #include "engine/word_count.h"
 #include "engine/word_lists.h"
 #include "engine/word_scanner.h"
@@ -81,6 +82,8 @@ public:
     // a chosen UTF-8 is not questioned.
     bool encodingChosen = false;
     LiveWordsText liveWords{RunHost::kBoxCapacity};
+    // With phrases counted, the distinct phrases kept at most (new ones past it are left out).
+    qint32 maxPhrases = PhraseCounter::kDefaultMaxPhrases;
     // Where the line being counted comes from, for a reading that reports each word where it
     // stands (streamOccurrences): the input, the line's number in it (from 1), and whether each
     // line is a paragraph of its own (a document's).

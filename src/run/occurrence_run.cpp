@@ -260,3 +260,22 @@ bool streamOccurrences(CountingRun& run, OccurrenceListener& listener, const QSt
     run.stopRequested = false;
     return read && !stopped;
 }
+
+OccurrenceReporting::OccurrenceReporting(CountingRun& run, OccurrenceListener& listener)
+    : m_run(run), m_tracker(std::make_unique<OccurrenceTracker>(run, listener))
+{
+    run.place = {};
+    run.scanner().setOccurrenceSink(m_tracker.get());
+}
+
+OccurrenceReporting::~OccurrenceReporting()
+{
+    m_run.scanner().setOccurrenceSink(nullptr);
+}
+
+QString OccurrenceReporting::takeClipboardText(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    static_cast<OccurrenceTracker&>(*m_tracker).setClipboardText(text);
+    return text;
+}

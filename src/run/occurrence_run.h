@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <memory>
+
 class CountingRun;
 class OccurrenceListener;
 
@@ -14,3 +16,23 @@ class OccurrenceListener;
 // false when it was refused (the run's prompter was told why) or stopped.
 bool streamOccurrences(CountingRun& run, OccurrenceListener& listener,
                        const QString& clipboardText = QString());
+
+class OccurrenceSink;
+
+// What streamOccurrences does, for a count that reads its source itself (with its own errors,
+// stop and states): while it lives, the run's scanner reports every word it counts to listener
+// in the same way. A clipboard text is read as takeClipboardText gives it back.
+class OccurrenceReporting {
+public:
+    OccurrenceReporting(CountingRun& run, OccurrenceListener& listener);
+    ~OccurrenceReporting();
+    OccurrenceReporting(const OccurrenceReporting&) = delete;
+    OccurrenceReporting& operator=(const OccurrenceReporting&) = delete;
+
+    // The clipboard's text as the reading takes it (CR LF as LF), so that its lines are known.
+    QString takeClipboardText(QString text);
+
+private:
+    CountingRun& m_run;
+    std::unique_ptr<OccurrenceSink> m_tracker;
+};

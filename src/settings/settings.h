@@ -34,6 +34,10 @@ struct Settings {
     bool OutputWithCommas;
     bool WarnOnOverwrite;
     bool SaveStateOnQuit;
+    // The run lists phrases of PhraseLength words (2..5) in place of words. Kept for the session
+    // only: the settings file has no line for them.
+    bool CountPhrases;
+    int PhraseLength;
 
     // main window
     bool ShowPerCent;

@@ -113,6 +113,9 @@ const SettingsField kFields[] = {
                                        kCommandLine),
     check<&Settings::WarnOnOverwrite>(kSettingsWindow, "WarnOnOverwrite", false, 31, kWindowOnly),
     check<&Settings::SaveStateOnQuit>(kSettingsWindow, "SaveStateOnQuit", false, 32, kWindowOnly),
+    check<&Settings::CountPhrases>(kSettingsWindow, "CountPhrases", false, kNotStored, kWindowOnly),
+    number<&Settings::PhraseLength>(kSettingsWindow, "PhraseLength", 2, 5, 2, kNotStored,
+                                    kWindowOnly),
 
     // the main window
     check<&Settings::ShowPerCent>(kMainWindow, "ShowPerCent", false, 40, kCommandLine),

@@ -371,9 +371,13 @@ TEST_F(SettingsWindowTest, SavedSettingsComeBackWhenLoaded)
     EXPECT_EQ(settings.OutputFile, saved.OutputFile);
     EXPECT_EQ(session.lists.commonWordsFile, saved.CommonWordsFile);
 
-    // The window shows what was loaded.
-    for (QCheckBox* b : window->findChildren<QCheckBox*>())
+    // The window shows what was loaded (a box whose field the file does not hold stays as it was).
+    for (QCheckBox* b : window->findChildren<QCheckBox*>()) {
+        const SettingsField* field = findSettingsField(b->property("settingsField").toString());
+        if (field && field->fileLine == 0)
+            continue;
         EXPECT_TRUE(b->isChecked()) << b->objectName().toStdString();
+    }
     EXPECT_EQ(control<QComboBox>("shortWordSizeCombo")->currentText(), QStringLiteral("9"));
     EXPECT_EQ(control<QComboBox>("thresholdFrequencyCombo")->currentText(), QStringLiteral("9"));
     EXPECT_EQ(box("wordsToIgnoreEdit")->text(), QStringLiteral("a and the"));
