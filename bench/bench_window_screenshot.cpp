@@ -2,7 +2,7 @@
 // counted, then the whole screen (or, with --window, the window alone) saved as a picture. Prints
 // the window's frame and the screen's free area in logical pixels and whether the one lies inside
 // the other. Run by window_screenshot.sh under Xvfb. With --table FILTER: the window alone with
-// its results table shown, filtered by FILTER.
+// its results table shown, filtered by FILTER; with --chart: the window alone with its chart.
 #include "bench_prompter.h"
 #include "ui/main_window.h"
 #include "ui/results_table_panel.h"
@@ -30,9 +30,11 @@ void waitFor(int milliseconds)
 int main(int argc, char** argv)
 {
     const bool table = argc == 5 && std::strcmp(argv[3], "--table") == 0;
-    const bool windowOnly = table || (argc == 4 && std::strcmp(argv[3], "--window") == 0);
+    const bool chart = argc == 4 && std::strcmp(argv[3], "--chart") == 0;
+    const bool windowOnly = table || chart || (argc == 4 && std::strcmp(argv[3], "--window") == 0);
     if (argc != 3 && !windowOnly) {
-        std::fprintf(stderr, "usage: %s INPUT PICTURE.png [--window | --table FILTER]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s INPUT PICTURE.png [--window | --table FILTER | --chart]\n",
+                     argv[0]);
         return 2;
     }
     QApplication app(argc, argv);
@@ -51,6 +53,8 @@ int main(int argc, char** argv)
             ->setText(QString::fromLocal8Bit(argv[4]));
         window.resultsTable().applyFilter();
     }
+    if (chart)
+        window.setResultsView(MainWindow::ResultsView::Chart);
     waitFor(1500); // the window manager places and frames the window
     QScreen* screen = window.screen();
     const QRect free = screen->availableGeometry();

@@ -3,7 +3,8 @@
 # 1600 × 1000 Xvfb screen with QT_SCALE_FACTOR=2 (800 × 500 logical pixels) and the openbox window
 # manager when it is installed. Prints where the window lies; fails when it does not fit.
 # Without a PICTURE also remakes docs/main-window.png, the window alone at scale 1, and
-# docs/results-table.png, the same with its results table shown and filtered by "th".
+# docs/results-table.png, the same with its results table shown and filtered by "th", and
+# docs/chart-tab.png, the same with the chart shown.
 # Usage: bench/window_screenshot.sh [PICTURE]   (default docs/main-window-scale2.png)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,4 +28,8 @@ if [ -z "${1:-}" ]; then
         build/bin/bench_window_screenshot "$PWD/data/sample.txt" "$PWD/docs/results-table.png" \
         --table th 2>/dev/null >/dev/null
     echo "picture: $PWD/docs/results-table.png"
+    QT_SCALE_FACTOR=1 xvfb-run -a -s "-screen 0 1600x1000x24" \
+        build/bin/bench_window_screenshot "$PWD/data/sample.txt" "$PWD/docs/chart-tab.png" \
+        --chart 2>/dev/null >/dev/null
+    echo "picture: $PWD/docs/chart-tab.png"
 fi
