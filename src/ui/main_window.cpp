@@ -760,8 +760,10 @@ void MainWindow::finishCount()
     CountingRun& run = m_run->run;
     if (run.tableReplaced || m_run->listsCountedWords)
         m_session.counted = std::move(run.count);
-    if (run.tableReplaced)
+    if (run.tableReplaced) {
         m_session.clipboardText = run.clipboardText;
+        m_session.countedPhrases = run.settings.CountPhrases;
+    }
     m_session.wordsCounted = run.wordsCounted;
     m_session.resultsShown = run.resultsShown;
     m_session.counting = m_run->session;

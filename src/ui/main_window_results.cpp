@@ -80,6 +80,11 @@ void MainWindow::showConcordance(const QString& word)
 {
     if (word.trimmed().isEmpty())
         return;
+    // The reading again finds words; a phrase of the list would have no line.
+    if (word.trimmed().contains(QLatin1Char(' '))) {
+        showNotice(QStringLiteral("A concordance shows the places of one word, not of a phrase."));
+        return;
+    }
     ConcordancePane* pane = windowOf(m_concordancePane, this);
     pane->setSource(readingSource(m_settings, m_session, m_inputs));
     pane->showConcordance(word);
@@ -98,6 +103,11 @@ void MainWindow::openStatistics()
 {
     if (!m_session.wordsCounted || isBusy()) {
         showNotice(QStringLiteral("Count the words first: the statistics are those of a count."));
+        return;
+    }
+    if (m_session.countedPhrases) {
+        showNotice(
+            QStringLiteral("The statistics are those of words: count again without phrases."));
         return;
     }
     StatisticsPanel* panel = windowOf(m_statisticsPanel, this);

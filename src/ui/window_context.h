@@ -20,6 +20,8 @@ struct WindowSession {
     // counted holds every word of the current input, closed: a change of order or format
     // lists it again; a change of a word rule drops it.
     bool wordsCounted = false;
+    // counted holds phrases of several words rather than words (the count listed phrases).
+    bool countedPhrases = false;
     // The output box shows a listing.
     bool resultsShown = false;
     // A common-words file is being read: no other reading starts meanwhile.

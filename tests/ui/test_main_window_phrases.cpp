@@ -4,11 +4,15 @@
 #include "main_window_fixture.h"
 
 #include "settings/settings_file.h"
+#include "ui/concordance_pane.h"
 #include "ui/settings_window.h"
+#include "ui/statistics_panel.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QStatusBar>
 
 namespace {
 
@@ -44,6 +48,15 @@ TEST_F(MainWindowTest, PhrasesChosenInTheSettingsWindowAreListedInTheBox)
                            " 4 1 red fish blue"}))
         << shownOutput(t).toStdString();
     EXPECT_TRUE(lines.value(5).trimmed().isEmpty()); // nothing more
+
+    // The statistics and the concordance are of words: a count of phrases opens neither, and
+    // says why in the status bar.
+    t.w().findChild<QAction*>("statisticsAction")->trigger();
+    EXPECT_TRUE(t.w().statusBar()->currentMessage().contains("without phrases"));
+    EXPECT_TRUE(t.w().findChildren<StatisticsPanel*>().isEmpty());
+    t.w().showConcordance("one fish two");
+    EXPECT_TRUE(t.w().statusBar()->currentMessage().contains("not of a phrase"));
+    EXPECT_TRUE(t.w().findChildren<ConcordancePane*>().isEmpty());
 
     // Kept for the session, not in the settings file.
     const QString saved = QDir(dir.path()).filePath(QStringLiteral("mine.kvt"));
