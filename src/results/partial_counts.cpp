@@ -6,6 +6,7 @@
 #include "support/code_unit_sort.h"
 #include "support/file_replacement.h"
 #include "support/run_error.h"
+#include "support/strings.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -36,62 +37,6 @@ const char* const kWordFields[] = {"CaseSignificant",
                                    "EndComment0",
                                    "StartComment1",
                                    "EndComment1"};
-
-QString escaped(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'\\':
-            out += QLatin1String("\\\\");
-            break;
-        case u'\t':
-            out += QLatin1String("\\t");
-            break;
-        case u'\n':
-            out += QLatin1String("\\n");
-            break;
-        case u'\r':
-            out += QLatin1String("\\r");
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
-// false when text holds a backslash that starts no escape.
-bool unescaped(QStringView text, QString& out)
-{
-    out.clear();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\\') {
-            out += text[i];
-            continue;
-        }
-        if (++i == text.size())
-            return false;
-        switch (text[i].unicode()) {
-        case u'\\':
-            out += u'\\';
-            break;
-        case u't':
-            out += u'\t';
-            break;
-        case u'n':
-            out += u'\n';
-            break;
-        case u'r':
-            out += u'\r';
-            break;
-        default:
-            return false;
-        }
-    }
-    return true;
-}
 
 // The identity of a list of words: how many, and a hash of them.
 QString listIdentity(const QStringList& words)
@@ -127,7 +72,7 @@ public:
         m_pending +=
             QString::fromLatin1(kMagic) + u'\t' + QString::number(kPartialCountsVersion) + u'\n';
         for (const auto& [name, value] : header.wordSettings)
-            m_pending += QStringLiteral("setting\t") + name + u'\t' + escaped(value) + u'\n';
+            m_pending += QStringLiteral("setting\t") + name + u'\t' + EscapedOneLine(value) + u'\n';
         const auto total = [&](const char* name, qint64 value) {
             m_pending += QStringLiteral("total\t") + QLatin1String(name) + u'\t' +
                          QString::number(value) + u'\n';
@@ -146,7 +91,7 @@ public:
                          u'\t' +
                          (note.shownWhenQuiet ? QLatin1String("always") : QLatin1String("loud")) +
                          u'\t' + (note.oncePerRun ? QLatin1String("once") : QLatin1String("each")) +
-                         u'\t' + escaped(note.text) + u'\n';
+                         u'\t' + EscapedOneLine(note.text) + u'\n';
         }
         m_pending += QStringLiteral("words\n");
     }
@@ -346,12 +291,12 @@ public:
             const QList<QStringView> fields = QStringView(text).split(u'\t');
             const QStringView kind = fields.first();
             QString value;
-            if (kind == u"setting" && fields.size() == 3 && unescaped(fields[2], value)) {
+            if (kind == u"setting" && fields.size() == 3 && UnescapeOneLine(fields[2], value)) {
                 m_header.wordSettings.append({fields[1].toString(), value});
             } else if (kind == u"total" && fields.size() == 3) {
                 if (!readTotal(fields[1], fields[2]))
                     return damaged();
-            } else if (kind == u"note" && fields.size() == 5 && unescaped(fields[4], value)) {
+            } else if (kind == u"note" && fields.size() == 5 && UnescapeOneLine(fields[4], value)) {
                 PartNote note;
                 note.phase =
                     fields[1] == u"setup" ? PartNote::Phase::Setup : PartNote::Phase::Input;

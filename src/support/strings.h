@@ -13,3 +13,9 @@ qint32 CountCharsInSet(QStringView text, QStringView set);
 // s without its leading and trailing spaces (the space character only: tabs and other blanks
 // stay, as the program's trimming of words and typed texts has always done).
 QStringView TrimSpaces(QStringView s);
+
+// Text kept on one line of a file of ours: the backslash, tab, line feed and carriage return
+// written as \\, \t, \n and \r.
+QString EscapedOneLine(QStringView text);
+// The text of EscapedOneLine back in out; false when a backslash starts none of those escapes.
+bool UnescapeOneLine(QStringView text, QString& out);

@@ -1,6 +1,7 @@
 #include "ui/window_state.h"
 
 #include "support/file_replacement.h"
+#include "support/strings.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,32 +13,6 @@ const QString kRecent = QStringLiteral("recent");
 const QString kResultsView = QStringLiteral("view");
 // Larger files are no state file of ours.
 constexpr qint64 kMaxFileSize = 1 << 20;
-
-// A path may hold any character but NUL, line breaks too: those and the backslash are escaped.
-QString escaped(QString value)
-{
-    return value.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
-        .replace(QLatin1Char('\n'), QLatin1String("\\n"))
-        .replace(QLatin1Char('\r'), QLatin1String("\\r"));
-}
-
-QString unescaped(QStringView value)
-{
-    QString out;
-    out.reserve(value.size());
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value[i];
-        if (c != QLatin1Char('\\') || i + 1 == value.size()) {
-            out += c;
-            continue;
-        }
-        const QChar next = value[++i];
-        out += next == QLatin1Char('n')   ? QChar(QLatin1Char('\n'))
-               : next == QLatin1Char('r') ? QChar(QLatin1Char('\r'))
-                                          : next;
-    }
-    return out;
-}
 } // namespace
 
 QString WindowStateFilePath(const QString& settingsFile)
@@ -60,8 +35,8 @@ SavedWindowState ReadWindowState(const QString& path)
         const QStringView value = line.mid(equals + 1);
         if (name == kGeometry)
             state.geometry = QByteArray::fromBase64(value.toLatin1());
-        else if (name == kRecent)
-            state.recentFiles << unescaped(value);
+        else if (QString path; name == kRecent && UnescapeOneLine(value, path))
+            state.recentFiles << path;
         else if (name == kResultsView)
             state.resultsView = value.toString();
     }
@@ -75,9 +50,9 @@ QString WriteWindowState(const QString& path, const SavedWindowState& state)
         text += kGeometry + QLatin1Char('=') + QString::fromLatin1(state.geometry.toBase64()) +
                 QLatin1Char('\n');
     for (const QString& recent : state.recentFiles)
-        text += kRecent + QLatin1Char('=') + escaped(recent) + QLatin1Char('\n');
+        text += kRecent + QLatin1Char('=') + EscapedOneLine(recent) + QLatin1Char('\n');
     if (!state.resultsView.isEmpty())
-        text += kResultsView + QLatin1Char('=') + escaped(state.resultsView) + QLatin1Char('\n');
+        text += kResultsView + QLatin1Char('=') + state.resultsView + QLatin1Char('\n');
     const QByteArray bytes = text.toUtf8();
     FileReplacement replacement(path);
     QSaveFile& file = replacement.file();

@@ -1,35 +1,14 @@
 // kvtcount-cli --concordance and --stats: the lines of a word in context and the statistics, in
 // place of the list; their option errors.
 
+#include "cli_process.h"
 #include "file_helpers.h"
 #include "qstring_printer.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-struct Result {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Result runCli(const QStringList& arguments, const QString& home)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(home);
-    p.start(QStringLiteral(KVT_BIN_DIR "/kvtcount-cli"), arguments);
-    EXPECT_TRUE(p.waitForStarted());
-    EXPECT_TRUE(p.waitForFinished(120000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
 
 class CliConcordance : public ::testing::Test {
 protected:
@@ -41,11 +20,11 @@ TEST_F(CliConcordance, EachOccurrenceInItsContext)
 {
     ASSERT_TRUE(WriteBytes(path("a.txt"), "The cat sat.\r\nA cat, the Cats and\tthe dog\r\n"));
     ASSERT_TRUE(WriteBytes(path("b.html"), "<p>one <b>CAT</b></p>\n"));
-    const Result r =
-        runCli({QStringLiteral("--concordance"), QStringLiteral("Cats"), QStringLiteral("--set"),
-                QStringLiteral("DropFinalS=1"), QStringLiteral("--context"), QStringLiteral("6"),
-                QStringLiteral("a.txt"), QStringLiteral("b.html")},
-               dir.path());
+    const CliResult r =
+        RunCliIn(dir.path(),
+                 {QStringLiteral("--concordance"), QStringLiteral("Cats"), QStringLiteral("--set"),
+                  QStringLiteral("DropFinalS=1"), QStringLiteral("--context"), QStringLiteral("6"),
+                  QStringLiteral("a.txt"), QStringLiteral("b.html")});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QStringLiteral("file\tline\tleft\tword\tright\n") + path("a.txt") +
                          QStringLiteral("\t1\tthe \tcat\t sat.\n") + path("a.txt") +
@@ -54,9 +33,9 @@ TEST_F(CliConcordance, EachOccurrenceInItsContext)
                          QStringLiteral("\t1\t one  \tcat\t  \n"));
     EXPECT_TRUE(r.err.contains(QStringLiteral("Concordance lines: 4\n")));
 
-    const Result none = runCli({QStringLiteral("--concordance"), QStringLiteral("absent"),
-                                QStringLiteral("-q"), QStringLiteral("a.txt")},
-                               dir.path());
+    const CliResult none =
+        RunCliIn(dir.path(), {QStringLiteral("--concordance"), QStringLiteral("absent"),
+                              QStringLiteral("-q"), QStringLiteral("a.txt")});
     EXPECT_EQ(none.exitCode, 0);
     EXPECT_EQ(none.out, QStringLiteral("file\tline\tleft\tword\tright\n"));
     EXPECT_EQ(none.err, QString());
@@ -65,7 +44,7 @@ TEST_F(CliConcordance, EachOccurrenceInItsContext)
 TEST_F(CliConcordance, StatisticsInPlaceOfTheList)
 {
     ASSERT_TRUE(WriteBytes(path("s.txt"), "alpha beta beta gamma\n"));
-    const Result r = runCli({QStringLiteral("--stats"), QStringLiteral("s.txt")}, dir.path());
+    const CliResult r = RunCliIn(dir.path(), {QStringLiteral("--stats"), QStringLiteral("s.txt")});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, QStringLiteral("Tokens: 4\nTypes: 3\nType/token ratio: 0.7500\n"
                                     "Standardised type/token ratio: 0.7500 (0 segments of 1000 "
@@ -87,7 +66,7 @@ TEST_F(CliConcordance, OptionErrors)
         {QStringLiteral("--stats=1"), QStringLiteral("s.txt")},
     };
     for (const QStringList& arguments : bad) {
-        const Result r = runCli(arguments, dir.path());
+        const CliResult r = RunCliIn(dir.path(), arguments);
         EXPECT_EQ(r.exitCode, 2) << arguments.join(u' ').toStdString();
         EXPECT_EQ(r.out, QString());
     }

@@ -2,11 +2,11 @@
 // over all the inputs, whatever the order and grouping of the parts; parts that cannot be added
 // are refused.
 
+#include "cli_process.h"
 #include "file_helpers.h"
 #include "qstring_printer.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -24,16 +24,8 @@ struct Result {
 
 Result runCli(const QStringList& arguments, const QString& home)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(home);
-    p.start(QStringLiteral(KVT_BIN_DIR "/kvtcount-cli"), arguments);
-    EXPECT_TRUE(p.waitForStarted());
-    EXPECT_TRUE(p.waitForFinished(120000));
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError(), {}};
+    CliBytes r = RunCliBytesIn(home, arguments);
+    return {r.exitCode, std::move(r.out), std::move(r.err), {}};
 }
 
 void expectSame(const Result& merged, const Result& one, const QString& what)

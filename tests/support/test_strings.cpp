@@ -58,3 +58,27 @@ TEST(CountCharsInSet, EveryOccurrenceCounted)
 }
 
 } // namespace
+
+// Text of any characters on one line of a file and back; a backslash that starts no escape (or
+// ends the text) makes the line unreadable rather than read as something else.
+TEST(OneLineEscapes, RoundTripAndRefusals)
+{
+    const QString texts[] = {"",
+                             "plain",
+                             "tab\there",
+                             "line\nfeed\rreturn\r\n",
+                             "C:\\back\\slash\\n.txt",
+                             "ends with\\",
+                             "ünïcode файл"};
+    for (const QString& text : texts) {
+        const QString line = EscapedOneLine(text);
+        EXPECT_FALSE(line.contains(u'\n') || line.contains(u'\r') || line.contains(u'\t'));
+        QString back;
+        EXPECT_TRUE(UnescapeOneLine(line, back)) << line.toStdString();
+        EXPECT_EQ(back, text);
+    }
+    EXPECT_EQ(EscapedOneLine(u"a\\b\tc"), QStringLiteral("a\\\\b\\tc"));
+    QString out;
+    for (const char* bad : {"\\", "a\\x", "tail\\"})
+        EXPECT_FALSE(UnescapeOneLine(QString::fromUtf8(bad), out)) << bad;
+}

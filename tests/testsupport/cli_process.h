@@ -7,13 +7,13 @@
 
 // kvtcount-cli run as a user runs it, from folder home, which is also its home and holds its
 // configuration folder, so that no real user settings are read or written.
-struct CliResult {
+struct CliBytes {
     int exitCode = -1;
-    QString out;
-    QString err;
+    QByteArray out;
+    QByteArray err;
 };
 
-inline CliResult RunCliIn(const QString& home, const QStringList& arguments)
+inline CliBytes RunCliBytesIn(const QString& home, const QStringList& arguments)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -22,7 +22,20 @@ inline CliResult RunCliIn(const QString& home, const QStringList& arguments)
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(home);
     p.start(QStringLiteral(KVT_BIN_DIR "/kvtcount-cli"), arguments);
-    EXPECT_TRUE(p.waitForFinished(60000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    EXPECT_TRUE(p.waitForStarted());
+    EXPECT_TRUE(p.waitForFinished(120000));
+    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+// The same, what it printed decoded from UTF-8.
+struct CliResult {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+inline CliResult RunCliIn(const QString& home, const QStringList& arguments)
+{
+    const CliBytes r = RunCliBytesIn(home, arguments);
+    return {r.exitCode, QString::fromUtf8(r.out), QString::fromUtf8(r.err)};
 }
