@@ -2,8 +2,10 @@
 // counted, then the whole screen (or, with --window, the window alone) saved as a picture. Prints
 // the window's frame and the screen's free area in logical pixels and whether the one lies inside
 // the other. Run by window_screenshot.sh under Xvfb. With --table FILTER: the window alone with
-// its results table shown, filtered by FILTER; with --chart: the window alone with its chart.
+// its results table shown, filtered by FILTER; with --chart: the window alone with its chart;
+// with --concordance WORD: the concordance pane of WORD alone.
 #include "bench_prompter.h"
+#include "ui/concordance_pane.h"
 #include "ui/main_window.h"
 #include "ui/results_table_panel.h"
 
@@ -31,9 +33,12 @@ int main(int argc, char** argv)
 {
     const bool table = argc == 5 && std::strcmp(argv[3], "--table") == 0;
     const bool chart = argc == 4 && std::strcmp(argv[3], "--chart") == 0;
+    const bool concordance = argc == 5 && std::strcmp(argv[3], "--concordance") == 0;
     const bool windowOnly = table || chart || (argc == 4 && std::strcmp(argv[3], "--window") == 0);
-    if (argc != 3 && !windowOnly) {
-        std::fprintf(stderr, "usage: %s INPUT PICTURE.png [--window | --table FILTER | --chart]\n",
+    if (argc != 3 && !windowOnly && !concordance) {
+        std::fprintf(stderr,
+                     "usage: %s INPUT PICTURE.png [--window | --table FILTER | --chart | "
+                     "--concordance WORD]\n",
                      argv[0]);
         return 2;
     }
@@ -55,6 +60,15 @@ int main(int argc, char** argv)
     }
     if (chart)
         window.setResultsView(MainWindow::ResultsView::Chart);
+    if (concordance) {
+        window.showConcordance(QString::fromLocal8Bit(argv[4]));
+        auto* pane = window.findChild<ConcordancePane*>();
+        QElapsedTimer clock;
+        clock.start();
+        while (pane && (pane->isReading() || clock.elapsed() < 1500))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return pane && pane->grab().save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+    }
     waitFor(1500); // the window manager places and frames the window
     QScreen* screen = window.screen();
     const QRect free = screen->availableGeometry();

@@ -4,7 +4,8 @@
 # manager when it is installed. Prints where the window lies; fails when it does not fit.
 # Without a PICTURE also remakes docs/main-window.png, the window alone at scale 1, and
 # docs/results-table.png, the same with its results table shown and filtered by "th", and
-# docs/chart-tab.png, the same with the chart shown.
+# docs/chart-tab.png, the same with the chart shown, and docs/concordance-pane.png, the
+# concordance pane of "the".
 # Usage: bench/window_screenshot.sh [PICTURE]   (default docs/main-window-scale2.png)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -32,4 +33,8 @@ if [ -z "${1:-}" ]; then
         build/bin/bench_window_screenshot "$PWD/data/sample.txt" "$PWD/docs/chart-tab.png" \
         --chart 2>/dev/null >/dev/null
     echo "picture: $PWD/docs/chart-tab.png"
+    QT_SCALE_FACTOR=1 xvfb-run -a -s "-screen 0 1600x1000x24" \
+        build/bin/bench_window_screenshot "$PWD/data/sample.txt" "$PWD/docs/concordance-pane.png" \
+        --concordance the 2>/dev/null >/dev/null
+    echo "picture: $PWD/docs/concordance-pane.png"
 fi
