@@ -118,19 +118,27 @@ public:
         m_capacity = n;
         adviseHugePages(m_data, n * sizeof(T));
     }
-    // n values, all 0 (fresh memory from the system is already).
+    // n values, all 0. Written rather than taken zeroed from the system: a page of fresh memory
+    // that is read before it is written (a lookup in a new index) is the shared zero page, and
+    // the write that follows replaces it with a flush of the address cache of every core the
+    // process runs on, which stalls the threads counting side by side.
     void assignZeroed(size_t n)
     {
         release();
         if (n == 0)
             return;
-        void* block = std::calloc(n, sizeof(T));
+        if (n > size_t(-1) / sizeof(T))
+            throw std::bad_alloc();
+        void* block = std::malloc(n * sizeof(T));
         if (!block)
             throw std::bad_alloc();
+        adviseHugePages(block, n * sizeof(T));
+        std::memset(block, 0, n * sizeof(T));
         m_data = static_cast<T*>(block);
         m_size = m_capacity = n;
-        adviseHugePages(m_data, n * sizeof(T));
     }
+    // No values, the memory kept for the next ones.
+    void clear() { m_size = 0; }
     // Gives the memory back.
     void release()
     {

@@ -40,6 +40,8 @@ public:
         return QStringView(p, qsizetype(n));
     }
     void clear() { m_units.release(); }
+    // Empty, the buffer kept for the next words.
+    void clearKeepingStorage() { m_units.clear(); }
     size_t unitCount() const { return m_units.size(); }
     void reserve(size_t units) { m_units.reserve(units); }
 

@@ -2,6 +2,7 @@
 
 #include <QHashFunctions>
 #include <atomic>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -69,6 +70,14 @@ void WordIndex::rebuild(const WordArena& arena, const quint32* offsets, qint32 n
 void WordIndex::clear()
 {
     m_slots.release();
+    m_count = 0;
+    m_epoch = nextEpoch();
+}
+
+void WordIndex::clearKeepingStorage()
+{
+    if (m_count > 0)
+        std::memset(static_cast<void*>(m_slots.data()), 0, m_slots.size() * sizeof(Slot));
     m_count = 0;
     m_epoch = nextEpoch();
 }

@@ -39,6 +39,8 @@ public:
     // Covers entries 1..n afresh (offsets[i]: entry i's word).
     void rebuild(const WordArena& arena, const quint32* offsets, qint32 n);
     void clear();
+    // Empty, the slots kept (all free) for the next words.
+    void clearKeepingStorage();
     qint32 size() const { return m_count; }
     // Changes whenever entry numbers may have changed meaning (the index was cleared or built
     // afresh, or is another index); no two indexes share one, so that whatever remembers entry

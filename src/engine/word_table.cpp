@@ -255,7 +255,7 @@ void WordTable::add(QStringView w, CountingFeedback& feedback, qint32 occurrence
         if (m_count <= 0) {
             m_count = 0;
             fitEntries();
-            m_index.clear();
+            m_index.clearKeepingStorage();
             m_inArrivalOrder = false;
             storeNewEntry(w, occurrences);
             m_count = 1;
@@ -294,6 +294,29 @@ void WordTable::add(QStringView w, CountingFeedback& feedback, qint32 occurrence
     }
 }
 
+void WordTable::appendUnindexed(QStringView w, qint32 frequency)
+{
+    try {
+        if (m_count <= 0) {
+            m_count = 0;
+            fitEntries();
+            m_index.clearKeepingStorage();
+            m_inArrivalOrder = false;
+        } else {
+            fitEntries();
+            if (m_capacity <= m_count)
+                m_capacity = checkedAdd(m_capacity, kCapacityStep);
+            if (!m_inArrivalOrder && lessBinary(w, word(m_count)))
+                m_inArrivalOrder = true;
+        }
+        const qint32 n = checkedAdd(m_count, 1);
+        storeNewEntry(w, frequency);
+        m_count = n;
+    } catch (const std::bad_alloc&) {
+        raiseOutOfMemory();
+    }
+}
+
 void WordTable::clear()
 {
     m_arena.clear();
@@ -308,6 +331,23 @@ void WordTable::clear()
     m_count = 0;
     m_totals = Totals{};
     m_index.clear();
+    m_inArrivalOrder = false;
+}
+
+void WordTable::clearKeepingStorage()
+{
+    m_arena.clearKeepingStorage();
+    m_offsets.clear();
+    m_frequencies.clear();
+    m_offsets.push_back(0);
+    m_frequencies.push_back(0);
+    for (FlatArray<qint32>* a : {&m_files, &m_frequencyAtInputEnd, &m_ranks, &m_next})
+        a->clear();
+    m_included.clear();
+    m_capacity = kCapacityStep;
+    m_count = 0;
+    m_totals = Totals{};
+    m_index.clearKeepingStorage();
     m_inArrivalOrder = false;
 }
 

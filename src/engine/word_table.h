@@ -49,6 +49,10 @@ public:
     // --- reading ---
     // Empties the table.
     void clear();
+    // Empties the table but keeps the memory of its words, index and counts, for a table that is
+    // filled again and again (a chunk's): large blocks given back to the system and taken again
+    // cost every thread of the process a flush of its address cache.
+    void clearKeepingStorage();
     // Words longer than this are not taken (30 unless set).
     void setMaxWordLength(qint32 length) { m_maxWordLength = length; }
     qint32 maxWordLength() const { return m_maxWordLength; }
@@ -56,6 +60,10 @@ public:
     // are added up). A new word is reported to feedback (newWord when wanted, distinctWords
     // every ten words).
     void add(QStringView word, CountingFeedback& feedback, qint32 occurrences = 1);
+    // Appends a word the table does not hold, as the caller knows (counts added up from parts
+    // that hold each word once), without looking it up: the index is built again when next
+    // needed. Nothing is reported and no length rule applies.
+    void appendUnindexed(QStringView word, qint32 frequency);
     // Makes the index cover every entry, so that findIndexed and countIndexed answer for all.
     void indexAll();
     // Whether the index covers every entry.

@@ -286,6 +286,26 @@ TEST_F(ParallelCounting, SeveralInputsCountAsOneThread)
     }
 }
 
+// The chunks' words are added up in parts, one a worker: whatever the number of parts, and
+// whether the run's table is empty or holds an input's words already, the table is one thread's.
+TEST_F(ParallelCounting, AnyNumberOfWorkersAddsUpAsOneThread)
+{
+    std::mt19937 random(11);
+    QByteArray mixed;
+    for (int i = 0; i < 40; ++i)
+        mixed += wordLines(i % 2 ? "odd" : "even", i * 37 % 400, 50) + randomText(random, 3, 20);
+    const QString big = write("big.txt", mixed);
+    const QString first = write("first.txt", wordLines("even", 0, 300));
+    for (const QStringList& inputs : {QStringList{big}, QStringList{first, big}}) {
+        SCOPED_TRACE(inputs.size());
+        const Counted one = count(inputs, [](TestRun&) {}, {1});
+        for (int jobs : {2, 3, 8}) {
+            SCOPED_TRACE(jobs);
+            EXPECT_EQ(count(inputs, [](TestRun&) {}, {jobs, 1024}), one);
+        }
+    }
+}
+
 TEST_F(ParallelCounting, StopEndsEveryWorkerAndKeepsTheTextBeforeIt)
 {
     const QString path = write("big.txt", wordLines("w", 0, 20000));
