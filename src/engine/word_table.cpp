@@ -322,16 +322,11 @@ void WordTable::clear()
     m_arena.clear();
     m_offsets.release();
     m_frequencies.release();
-    m_offsets.push_back(0);
-    m_frequencies.push_back(0);
     for (FlatArray<qint32>* a : {&m_files, &m_frequencyAtInputEnd, &m_ranks, &m_next})
         a->release();
     m_included.release();
-    m_capacity = kCapacityStep;
-    m_count = 0;
-    m_totals = Totals{};
     m_index.clear();
-    m_inArrivalOrder = false;
+    clearKeepingStorage();
 }
 
 void WordTable::clearKeepingStorage()

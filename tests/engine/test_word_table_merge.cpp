@@ -1,10 +1,10 @@
 #include "engine/counting_feedback.h"
 #include "engine/word_table.h"
+#include "word_table_snapshot.h"
 
 #include <gtest/gtest.h>
 
 #include <QStringList>
-#include <ostream>
 #include <vector>
 
 namespace {
@@ -13,30 +13,7 @@ namespace {
 // position of the whole word sequence, and whether the input ends there.
 using Inputs = std::vector<QStringList>;
 
-struct Snapshot {
-    QStringList words; // in the table's order
-    std::vector<qint32> frequencies;
-    std::vector<qint32> files;
-    bool operator==(const Snapshot&) const = default;
-};
-
-void PrintTo(const Snapshot& s, std::ostream* os)
-{
-    for (qsizetype i = 0; i < s.words.size(); ++i)
-        *os << s.words[i].toStdString() << ":" << s.frequencies[size_t(i)] << "/"
-            << s.files[size_t(i)] << " ";
-}
-
-Snapshot snapshotOf(const WordTable& table)
-{
-    Snapshot s;
-    for (qint32 i = 1; i <= table.wordCount(); ++i) {
-        s.words << table.word(i).toString();
-        s.frequencies.push_back(table.frequency(i));
-        s.files.push_back(table.files(i));
-    }
-    return s;
-}
+using Snapshot = WordTableSnapshot;
 
 // One table read as a single count reads it: an input ended after each input.
 Snapshot countedWhole(const Inputs& inputs)
