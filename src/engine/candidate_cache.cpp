@@ -51,11 +51,13 @@ void CandidateCache::grow()
 
 void CandidateCache::clear()
 {
-    if (m_count == 0 && m_slots.empty())
+    if (m_count == 0)
         return;
-    std::vector<Slot>().swap(m_slots);
-    std::vector<LongRun>().swap(m_longRuns);
-    std::vector<quint8>().swap(m_tails);
+    // The slots are kept, all free: a scanner that counts one chunk of a text after another
+    // forgets its runs at every chunk, and a block of several megabytes given back to the system
+    // and taken again costs every thread of the process a flush of its address cache.
+    std::fill(m_slots.begin(), m_slots.end(), Slot{});
+    m_longRuns.clear();
+    m_tails.clear();
     m_count = 0;
-    m_shift = 32;
 }

@@ -76,6 +76,7 @@ public:
         return View{m_slots.data(), m_slots.size() - 1, m_shift, m_longRuns.data(), m_tails.data()};
     }
     void insert(const char16_t* p, const Key& key, qint32 outcome);
+    // Forgets every run; the memory is kept for the next ones.
     void clear();
     qint32 size() const { return m_count; }
 

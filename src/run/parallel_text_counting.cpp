@@ -217,7 +217,9 @@ ParallelTextCount::ParallelTextCount(CountingRun& run, const QString& path,
     }
     m_end = m_chunks.size();
     const size_t workers = qMin<size_t>(size_t(qMax(run.jobs, 1)), m_chunks.size());
-    m_ahead = workers + 2;
+    // Two chunks a worker past the first chunk not yet added up: a chunk that is slow to count
+    // (the machine's other load) holds up no other worker, at the cost of a few more tables.
+    m_ahead = 2 * workers + 2;
     for (size_t i = 0; i < workers; ++i) {
         auto scanner = std::make_unique<WordScanner>();
         scanner->setRules(run.scanner().rules());

@@ -83,8 +83,18 @@ TEST(CandidateCache, RemembersOutcomesOfDistinctRuns)
 
     cache.clear();
     EXPECT_EQ(cache.size(), 0);
-    EXPECT_EQ(cache.find(unitsOf(runs[4]), keyIn(runs[4], 0, runs[4].size())),
-              CandidateCache::kUnknown);
+    // Cleared, it keeps its memory but nothing of the runs: each is unknown and takes a new
+    // outcome, long runs too.
+    outcome = 100;
+    for (const QString& run : runs) {
+        EXPECT_EQ(cache.find(unitsOf(run), keyIn(run, 0, run.size())), CandidateCache::kUnknown)
+            << run.toStdString();
+        cache.insert(unitsOf(run), keyIn(run, 0, run.size()), outcome++);
+    }
+    outcome = 100;
+    for (const QString& run : runs)
+        EXPECT_EQ(cache.find(unitsOf(run), keyIn(run, 0, run.size())), outcome++)
+            << run.toStdString();
 }
 
 TEST(CandidateCache, KeepsEveryKindOfOutcome)
