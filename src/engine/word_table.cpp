@@ -233,6 +233,26 @@ inline void WordTable::fitEntries()
     }
 }
 
+// A table without words (its count left at 0, or below by an interrupted growth) made ready for
+// its first entry.
+inline void WordTable::startEntries()
+{
+    m_count = 0;
+    fitEntries();
+    m_index.clearKeepingStorage();
+    m_inArrivalOrder = false;
+}
+
+// Before a new word is stored after entry m_count: the capacity grows in steps, and a word that
+// sorts after the last one keeps the table in word order.
+inline void WordTable::prepareNextEntry(QStringView w)
+{
+    if (m_capacity <= m_count)
+        m_capacity = checkedAdd(m_capacity, kCapacityStep);
+    if (!m_inArrivalOrder && lessBinary(w, word(m_count)))
+        m_inArrivalOrder = true;
+}
+
 void WordTable::storeNewEntry(QStringView w, qint32 frequency)
 {
     // Each array grows before the count does, so that running out of memory leaves the table
@@ -253,10 +273,7 @@ void WordTable::add(QStringView w, CountingFeedback& feedback, qint32 occurrence
 
     try {
         if (m_count <= 0) {
-            m_count = 0;
-            fitEntries();
-            m_index.clearKeepingStorage();
-            m_inArrivalOrder = false;
+            startEntries();
             storeNewEntry(w, occurrences);
             m_count = 1;
             m_index.insert(1, m_offsets[1], WordIndex::keyOf(w));
@@ -275,12 +292,8 @@ void WordTable::add(QStringView w, CountingFeedback& feedback, qint32 occurrence
             return;
         }
 
-        if (m_capacity <= m_count)
-            m_capacity = checkedAdd(m_capacity, kCapacityStep);
         const qint32 n = checkedAdd(m_count, 1);
-        // A word that sorts after the last one keeps the table in word order.
-        if (!m_inArrivalOrder && lessBinary(w, word(m_count)))
-            m_inArrivalOrder = true;
+        prepareNextEntry(w);
         storeNewEntry(w, occurrences);
         m_count = n;
         m_index.insert(n, m_offsets[size_t(n)], key);
@@ -298,16 +311,10 @@ void WordTable::appendUnindexed(QStringView w, qint32 frequency)
 {
     try {
         if (m_count <= 0) {
-            m_count = 0;
-            fitEntries();
-            m_index.clearKeepingStorage();
-            m_inArrivalOrder = false;
+            startEntries();
         } else {
             fitEntries();
-            if (m_capacity <= m_count)
-                m_capacity = checkedAdd(m_capacity, kCapacityStep);
-            if (!m_inArrivalOrder && lessBinary(w, word(m_count)))
-                m_inArrivalOrder = true;
+            prepareNextEntry(w);
         }
         const qint32 n = checkedAdd(m_count, 1);
         storeNewEntry(w, frequency);

@@ -163,6 +163,8 @@ public:
 
 private:
     void storeNewEntry(QStringView w, qint32 frequency);
+    void startEntries();
+    void prepareNextEntry(QStringView w);
     // The files holding each word and the frequency as the last input ended, made when the first
     // input ends (or a table with ended inputs is merged in).
     void makeInputArrays();
