@@ -69,32 +69,26 @@ TEST(CandidateCache, RemembersOutcomesOfDistinctRuns)
                             QStringLiteral("caf\u00e9-cr\u00e8me-br\u00fbl\u00e9e"),
                             QStringLiteral("caf\u00e9-cr\u00e8me-br\u00fbl\u00e9")};
     CandidateCache cache;
-    qint32 outcome = 0;
-    for (const QString& run : runs) {
-        EXPECT_EQ(cache.find(unitsOf(run), keyIn(run, 0, run.size())), CandidateCache::kUnknown)
-            << run.toStdString();
-        cache.insert(unitsOf(run), keyIn(run, 0, run.size()), outcome++);
-    }
-    outcome = 0;
-    for (const QString& run : runs)
-        EXPECT_EQ(cache.find(unitsOf(run), keyIn(run, 0, run.size())), outcome++)
-            << run.toStdString();
-    EXPECT_EQ(cache.size(), qint32(std::size(runs)));
-
+    // Each run unknown until put with its outcome, then found with it.
+    const auto putAndFind = [&](qint32 firstOutcome) {
+        qint32 outcome = firstOutcome;
+        for (const QString& run : runs) {
+            EXPECT_EQ(cache.find(unitsOf(run), keyIn(run, 0, run.size())), CandidateCache::kUnknown)
+                << run.toStdString();
+            cache.insert(unitsOf(run), keyIn(run, 0, run.size()), outcome++);
+        }
+        outcome = firstOutcome;
+        for (const QString& run : runs)
+            EXPECT_EQ(cache.find(unitsOf(run), keyIn(run, 0, run.size())), outcome++)
+                << run.toStdString();
+        EXPECT_EQ(cache.size(), qint32(std::size(runs)));
+    };
+    putAndFind(0);
     cache.clear();
     EXPECT_EQ(cache.size(), 0);
     // Cleared, it keeps its memory but nothing of the runs: each is unknown and takes a new
     // outcome, long runs too.
-    outcome = 100;
-    for (const QString& run : runs) {
-        EXPECT_EQ(cache.find(unitsOf(run), keyIn(run, 0, run.size())), CandidateCache::kUnknown)
-            << run.toStdString();
-        cache.insert(unitsOf(run), keyIn(run, 0, run.size()), outcome++);
-    }
-    outcome = 100;
-    for (const QString& run : runs)
-        EXPECT_EQ(cache.find(unitsOf(run), keyIn(run, 0, run.size())), outcome++)
-            << run.toStdString();
+    putAndFind(100);
 }
 
 TEST(CandidateCache, KeepsEveryKindOfOutcome)
