@@ -1,10 +1,13 @@
 #include "engine/word_table.h"
 
 #include "engine/counting_feedback.h"
+#include "support/parallel_for.h"
+#include "support/parallel_sort.h"
 #include "support/run_error.h"
 #include "support/word_normalization.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -15,6 +18,8 @@
 namespace {
 
 constexpr qint32 kCapacityStep = 500;
+// A sort or pass over fewer words than this for each thread is not worth another thread.
+constexpr size_t kWordsPerThread = 16384;
 
 std::u16string_view u16(QStringView s)
 {
@@ -132,31 +137,46 @@ QString sortKeyOf(QStringView w)
     return LowerCaseExt(SortKey(w));
 }
 
+// One partition step of the closing quicksort over items[lo..hi]: afterwards lo..j and i..hi
+// (j < i) are the parts left to sort, every item of the first not after any of the second.
+template <typename Less>
+std::pair<qint32, qint32> partitionItems(std::vector<SortItem>& items, qint32 lo, qint32 hi,
+                                         const Less& less)
+{
+    qint32 i = lo, j = hi;
+    const SortItem pivot = items[size_t(lo + (hi - lo) / 2)];
+    while (i <= j) {
+        while (i < hi && less(items[size_t(i)], pivot))
+            ++i;
+        while (j > lo && less(pivot, items[size_t(j)]))
+            --j;
+        if (i <= j) {
+            if (i < j)
+                std::swap(items[size_t(i)], items[size_t(j)]);
+            ++i;
+            --j;
+        }
+    }
+    return {j, i};
+}
+
+template <typename KeyOf> auto lessByKey(const KeyOf& keyOf)
+{
+    return [&keyOf](const SortItem& a, const SortItem& b) {
+        if (!(a.leading == b.leading))
+            return a.leading < b.leading;
+        return lessBinary(keyOf(a), keyOf(b));
+    };
+}
+
 // Quicksort of items[lo..hi] (positions) by key(item): the partition steps decide where equal
 // keys end up, so they are those the table has always taken.
 template <typename KeyOf>
 void quicksortItems(std::vector<SortItem>& items, qint32 lo, qint32 hi, const KeyOf& keyOf)
 {
-    const auto less = [&](const SortItem& a, const SortItem& b) {
-        if (!(a.leading == b.leading))
-            return a.leading < b.leading;
-        return lessBinary(keyOf(a), keyOf(b));
-    };
+    const auto less = lessByKey(keyOf);
     while (lo < hi) {
-        qint32 i = lo, j = hi;
-        const SortItem pivot = items[size_t(lo + (hi - lo) / 2)];
-        while (i <= j) {
-            while (i < hi && less(items[size_t(i)], pivot))
-                ++i;
-            while (j > lo && less(pivot, items[size_t(j)]))
-                --j;
-            if (i <= j) {
-                if (i < j)
-                    std::swap(items[size_t(i)], items[size_t(j)]);
-                ++i;
-                --j;
-            }
-        }
+        const auto [j, i] = partitionItems(items, lo, hi, less);
         // lo..j and i..hi are disjoint, so the order in which they are sorted does not change
         // the result; the smaller one is sorted first to keep the recursion shallow.
         if (j - lo < hi - i) {
@@ -171,40 +191,123 @@ void quicksortItems(std::vector<SortItem>& items, qint32 lo, qint32 hi, const Ke
     }
 }
 
+// The same quicksort on several threads: the first partition steps are taken level by level,
+// the ranges of a level side by side, until there are ranges enough to share out; each is then
+// sorted whole. Ranges never overlap, so the result is the one-thread sort's.
+template <typename KeyOf>
+void quicksortItems(std::vector<SortItem>& items, qint32 lo, qint32 hi, const KeyOf& keyOf,
+                    int threads)
+{
+    if (threads <= 1) {
+        quicksortItems(items, lo, hi, keyOf);
+        return;
+    }
+    struct Range {
+        qint32 lo = 0, hi = -1;
+    };
+    const auto less = lessByKey(keyOf);
+    const size_t wanted = size_t(threads) * 4;
+    const qint64 smallRange = qMax<qint64>((qint64(hi) - lo + 1) / qint64(wanted), 1024);
+    std::vector<Range> ranges{{lo, hi}};
+    std::vector<Range> whole;
+    while (!ranges.empty() && ranges.size() + whole.size() < wanted) {
+        std::vector<Range> parts(2 * ranges.size());
+        runTasks(threads, ranges.size(), [&](size_t r) {
+            const Range range = ranges[r];
+            const auto [j, i] = partitionItems(items, range.lo, range.hi, less);
+            parts[2 * r] = {range.lo, j};
+            parts[2 * r + 1] = {i, range.hi};
+        });
+        ranges.clear();
+        for (const Range& part : parts) {
+            if (part.lo >= part.hi)
+                continue;
+            (qint64(part.hi) - part.lo + 1 <= smallRange ? whole : ranges).push_back(part);
+        }
+    }
+    whole.insert(whole.end(), ranges.begin(), ranges.end());
+    // The largest first, so that no thread is left with a large one at the end.
+    std::sort(whole.begin(), whole.end(),
+              [](const Range& a, const Range& b) { return a.hi - a.lo > b.hi - b.lo; });
+    runTasks(threads, whole.size(),
+             [&](size_t r) { quicksortItems(items, whole[r].lo, whole[r].hi, keyOf); });
+}
+
+// The sort item of entry i (from position start on); a key the word is not itself is made into
+// keys.
+SortItem makeSortItem(const WordTable& table, qint32 i, qint32 start, WordArena& keys,
+                      QString& made)
+{
+    const QStringView w = table.word(i);
+    SortItem item{LeadingUnits(), kKeyIsWord, i};
+    QStringView key = w;
+    if (!isOwnSortKey(w)) {
+        made = sortKeyOf(w);
+        if (made != w) {
+            item.key = keys.append(made);
+            key = made;
+        }
+    }
+    item.leading = LeadingUnits(fromPosition(key, start));
+    return item;
+}
+
 // The entries lo..hi of table with their sort keys (from position start on), for the closing
-// sort.
+// sort. With several threads each makes the keys of its part into an arena of its own, and
+// they are then copied side by side into keys, every part's where the one before ends.
 void makeSortItems(const WordTable& table, qint32 lo, qint32 hi, qint32 start, WordArena& keys,
-                   std::vector<SortItem>& items)
+                   std::vector<SortItem>& items, int threads)
 {
     items.clear();
-    items.reserve(size_t(hi - lo + 1));
+    const size_t n = size_t(hi - lo + 1);
     QString made;
-    for (qint32 i = lo; i <= hi; ++i) {
-        const QStringView w = table.word(i);
-        SortItem item{LeadingUnits(), kKeyIsWord, i};
-        QStringView key = w;
-        if (!isOwnSortKey(w)) {
-            made = sortKeyOf(w);
-            if (made != w) {
-                item.key = keys.append(made);
-                key = made;
-            }
-        }
-        item.leading = LeadingUnits(fromPosition(key, start));
-        items.push_back(item);
+    if (threads <= 1) {
+        items.reserve(n);
+        for (qint32 i = lo; i <= hi; ++i)
+            items.push_back(makeSortItem(table, i, start, keys, made));
+        return;
     }
+    items.resize(n);
+    std::vector<WordArena> partKeys(static_cast<size_t>(threads));
+    parallelFor(threads, n, [&](size_t part, size_t begin, size_t end) {
+        QString partMade;
+        for (size_t k = begin; k < end; ++k)
+            items[k] = makeSortItem(table, lo + qint32(k), start, partKeys[part], partMade);
+    });
+    std::vector<size_t> base(partKeys.size());
+    size_t units = 0;
+    for (size_t p = 0; p < partKeys.size(); ++p) {
+        base[p] = units;
+        units += partKeys[p].unitCount();
+    }
+    if (units == 0)
+        return;
+    const quint32 first = keys.makeRoom(units);
+    parallelFor(threads, n, [&](size_t part, size_t begin, size_t end) {
+        for (size_t k = begin; k < end; ++k) {
+            SortItem& item = items[k];
+            if (item.key == kKeyIsWord)
+                continue;
+            const QStringView key = partKeys[part].at(item.key);
+            item.key = first + quint32(base[part]) + item.key;
+            keys.writeAt(item.key, key);
+        }
+    });
 }
 
 // a[d] = a[order[d - 1]] for d = 1..order.size(); a holds one value more than order.
-template <typename T> void reorderArray(FlatArray<T>& a, const std::vector<qint32>& order)
+template <typename T>
+void reorderArray(FlatArray<T>& a, const std::vector<qint32>& order, int threads)
 {
     if (a.empty())
         return;
     FlatArray<T> moved;
     moved.resizeUninitialized(a.size());
     moved[0] = a[0];
-    for (size_t d = 1; d < a.size(); ++d)
-        moved[d] = a[size_t(order[d - 1])];
+    parallelFor(threads, a.size() - 1, [&](size_t, size_t begin, size_t end) {
+        for (size_t d = begin + 1; d <= end; ++d)
+            moved[d] = a[size_t(order[d - 1])];
+    });
     a.swap(moved);
 }
 
@@ -388,23 +491,32 @@ WordTable WordTable::fromEntries(std::vector<WordEntry> entries, const Totals& t
 std::vector<qint32> WordTable::wordOrder() const
 {
     // Sorted through a compact array of the first eight code units of each word, so that most
-    // comparisons stay in the cache; whole words decide only between equal beginnings.
+    // comparisons stay in the cache; whole words decide only between equal beginnings. The
+    // words are distinct, so however the sort is shared out there is one order.
     struct Item {
         LeadingUnits leading;
         qint32 entry;
     };
     const qint32 n = m_count;
+    const int threads = threadsFor(m_closingThreads, size_t(n), kWordsPerThread);
     std::vector<Item> items(static_cast<size_t>(n));
-    for (qint32 i = 1; i <= n; ++i)
-        items[size_t(i - 1)] = Item{LeadingUnits(word(i)), i};
-    std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
-        if (!(a.leading == b.leading))
-            return a.leading < b.leading;
-        return lessBinary(word(a.entry), word(b.entry));
+    parallelFor(threads, size_t(n), [&](size_t, size_t begin, size_t end) {
+        for (size_t k = begin; k < end; ++k)
+            items[k] = Item{LeadingUnits(word(qint32(k) + 1)), qint32(k) + 1};
     });
+    parallelSort(
+        items,
+        [&](const Item& a, const Item& b) {
+            if (!(a.leading == b.leading))
+                return a.leading < b.leading;
+            return lessBinary(word(a.entry), word(b.entry));
+        },
+        threads);
     std::vector<qint32> order(static_cast<size_t>(n));
-    for (qint32 d = 0; d < n; ++d)
-        order[size_t(d)] = items[size_t(d)].entry;
+    parallelFor(threads, size_t(n), [&](size_t, size_t begin, size_t end) {
+        for (size_t d = begin; d < end; ++d)
+            order[d] = items[d].entry;
+    });
     return order;
 }
 
@@ -413,20 +525,46 @@ void WordTable::reorder(const std::vector<qint32>& order)
     // The index holds the old numbers; it is rebuilt if words are ever added again.
     m_index.clear();
     // The words are copied into a new arena in their new order: the passes that follow (the
-    // closing ones, the listings) then read it from start to end instead of at random.
+    // closing ones, the listings) then read it from start to end instead of at random. With
+    // several threads each copies a part, at the place the words before it end.
+    const size_t n = m_offsets.size() - 1;
+    const int threads = threadsFor(m_closingThreads, n, kWordsPerThread);
     WordArena arena;
-    arena.reserve(m_arena.unitCount());
     FlatArray<quint32> offsets;
     offsets.resizeUninitialized(m_offsets.size());
     offsets[0] = 0;
-    for (size_t d = 1; d < m_offsets.size(); ++d)
-        offsets[d] = arena.append(m_arena.at(m_offsets[size_t(order[d - 1])]));
+    if (threads <= 1) {
+        arena.reserve(m_arena.unitCount());
+        for (size_t d = 1; d <= n; ++d)
+            offsets[d] = arena.append(m_arena.at(m_offsets[size_t(order[d - 1])]));
+    } else {
+        std::vector<size_t> partUnits(size_t(threads), 0);
+        parallelFor(threads, n, [&](size_t part, size_t begin, size_t end) {
+            size_t units = 0;
+            for (size_t d = begin + 1; d <= end; ++d)
+                units += WordArena::unitsFor(m_arena.at(m_offsets[size_t(order[d - 1])]).size());
+            partUnits[part] = units;
+        });
+        size_t units = 0;
+        for (size_t& part : partUnits)
+            units += std::exchange(part, units);
+        const quint32 first = arena.makeRoom(units);
+        parallelFor(threads, n, [&](size_t part, size_t begin, size_t end) {
+            size_t at = first + partUnits[part];
+            for (size_t d = begin + 1; d <= end; ++d) {
+                const QStringView w = m_arena.at(m_offsets[size_t(order[d - 1])]);
+                arena.writeAt(quint32(at), w);
+                offsets[d] = quint32(at);
+                at += WordArena::unitsFor(w.size());
+            }
+        });
+    }
     m_arena = std::move(arena);
     m_offsets.swap(offsets);
-    reorderArray(m_frequencies, order);
+    reorderArray(m_frequencies, order, threads);
     for (FlatArray<qint32>* a : {&m_files, &m_frequencyAtInputEnd, &m_ranks, &m_next})
-        reorderArray(*a, order);
-    reorderArray(m_included, order);
+        reorderArray(*a, order, threads);
+    reorderArray(m_included, order, threads);
 }
 
 void WordTable::finishReading()
@@ -483,9 +621,10 @@ void WordTable::sortBySortKey(qint32 lo, qint32 hi, qint32 start)
     try {
         // Words that are not their own keys (capitals, accents, ligatures) have theirs made
         // once, into an arena of their own.
+        const int threads = threadsFor(m_closingThreads, size_t(hi - lo + 1), kWordsPerThread);
         WordArena keys;
         std::vector<SortItem> items;
-        makeSortItems(*this, lo, hi, start, keys, items);
+        makeSortItems(*this, lo, hi, start, keys, items, threads);
         const auto keyOf = [&](const SortItem& item) {
             return fromPosition(item.key == kKeyIsWord ? word(item.entry) : keys.at(item.key),
                                 start);
@@ -494,32 +633,39 @@ void WordTable::sortBySortKey(qint32 lo, qint32 hi, qint32 start)
             return a.leading == b.leading && keyOf(a) == keyOf(b);
         };
         // Where no two keys are equal, the order is the keys' alone, however it is reached:
-        // one sort from the order the words came in. Where some are, the order among them is
-        // the one the table's quicksort leaves from word order.
-        std::sort(items.begin(), items.end(), [&](const SortItem& a, const SortItem& b) {
-            if (!(a.leading == b.leading))
-                return a.leading < b.leading;
-            return lessBinary(keyOf(a), keyOf(b));
+        // one sort from the order the words came in, shared out between the threads. Where
+        // some are, the order among them is the one the table's quicksort leaves from word
+        // order.
+        parallelSort(items, lessByKey(keyOf), threads);
+        std::atomic<bool> equalKeys{false};
+        parallelFor(threads, items.size(), [&](size_t, size_t begin, size_t end) {
+            // Each part looks at the pairs that begin in it, the last one reaching into the next.
+            const size_t last = qMin(end + 1, items.size());
+            if (std::adjacent_find(items.begin() + std::ptrdiff_t(begin),
+                                   items.begin() + std::ptrdiff_t(last),
+                                   sameKey) != items.begin() + std::ptrdiff_t(last))
+                equalKeys = true;
         });
-        const bool equalKeys =
-            std::adjacent_find(items.begin(), items.end(), sameKey) != items.end();
         if (equalKeys) {
             if (m_inArrivalOrder) {
                 finishReading();
                 keys.clear();
-                makeSortItems(*this, lo, hi, start, keys, items);
+                makeSortItems(*this, lo, hi, start, keys, items, threads);
             } else {
-                std::sort(items.begin(), items.end(),
-                          [](const SortItem& a, const SortItem& b) { return a.entry < b.entry; });
+                parallelSort(
+                    items, [](const SortItem& a, const SortItem& b) { return a.entry < b.entry; },
+                    threads);
             }
             // Positions lo..hi are items 0..hi - lo.
-            quicksortItems(items, 0, hi - lo, keyOf);
+            quicksortItems(items, 0, hi - lo, keyOf, threads);
         }
         std::vector<qint32> order(static_cast<size_t>(m_count));
-        for (qint32 d = 1; d <= m_count; ++d)
-            order[size_t(d - 1)] = d;
-        for (qint32 d = lo; d <= hi; ++d)
-            order[size_t(d - 1)] = items[size_t(d - lo)].entry;
+        parallelFor(threads, size_t(m_count), [&](size_t, size_t begin, size_t end) {
+            for (size_t k = begin; k < end; ++k) {
+                const qint32 d = qint32(k) + 1;
+                order[k] = d >= lo && d <= hi ? items[size_t(d - lo)].entry : d;
+            }
+        });
         std::vector<SortItem>().swap(items);
         keys.clear();
         reorder(order);
@@ -537,36 +683,68 @@ void WordTable::markIncludedWords(const InclusionRules& rules)
     } catch (const std::bad_alloc&) {
         raiseOutOfMemory();
     }
-    for (qint32 i = 1; i <= m_count; ++i) {
-        bool included = true;
-        if (rules.ignoreInfrequent && m_frequencies[size_t(i)] < rules.threshold)
-            included = false;
-        if (rules.ignoreShort && word(i).size() < rules.shortWordSize)
-            included = false;
-        m_included[size_t(i)] = included ? 1 : 0;
-    }
+    const size_t n = size_t(m_count);
+    parallelFor(threadsFor(m_closingThreads, n, kWordsPerThread), n,
+                [&](size_t, size_t begin, size_t end) {
+                    for (qint32 i = qint32(begin) + 1; i <= qint32(end); ++i) {
+                        bool included = true;
+                        if (rules.ignoreInfrequent && m_frequencies[size_t(i)] < rules.threshold)
+                            included = false;
+                        if (rules.ignoreShort && word(i).size() < rules.shortWordSize)
+                            included = false;
+                        m_included[size_t(i)] = included ? 1 : 0;
+                    }
+                });
 }
 
 void WordTable::tallyIncludedWords()
 {
     fitEntries();
-    Totals& t = m_totals;
-    t.longestWord = 0;
-    t.included = 0;
-    t.maxFrequency = 0;
-    t.excluded = 0;
-    t.occurrences = 0;
-    for (qint32 i = 1; i <= m_count; ++i) {
-        if (!included(i)) {
-            t.excluded = checkedAdd(t.excluded, 1);
-            continue;
+    // Each part is totalled apart, in 64 bits, and the parts are added up as the one-thread
+    // pass adds: a total beyond the counts' range fails the same way.
+    struct PartTotals {
+        qint64 included = 0;
+        qint64 excluded = 0;
+        qint64 occurrences = 0;
+        qint32 maxFrequency = 0;
+        int longestWord = 0;
+    };
+    const size_t n = size_t(m_count);
+    const int threads = threadsFor(m_closingThreads, n, kWordsPerThread);
+    std::vector<PartTotals> parts(static_cast<size_t>(threads));
+    parallelFor(threads, n, [&](size_t part, size_t begin, size_t end) {
+        PartTotals t;
+        for (qint32 i = qint32(begin) + 1; i <= qint32(end); ++i) {
+            if (!included(i)) {
+                ++t.excluded;
+                continue;
+            }
+            const qint32 frequency = m_frequencies[size_t(i)];
+            ++t.included;
+            t.occurrences += frequency;
+            t.maxFrequency = qMax(t.maxFrequency, frequency);
+            t.longestWord = qMax<int>(t.longestWord, int(word(i).size()));
         }
-        const qint32 frequency = m_frequencies[size_t(i)];
-        t.included = checkedAdd(t.included, 1);
-        t.occurrences = checkedAdd(t.occurrences, frequency);
-        t.maxFrequency = qMax(t.maxFrequency, frequency);
-        t.longestWord = qMax<int>(t.longestWord, int(word(i).size()));
+        parts[part] = t;
+    });
+    const auto narrow = [](qint64 total) {
+        if (total > INT32_MAX || total < INT32_MIN)
+            raiseOverflow();
+        return qint32(total);
+    };
+    PartTotals sum;
+    Totals& t = m_totals;
+    t = Totals{.firstByFrequency = t.firstByFrequency};
+    for (const PartTotals& part : parts) {
+        sum.included += part.included;
+        sum.excluded += part.excluded;
+        sum.occurrences += part.occurrences;
+        t.maxFrequency = qMax(t.maxFrequency, part.maxFrequency);
+        t.longestWord = qMax(t.longestWord, part.longestWord);
     }
+    t.excluded = narrow(sum.excluded);
+    t.included = narrow(sum.included);
+    t.occurrences = narrow(sum.occurrences);
 }
 
 std::vector<qint32> WordTable::entriesByFrequency() const
@@ -577,19 +755,39 @@ std::vector<qint32> WordTable::entriesByFrequency() const
         const qint32 frequency = m_frequencies[size_t(i)];
         return included(i) && frequency >= 1 && frequency <= top;
     };
+    const int threads = threadsFor(m_closingThreads, size_t(qMax(n, 0)), kWordsPerThread);
     std::vector<qint32> order;
     if (top <= 4 * qint64(n) + 1024) {
-        // Frequencies are mostly small: a counting sort, in time linear in the words.
-        std::vector<qint32> start(size_t(top) + 2, 0);
-        for (qint32 i = 1; i <= n; ++i)
-            if (ranked(i))
-                ++start[size_t(top - m_frequencies[size_t(i)]) + 1];
-        for (size_t f = 1; f < start.size(); ++f)
-            start[f] += start[f - 1];
-        order.resize(size_t(start.back()));
-        for (qint32 i = 1; i <= n; ++i)
-            if (ranked(i))
-                order[size_t(start[size_t(top - m_frequencies[size_t(i)])]++)] = i;
+        // Frequencies are mostly small: a counting sort, in time linear in the words. With
+        // several threads each part counts its own entries, and the places of a frequency go to
+        // the parts in table order, so that ties stay in table order.
+        const size_t slots = size_t(top) + 2;
+        // The parts' counts together take at most four numbers a word.
+        const int parts = int(qBound<qint64>(1, 4 * qint64(n) / qint64(slots), qint64(threads)));
+        std::vector<std::vector<qint32>> starts(static_cast<size_t>(parts));
+        parallelFor(parts, size_t(n), [&](size_t part, size_t begin, size_t end) {
+            std::vector<qint32>& start = starts[part];
+            start.assign(slots, 0);
+            for (qint32 i = qint32(begin) + 1; i <= qint32(end); ++i)
+                if (ranked(i))
+                    ++start[size_t(top - m_frequencies[size_t(i)]) + 1];
+        });
+        // starts[p][f]: where part p's entries of slot f begin.
+        qint32 placed = 0;
+        for (size_t f = 0; f + 1 < slots; ++f) {
+            for (std::vector<qint32>& start : starts) {
+                const qint32 count = start[f + 1];
+                start[f] = placed;
+                placed += count;
+            }
+        }
+        order.resize(size_t(placed));
+        parallelFor(parts, size_t(n), [&](size_t part, size_t begin, size_t end) {
+            std::vector<qint32>& start = starts[part];
+            for (qint32 i = qint32(begin) + 1; i <= qint32(end); ++i)
+                if (ranked(i))
+                    order[size_t(start[size_t(top - m_frequencies[size_t(i)])]++)] = i;
+        });
         return order;
     }
     // One sort of numbers that say both (the frequency's complement above the entry).
@@ -598,10 +796,12 @@ std::vector<qint32> WordTable::entriesByFrequency() const
         if (ranked(i))
             keys.push_back((quint64(quint32(INT32_MAX - m_frequencies[size_t(i)])) << 32) |
                            quint32(i));
-    std::sort(keys.begin(), keys.end());
-    order.reserve(keys.size());
-    for (quint64 key : keys)
-        order.push_back(qint32(key & 0xFFFFFFFFu));
+    parallelSort(keys, std::less<quint64>(), threads);
+    order.resize(keys.size());
+    parallelFor(threads, keys.size(), [&](size_t, size_t begin, size_t end) {
+        for (size_t r = begin; r < end; ++r)
+            order[r] = qint32(keys[r] & 0xFFFFFFFFu);
+    });
     return order;
 }
 
@@ -625,19 +825,20 @@ void WordTable::linkByFrequency(CountingFeedback& feedback)
     const std::vector<qint32> order = entriesByFrequency();
     const auto entryAt = [&](qint32 r) { return order[size_t(r)]; };
     const qint32 ranked = qint32(order.size());
-    for (qint32 r = 0; r < ranked; ++r)
-        m_ranks[size_t(entryAt(r))] = r + 1;
+    const int threads = threadsFor(m_closingThreads, size_t(ranked), kWordsPerThread);
+    // The chain, rank k to rank k + 1, up to the number of listed words.
+    const qint32 last = m_totals.included >= 1 ? m_totals.included : ranked;
+    parallelFor(threads, size_t(ranked), [&](size_t, size_t begin, size_t end) {
+        for (qint32 r = qint32(begin); r < qint32(end); ++r) {
+            m_ranks[size_t(entryAt(r))] = r + 1;
+            if (r + 1 < ranked && r + 1 < last)
+                m_next[size_t(entryAt(r))] = entryAt(r + 1);
+        }
+    });
     if (ranked == 0)
         return;
     m_totals.firstByFrequency = entryAt(0);
-
-    // The chain, rank k to rank k + 1, up to the number of listed words.
-    const qint32 last = m_totals.included >= 1 ? m_totals.included : ranked;
-    for (qint32 k = 1;; ++k) {
-        if (k < ranked)
-            m_next[size_t(entryAt(k - 1))] = entryAt(k);
-        if (k >= last)
-            break;
+    for (qint32 k = 1; k < last; ++k) {
         if ((k + 1) % 1000 == 0)
             feedback.closingStep();
     }
