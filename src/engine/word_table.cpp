@@ -683,68 +683,36 @@ void WordTable::markIncludedWords(const InclusionRules& rules)
     } catch (const std::bad_alloc&) {
         raiseOutOfMemory();
     }
-    const size_t n = size_t(m_count);
-    parallelFor(threadsFor(m_closingThreads, n, kWordsPerThread), n,
-                [&](size_t, size_t begin, size_t end) {
-                    for (qint32 i = qint32(begin) + 1; i <= qint32(end); ++i) {
-                        bool included = true;
-                        if (rules.ignoreInfrequent && m_frequencies[size_t(i)] < rules.threshold)
-                            included = false;
-                        if (rules.ignoreShort && word(i).size() < rules.shortWordSize)
-                            included = false;
-                        m_included[size_t(i)] = included ? 1 : 0;
-                    }
-                });
+    for (qint32 i = 1; i <= m_count; ++i) {
+        bool included = true;
+        if (rules.ignoreInfrequent && m_frequencies[size_t(i)] < rules.threshold)
+            included = false;
+        if (rules.ignoreShort && word(i).size() < rules.shortWordSize)
+            included = false;
+        m_included[size_t(i)] = included ? 1 : 0;
+    }
 }
 
 void WordTable::tallyIncludedWords()
 {
     fitEntries();
-    // Each part is totalled apart, in 64 bits, and the parts are added up as the one-thread
-    // pass adds: a total beyond the counts' range fails the same way.
-    struct PartTotals {
-        qint64 included = 0;
-        qint64 excluded = 0;
-        qint64 occurrences = 0;
-        qint32 maxFrequency = 0;
-        int longestWord = 0;
-    };
-    const size_t n = size_t(m_count);
-    const int threads = threadsFor(m_closingThreads, n, kWordsPerThread);
-    std::vector<PartTotals> parts(static_cast<size_t>(threads));
-    parallelFor(threads, n, [&](size_t part, size_t begin, size_t end) {
-        PartTotals t;
-        for (qint32 i = qint32(begin) + 1; i <= qint32(end); ++i) {
-            if (!included(i)) {
-                ++t.excluded;
-                continue;
-            }
-            const qint32 frequency = m_frequencies[size_t(i)];
-            ++t.included;
-            t.occurrences += frequency;
-            t.maxFrequency = qMax(t.maxFrequency, frequency);
-            t.longestWord = qMax<int>(t.longestWord, int(word(i).size()));
-        }
-        parts[part] = t;
-    });
-    const auto narrow = [](qint64 total) {
-        if (total > INT32_MAX || total < INT32_MIN)
-            raiseOverflow();
-        return qint32(total);
-    };
-    PartTotals sum;
     Totals& t = m_totals;
-    t = Totals{.firstByFrequency = t.firstByFrequency};
-    for (const PartTotals& part : parts) {
-        sum.included += part.included;
-        sum.excluded += part.excluded;
-        sum.occurrences += part.occurrences;
-        t.maxFrequency = qMax(t.maxFrequency, part.maxFrequency);
-        t.longestWord = qMax(t.longestWord, part.longestWord);
+    t.longestWord = 0;
+    t.included = 0;
+    t.maxFrequency = 0;
+    t.excluded = 0;
+    t.occurrences = 0;
+    for (qint32 i = 1; i <= m_count; ++i) {
+        if (!included(i)) {
+            t.excluded = checkedAdd(t.excluded, 1);
+            continue;
+        }
+        const qint32 frequency = m_frequencies[size_t(i)];
+        t.included = checkedAdd(t.included, 1);
+        t.occurrences = checkedAdd(t.occurrences, frequency);
+        t.maxFrequency = qMax(t.maxFrequency, frequency);
+        t.longestWord = qMax<int>(t.longestWord, int(word(i).size()));
     }
-    t.excluded = narrow(sum.excluded);
-    t.included = narrow(sum.included);
-    t.occurrences = narrow(sum.occurrences);
 }
 
 std::vector<qint32> WordTable::entriesByFrequency() const
@@ -755,39 +723,19 @@ std::vector<qint32> WordTable::entriesByFrequency() const
         const qint32 frequency = m_frequencies[size_t(i)];
         return included(i) && frequency >= 1 && frequency <= top;
     };
-    const int threads = threadsFor(m_closingThreads, size_t(qMax(n, 0)), kWordsPerThread);
     std::vector<qint32> order;
     if (top <= 4 * qint64(n) + 1024) {
-        // Frequencies are mostly small: a counting sort, in time linear in the words. With
-        // several threads each part counts its own entries, and the places of a frequency go to
-        // the parts in table order, so that ties stay in table order.
-        const size_t slots = size_t(top) + 2;
-        // The parts' counts together take at most four numbers a word.
-        const int parts = int(qBound<qint64>(1, 4 * qint64(n) / qint64(slots), qint64(threads)));
-        std::vector<std::vector<qint32>> starts(static_cast<size_t>(parts));
-        parallelFor(parts, size_t(n), [&](size_t part, size_t begin, size_t end) {
-            std::vector<qint32>& start = starts[part];
-            start.assign(slots, 0);
-            for (qint32 i = qint32(begin) + 1; i <= qint32(end); ++i)
-                if (ranked(i))
-                    ++start[size_t(top - m_frequencies[size_t(i)]) + 1];
-        });
-        // starts[p][f]: where part p's entries of slot f begin.
-        qint32 placed = 0;
-        for (size_t f = 0; f + 1 < slots; ++f) {
-            for (std::vector<qint32>& start : starts) {
-                const qint32 count = start[f + 1];
-                start[f] = placed;
-                placed += count;
-            }
-        }
-        order.resize(size_t(placed));
-        parallelFor(parts, size_t(n), [&](size_t part, size_t begin, size_t end) {
-            std::vector<qint32>& start = starts[part];
-            for (qint32 i = qint32(begin) + 1; i <= qint32(end); ++i)
-                if (ranked(i))
-                    order[size_t(start[size_t(top - m_frequencies[size_t(i)])]++)] = i;
-        });
+        // Frequencies are mostly small: a counting sort, in time linear in the words.
+        std::vector<qint32> start(size_t(top) + 2, 0);
+        for (qint32 i = 1; i <= n; ++i)
+            if (ranked(i))
+                ++start[size_t(top - m_frequencies[size_t(i)]) + 1];
+        for (size_t f = 1; f < start.size(); ++f)
+            start[f] += start[f - 1];
+        order.resize(size_t(start.back()));
+        for (qint32 i = 1; i <= n; ++i)
+            if (ranked(i))
+                order[size_t(start[size_t(top - m_frequencies[size_t(i)])]++)] = i;
         return order;
     }
     // One sort of numbers that say both (the frequency's complement above the entry).
@@ -796,12 +744,10 @@ std::vector<qint32> WordTable::entriesByFrequency() const
         if (ranked(i))
             keys.push_back((quint64(quint32(INT32_MAX - m_frequencies[size_t(i)])) << 32) |
                            quint32(i));
-    parallelSort(keys, std::less<quint64>(), threads);
-    order.resize(keys.size());
-    parallelFor(threads, keys.size(), [&](size_t, size_t begin, size_t end) {
-        for (size_t r = begin; r < end; ++r)
-            order[r] = qint32(keys[r] & 0xFFFFFFFFu);
-    });
+    std::sort(keys.begin(), keys.end());
+    order.reserve(keys.size());
+    for (quint64 key : keys)
+        order.push_back(qint32(key & 0xFFFFFFFFu));
     return order;
 }
 
@@ -825,20 +771,19 @@ void WordTable::linkByFrequency(CountingFeedback& feedback)
     const std::vector<qint32> order = entriesByFrequency();
     const auto entryAt = [&](qint32 r) { return order[size_t(r)]; };
     const qint32 ranked = qint32(order.size());
-    const int threads = threadsFor(m_closingThreads, size_t(ranked), kWordsPerThread);
-    // The chain, rank k to rank k + 1, up to the number of listed words.
-    const qint32 last = m_totals.included >= 1 ? m_totals.included : ranked;
-    parallelFor(threads, size_t(ranked), [&](size_t, size_t begin, size_t end) {
-        for (qint32 r = qint32(begin); r < qint32(end); ++r) {
-            m_ranks[size_t(entryAt(r))] = r + 1;
-            if (r + 1 < ranked && r + 1 < last)
-                m_next[size_t(entryAt(r))] = entryAt(r + 1);
-        }
-    });
+    for (qint32 r = 0; r < ranked; ++r)
+        m_ranks[size_t(entryAt(r))] = r + 1;
     if (ranked == 0)
         return;
     m_totals.firstByFrequency = entryAt(0);
-    for (qint32 k = 1; k < last; ++k) {
+
+    // The chain, rank k to rank k + 1, up to the number of listed words.
+    const qint32 last = m_totals.included >= 1 ? m_totals.included : ranked;
+    for (qint32 k = 1;; ++k) {
+        if (k < ranked)
+            m_next[size_t(entryAt(k - 1))] = entryAt(k);
+        if (k >= last)
+            break;
         if ((k + 1) % 1000 == 0)
             feedback.closingStep();
     }

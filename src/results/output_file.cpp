@@ -107,7 +107,8 @@ void OutputFileWriter::flush()
     if (m_pending.isEmpty())
         return;
     encodeAndWrite(m_pending);
-    m_pending.clear();
+    // Emptied keeping its memory (clear() would let it go and the next chunk grow it again).
+    m_pending.resize(0);
 }
 
 void OutputFileWriter::encodeAndWrite(const QString& text)

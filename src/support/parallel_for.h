@@ -74,3 +74,20 @@ template <typename Work> void parallelFor(int threads, size_t count, const Work&
     runTasks(int(parts), parts,
              [&](size_t part) { work(part, count * part / parts, count * (part + 1) / parts); });
 }
+
+// runTasks on threads of its own while the caller goes on with other work: started by the
+// constructor, waited for by the destructor. The tasks catch what they throw.
+class BackgroundTasks {
+public:
+    template <typename Task>
+    BackgroundTasks(int threads, size_t tasks, Task task)
+        : m_thread([threads, tasks, task = std::move(task)] { runTasks(threads, tasks, task); })
+    {
+    }
+    ~BackgroundTasks() { m_thread.join(); }
+    BackgroundTasks(const BackgroundTasks&) = delete;
+    BackgroundTasks& operator=(const BackgroundTasks&) = delete;
+
+private:
+    std::thread m_thread;
+};
