@@ -275,6 +275,7 @@ int listCounts(const CliOptions& options, CountingRun& run, bool severalInputs)
         // The output file's checks, question and safe replacement, with a layout or a list.
         const auto passOutputFile = [&](const ExportOptions* exportOptions, qint32 wordLimit) {
             ListingJob job{settings, run.count, host, prompter, run.stopRequested};
+            job.threads = run.jobs;
             job.exportOptions = exportOptions;
             job.wordLimit = wordLimit;
             const bool listed = OutputFilePass(job);
@@ -314,7 +315,7 @@ int listCounts(const CliOptions& options, CountingRun& run, bool severalInputs)
                     printOut(piece);
                     ended = piece.endsWith(QLatin1Char('\n'));
                 },
-                options.top);
+                options.top, run.jobs);
             if (!ended)
                 printOut(QStringLiteral("\n"));
         }

@@ -39,6 +39,38 @@ public:
         }
         return QStringView(p, qsizetype(n));
     }
+    // --- filled by several threads at once: room is made first, then each thread writes the
+    // words of its own part of it.
+    // The units a word of this length takes.
+    static size_t unitsFor(qsizetype length)
+    {
+        return size_t(length) + (size_t(length) < kLongWord ? 1 : 3);
+    }
+    // Makes room for units more units, uninitialized; the offset of the first.
+    quint32 makeRoom(size_t units)
+    {
+        const size_t at = m_units.size();
+        if (at + units > size_t(0xFFFFFFFFu))
+            throw std::bad_alloc();
+        m_units.extend(units);
+        return quint32(at);
+    }
+    // Writes w at offset at, in room made for it (unitsFor(w.size()) units).
+    void writeAt(quint32 at, QStringView w)
+    {
+        const size_t n = size_t(w.size());
+        char16_t* p = m_units.data() + at;
+        if (n < kLongWord) {
+            *p++ = char16_t(n);
+        } else {
+            *p++ = kLongWord;
+            *p++ = char16_t(n & 0xFFFF);
+            *p++ = char16_t(n >> 16);
+        }
+        if (n > 0)
+            std::memcpy(p, w.utf16(), n * sizeof(char16_t));
+    }
+
     void clear() { m_units.release(); }
     // Empty, the buffer kept for the next words.
     void clearKeepingStorage() { m_units.clear(); }

@@ -1,10 +1,13 @@
 #include "engine/word_table.h"
 
 #include "engine/counting_feedback.h"
+#include "support/parallel_for.h"
+#include "support/parallel_sort.h"
 #include "support/run_error.h"
 #include "support/word_normalization.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -15,6 +18,8 @@
 namespace {
 
 constexpr qint32 kCapacityStep = 500;
+// A sort or pass over fewer words than this for each thread is not worth another thread.
+constexpr size_t kWordsPerThread = 16384;
 
 std::u16string_view u16(QStringView s)
 {
@@ -132,31 +137,46 @@ QString sortKeyOf(QStringView w)
     return LowerCaseExt(SortKey(w));
 }
 
+// One partition step of the closing quicksort over items[lo..hi]: afterwards lo..j and i..hi
+// (j < i) are the parts left to sort, every item of the first not after any of the second.
+template <typename Less>
+std::pair<qint32, qint32> partitionItems(std::vector<SortItem>& items, qint32 lo, qint32 hi,
+                                         const Less& less)
+{
+    qint32 i = lo, j = hi;
+    const SortItem pivot = items[size_t(lo + (hi - lo) / 2)];
+    while (i <= j) {
+        while (i < hi && less(items[size_t(i)], pivot))
+            ++i;
+        while (j > lo && less(pivot, items[size_t(j)]))
+            --j;
+        if (i <= j) {
+            if (i < j)
+                std::swap(items[size_t(i)], items[size_t(j)]);
+            ++i;
+            --j;
+        }
+    }
+    return {j, i};
+}
+
+template <typename KeyOf> auto lessByKey(const KeyOf& keyOf)
+{
+    return [&keyOf](const SortItem& a, const SortItem& b) {
+        if (!(a.leading == b.leading))
+            return a.leading < b.leading;
+        return lessBinary(keyOf(a), keyOf(b));
+    };
+}
+
 // Quicksort of items[lo..hi] (positions) by key(item): the partition steps decide where equal
 // keys end up, so they are those the table has always taken.
 template <typename KeyOf>
 void quicksortItems(std::vector<SortItem>& items, qint32 lo, qint32 hi, const KeyOf& keyOf)
 {
-    const auto less = [&](const SortItem& a, const SortItem& b) {
-        if (!(a.leading == b.leading))
-            return a.leading < b.leading;
-        return lessBinary(keyOf(a), keyOf(b));
-    };
+    const auto less = lessByKey(keyOf);
     while (lo < hi) {
-        qint32 i = lo, j = hi;
-        const SortItem pivot = items[size_t(lo + (hi - lo) / 2)];
-        while (i <= j) {
-            while (i < hi && less(items[size_t(i)], pivot))
-                ++i;
-            while (j > lo && less(pivot, items[size_t(j)]))
-                --j;
-            if (i <= j) {
-                if (i < j)
-                    std::swap(items[size_t(i)], items[size_t(j)]);
-                ++i;
-                --j;
-            }
-        }
+        const auto [j, i] = partitionItems(items, lo, hi, less);
         // lo..j and i..hi are disjoint, so the order in which they are sorted does not change
         // the result; the smaller one is sorted first to keep the recursion shallow.
         if (j - lo < hi - i) {
@@ -171,40 +191,123 @@ void quicksortItems(std::vector<SortItem>& items, qint32 lo, qint32 hi, const Ke
     }
 }
 
+// The same quicksort on several threads: the first partition steps are taken level by level,
+// the ranges of a level side by side, until there are ranges enough to share out; each is then
+// sorted whole. Ranges never overlap, so the result is the one-thread sort's.
+template <typename KeyOf>
+void quicksortItems(std::vector<SortItem>& items, qint32 lo, qint32 hi, const KeyOf& keyOf,
+                    int threads)
+{
+    if (threads <= 1) {
+        quicksortItems(items, lo, hi, keyOf);
+        return;
+    }
+    struct Range {
+        qint32 lo = 0, hi = -1;
+    };
+    const auto less = lessByKey(keyOf);
+    const size_t wanted = size_t(threads) * 4;
+    const qint64 smallRange = qMax<qint64>((qint64(hi) - lo + 1) / qint64(wanted), 1024);
+    std::vector<Range> ranges{{lo, hi}};
+    std::vector<Range> whole;
+    while (!ranges.empty() && ranges.size() + whole.size() < wanted) {
+        std::vector<Range> parts(2 * ranges.size());
+        runTasks(threads, ranges.size(), [&](size_t r) {
+            const Range range = ranges[r];
+            const auto [j, i] = partitionItems(items, range.lo, range.hi, less);
+            parts[2 * r] = {range.lo, j};
+            parts[2 * r + 1] = {i, range.hi};
+        });
+        ranges.clear();
+        for (const Range& part : parts) {
+            if (part.lo >= part.hi)
+                continue;
+            (qint64(part.hi) - part.lo + 1 <= smallRange ? whole : ranges).push_back(part);
+        }
+    }
+    whole.insert(whole.end(), ranges.begin(), ranges.end());
+    // The largest first, so that no thread is left with a large one at the end.
+    std::sort(whole.begin(), whole.end(),
+              [](const Range& a, const Range& b) { return a.hi - a.lo > b.hi - b.lo; });
+    runTasks(threads, whole.size(),
+             [&](size_t r) { quicksortItems(items, whole[r].lo, whole[r].hi, keyOf); });
+}
+
+// The sort item of entry i (from position start on); a key the word is not itself is made into
+// keys.
+SortItem makeSortItem(const WordTable& table, qint32 i, qint32 start, WordArena& keys,
+                      QString& made)
+{
+    const QStringView w = table.word(i);
+    SortItem item{LeadingUnits(), kKeyIsWord, i};
+    QStringView key = w;
+    if (!isOwnSortKey(w)) {
+        made = sortKeyOf(w);
+        if (made != w) {
+            item.key = keys.append(made);
+            key = made;
+        }
+    }
+    item.leading = LeadingUnits(fromPosition(key, start));
+    return item;
+}
+
 // The entries lo..hi of table with their sort keys (from position start on), for the closing
-// sort.
+// sort. With several threads each makes the keys of its part into an arena of its own, and
+// they are then copied side by side into keys, every part's where the one before ends.
 void makeSortItems(const WordTable& table, qint32 lo, qint32 hi, qint32 start, WordArena& keys,
-                   std::vector<SortItem>& items)
+                   std::vector<SortItem>& items, int threads)
 {
     items.clear();
-    items.reserve(size_t(hi - lo + 1));
+    const size_t n = size_t(hi - lo + 1);
     QString made;
-    for (qint32 i = lo; i <= hi; ++i) {
-        const QStringView w = table.word(i);
-        SortItem item{LeadingUnits(), kKeyIsWord, i};
-        QStringView key = w;
-        if (!isOwnSortKey(w)) {
-            made = sortKeyOf(w);
-            if (made != w) {
-                item.key = keys.append(made);
-                key = made;
-            }
-        }
-        item.leading = LeadingUnits(fromPosition(key, start));
-        items.push_back(item);
+    if (threads <= 1) {
+        items.reserve(n);
+        for (qint32 i = lo; i <= hi; ++i)
+            items.push_back(makeSortItem(table, i, start, keys, made));
+        return;
     }
+    items.resize(n);
+    std::vector<WordArena> partKeys(static_cast<size_t>(threads));
+    parallelFor(threads, n, [&](size_t part, size_t begin, size_t end) {
+        QString partMade;
+        for (size_t k = begin; k < end; ++k)
+            items[k] = makeSortItem(table, lo + qint32(k), start, partKeys[part], partMade);
+    });
+    std::vector<size_t> base(partKeys.size());
+    size_t units = 0;
+    for (size_t p = 0; p < partKeys.size(); ++p) {
+        base[p] = units;
+        units += partKeys[p].unitCount();
+    }
+    if (units == 0)
+        return;
+    const quint32 first = keys.makeRoom(units);
+    parallelFor(threads, n, [&](size_t part, size_t begin, size_t end) {
+        for (size_t k = begin; k < end; ++k) {
+            SortItem& item = items[k];
+            if (item.key == kKeyIsWord)
+                continue;
+            const QStringView key = partKeys[part].at(item.key);
+            item.key = first + quint32(base[part]) + item.key;
+            keys.writeAt(item.key, key);
+        }
+    });
 }
 
 // a[d] = a[order[d - 1]] for d = 1..order.size(); a holds one value more than order.
-template <typename T> void reorderArray(FlatArray<T>& a, const std::vector<qint32>& order)
+template <typename T>
+void reorderArray(FlatArray<T>& a, const std::vector<qint32>& order, int threads)
 {
     if (a.empty())
         return;
     FlatArray<T> moved;
     moved.resizeUninitialized(a.size());
     moved[0] = a[0];
-    for (size_t d = 1; d < a.size(); ++d)
-        moved[d] = a[size_t(order[d - 1])];
+    parallelFor(threads, a.size() - 1, [&](size_t, size_t begin, size_t end) {
+        for (size_t d = begin + 1; d <= end; ++d)
+            moved[d] = a[size_t(order[d - 1])];
+    });
     a.swap(moved);
 }
 
@@ -430,23 +533,32 @@ WordTable WordTable::fromEntries(std::vector<WordEntry> entries, const Totals& t
 std::vector<qint32> WordTable::wordOrder() const
 {
     // Sorted through a compact array of the first eight code units of each word, so that most
-    // comparisons stay in the cache; whole words decide only between equal beginnings.
+    // comparisons stay in the cache; whole words decide only between equal beginnings. The
+    // words are distinct, so however the sort is shared out there is one order.
     struct Item {
         LeadingUnits leading;
         qint32 entry;
     };
     const qint32 n = m_count;
+    const int threads = threadsFor(m_closingThreads, size_t(n), kWordsPerThread);
     std::vector<Item> items(static_cast<size_t>(n));
-    for (qint32 i = 1; i <= n; ++i)
-        items[size_t(i - 1)] = Item{LeadingUnits(word(i)), i};
-    std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
-        if (!(a.leading == b.leading))
-            return a.leading < b.leading;
-        return lessBinary(word(a.entry), word(b.entry));
+    parallelFor(threads, size_t(n), [&](size_t, size_t begin, size_t end) {
+        for (size_t k = begin; k < end; ++k)
+            items[k] = Item{LeadingUnits(word(qint32(k) + 1)), qint32(k) + 1};
     });
+    parallelSort(
+        items,
+        [&](const Item& a, const Item& b) {
+            if (!(a.leading == b.leading))
+                return a.leading < b.leading;
+            return lessBinary(word(a.entry), word(b.entry));
+        },
+        threads);
     std::vector<qint32> order(static_cast<size_t>(n));
-    for (qint32 d = 0; d < n; ++d)
-        order[size_t(d)] = items[size_t(d)].entry;
+    parallelFor(threads, size_t(n), [&](size_t, size_t begin, size_t end) {
+        for (size_t d = begin; d < end; ++d)
+            order[d] = items[d].entry;
+    });
     return order;
 }
 
@@ -455,20 +567,46 @@ void WordTable::reorder(const std::vector<qint32>& order)
     // The index holds the old numbers; it is rebuilt if words are ever added again.
     m_index.clear();
     // The words are copied into a new arena in their new order: the passes that follow (the
-    // closing ones, the listings) then read it from start to end instead of at random.
+    // closing ones, the listings) then read it from start to end instead of at random. With
+    // several threads each copies a part, at the place the words before it end.
+    const size_t n = m_offsets.size() - 1;
+    const int threads = threadsFor(m_closingThreads, n, kWordsPerThread);
     WordArena arena;
-    arena.reserve(m_arena.unitCount());
     FlatArray<quint32> offsets;
     offsets.resizeUninitialized(m_offsets.size());
     offsets[0] = 0;
-    for (size_t d = 1; d < m_offsets.size(); ++d)
-        offsets[d] = arena.append(m_arena.at(m_offsets[size_t(order[d - 1])]));
+    if (threads <= 1) {
+        arena.reserve(m_arena.unitCount());
+        for (size_t d = 1; d <= n; ++d)
+            offsets[d] = arena.append(m_arena.at(m_offsets[size_t(order[d - 1])]));
+    } else {
+        std::vector<size_t> partUnits(size_t(threads), 0);
+        parallelFor(threads, n, [&](size_t part, size_t begin, size_t end) {
+            size_t units = 0;
+            for (size_t d = begin + 1; d <= end; ++d)
+                units += WordArena::unitsFor(m_arena.at(m_offsets[size_t(order[d - 1])]).size());
+            partUnits[part] = units;
+        });
+        size_t units = 0;
+        for (size_t& part : partUnits)
+            units += std::exchange(part, units);
+        const quint32 first = arena.makeRoom(units);
+        parallelFor(threads, n, [&](size_t part, size_t begin, size_t end) {
+            size_t at = first + partUnits[part];
+            for (size_t d = begin + 1; d <= end; ++d) {
+                const QStringView w = m_arena.at(m_offsets[size_t(order[d - 1])]);
+                arena.writeAt(quint32(at), w);
+                offsets[d] = quint32(at);
+                at += WordArena::unitsFor(w.size());
+            }
+        });
+    }
     m_arena = std::move(arena);
     m_offsets.swap(offsets);
-    reorderArray(m_frequencies, order);
+    reorderArray(m_frequencies, order, threads);
     for (FlatArray<qint32>* a : {&m_files, &m_frequencyAtInputEnd, &m_ranks, &m_next})
-        reorderArray(*a, order);
-    reorderArray(m_included, order);
+        reorderArray(*a, order, threads);
+    reorderArray(m_included, order, threads);
 }
 
 void WordTable::finishReading()
@@ -525,9 +663,10 @@ void WordTable::sortBySortKey(qint32 lo, qint32 hi, qint32 start)
     try {
         // Words that are not their own keys (capitals, accents, ligatures) have theirs made
         // once, into an arena of their own.
+        const int threads = threadsFor(m_closingThreads, size_t(hi - lo + 1), kWordsPerThread);
         WordArena keys;
         std::vector<SortItem> items;
-        makeSortItems(*this, lo, hi, start, keys, items);
+        makeSortItems(*this, lo, hi, start, keys, items, threads);
         const auto keyOf = [&](const SortItem& item) {
             return fromPosition(item.key == kKeyIsWord ? word(item.entry) : keys.at(item.key),
                                 start);
@@ -536,32 +675,39 @@ void WordTable::sortBySortKey(qint32 lo, qint32 hi, qint32 start)
             return a.leading == b.leading && keyOf(a) == keyOf(b);
         };
         // Where no two keys are equal, the order is the keys' alone, however it is reached:
-        // one sort from the order the words came in. Where some are, the order among them is
-        // the one the table's quicksort leaves from word order.
-        std::sort(items.begin(), items.end(), [&](const SortItem& a, const SortItem& b) {
-            if (!(a.leading == b.leading))
-                return a.leading < b.leading;
-            return lessBinary(keyOf(a), keyOf(b));
+        // one sort from the order the words came in, shared out between the threads. Where
+        // some are, the order among them is the one the table's quicksort leaves from word
+        // order.
+        parallelSort(items, lessByKey(keyOf), threads);
+        std::atomic<bool> equalKeys{false};
+        parallelFor(threads, items.size(), [&](size_t, size_t begin, size_t end) {
+            // Each part looks at the pairs that begin in it, the last one reaching into the next.
+            const size_t last = qMin(end + 1, items.size());
+            if (std::adjacent_find(items.begin() + std::ptrdiff_t(begin),
+                                   items.begin() + std::ptrdiff_t(last),
+                                   sameKey) != items.begin() + std::ptrdiff_t(last))
+                equalKeys = true;
         });
-        const bool equalKeys =
-            std::adjacent_find(items.begin(), items.end(), sameKey) != items.end();
         if (equalKeys) {
             if (m_inArrivalOrder) {
                 finishReading();
                 keys.clear();
-                makeSortItems(*this, lo, hi, start, keys, items);
+                makeSortItems(*this, lo, hi, start, keys, items, threads);
             } else {
-                std::sort(items.begin(), items.end(),
-                          [](const SortItem& a, const SortItem& b) { return a.entry < b.entry; });
+                parallelSort(
+                    items, [](const SortItem& a, const SortItem& b) { return a.entry < b.entry; },
+                    threads);
             }
             // Positions lo..hi are items 0..hi - lo.
-            quicksortItems(items, 0, hi - lo, keyOf);
+            quicksortItems(items, 0, hi - lo, keyOf, threads);
         }
         std::vector<qint32> order(static_cast<size_t>(m_count));
-        for (qint32 d = 1; d <= m_count; ++d)
-            order[size_t(d - 1)] = d;
-        for (qint32 d = lo; d <= hi; ++d)
-            order[size_t(d - 1)] = items[size_t(d - lo)].entry;
+        parallelFor(threads, size_t(m_count), [&](size_t, size_t begin, size_t end) {
+            for (size_t k = begin; k < end; ++k) {
+                const qint32 d = qint32(k) + 1;
+                order[k] = d >= lo && d <= hi ? items[size_t(d - lo)].entry : d;
+            }
+        });
         std::vector<SortItem>().swap(items);
         keys.clear();
         reorder(order);

@@ -104,6 +104,9 @@ public:
     bool findWord(QStringView w, qint32 n, qint32& pos) const;
 
     // --- closing ---
+    // The threads the sorts and closing passes may share out a large table's work between (1
+    // unless set; a small table always takes one). The results are the same for any number.
+    void setClosingThreads(int threads) { m_closingThreads = qMax(threads, 1); }
     // Sorts entries lo..hi by their sort keys from the 1-based position start on.
     void sortBySortKey(qint32 lo, qint32 hi, qint32 start);
     void markIncludedWords(const InclusionRules& rules);
@@ -194,6 +197,7 @@ private:
     Totals m_totals;
     WordIndex m_index;
     bool m_inArrivalOrder = false; // entries not yet put in word order
+    int m_closingThreads = 1;
 };
 
 // The closing sort and the three passes, as a run ends.

@@ -185,6 +185,16 @@ ColumnWidths StartListing(const Settings& settings, const WordTable& table, List
     return widths;
 }
 
+const QLocale& ListingLocale()
+{
+    return PercentLocale();
+}
+
+void UseListingLocale(const QLocale& locale)
+{
+    PercentLocale() = locale;
+}
+
 QString FrequencyColumnText(const Settings& settings, const WordTable& table,
                             const ColumnWidths& widths, qint32 index)
 {

@@ -29,6 +29,11 @@ ColumnWidths StartListing(const Settings& settings, const WordTable& table, List
 QString FrequencyColumnText(const Settings& settings, const WordTable& table,
                             const ColumnWidths& widths, qint32 index);
 
+// The number format of the percentages of the listing StartListing began on this thread; a
+// thread that lays out lines of the same listing takes it with UseListingLocale.
+const QLocale& ListingLocale();
+void UseListingLocale(const QLocale& locale);
+
 // Builds the line of entry index (0: the header) in the chosen format, laid out for sink, and
 // sends it there.
 void appendListingLine(const Settings& settings, const WordTable& table, const ColumnWidths& widths,

@@ -2,6 +2,7 @@
 
 #include "engine/word_count.h"
 #include "results/line_format.h"
+#include "results/listing_lines.h"
 #include "results/listing_sink.h"
 #include "results/output_file.h"
 #include "results/run_error_report.h"
@@ -10,6 +11,7 @@
 
 #include <limits>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -47,6 +49,24 @@ qint32 CheckedEntry(const WordTable& t, qint32 i)
     return i;
 }
 
+// The entries of the first `lines` lines of a listing in order, as far as the chain by
+// frequency holds.
+std::vector<qint32> ListedEntries(const WordTable& t, Order order, qint32 lines)
+{
+    std::vector<qint32> entries;
+    entries.reserve(size_t(std::max(lines, 0)));
+    if (order == Order::Alphabetical) {
+        for (qint32 i = 1; i <= t.wordCount() && qint32(entries.size()) < lines; ++i)
+            if (t.included(i))
+                entries.push_back(i);
+    } else {
+        for (qint32 i = t.firstByFrequency(), k = 1; k <= lines && i >= 1 && i <= t.wordCount();
+             ++k, i = t.nextByFrequency(i))
+            entries.push_back(i);
+    }
+    return entries;
+}
+
 // One listing procedure into sink. limit is the box's size limit (a file has none). False when
 // an error (reported to the user) ended it.
 bool RunListing(ListingJob& job, Order order, ListingSink& sink, qint64 limit)
@@ -60,12 +80,15 @@ bool RunListing(ListingJob& job, Order order, ListingSink& sink, qint64 limit)
         const bool box = !sink.isFile();
         const qint32 lines =
             job.wordLimit > 0 ? std::min(job.wordLimit, t.includedCount()) : t.includedCount();
+        const int threads = ListingLines::threadsWorth(job.threads, lines);
+        ListingLines laidOut(job.settings, t, widths, sink.isFile(), threads,
+                             threads > 1 ? ListedEntries(t, order, lines) : std::vector<qint32>());
         bool fits = true;
         if (order == Order::Alphabetical) {
             qint32 c = 0;
             for (qint32 i = 1; i <= t.wordCount() && c < lines; ++i) {
                 if (t.included(i)) {
-                    appendListingLine(job.settings, t, widths, i, sink);
+                    laidOut.send(i, sink);
                     ++c;
                     if (box && c % kBatchLines == 0 && !Flush(job, sink, activity, limit)) {
                         fits = false;
@@ -79,7 +102,7 @@ bool RunListing(ListingJob& job, Order order, ListingSink& sink, qint64 limit)
         } else {
             qint32 i = t.firstByFrequency();
             for (qint32 k = 1; k <= lines; ++k) {
-                appendListingLine(job.settings, t, widths, CheckedEntry(t, i), sink);
+                laidOut.send(CheckedEntry(t, i), sink);
                 if (box && k % kBatchLines == 0 && !Flush(job, sink, activity, limit)) {
                     fits = false;
                     break;
@@ -198,7 +221,7 @@ void ListWords(ListingJob& job)
 
 void StreamListingText(const Settings& settings, const WordCount& count, Prompter& prompter,
                        QStringView lineEnd, const std::function<void(const QString&)>& write,
-                       qint32 wordLimit)
+                       qint32 wordLimit, int threads)
 {
     if (count.table.includedCount() == 0) {
         write(NoWordsMessage(settings, count).replace(kCrLf, lineEnd.toString()));
@@ -211,6 +234,7 @@ void StreamListingText(const Settings& settings, const WordCount& count, Prompte
     Settings listingSettings = settings;
     ListingJob job{listingSettings, count, box, prompter, neverStopped};
     job.wordLimit = wordLimit;
+    job.threads = threads;
     StreamListing lines(lineEnd, write);
     RunListing(job, ChosenOrder(settings), lines, std::numeric_limits<qint64>::max());
     lines.end(settings.DisplayFormat == 9);

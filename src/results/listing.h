@@ -27,6 +27,9 @@ struct ListingJob {
     qint32 wordLimit = 0;
     // When set, the output file holds this machine-readable list in place of a layout.
     const ExportOptions* exportOptions = nullptr;
+    // The threads that may lay out the lines of a long listing side by side; the lines, the
+    // batches and the stops are those of one thread.
+    int threads = 1;
     // Set by the file pass: the output file is complete and closed.
     bool outputFileWritten = false;
     // Set by the file pass: writing the output file failed (and left any earlier file as it was).
@@ -57,7 +60,7 @@ QString NoWordsMessage(const Settings& settings, const WordCount& count);
 QString ListingText(const Settings& settings, const WordCount& count, Prompter& prompter);
 // The same text handed to write in pieces as it is made, its line ends lineEnd in place of the
 // box's CR LF: what the command line prints, without holding the whole list. wordLimit > 0
-// lists only that many words, the first in the chosen order.
+// lists only that many words, the first in the chosen order. threads as ListingJob's.
 void StreamListingText(const Settings& settings, const WordCount& count, Prompter& prompter,
                        QStringView lineEnd, const std::function<void(const QString&)>& write,
-                       qint32 wordLimit = 0);
+                       qint32 wordLimit = 0, int threads = 1);

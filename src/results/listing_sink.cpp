@@ -54,7 +54,7 @@ void StreamListing::add(qint32 index, QStringView line, bool runWord)
 QString StreamListing::takeBatch()
 {
     m_out += m_batch;
-    m_batch.clear();
+    m_batch.resize(0);
     m_boxLength += std::exchange(m_batchBoxLength, 0);
     if (m_out.size() >= kPiece)
         writeOut(false);
@@ -69,7 +69,9 @@ void StreamListing::writeOut(bool all)
         m_out.chop(kRunSeparator.size());
     if (!m_out.isEmpty())
         m_write(m_out);
-    m_out = keepSeparator ? kRunSeparator : QString();
+    m_out.resize(0); // keeping its memory for the next piece
+    if (keepSeparator)
+        m_out += kRunSeparator;
 }
 
 void StreamListing::end(bool commaRun)

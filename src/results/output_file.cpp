@@ -8,6 +8,7 @@
 #include "support/ansi.h"
 #include "support/file_replacement.h"
 #include "support/files.h"
+#include "support/parallel_for.h"
 #include "support/program_text.h"
 #include "support/prompter.h"
 #include "support/run_error.h"
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <atomic>
 #include <cerrno>
 
 namespace {
@@ -105,7 +107,8 @@ void OutputFileWriter::flush()
     if (m_pending.isEmpty())
         return;
     encodeAndWrite(m_pending);
-    m_pending.clear();
+    // Emptied keeping its memory (clear() would let it go and the next chunk grow it again).
+    m_pending.resize(0);
 }
 
 void OutputFileWriter::encodeAndWrite(const QString& text)
@@ -125,11 +128,20 @@ void OutputFileWriter::encodeAndWrite(const QString& text)
     }
 }
 
-bool OutputFileNeedsUtf8(const Settings& settings, const WordTable& t)
+bool OutputFileNeedsUtf8(const Settings& settings, const WordTable& t, int threads)
 {
-    for (qint32 i = 1; i <= t.wordCount(); ++i)
-        if (t.included(i) && !HasAnsiForm(t.word(i)))
-            return true;
+    // A large table is looked through in parts side by side.
+    const size_t words = size_t(std::max(t.wordCount(), 0));
+    std::atomic<bool> found{false};
+    parallelFor(threadsFor(threads, words, 65536), words, [&](size_t, size_t begin, size_t end) {
+        for (size_t k = begin; k < end && !found.load(std::memory_order_relaxed); ++k) {
+            const qint32 i = qint32(k) + 1;
+            if (t.included(i) && !HasAnsiForm(t.word(i)))
+                found = true;
+        }
+    });
+    if (found)
+        return true;
     if (settings.ShowPerCent != 0) {
         const QLocale locale = QLocale::system();
         if (!HasAnsiForm(locale.toString(1234567.89, 'f', 2)))
@@ -140,7 +152,8 @@ bool OutputFileNeedsUtf8(const Settings& settings, const WordTable& t)
 
 bool WriteListingToDevice(ListingJob& job, QIODevice& device)
 {
-    OutputFileWriter writer(device, OutputFileNeedsUtf8(job.settings, job.count.table));
+    OutputFileWriter writer(device,
+                            OutputFileNeedsUtf8(job.settings, job.count.table, job.threads));
     writer.writeHead(job.settings.OutputWithCommas != 0);
     FileListing lines(writer);
     return ListWordsInOrder(job, lines);

@@ -45,8 +45,8 @@ private:
 };
 
 // True when the listed words (and the percentages' number format) need the UTF-8 form of the
-// output file.
-bool OutputFileNeedsUtf8(const Settings& settings, const WordTable& table);
+// output file. threads may look through a large table side by side.
+bool OutputFileNeedsUtf8(const Settings& settings, const WordTable& table, int threads = 1);
 
 // Writes the whole file of the current listing to device: head, header and word lines in the
 // chosen order. An error writing the head raises RunError; an error while the words are written

@@ -85,6 +85,7 @@ bool readAndClose(CountingRun& run)
     phrases.finish();
 
     WordTable& table = run.count.table;
+    table.setClosingThreads(run.jobs);
     table.sortBySortKey(1, table.wordCount(), 1);
 
     if (run.stopRequested) {
@@ -249,6 +250,7 @@ void runCount(CountingRun& run)
         run.resultsShown = true;
         run.enter(RunState::Listing);
         ListingJob job{run.settings, run.count, run.host, run.prompter, run.stopRequested};
+        job.threads = run.jobs;
         ListWords(job);
         run.outputFileWritten = job.outputFileWritten;
         endRun(run);

@@ -636,6 +636,7 @@ void MainWindow::reListWords()
     startCount(
         [](CountingRun& run) {
             ListingJob job{run.settings, run.count, run.host, run.prompter, run.stopRequested};
+            job.threads = run.jobs;
             try {
                 ListWords(job);
             } catch (const RunError& e) {
