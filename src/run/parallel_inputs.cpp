@@ -19,31 +19,45 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
-// How several inputs are shared out. The run's thread walks the inputs in order. A small text
-// file (one that would not be cut into chunks, ANSI, UTF-8, UTF-16 or UTF-32) is checked ahead of
-// its turn, while the inputs before it are counted: its checks tell the user and the host nothing
-// yet, a recorder keeps what they would say (see PreparationRecorder), and a worker counts it into
-// a table of its own with a scanner of its own. At its turn the recorded calls are played back,
-// with the settings and session as the checks left them, its table is merged into the run's (the
-// new words shown in the order one thread finds them), a read error is reported, and the input is
-// ended: the user hears of every input exactly when one thread would tell him. A check that asks
-// a question (or opens a dialog) is not made ahead: it is dropped, what it changed is put back,
-// and the input is checked and counted at its turn. So are standard input (its head can be read
-// once), documents and a file big enough to be cut into chunks (CountTextInChunks gives it every
-// job, once the inputs before it are merged). At most jobs + 2 inputs are checked ahead, each
-// holding its table while it waits: never the texts.
+// How several inputs are shared out. The run's thread walks the inputs in order and hands runs of
+// consecutive small text files (each too small to be cut into chunks: ANSI, UTF-8, UTF-16 or
+// UTF-32; about a quarter of a job's share of them, at most 8 MB together) to worker threads. A
+// worker checks each input of its run ahead of its turn, recording what the checks would tell the
+// user and the host (see PreparationRecorder), and counts it into the run's table with a scanner
+// of its own (its cache of words met stays warm over the run), ending each input so that every
+// word keeps the number of inputs holding it. At the run's turn, input by input: the recorded
+// calls are played back with the settings and session as the checks left them, the table's
+// entries the input met first are merged into the run's table (the new words shown in the order
+// one thread shows them), a read error is reported and the input is ended. The user so hears of
+// every input exactly when one thread would tell him: the read errors of an input after its
+// words and before anything of the next input.
 //
-// A stop keeps the inputs merged before it; an input whose count the stop cut short is left out
-// whole (one counted at its turn on the run's thread keeps what was read of it, as with one
-// thread), and so are the inputs after it.
+// The checks of a run start from the session (the Mac advice shown or not) the run's thread
+// expects at the run's turn; when an earlier run changed it, the run is checked and counted again
+// from the right one. A check that asks a question (or opens a dialog) stops the worker's run
+// there: that input and the rest of the run are checked and counted at their turn on the run's
+// thread, with the real answer. So are standard input (its head can be read once), documents and
+// a file big enough to be cut into chunks (CountTextInChunks gives it every job once the inputs
+// before it are merged). At most jobs + 2 runs are in work or waiting, each with its table: never
+// the texts.
+//
+// A stop takes effect at the end of the run being merged: the inputs merged before it are listed,
+// each whole, and a run a worker was counting when the stop came is left out whole (one input
+// counted at its turn on the run's thread keeps what was read of it, as with one thread).
 
 namespace {
 
 // A file that CountTextInChunks would cut (see there) is left to it.
 constexpr qint64 kSmallestChunk = qint64(256) << 10;
+// Runs of inputs handed to one worker: about this many per job, of at least kSmallestGroup and
+// at most kLargestGroup bytes unless one input is larger.
+constexpr qint64 kGroupsPerJob = 4;
+constexpr qint64 kSmallestGroup = qint64(64) << 10;
+constexpr qint64 kLargestGroup = qint64(8) << 20;
 
 bool countedApart(const CountingRun& run, const QString& input)
 {
@@ -52,26 +66,39 @@ bool countedApart(const CountingRun& run, const QString& input)
     return QFileInfo(input).size() <= qMin(run.chunkBytes, kSmallestChunk);
 }
 
-// One input checked ahead of its turn and counted apart.
-struct AheadInput {
+// One input of a run checked and counted by a worker.
+struct ApartInput {
     QString path;
+    qint64 size = 0;
+    // Its check asked a question: it and the inputs after it in the run take their turn.
+    bool answerNeeded = false;
     // What its checks said and decided.
     RecordedCalls calls;
     bool accepted = false;
     std::exception_ptr checkError; // thrown by the checks, reported at its turn
     bool utf8 = false;
     bool only7bit = false;
-    CountingSession session;
-    PreparedInput prepared;
-    WordScanner::Regions regions;
+    bool macAdviceShown = false;
+    std::optional<QString> folderChosen; // the folder the checks made current
+    // The entries of the run's table it met first end here.
+    qint32 lastEntry = 0;
+    std::exception_ptr error; // while it was read; what was read before stays counted
+};
+
+// Consecutive inputs counted by one worker into one table.
+struct InputGroup {
+    qsizetype first = 0; // the first input's number in the run's list
+    std::vector<ApartInput> inputs;
+    // The session the first check starts from: the one expected at the group's turn.
+    bool macAdviceShown = false;
 
     // Its count (under the mutex once it is handed to the workers).
     std::unique_ptr<WordTable> table;
     qint32 wordsMet = 0;
     int endRegion = -1;
-    bool counted = false;
-    bool finished = false; // read to its end, not cut short by a stop
-    std::exception_ptr error;
+    qsizetype checked = 0; // the inputs checked (and read when accepted)
+    bool done = false;
+    bool finished = false; // not cut short by a stop
     std::atomic<qint64> bytesRead{0};
 };
 
@@ -88,20 +115,40 @@ private:
 class ApartLines final : public LineCounting {
 public:
     ApartLines(WordScanner& scanner, WordTable& table, CountingFeedback& feedback,
-               AheadInput& input, const StopFlag& stop, const std::atomic<bool>& abort)
-        : LineCounting(scanner, table, feedback), m_input(input), m_stop(stop), m_abort(abort)
+               InputGroup& group, qint64 bytesBefore, const StopFlag& stop,
+               const std::atomic<bool>& abort)
+        : LineCounting(scanner, table, feedback), m_group(group), m_bytesBefore(bytesBefore),
+          m_stop(stop), m_abort(abort)
     {
     }
     void beforeLine(qint64 bytesRead) override
     {
-        m_input.bytesRead.store(bytesRead, std::memory_order_relaxed);
+        m_group.bytesRead.store(m_bytesBefore + bytesRead, std::memory_order_relaxed);
     }
     bool stopped() const override { return m_stop || m_abort; }
 
 private:
-    AheadInput& m_input;
+    InputGroup& m_group;
+    const qint64 m_bytesBefore;
     const StopFlag& m_stop;
     const std::atomic<bool>& m_abort;
+};
+
+// A worker's own: the settings and session its checks change, what they report, its scanner.
+struct Worker {
+    Worker(CountingRun& run)
+        : settings(run.settings), recorder(run.host, settings),
+          checker(settings, run.lists, session, recorder.host(), recorder.prompter())
+    {
+        checker.encodingChosen = run.encodingChosen;
+        checker.longLineBytes = run.longLineBytes;
+        scanner.setRules(run.scanner().rules());
+    }
+    Settings settings;
+    CountingSession session;
+    PreparationRecorder recorder;
+    CountingRun checker;
+    WordScanner scanner;
 };
 
 class SharedInputs {
@@ -113,58 +160,52 @@ public:
     void count();
 
 private:
-    // Checks the input after those ahead; false when the check needs its turn.
-    bool checkAhead(const QString& path);
-    // The turn of the first input ahead, counted: its calls played back and its table merged.
-    // False when the run ends here (stopped).
-    bool takeTurn(AheadInput& input);
-    void work(WordScanner& scanner);
-    void countApart(AheadInput& input, WordScanner& scanner);
+    // Hands the next run of inputs (from m_grouped on) to the workers; false when the next input
+    // takes its turn on the run's thread.
+    bool handOutGroup();
+    void dispatch(InputGroup& group);
+    // The turn of the first group, counted. False when the run ends here.
+    bool takeTurn(InputGroup& group);
+    void work(Worker& worker);
+    void countGroup(InputGroup& group, Worker& worker);
     void report();
     void finishWorkers();
 
     CountingRun& m_run;
     const EncodingOnEntry m_onEntry;
-    // The checks made ahead work on copies, taken over at the input's turn.
-    Settings m_settings;
-    CountingSession m_session;
-    PreparationRecorder m_recorder;
-    CountingRun m_checker;
-    // The settings the workers read, which the run's thread does not change meanwhile.
-    const Settings m_countSettings;
     const size_t m_mostAhead;
+    qint64 m_groupBytes = kSmallestGroup;
 
-    std::deque<std::unique_ptr<AheadInput>> m_ahead; // the run's thread's alone
+    std::deque<std::unique_ptr<InputGroup>> m_groups; // the run's thread's alone
+    qsizetype m_grouped = 0;                          // the inputs before it are handed out
     qint64 m_totalBytes = 0;
     qint64 m_bytesMerged = 0;
 
-    std::vector<std::unique_ptr<WordScanner>> m_scanners;
+    std::vector<std::unique_ptr<Worker>> m_workers;
     std::vector<std::thread> m_threads;
     std::mutex m_mutex;
     std::condition_variable m_workReady;
-    std::condition_variable m_inputCounted;
-    std::deque<AheadInput*> m_tasks;
+    std::condition_variable m_groupDone;
+    std::deque<InputGroup*> m_tasks;
     bool m_closing = false;
     std::atomic<bool> m_abort{false};
 };
 
 SharedInputs::SharedInputs(CountingRun& run, EncodingOnEntry onEntry)
-    : m_run(run), m_onEntry(onEntry), m_settings(run.settings), m_session(run.session),
-      m_recorder(run.host, m_settings),
-      m_checker(m_settings, run.lists, m_session, m_recorder.host(), m_recorder.prompter()),
-      m_countSettings(run.settings), m_mostAhead(size_t(run.jobs) + 2)
+    : m_run(run), m_onEntry(onEntry), m_mostAhead(size_t(run.jobs) + 2)
 {
-    m_checker.encodingChosen = run.encodingChosen;
-    m_checker.longLineBytes = run.longLineBytes;
+    qint64 apartBytes = 0;
     for (const QString& input : run.inputs) {
-        if (input != standardInputName())
-            m_totalBytes += QFileInfo(input).size();
+        if (input == standardInputName())
+            continue;
+        const qint64 size = QFileInfo(input).size();
+        m_totalBytes += size;
+        if (countedApart(run, input))
+            apartBytes += size;
     }
-    for (int i = 0; i < run.jobs; ++i) {
-        auto scanner = std::make_unique<WordScanner>();
-        scanner->setRules(run.scanner().rules());
-        m_scanners.push_back(std::move(scanner));
-    }
+    m_groupBytes = qBound(kSmallestGroup, apartBytes / (run.jobs * kGroupsPerJob), kLargestGroup);
+    for (int i = 0; i < run.jobs; ++i)
+        m_workers.push_back(std::make_unique<Worker>(run));
 }
 
 void SharedInputs::finishWorkers()
@@ -180,157 +221,198 @@ void SharedInputs::finishWorkers()
     m_threads.clear();
 }
 
-void SharedInputs::work(WordScanner& scanner)
+void SharedInputs::work(Worker& worker)
 {
     for (;;) {
-        AheadInput* input = nullptr;
+        InputGroup* group = nullptr;
         {
             std::unique_lock lock(m_mutex);
             m_workReady.wait(lock, [&] { return m_closing || !m_tasks.empty(); });
             if (m_closing)
                 return;
-            input = m_tasks.front();
+            group = m_tasks.front();
             m_tasks.pop_front();
         }
-        countApart(*input, scanner);
-        m_inputCounted.notify_one();
+        countGroup(*group, worker);
+        m_groupDone.notify_one();
     }
 }
 
-void SharedInputs::countApart(AheadInput& input, WordScanner& scanner)
+void SharedInputs::countGroup(InputGroup& group, Worker& worker)
 {
     auto table = std::make_unique<WordTable>();
-    bool finished = false;
-    std::exception_ptr error;
-    scanner.setRegions(input.regions);
-    scanner.startText();
+    WordScanner& scanner = worker.scanner;
     scanner.setWordsMet(0);
-    // A stop asked for before the input began leaves it unread.
-    if (!m_run.stopRequested && !m_abort) {
+    scanner.startText();
+    worker.session.macAdviceShown = group.macAdviceShown;
+    const auto stopped = [&] { return m_run.stopRequested || m_abort; };
+    qsizetype checked = 0;
+    qint64 bytesBefore = 0;
+    for (ApartInput& input : group.inputs) {
+        if (stopped())
+            break;
+        worker.settings.UTF8 = m_onEntry.utf8;
+        worker.settings.Only7bitASCII = m_onEntry.only7bit;
+        // The checks only set the current folder: whether they did is told by a null one.
+        worker.session.currentFolder = QString();
+        PreparedInput prepared;
         try {
-            QFile file(input.prepared.path);
-            if (!file.open(QIODevice::ReadOnly))
-                throw fileOpenError(file);
-            ApartFeedback feedback(m_run.stopRequested);
-            ApartLines lines(scanner, *table, feedback, input, m_run.stopRequested, m_abort);
-            readTextLines(file, input.prepared.encoding, input.prepared.decode,
-                          input.prepared.extension, m_countSettings, m_run.longLineBytes, lines);
-            finished = !m_run.stopRequested && !m_abort;
+            input.accepted = prepareFile(worker.checker, input.path, prepared);
+        } catch (const AnswerNeeded&) {
+            worker.recorder.take();
+            input.answerNeeded = true;
+            ++checked;
+            break;
         } catch (...) {
-            error = std::current_exception();
+            input.checkError = std::current_exception();
         }
-        // What was read before an error stays counted: the input ends here, so that its merge
-        // adds it to the files of its words.
-        try {
-            table->endInput();
-        } catch (...) {
-            if (!error)
-                error = std::current_exception();
+        input.calls = worker.recorder.take();
+        input.utf8 = worker.settings.UTF8;
+        input.only7bit = worker.settings.Only7bitASCII;
+        input.macAdviceShown = worker.session.macAdviceShown;
+        if (!worker.session.currentFolder.isNull())
+            input.folderChosen = worker.session.currentFolder;
+        if (input.accepted && !input.checkError) {
+            scanner.setRegions(regionsForExtension(
+                worker.settings, scanExtensionOf(prepared.kind, prepared.extension)));
+            scanner.startText();
+            try {
+                QFile file(prepared.path);
+                if (!file.open(QIODevice::ReadOnly))
+                    throw fileOpenError(file);
+                ApartFeedback feedback(m_run.stopRequested);
+                ApartLines lines(scanner, *table, feedback, group, bytesBefore, m_run.stopRequested,
+                                 m_abort);
+                readTextLines(file, prepared.encoding, prepared.decode, prepared.extension,
+                              worker.settings, m_run.longLineBytes, lines);
+            } catch (...) {
+                input.error = std::current_exception();
+            }
+            if (stopped())
+                break;
+            try {
+                table->endInput();
+            } catch (...) {
+                if (!input.error)
+                    input.error = std::current_exception();
+            }
         }
+        input.lastEntry = table->wordCount();
+        bytesBefore += input.size;
+        group.bytesRead.store(bytesBefore, std::memory_order_relaxed);
+        ++checked;
     }
     std::lock_guard lock(m_mutex);
-    input.endRegion = scanner.openRegion();
-    input.wordsMet = scanner.wordsMet();
-    input.table = std::move(table);
-    input.finished = finished;
-    input.error = error;
-    input.counted = true;
+    group.finished = !stopped();
+    group.endRegion = scanner.openRegion();
+    group.wordsMet = scanner.wordsMet();
+    group.table = std::move(table);
+    group.checked = checked;
+    group.done = true;
 }
 
-bool SharedInputs::checkAhead(const QString& path)
+void SharedInputs::dispatch(InputGroup& group)
 {
-    // The checks go on from the run's own state when none is ahead.
-    if (m_ahead.empty())
-        m_session = m_run.session;
-    const CountingSession sessionBefore = m_session;
-    m_settings.UTF8 = m_onEntry.utf8;
-    m_settings.Only7bitASCII = m_onEntry.only7bit;
-    auto input = std::make_unique<AheadInput>();
-    input->path = path;
-    try {
-        input->accepted = prepareFile(m_checker, path, input->prepared);
-    } catch (const AnswerNeeded&) {
-        m_recorder.take();
-        m_session = sessionBefore;
+    group.macAdviceShown = m_run.session.macAdviceShown;
+    {
+        std::lock_guard lock(m_mutex);
+        m_tasks.push_back(&group);
+    }
+    m_workReady.notify_one();
+}
+
+bool SharedInputs::handOutGroup()
+{
+    const QStringList& inputs = m_run.inputs;
+    auto group = std::make_unique<InputGroup>();
+    group->first = m_grouped;
+    qint64 bytes = 0;
+    while (m_grouped < inputs.size() && bytes < m_groupBytes &&
+           countedApart(m_run, inputs[m_grouped])) {
+        ApartInput input;
+        input.path = inputs[m_grouped];
+        input.size = QFileInfo(input.path).size();
+        bytes += input.size;
+        group->inputs.push_back(std::move(input));
+        ++m_grouped;
+    }
+    if (group->inputs.empty())
         return false;
-    } catch (const RunError&) {
-        input->checkError = std::current_exception();
-    }
-    input->calls = m_recorder.take();
-    input->utf8 = m_settings.UTF8;
-    input->only7bit = m_settings.Only7bitASCII;
-    input->session = m_session;
-    if (input->accepted && !input->checkError) {
-        input->regions = regionsForExtension(
-            m_run.settings, scanExtensionOf(input->prepared.kind, input->prepared.extension));
-        {
-            std::lock_guard lock(m_mutex);
-            m_tasks.push_back(input.get());
-        }
-        m_workReady.notify_one();
-    } else {
-        input->counted = true;
-    }
-    m_ahead.push_back(std::move(input));
+    dispatch(*group);
+    m_groups.push_back(std::move(group));
     return true;
 }
 
-bool SharedInputs::takeTurn(AheadInput& input)
+bool SharedInputs::takeTurn(InputGroup& group)
 {
-    // What the checks said, now, with the encoding they settled on.
-    m_run.settings.UTF8 = m_onEntry.utf8;
-    m_run.settings.Only7bitASCII = m_onEntry.only7bit;
-    input.calls.replay(m_run);
-    m_run.settings.UTF8 = input.utf8;
-    m_run.settings.Only7bitASCII = input.only7bit;
-    m_run.session = input.session;
-    if (input.checkError) {
-        try {
-            std::rethrow_exception(input.checkError);
-        } catch (const RunError& e) {
-            ReportRunError(m_run.errorReport(), e, RunActivity::ReadingInputFile);
-        }
-        ++m_run.inputsSkipped;
-        m_run.endInput();
-        return !m_run.stopRequested;
-    }
-    if (!input.accepted) {
-        ++m_run.inputsSkipped;
-        return true;
-    }
-    // Cut short by a stop: left out whole.
-    if (!input.finished && !input.error)
-        return false;
-    m_run.place = {input.path, 0, false};
     RunFeedback merging(m_run);
-    m_run.count.table.merge(*input.table, merging);
-    input.table.reset();
-    m_bytesMerged += input.prepared.fileSize;
-    WordScanner& scanner = m_run.scanner();
-    scanner.setWordsMet(checkedAdd(scanner.wordsMet(), input.wordsMet));
-    scanner.setOpenRegion(input.endRegion);
-    m_run.count.totalOccurrences = scanner.wordsMet();
-    if (input.error) {
-        try {
-            std::rethrow_exception(input.error);
-        } catch (const RunError& e) {
-            // What was read of it before the error stays counted.
-            ReportRunError(m_run.errorReport(), e, RunActivity::ReadingInputFile);
+    qint32 merged = 0;
+    for (qsizetype i = 0; i < group.checked; ++i) {
+        ApartInput& input = group.inputs[size_t(i)];
+        if (input.answerNeeded)
+            break;
+        // What the checks said, now, with the encoding they settled on.
+        m_run.settings.UTF8 = m_onEntry.utf8;
+        m_run.settings.Only7bitASCII = m_onEntry.only7bit;
+        input.calls.replay(m_run);
+        m_run.settings.UTF8 = input.utf8;
+        m_run.settings.Only7bitASCII = input.only7bit;
+        m_run.session.macAdviceShown = input.macAdviceShown;
+        if (input.folderChosen)
+            m_run.session.currentFolder = *input.folderChosen;
+        if (input.checkError) {
+            try {
+                std::rethrow_exception(input.checkError);
+            } catch (const RunError& e) {
+                ReportRunError(m_run.errorReport(), e, RunActivity::ReadingInputFile);
+            }
+            ++m_run.inputsSkipped;
+            m_run.endInput();
+            continue;
         }
-        ++m_run.inputsSkipped;
-    } else {
-        ++m_run.inputsCounted;
+        if (!input.accepted) {
+            ++m_run.inputsSkipped;
+            continue;
+        }
+        m_run.place = {input.path, 0, false};
+        m_run.count.table.mergeEntries(*group.table, merged + 1, input.lastEntry, merging);
+        merged = input.lastEntry;
+        m_bytesMerged += input.size;
+        if (input.error) {
+            try {
+                std::rethrow_exception(input.error);
+            } catch (const RunError& e) {
+                // What was read of it before the error stays counted.
+                ReportRunError(m_run.errorReport(), e, RunActivity::ReadingInputFile);
+            }
+            ++m_run.inputsSkipped;
+        } else {
+            ++m_run.inputsCounted;
+        }
+        // Its table ended it before the merge, which added it to the files of its words.
+        ++m_run.count.inputCount;
     }
-    // Its table was ended before the merge, which added it to the files of its words.
-    ++m_run.count.inputCount;
+    group.table.reset();
+    WordScanner& scanner = m_run.scanner();
+    scanner.setWordsMet(checkedAdd(scanner.wordsMet(), group.wordsMet));
+    scanner.setOpenRegion(group.endRegion);
+    m_run.count.totalOccurrences = scanner.wordsMet();
+    // The inputs from the first whose check asked a question on, at their turn.
+    for (qsizetype i = group.checked > 0 && group.inputs[size_t(group.checked - 1)].answerNeeded
+                           ? group.checked - 1
+                           : qsizetype(group.inputs.size());
+         i < qsizetype(group.inputs.size()); ++i) {
+        if (countInputInTurn(m_run, group.inputs[size_t(i)].path, m_onEntry) && m_run.stopRequested)
+            return false;
+    }
     return !m_run.stopRequested;
 }
 
 void SharedInputs::report()
 {
     qint64 bytesRead = m_bytesMerged;
-    for (const std::unique_ptr<AheadInput>& input : m_ahead)
-        bytesRead += input->bytesRead.load(std::memory_order_relaxed);
+    for (const std::unique_ptr<InputGroup>& group : m_groups)
+        bytesRead += group->bytesRead.load(std::memory_order_relaxed);
     m_run.host.progress(
         RunProgress{qMin(bytesRead, m_totalBytes), m_totalBytes, m_run.count.table.wordCount()});
     m_run.host.stopPoint();
@@ -338,19 +420,16 @@ void SharedInputs::report()
 
 void SharedInputs::count()
 {
-    for (const std::unique_ptr<WordScanner>& scanner : m_scanners)
-        m_threads.emplace_back([this, s = scanner.get()] { work(*s); });
+    for (const std::unique_ptr<Worker>& worker : m_workers)
+        m_threads.emplace_back([this, w = worker.get()] { work(*w); });
 
     const QStringList& inputs = m_run.inputs;
-    qsizetype front = 0; // the input whose turn it is; those from it on are m_ahead
+    qsizetype front = 0; // the input whose turn it is
     while (front < inputs.size()) {
-        while (!m_run.stopRequested && m_ahead.size() < m_mostAhead &&
-               front + qsizetype(m_ahead.size()) < inputs.size()) {
-            const QString& path = inputs[front + qsizetype(m_ahead.size())];
-            if (!countedApart(m_run, path) || !checkAhead(path))
-                break;
+        m_grouped = qMax(m_grouped, front);
+        while (!m_run.stopRequested && m_groups.size() < m_mostAhead && handOutGroup()) {
         }
-        if (m_ahead.empty()) {
+        if (m_groups.empty()) {
             // Checked and counted at its turn, by this thread (and CountTextInChunks's workers).
             const bool ended = countInputInTurn(m_run, inputs[front], m_onEntry);
             ++front;
@@ -358,19 +437,35 @@ void SharedInputs::count()
                 return;
             continue;
         }
-        AheadInput& input = *m_ahead.front();
-        bool counted = false;
+        InputGroup& group = *m_groups.front();
+        bool done = false;
         {
             std::unique_lock lock(m_mutex);
-            counted = m_inputCounted.wait_for(lock, std::chrono::milliseconds(50),
-                                              [&] { return input.counted; });
+            done = m_groupDone.wait_for(lock, std::chrono::milliseconds(50),
+                                        [&] { return group.done; });
         }
         report();
-        if (!counted)
+        if (!done)
             continue;
-        const bool goesOn = takeTurn(input);
-        m_ahead.pop_front();
-        ++front;
+        // Cut short by a stop: left out whole.
+        if (!group.finished)
+            return;
+        // Checked from a session other than the one the inputs before it left: again.
+        if (group.macAdviceShown != m_run.session.macAdviceShown) {
+            group.done = false;
+            group.bytesRead = 0;
+            for (ApartInput& input : group.inputs) {
+                ApartInput unchecked;
+                unchecked.path = input.path;
+                unchecked.size = input.size;
+                input = std::move(unchecked);
+            }
+            dispatch(group);
+            continue;
+        }
+        const bool goesOn = takeTurn(group);
+        front = group.first + qsizetype(group.inputs.size());
+        m_groups.pop_front();
         if (!goesOn)
             return;
     }
