@@ -59,19 +59,21 @@ constexpr qint64 kGroupsPerJob = 4;
 constexpr qint64 kSmallestGroup = qint64(64) << 10;
 constexpr qint64 kLargestGroup = qint64(8) << 20;
 
-bool countedApart(const CountingRun& run, const QString& input)
+// Whether an input of this size may be handed to a worker (which hands a document back: it is
+// told by its content, which the worker reads).
+bool countedApart(const CountingRun& run, const QString& input, qint64 size)
 {
-    if (input == standardInputName() || documentKindOf(input) != DocumentKind::Text)
-        return false;
-    return QFileInfo(input).size() <= qMin(run.chunkBytes, kSmallestChunk);
+    return input != standardInputName() && size <= qMin(run.chunkBytes, kSmallestChunk);
 }
 
 // One input of a run checked and counted by a worker.
 struct ApartInput {
     QString path;
     qint64 size = 0;
-    // Its check asked a question: it and the inputs after it in the run take their turn.
-    bool answerNeeded = false;
+    // A document, or its check asked a question: it takes its turn, and the inputs after it are
+    // counted into the table of another segment.
+    bool takesItsTurn = false;
+    size_t segment = 0;
     // What its checks said and decided.
     RecordedCalls calls;
     bool accepted = false;
@@ -80,12 +82,21 @@ struct ApartInput {
     bool only7bit = false;
     bool macAdviceShown = false;
     std::optional<QString> folderChosen; // the folder the checks made current
-    // The entries of the run's table it met first end here.
+    // The entries of its segment's table it met first end here.
     qint32 lastEntry = 0;
     std::exception_ptr error; // while it was read; what was read before stays counted
 };
 
-// Consecutive inputs counted by one worker into one table.
+// The inputs of a group between two that take their turn, counted into one table.
+struct Segment {
+    // The session its first check started from.
+    bool macAdviceShown = false;
+    std::unique_ptr<WordTable> table;
+    qint32 wordsMet = 0;
+    int endRegion = -1;
+};
+
+// Consecutive inputs counted by one worker.
 struct InputGroup {
     qsizetype first = 0; // the first input's number in the run's list
     std::vector<ApartInput> inputs;
@@ -93,9 +104,7 @@ struct InputGroup {
     bool macAdviceShown = false;
 
     // Its count (under the mutex once it is handed to the workers).
-    std::unique_ptr<WordTable> table;
-    qint32 wordsMet = 0;
-    int endRegion = -1;
+    std::vector<Segment> segments;
     qsizetype checked = 0; // the inputs checked (and read when accepted)
     bool done = false;
     bool finished = false; // not cut short by a stop
@@ -178,6 +187,7 @@ private:
 
     std::deque<std::unique_ptr<InputGroup>> m_groups; // the run's thread's alone
     qsizetype m_grouped = 0;                          // the inputs before it are handed out
+    std::vector<qint64> m_sizes;                      // of the inputs (0: standard input)
     qint64 m_totalBytes = 0;
     qint64 m_bytesMerged = 0;
 
@@ -196,11 +206,10 @@ SharedInputs::SharedInputs(CountingRun& run, EncodingOnEntry onEntry)
 {
     qint64 apartBytes = 0;
     for (const QString& input : run.inputs) {
-        if (input == standardInputName())
-            continue;
-        const qint64 size = QFileInfo(input).size();
+        const qint64 size = input == standardInputName() ? 0 : QFileInfo(input).size();
+        m_sizes.push_back(size);
         m_totalBytes += size;
-        if (countedApart(run, input))
+        if (countedApart(run, input, size))
             apartBytes += size;
     }
     m_groupBytes = qBound(kSmallestGroup, apartBytes / (run.jobs * kGroupsPerJob), kLargestGroup);
@@ -240,11 +249,24 @@ void SharedInputs::work(Worker& worker)
 
 void SharedInputs::countGroup(InputGroup& group, Worker& worker)
 {
+    std::vector<Segment> segments;
     auto table = std::make_unique<WordTable>();
     WordScanner& scanner = worker.scanner;
-    scanner.setWordsMet(0);
-    scanner.startText();
+    const auto startSegment = [&] {
+        segments.emplace_back();
+        segments.back().macAdviceShown = worker.session.macAdviceShown;
+        table = std::make_unique<WordTable>();
+        scanner.setWordsMet(0);
+        scanner.startText();
+    };
+    const auto endSegment = [&] {
+        Segment& segment = segments.back();
+        segment.table = std::move(table);
+        segment.wordsMet = scanner.wordsMet();
+        segment.endRegion = scanner.openRegion();
+    };
     worker.session.macAdviceShown = group.macAdviceShown;
+    startSegment();
     const auto stopped = [&] { return m_run.stopRequested || m_abort; };
     qsizetype checked = 0;
     qint64 bytesBefore = 0;
@@ -256,16 +278,29 @@ void SharedInputs::countGroup(InputGroup& group, Worker& worker)
         // The checks only set the current folder: whether they did is told by a null one.
         worker.session.currentFolder = QString();
         PreparedInput prepared;
-        try {
-            input.accepted = prepareFile(worker.checker, input.path, prepared);
-        } catch (const AnswerNeeded&) {
-            worker.recorder.take();
-            input.answerNeeded = true;
-            ++checked;
-            break;
-        } catch (...) {
-            input.checkError = std::current_exception();
+        // A document is read on the run's thread.
+        bool takesItsTurn = documentKindOf(input.path) != DocumentKind::Text;
+        if (!takesItsTurn) {
+            try {
+                input.accepted = prepareFile(worker.checker, input.path, prepared);
+            } catch (const AnswerNeeded&) {
+                worker.recorder.take();
+                takesItsTurn = true;
+            } catch (...) {
+                input.checkError = std::current_exception();
+            }
         }
+        if (takesItsTurn) {
+            // The inputs after it go on from the session as its check left it so far: at their
+            // turn that is seen to be so.
+            input.takesItsTurn = true;
+            endSegment();
+            startSegment();
+            bytesBefore += input.size;
+            ++checked;
+            continue;
+        }
+        input.segment = segments.size() - 1;
         input.calls = worker.recorder.take();
         input.utf8 = worker.settings.UTF8;
         input.only7bit = worker.settings.Only7bitASCII;
@@ -302,11 +337,10 @@ void SharedInputs::countGroup(InputGroup& group, Worker& worker)
         group.bytesRead.store(bytesBefore, std::memory_order_relaxed);
         ++checked;
     }
+    endSegment();
     std::lock_guard lock(m_mutex);
     group.finished = !stopped();
-    group.endRegion = scanner.openRegion();
-    group.wordsMet = scanner.wordsMet();
-    group.table = std::move(table);
+    group.segments = std::move(segments);
     group.checked = checked;
     group.done = true;
 }
@@ -328,10 +362,10 @@ bool SharedInputs::handOutGroup()
     group->first = m_grouped;
     qint64 bytes = 0;
     while (m_grouped < inputs.size() && bytes < m_groupBytes &&
-           countedApart(m_run, inputs[m_grouped])) {
+           countedApart(m_run, inputs[m_grouped], m_sizes[size_t(m_grouped)])) {
         ApartInput input;
         input.path = inputs[m_grouped];
-        input.size = QFileInfo(input.path).size();
+        input.size = m_sizes[size_t(m_grouped)];
         bytes += input.size;
         group->inputs.push_back(std::move(input));
         ++m_grouped;
@@ -346,11 +380,37 @@ bool SharedInputs::handOutGroup()
 bool SharedInputs::takeTurn(InputGroup& group)
 {
     RunFeedback merging(m_run);
-    qint32 merged = 0;
-    for (qsizetype i = 0; i < group.checked; ++i) {
+    WordScanner& scanner = m_run.scanner();
+    std::optional<size_t> segmentNumber; // the segment being merged
+    qint32 merged = 0;                   // its entries merged
+    const auto endSegment = [&] {
+        if (!segmentNumber)
+            return;
+        Segment& segment = group.segments[*segmentNumber];
+        segment.table.reset();
+        scanner.setWordsMet(checkedAdd(scanner.wordsMet(), segment.wordsMet));
+        scanner.setOpenRegion(segment.endRegion);
+        m_run.count.totalOccurrences = scanner.wordsMet();
+        segmentNumber.reset();
+    };
+    qsizetype i = 0;
+    for (; i < group.checked; ++i) {
         ApartInput& input = group.inputs[size_t(i)];
-        if (input.answerNeeded)
-            break;
+        if (input.takesItsTurn) {
+            endSegment();
+            if (countInputInTurn(m_run, input.path, m_onEntry) && m_run.stopRequested)
+                return false;
+            continue;
+        }
+        if (segmentNumber != input.segment) {
+            endSegment();
+            // Checked from a session other than the one the input before it left: the rest of
+            // the group takes its turn.
+            if (group.segments[input.segment].macAdviceShown != m_run.session.macAdviceShown)
+                break;
+            segmentNumber = input.segment;
+            merged = 0;
+        }
         // What the checks said, now, with the encoding they settled on.
         m_run.settings.UTF8 = m_onEntry.utf8;
         m_run.settings.Only7bitASCII = m_onEntry.only7bit;
@@ -375,7 +435,8 @@ bool SharedInputs::takeTurn(InputGroup& group)
             continue;
         }
         m_run.place = {input.path, 0, false};
-        m_run.count.table.mergeEntries(*group.table, merged + 1, input.lastEntry, merging);
+        m_run.count.table.mergeEntries(*group.segments[input.segment].table, merged + 1,
+                                       input.lastEntry, merging);
         merged = input.lastEntry;
         m_bytesMerged += input.size;
         if (input.error) {
@@ -392,16 +453,8 @@ bool SharedInputs::takeTurn(InputGroup& group)
         // Its table ended it before the merge, which added it to the files of its words.
         ++m_run.count.inputCount;
     }
-    group.table.reset();
-    WordScanner& scanner = m_run.scanner();
-    scanner.setWordsMet(checkedAdd(scanner.wordsMet(), group.wordsMet));
-    scanner.setOpenRegion(group.endRegion);
-    m_run.count.totalOccurrences = scanner.wordsMet();
-    // The inputs from the first whose check asked a question on, at their turn.
-    for (qsizetype i = group.checked > 0 && group.inputs[size_t(group.checked - 1)].answerNeeded
-                           ? group.checked - 1
-                           : qsizetype(group.inputs.size());
-         i < qsizetype(group.inputs.size()); ++i) {
+    endSegment();
+    for (; i < qsizetype(group.inputs.size()); ++i) {
         if (countInputInTurn(m_run, group.inputs[size_t(i)].path, m_onEntry) && m_run.stopRequested)
             return false;
     }
