@@ -23,31 +23,35 @@
 #include <thread>
 #include <vector>
 
-// How several inputs are shared out. The run's thread walks the inputs in order and hands runs of
-// consecutive small text files (each too small to be cut into chunks: ANSI, UTF-8, UTF-16 or
-// UTF-32; about a quarter of a job's share of them, at most 8 MB together) to worker threads. A
-// worker checks each input of its run ahead of its turn, recording what the checks would tell the
-// user and the host (see PreparationRecorder), and counts it into the run's table with a scanner
-// of its own (its cache of words met stays warm over the run), ending each input so that every
-// word keeps the number of inputs holding it. At the run's turn, input by input: the recorded
-// calls are played back with the settings and session as the checks left them, the table's
-// entries the input met first are merged into the run's table (the new words shown in the order
-// one thread shows them), a read error is reported and the input is ended. The user so hears of
-// every input exactly when one thread would tell him: the read errors of an input after its
-// words and before anything of the next input.
+// How several inputs are shared out. The run's thread walks the inputs in order and hands groups
+// of consecutive files (each too small to be cut into chunks, or small enough that the inputs keep
+// every job busy uncut; about a quarter of a job's share, at most 8 MB together unless one file is
+// larger) to worker threads. A worker checks each input of its
+// group ahead of its turn, recording what the checks would tell the user and the host (see
+// PreparationRecorder), and counts it with a scanner of its own into the group's table (the
+// scanner's cache of words met stays warm over the group), ending each input so that every word
+// keeps the number of inputs holding it. At the group's turn, input by input: the recorded calls
+// are played back with the settings and session as the checks left them, the entries of the
+// group's table that the input met first are merged into the run's table (the new words shown in
+// the order one thread shows them), a read error is reported and the input is ended. So the user
+// hears of every input exactly when one thread would tell him, the read errors of an input after
+// its words and before anything of the next input, and the run's table ends as one thread's.
 //
-// The checks of a run start from the session (the Mac advice shown or not) the run's thread
-// expects at the run's turn; when an earlier run changed it, the run is checked and counted again
-// from the right one. A check that asks a question (or opens a dialog) stops the worker's run
-// there: that input and the rest of the run are checked and counted at their turn on the run's
-// thread, with the real answer. So are standard input (its head can be read once), documents and
-// a file big enough to be cut into chunks (CountTextInChunks gives it every job once the inputs
-// before it are merged). At most jobs + 2 runs are in work or waiting, each with its table: never
-// the texts.
+// An input that is a document (told by its content, which the worker reads), or whose check asks
+// a question or opens a dialog, is checked and counted at its turn on the run's thread, with the
+// real answer; the worker goes on with the inputs after it in another segment of the group, with
+// a table of its own. A segment's checks start from the session (the Mac advice shown or not)
+// expected at its turn; when that turns out otherwise, a group is checked and counted again, and
+// the rest of a group from a later segment on takes its turn. Standard input (its head can be
+// read once) and a file too big to leave uncut (more than half a job's share: CountTextInChunks
+// gives it every job once the inputs before it are merged) take their turn on the run's thread
+// too. At most jobs + 2
+// groups are in work or waiting, each with its tables: never the texts.
 //
-// A stop takes effect at the end of the run being merged: the inputs merged before it are listed,
-// each whole, and a run a worker was counting when the stop came is left out whole (one input
-// counted at its turn on the run's thread keeps what was read of it, as with one thread).
+// A stop takes effect at the end of the group being merged, or after an input counted at its
+// turn: the inputs merged before it are listed, each whole, and a group a worker was counting
+// when the stop came is left out whole (an input counted at its turn on the run's thread keeps
+// what was read of it, as with one thread).
 
 namespace {
 
@@ -59,11 +63,11 @@ constexpr qint64 kGroupsPerJob = 4;
 constexpr qint64 kSmallestGroup = qint64(64) << 10;
 constexpr qint64 kLargestGroup = qint64(8) << 20;
 
-// Whether an input of this size may be handed to a worker (which hands a document back: it is
-// told by its content, which the worker reads).
-bool countedApart(const CountingRun& run, const QString& input, qint64 size)
+// The largest input a worker counts whole: one that CountTextInChunks would not cut, or one
+// small enough that the inputs keep every job busy without cutting it (at least two each).
+qint64 largestApart(const CountingRun& run, qint64 totalBytes)
 {
-    return input != standardInputName() && size <= qMin(run.chunkBytes, kSmallestChunk);
+    return qMax(qMin(run.chunkBytes, kSmallestChunk), totalBytes / (qint64(run.jobs) * 2));
 }
 
 // One input of a run checked and counted by a worker.
@@ -172,6 +176,12 @@ private:
     // Hands the next run of inputs (from m_grouped on) to the workers; false when the next input
     // takes its turn on the run's thread.
     bool handOutGroup();
+    // Whether input i is handed to a worker (which hands a document back: it is told by its
+    // content, which the worker reads).
+    bool countedApart(qsizetype i) const
+    {
+        return m_run.inputs[i] != standardInputName() && m_sizes[size_t(i)] <= m_largestApart;
+    }
     void dispatch(InputGroup& group);
     // The turn of the first group, counted. False when the run ends here.
     bool takeTurn(InputGroup& group);
@@ -188,6 +198,7 @@ private:
     std::deque<std::unique_ptr<InputGroup>> m_groups; // the run's thread's alone
     qsizetype m_grouped = 0;                          // the inputs before it are handed out
     std::vector<qint64> m_sizes;                      // of the inputs (0: standard input)
+    qint64 m_largestApart = 0;
     qint64 m_totalBytes = 0;
     qint64 m_bytesMerged = 0;
 
@@ -204,13 +215,16 @@ private:
 SharedInputs::SharedInputs(CountingRun& run, EncodingOnEntry onEntry)
     : m_run(run), m_onEntry(onEntry), m_mostAhead(size_t(run.jobs) + 2)
 {
-    qint64 apartBytes = 0;
     for (const QString& input : run.inputs) {
         const qint64 size = input == standardInputName() ? 0 : QFileInfo(input).size();
         m_sizes.push_back(size);
         m_totalBytes += size;
-        if (countedApart(run, input, size))
-            apartBytes += size;
+    }
+    m_largestApart = largestApart(run, m_totalBytes);
+    qint64 apartBytes = 0;
+    for (qsizetype i = 0; i < run.inputs.size(); ++i) {
+        if (countedApart(i))
+            apartBytes += m_sizes[size_t(i)];
     }
     m_groupBytes = qBound(kSmallestGroup, apartBytes / (run.jobs * kGroupsPerJob), kLargestGroup);
     for (int i = 0; i < run.jobs; ++i)
@@ -361,8 +375,7 @@ bool SharedInputs::handOutGroup()
     auto group = std::make_unique<InputGroup>();
     group->first = m_grouped;
     qint64 bytes = 0;
-    while (m_grouped < inputs.size() && bytes < m_groupBytes &&
-           countedApart(m_run, inputs[m_grouped], m_sizes[size_t(m_grouped)])) {
+    while (m_grouped < inputs.size() && bytes < m_groupBytes && countedApart(m_grouped)) {
         ApartInput input;
         input.path = inputs[m_grouped];
         input.size = m_sizes[size_t(m_grouped)];
