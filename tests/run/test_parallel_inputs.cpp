@@ -257,14 +257,23 @@ TEST_F(ParallelInputs, EveryKindInEveryOrderGivesWhatOneThreadGives)
 
 TEST_F(ParallelInputs, ManySmallFilesKeepTheirOrder)
 {
-    // More inputs than are checked ahead, each with words new to the run, so that the words shown
-    // as found and every tenth distinct word tell the order of the merges.
+    // Inputs in several groups of a worker's, each with words new to the run, so that the words
+    // shown as found and every tenth distinct word tell the order of the merges.
+    // Words of letters alone, each taken by the default rules.
+    const auto letters = [](int n) {
+        QByteArray w;
+        do {
+            w += char('a' + n % 26);
+            n /= 26;
+        } while (n > 0);
+        return w;
+    };
     QStringList inputs;
     for (int i = 0; i < 60; ++i) {
         QByteArray text;
-        for (int j = 0; j < 40; ++j)
-            text += "w" + QByteArray::number(i) + "x" + QByteArray::number(j % (i % 7 + 3)) +
-                    " common\n";
+        // Big enough that the inputs make several groups of a worker's.
+        for (int j = 0; j < 400; ++j)
+            text += "va" + letters(i) + "e" + letters(j % (i % 7 + 3)) + " common\n";
         inputs << file(QByteArray("f" + QByteArray::number(i) + ".txt").constData(), text);
     }
     const Variant& variant = kVariants[0];
@@ -284,7 +293,7 @@ TEST_F(ParallelInputs, StopKeepsWholeInputsMergedBeforeIt)
         text += "alpha beta gamma delta epsilon\n";
     for (int i = 0; i < 200; ++i)
         inputs << file(QByteArray("s" + QByteArray::number(i) + ".txt").constData(),
-                       text + "only" + QByteArray::number(i) + "\n");
+                       text + "only" + QByteArray(1, char('a' + i % 26)) + "\n");
     const Variant& variant = kVariants[0];
     const Outcome stopped =
         runWith(inputs, variant, 4, false, [](CountingRun& run, MemoryHost& host) {
