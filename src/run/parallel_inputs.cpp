@@ -227,7 +227,8 @@ SharedInputs::SharedInputs(CountingRun& run, EncodingOnEntry onEntry)
             apartBytes += m_sizes[size_t(i)];
     }
     m_groupBytes = qBound(kSmallestGroup, apartBytes / (run.jobs * kGroupsPerJob), kLargestGroup);
-    for (int i = 0; i < run.jobs; ++i)
+    const qsizetype workers = qMin(qsizetype(run.jobs), run.inputs.size());
+    for (qsizetype i = 0; i < workers; ++i)
         m_workers.push_back(std::make_unique<Worker>(run));
 }
 

@@ -9,6 +9,6 @@ class CountingRun;
 bool SharesInputs(CountingRun& run);
 
 // Counts the run's several inputs into its table (started before) as countInputInTurn does one
-// after another, with the same table, messages and their order; small text files are counted by
-// worker threads side by side. The run's numbers of inputs counted and skipped go up.
+// after another, with the same table, messages and their order; text files are checked and
+// counted by worker threads side by side. The run's numbers of inputs counted and skipped go up.
 void CountInputsSideBySide(CountingRun& run, EncodingOnEntry onEntry);
