@@ -4,6 +4,7 @@
 #           with 1, 2, 4 and 8 threads
 #   multi   the 40 MB UTF-8 text in several languages of bench/texts.sh, 1 and 8 threads
 #   zipf    the 40 MB high-vocabulary text of bench/texts.sh (~680,000 distinct words), 1 and 8
+#   kjv16, small2000, multi2000   folders of several inputs (at the end), 1 and 8
 # and the window (offscreen, bench_window_run, every core) against kvtcount-cli on kjv40.
 # The programs take turns run by run; each line gives the median wall time, the median CPU time
 # (user + system), the ratio of wall times to one thread and the largest peak memory
@@ -40,7 +41,7 @@ bench() {
     done
     local one
     one=$(median <"$work/wall.${jobs[0]}")
-    printf '%-7s %6.1f MB\n' "$(basename "$text" .txt)" "$(stat -c %s "$text" | awk '{print $1 / 1048576}')"
+    printf '%-7s %6.1f MB\n' "$(basename "$text" .txt)" "$(du -sb "$text" | awk '{print $1 / 1048576}')"
     for j in "${jobs[@]}"; do
         local wall cpu peak
         wall=$(median <"$work/wall.$j")
@@ -86,3 +87,18 @@ if [ -x "$build/bin/bench_window_run" ]; then
     printf 'window on kjv40 (every core): %6.2f s, kvtcount-cli %6.2f s (window/cli %.2f), outputs identical: %s\n' \
         "$win_median" "$cli_median" "$(awk -v w="$win_median" -v c="$cli_median" 'BEGIN {print w / c}')" "$same"
 fi
+
+# Several inputs shared out between the threads, --jobs 1 against --jobs 8: a folder of 16 copies of
+# a kjv-like text of 10 MB (the start of kjv10 at a line start), and folders of 2000 files of
+# ~20 KB cut at line starts from kjv10 and from the multilingual text.
+mkdir -p "$work/kjv16" "$work/small2000" "$work/multi2000"
+split -C 10485760 -a 1 -d "$texts/kjv10.txt" "$work/kjv10-part"
+for i in $(seq -w 1 16); do cp "$work/kjv10-part0" "$work/kjv16/kjv$i.txt"; done
+rm -f "$work"/kjv10-part*
+split -C 20480 -a 4 -d --additional-suffix=.txt "$texts/kjv10.txt" "$work/small2000/k"
+find "$work/small2000" -name 'k*.txt' | sort | tail -n +2001 | xargs -r rm
+split -C 20480 -a 4 -d --additional-suffix=.txt "$texts/multi.txt" "$work/multi2000/m"
+find "$work/multi2000" -name 'm*.txt' | sort | tail -n +2001 | xargs -r rm
+bench "$work/kjv16" 1 8
+bench "$work/small2000" 1 8
+bench "$work/multi2000" 1 8

@@ -20,6 +20,8 @@
 #include "results/run_error_report.h"
 #include "run/counting_run.h"
 #include "run/document_counting.h"
+#include "run/input_preparation.h"
+#include "run/parallel_inputs.h"
 #include "run/parallel_text_counting.h"
 #include "run/run_feedback.h"
 #include "run/text_lines.h"
@@ -150,16 +152,6 @@ bool inputFileOk(CountingRun& run, const QString& input)
     return check.ok;
 }
 
-RunError openError(const QFile& f)
-{
-    const QFileInfo fi(f.fileName());
-    if (!fi.exists())
-        return RunError{ErrorNumber::FileNotFound, QStringLiteral("File not found")};
-    if (!fi.isReadable())
-        return RunError{ErrorNumber::PermissionDenied, QStringLiteral("Permission denied")};
-    return RunError{ErrorNumber::PathFileAccessError, f.errorString()};
-}
-
 // The lines of the run's own count: progress and stop points go to its host.
 class RunLineCounting final : public LineCounting {
 public:
@@ -184,11 +176,37 @@ private:
 };
 
 // Steps 10 and 11: reads the open text line by line into word extraction (see CountTextLines),
-// or a big file in chunks side by side (CountTextInChunks). A UTF-16 or UTF-32 text is read as
-// the UTF-8 it is turned into on the way, so that its lines, pieces and characters are those of
-// the same text in UTF-8.
+// or a big file in chunks side by side (CountTextInChunks).
 void readLines(CountingRun& run, QIODevice& file, TextEncoding encoding, bool decode,
                const QString& extension, qint64 barTotal)
+{
+    RunLineCounting counting(run, barTotal);
+    readTextLines(file, encoding, decode, extension, run.settings, run.longLineBytes, counting,
+                  [&](QFile& plainFile, const TextLineRules& rules) {
+                      // A reading that reports every occurrence in order (a concordance) takes
+                      // one thread.
+                      return !run.scanner().occurrenceSink() &&
+                             CountTextInChunks(run, plainFile, rules, barTotal);
+                  });
+}
+
+} // namespace
+
+RunError fileOpenError(const QFile& f)
+{
+    const QFileInfo fi(f.fileName());
+    if (!fi.exists())
+        return RunError{ErrorNumber::FileNotFound, QStringLiteral("File not found")};
+    if (!fi.isReadable())
+        return RunError{ErrorNumber::PermissionDenied, QStringLiteral("Permission denied")};
+    return RunError{ErrorNumber::PathFileAccessError, f.errorString()};
+}
+
+// A UTF-16 or UTF-32 text is read as the UTF-8 it is turned into on the way, so that its lines,
+// pieces and characters are those of the same text in UTF-8.
+void readTextLines(QIODevice& file, TextEncoding encoding, bool decode, const QString& extension,
+                   const Settings& settings, qsizetype longLineBytes, LineCounting& counting,
+                   const std::function<bool(QFile&, const TextLineRules&)>& inChunks)
 {
     std::optional<Utf8TranscodingDevice> transcoded;
     if (encoding != TextEncoding::Bytes) {
@@ -196,48 +214,26 @@ void readLines(CountingRun& run, QIODevice& file, TextEncoding encoding, bool de
         decode = true;
     }
     QIODevice& source = transcoded ? static_cast<QIODevice&>(*transcoded) : file;
+    const WordScanner& scanner = counting.scanner;
     TextLineRules rules;
     rules.decode = decode;
-    rules.caseSignificant = run.settings.CaseSignificant != 0;
-    rules.longLineBytes = run.longLineBytes;
-    rules.head = FindHtmlHead(source, extension, run.longLineBytes, run.scanner().cutChars());
+    rules.caseSignificant = settings.CaseSignificant != 0;
+    rules.longLineBytes = longLineBytes;
+    rules.head = FindHtmlHead(source, extension, longLineBytes, scanner.cutChars());
     std::optional<MarkupSkipper> skipper;
-    if (const MarkupOfFile markup = MarkupForExtension(run.settings, extension);
-        MarkupSkipper::handles(markup) && !run.scanner().occurrenceSink())
+    if (const MarkupOfFile markup = MarkupForExtension(settings, extension);
+        MarkupSkipper::handles(markup) && !scanner.occurrenceSink())
         skipper.emplace(markup, rules.caseSignificant);
     rules.skipper = skipper ? &*skipper : nullptr;
-    // A reading that reports every occurrence in order (a concordance) takes one thread.
     if (auto* plainFile = dynamic_cast<QFile*>(&file);
-        plainFile && !transcoded && !run.scanner().occurrenceSink() &&
-        CountTextInChunks(run, *plainFile, rules, barTotal))
+        plainFile && !transcoded && inChunks && inChunks(*plainFile, rules))
         return;
-    RunLineCounting counting(run, barTotal);
     if (transcoded)
         CountTextLines(source, rules, counting, [&] { return transcoded->sourceBytesRead(); });
     else
         CountTextLines(source, rules, counting);
 }
 
-// An input checked and opened, ready to be counted.
-struct PreparedInput {
-    QString path;
-    DocumentKind kind = DocumentKind::Text;
-    QString extension;
-    bool decode = false;
-    TextEncoding encoding = TextEncoding::Bytes;
-    std::unique_ptr<DocxDocument> document;
-    OpenedDocument otherDocument; // an OpenDocument text, an EPUB book or a PDF
-    // Standard input, its head taken to tell its encoding.
-    std::unique_ptr<QFile> standardInput;
-    std::unique_ptr<StreamWithHead> stream;
-    // The file's size, or a document's: of its XML for a docx. Unknown (0) for standard input.
-    qint64 size = 0;
-    // The file's own size, which decides whether a progress bar is drawn.
-    qint64 fileSize = 0;
-};
-
-// The checks of one input file, and its opening; false when it was refused (the user was told
-// why).
 bool prepareFile(CountingRun& run, const QString& input, PreparedInput& prepared)
 {
     RunHost& host = run.host;
@@ -292,6 +288,8 @@ bool prepareFile(CountingRun& run, const QString& input, PreparedInput& prepared
     return true;
 }
 
+namespace {
+
 // A pipe holds 64 KB by default: the writer and this reader then take turns every 64 KB. A
 // wider pipe lets both run on; where the system has no such setting nothing changes.
 void widenPipe(int fd)
@@ -306,8 +304,8 @@ void widenPipe(int fd)
 #endif
 }
 
-// Standard input, read as a text file is: its encoding told by its head, which is kept and read
-// again with the rest. False when it was refused (the user was told why).
+} // namespace
+
 bool prepareStandardInput(CountingRun& run, PreparedInput& prepared)
 {
     const QString name = QStringLiteral("standard input");
@@ -351,6 +349,8 @@ bool prepareStandardInput(CountingRun& run, PreparedInput& prepared)
                           IsValidUtf8WithMultiByte(prepared.stream->head(), false));
 }
 
+namespace {
+
 // The question of a large input with no output file; false when the user cancels or the file
 // chosen is an input.
 bool settleLargeInput(CountingRun& run, qint64 inputSize, const QStringList& inputs)
@@ -392,8 +392,8 @@ void prepareWindow(CountingRun& run)
     host.textReplaced(QString());
 }
 
-// Counts the words of a prepared input into the run's table (started before). False when a
-// document proved unreadable on the way (the user was told why). Read errors are thrown.
+} // namespace
+
 bool countPrepared(CountingRun& run, PreparedInput& input)
 {
     RunHost& host = run.host;
@@ -431,12 +431,14 @@ bool countPrepared(CountingRun& run, PreparedInput& input)
     } else {
         QFile file(input.path);
         if (!file.open(QIODevice::ReadOnly))
-            throw openError(file);
+            throw fileOpenError(file);
         readLines(run, file, input.encoding, input.decode, input.extension,
                   drawBar ? input.size : 0);
     }
     return true;
 }
+
+namespace {
 
 // The path by which an input is compared with the output file.
 QString identityPath(const QString& input)
@@ -490,6 +492,33 @@ bool countFile(CountingRun& run)
     return true;
 }
 
+bool countInputInTurn(CountingRun& run, const QString& input, EncodingOnEntry onEntry)
+{
+    run.settings.UTF8 = onEntry.utf8;
+    run.settings.Only7bitASCII = onEntry.only7bit;
+    PreparedInput prepared;
+    try {
+        const bool ready = input == standardInputName() ? prepareStandardInput(run, prepared)
+                                                        : prepareFile(run, input, prepared);
+        if (!ready) {
+            ++run.inputsSkipped;
+            return false;
+        }
+        // A docx refused on the way is skipped; what was read of it stays counted, as after
+        // an error.
+        if (countPrepared(run, prepared))
+            ++run.inputsCounted;
+        else
+            ++run.inputsSkipped;
+    } catch (const RunError& e) {
+        // What was read of it before the error stays counted.
+        ReportRunError(run.errorReport(), e, RunActivity::ReadingInputFile);
+        ++run.inputsSkipped;
+    }
+    run.endInput();
+    return true;
+}
+
 bool countInputs(CountingRun& run)
 {
     RunHost& host = run.host;
@@ -519,31 +548,14 @@ bool countInputs(CountingRun& run)
     run.stopRequested = false;
     run.enter(RunState::Reading);
 
-    for (const QString& input : inputs) {
-        run.settings.UTF8 = utf8OnEntry;
-        run.settings.Only7bitASCII = only7bitOnEntry;
-        PreparedInput prepared;
-        try {
-            const bool ready = input == standardInputName() ? prepareStandardInput(run, prepared)
-                                                            : prepareFile(run, input, prepared);
-            if (!ready) {
-                ++run.inputsSkipped;
-                continue;
-            }
-            // A docx refused on the way is skipped; what was read of it stays counted, as after
-            // an error.
-            if (countPrepared(run, prepared))
-                ++run.inputsCounted;
-            else
-                ++run.inputsSkipped;
-        } catch (const RunError& e) {
-            // What was read of it before the error stays counted.
-            ReportRunError(run.errorReport(), e, RunActivity::ReadingInputFile);
-            ++run.inputsSkipped;
+    if (SharesInputs(run)) {
+        CountInputsSideBySide(run, {utf8OnEntry != 0, only7bitOnEntry != 0});
+    } else {
+        for (const QString& input : inputs) {
+            if (countInputInTurn(run, input, {utf8OnEntry != 0, only7bitOnEntry != 0}) &&
+                run.stopRequested)
+                break;
         }
-        run.endInput();
-        if (run.stopRequested)
-            break;
     }
     setOutput(run, QString());
     // Where a single file shows its size, the number of files read.
