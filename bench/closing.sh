@@ -1,19 +1,19 @@
 #!/usr/bin/env bash
 # The steps after counting on several threads: kvtcount-cli on the 40 MB high-vocabulary text of
 # bench/texts.sh (zipf.txt, ~680,000 distinct words), --jobs 1 and 8, side by side with a base
-# build's kvtcount-cli (BASE, default /work/s7-base-bin/kvtcount-cli; given the data files of
+# build's kvtcount-cli (BASE, e.g. an older build's bin/kvtcount-cli; given the data files of
 # this build beside it), to an output file, to standard output, and alphabetically. The programs
 # take turns run by run; each line gives the median wall time, the median CPU time (user +
 # system), the ratio to this build's one thread and the largest peak memory. Every output is
 # compared with the base's one thread. Then bench_closing times the steps after counting one by
 # one on the same words.
-# Usage: bench/closing.sh [runs]   (default 5)
+# Usage: BASE=OTHER-CLI bench/closing.sh [runs]   (default 5)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-5}
 texts=$(bench/texts.sh)
 build=${BUILD:-build}
-base=${BASE:-/work/s7-base-bin/kvtcount-cli}
+base=${BASE:?set BASE to the kvtcount-cli to compare with, e.g. that of an older build}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache QT_QPA_PLATFORM=offscreen

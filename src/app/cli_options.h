@@ -28,7 +28,8 @@ struct CliOptions {
     // --merge: the inputs are parts, added up and listed as one count of all their inputs
     // would be (with --map: written as one part).
     bool merge = false;
-    // --jobs N: threads that count a big text file side by side; 0 for one per core.
+    // --jobs N: threads that count side by side (chunks of a big file, several inputs); 0 for one
+    // per core.
     int jobs = 0;
     // --concordance WORD [--context N]: every occurrence of WORD in its context, in place of
     // the list.

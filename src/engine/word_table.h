@@ -94,8 +94,7 @@ public:
     // reports them. Defined in word_table_merge.cpp.
     void merge(const WordTable& other, CountingFeedback& feedback);
     // Merges entries first..last of other as merge does: merging a table's entries range by
-    // range, in order, adds and reports what merging it whole does. Defined in
-    // word_table_merge_entries.cpp.
+    // range, in order, adds and reports what merging it whole does.
     void mergeEntries(const WordTable& other, qint32 first, qint32 last,
                       CountingFeedback& feedback);
     // Ends the reading phase: puts the entries in ascending word order. Cheap when they

@@ -7,6 +7,7 @@
 #include "input/input_list.h"
 #include "results/run_error_report.h"
 #include "run/counting_run.h"
+#include "run/parallel_text_counting.h"
 #include "run/recorded_preparation.h"
 #include "run/run_feedback.h"
 #include "support/run_error.h"
@@ -55,8 +56,6 @@
 
 namespace {
 
-// A file that CountTextInChunks would cut (see there) is left to it.
-constexpr qint64 kSmallestChunk = qint64(256) << 10;
 // Runs of inputs handed to one worker: about this many per job, of at least kSmallestGroup and
 // at most kLargestGroup bytes unless one input is larger.
 constexpr qint64 kGroupsPerJob = 4;
@@ -67,7 +66,7 @@ constexpr qint64 kLargestGroup = qint64(8) << 20;
 // small enough that the inputs keep every job busy without cutting it (at least two each).
 qint64 largestApart(const CountingRun& run, qint64 totalBytes)
 {
-    return qMax(qMin(run.chunkBytes, kSmallestChunk), totalBytes / (qint64(run.jobs) * 2));
+    return qMax(qMin(run.chunkBytes, kSmallestChunkBytes), totalBytes / (qint64(run.jobs) * 2));
 }
 
 // One input of a run checked and counted by a worker.

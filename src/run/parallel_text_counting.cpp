@@ -37,9 +37,6 @@
 
 namespace {
 
-// No chunk is smaller than this unless the run's chunk size says so; a file that fits in one
-// is read in one go.
-constexpr qint64 kSmallestChunk = qint64(256) << 10;
 // Chunks per job, so that a job that is slowed down holds up the others less.
 constexpr qint64 kChunksPerJob = 3;
 
@@ -539,7 +536,7 @@ bool CountTextInChunks(CountingRun& run, QFile& file, const TextLineRules& rules
     if (!rules.head.line || (hasHead && rules.head.bodyLineStart < 0))
         return false;
     const qint64 size = file.size();
-    const qint64 smallest = qMin(run.chunkBytes, kSmallestChunk);
+    const qint64 smallest = qMin(run.chunkBytes, kSmallestChunkBytes);
     const qint64 chunkBytes = qBound(smallest, size / (run.jobs * kChunksPerJob), run.chunkBytes);
     if (size <= chunkBytes)
         return false;
