@@ -57,6 +57,12 @@ int usageError(const QString& error)
     return Usage;
 }
 
+// The threads of a run: --jobs, or one per core.
+int jobsOf(const CliOptions& options)
+{
+    return options.jobs > 0 ? options.jobs : QThread::idealThreadCount();
+}
+
 std::optional<int> applySettingsOptions(const CliOptions& options, Settings& settings);
 int listCounts(const CliOptions& options, CountingRun& run, bool severalInputs);
 int writePart(CountingRun& run, PartHeader header, const QString& path);
@@ -215,7 +221,7 @@ int run(const CliOptions& options)
     CountingRun run(settings, lists, session, host, prompter);
     run.inputs = inputs;
     run.encodingChosen = options.encoding != CliOptions::Encoding::Auto;
-    run.jobs = options.jobs > 0 ? options.jobs : QThread::idealThreadCount();
+    run.jobs = jobsOf(options);
     if (!options.concordance.isEmpty())
         return printConcordance(run, options);
     if (!countWords(run))
@@ -413,11 +419,12 @@ int mergeParts(const CliOptions& options)
     // Added up before anything is printed: a part found damaged on the way refuses them all.
     CountingSession session;
     CountingRun run(settings, lists, session, host, prompter);
+    run.jobs = jobsOf(options);
     run.inputsCounted = qint32(qMin<qint64>(header.inputsCounted, INT32_MAX));
     run.inputsSkipped = qint32(qMin<qint64>(header.inputsSkipped, INT32_MAX));
     try {
-        const QString error =
-            merge.fillCount(run.count, InclusionRulesOf(settings, settings.ThresholdFrequency));
+        const QString error = merge.fillCount(
+            run.count, InclusionRulesOf(settings, settings.ThresholdFrequency), run.jobs);
         if (!error.isEmpty())
             return refuse(error);
     } catch (const RunError& e) {

@@ -542,7 +542,7 @@ QString PartsMerge::writePart(const QString& path)
     return QString();
 }
 
-QString PartsMerge::fillCount(WordCount& count, const InclusionRules& rules)
+QString PartsMerge::fillCount(WordCount& count, const InclusionRules& rules, int threads)
 {
     if (m_header.occurrences > std::numeric_limits<qint32>::max() ||
         m_header.inputs > std::numeric_limits<qint32>::max())
@@ -570,6 +570,7 @@ QString PartsMerge::fillCount(WordCount& count, const InclusionRules& rules)
     count.inputCount = qint32(m_header.inputs);
     count.incomplete = false;
     count.thresholdFrequency = rules.threshold;
+    table.setClosingThreads(threads);
     CloseWordTable(table, rules, quiet);
     return QString();
 }

@@ -115,8 +115,8 @@ public:
     QString writePart(const QString& path);
     // Runs the merge into the count's table and closes it under rules, with the totals of the
     // parts: the count is then as a count of all their inputs would have left it. "" or the
-    // refusal.
-    QString fillCount(WordCount& count, const InclusionRules& rules);
+    // refusal. A large table's closing passes are shared out between threads.
+    QString fillCount(WordCount& count, const InclusionRules& rules, int threads);
 
 private:
     class Reader;
