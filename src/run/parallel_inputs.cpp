@@ -10,6 +10,7 @@
 #include "run/parallel_text_counting.h"
 #include "run/recorded_preparation.h"
 #include "run/run_feedback.h"
+#include "run/worker_threads.h"
 #include "support/run_error.h"
 
 #include <QFileInfo>
@@ -166,7 +167,7 @@ struct Worker {
 class SharedInputs {
 public:
     SharedInputs(CountingRun& run, EncodingOnEntry onEntry);
-    ~SharedInputs() { finishWorkers(); }
+    ~SharedInputs() { m_crew.finish(); }
     SharedInputs(const SharedInputs&) = delete;
     SharedInputs& operator=(const SharedInputs&) = delete;
     void count();
@@ -187,7 +188,6 @@ private:
     void work(Worker& worker);
     void countGroup(InputGroup& group, Worker& worker);
     void report();
-    void finishWorkers();
 
     CountingRun& m_run;
     const EncodingOnEntry m_onEntry;
@@ -202,13 +202,9 @@ private:
     qint64 m_bytesMerged = 0;
 
     std::vector<std::unique_ptr<Worker>> m_workers;
-    std::vector<std::thread> m_threads;
-    std::mutex m_mutex;
-    std::condition_variable m_workReady;
+    WorkerThreads m_crew;
     std::condition_variable m_groupDone;
     std::deque<InputGroup*> m_tasks;
-    bool m_closing = false;
-    std::atomic<bool> m_abort{false};
 };
 
 SharedInputs::SharedInputs(CountingRun& run, EncodingOnEntry onEntry)
@@ -231,27 +227,14 @@ SharedInputs::SharedInputs(CountingRun& run, EncodingOnEntry onEntry)
         m_workers.push_back(std::make_unique<Worker>(run));
 }
 
-void SharedInputs::finishWorkers()
-{
-    m_abort = true;
-    {
-        std::lock_guard lock(m_mutex);
-        m_closing = true;
-    }
-    m_workReady.notify_all();
-    for (std::thread& thread : m_threads)
-        thread.join();
-    m_threads.clear();
-}
-
 void SharedInputs::work(Worker& worker)
 {
     for (;;) {
         InputGroup* group = nullptr;
         {
-            std::unique_lock lock(m_mutex);
-            m_workReady.wait(lock, [&] { return m_closing || !m_tasks.empty(); });
-            if (m_closing)
+            std::unique_lock lock(m_crew.mutex);
+            m_crew.workReady.wait(lock, [&] { return m_crew.closing || !m_tasks.empty(); });
+            if (m_crew.closing)
                 return;
             group = m_tasks.front();
             m_tasks.pop_front();
@@ -281,7 +264,7 @@ void SharedInputs::countGroup(InputGroup& group, Worker& worker)
     };
     worker.session.macAdviceShown = group.macAdviceShown;
     startSegment();
-    const auto stopped = [&] { return m_run.stopRequested || m_abort; };
+    const auto stopped = [&] { return m_run.stopRequested || m_crew.abort; };
     qsizetype checked = 0;
     qint64 bytesBefore = 0;
     for (ApartInput& input : group.inputs) {
@@ -331,7 +314,7 @@ void SharedInputs::countGroup(InputGroup& group, Worker& worker)
                     throw fileOpenError(file);
                 ApartFeedback feedback(m_run.stopRequested);
                 ApartLines lines(scanner, *table, feedback, group, bytesBefore, m_run.stopRequested,
-                                 m_abort);
+                                 m_crew.abort);
                 readTextLines(file, prepared.encoding, prepared.decode, prepared.extension,
                               worker.settings, m_run.longLineBytes, lines);
             } catch (...) {
@@ -352,7 +335,7 @@ void SharedInputs::countGroup(InputGroup& group, Worker& worker)
         ++checked;
     }
     endSegment();
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_crew.mutex);
     group.finished = !stopped();
     group.segments = std::move(segments);
     group.checked = checked;
@@ -363,10 +346,10 @@ void SharedInputs::dispatch(InputGroup& group)
 {
     group.macAdviceShown = m_run.session.macAdviceShown;
     {
-        std::lock_guard lock(m_mutex);
+        std::lock_guard lock(m_crew.mutex);
         m_tasks.push_back(&group);
     }
-    m_workReady.notify_one();
+    m_crew.workReady.notify_one();
 }
 
 bool SharedInputs::handOutGroup()
@@ -487,7 +470,7 @@ void SharedInputs::report()
 void SharedInputs::count()
 {
     for (const std::unique_ptr<Worker>& worker : m_workers)
-        m_threads.emplace_back([this, w = worker.get()] { work(*w); });
+        m_crew.start([this, w = worker.get()] { work(*w); });
 
     const QStringList& inputs = m_run.inputs;
     qsizetype front = 0; // the input whose turn it is
@@ -506,7 +489,7 @@ void SharedInputs::count()
         InputGroup& group = *m_groups.front();
         bool done = false;
         {
-            std::unique_lock lock(m_mutex);
+            std::unique_lock lock(m_crew.mutex);
             done = m_groupDone.wait_for(lock, std::chrono::milliseconds(50),
                                         [&] { return group.done; });
         }

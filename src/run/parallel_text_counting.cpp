@@ -6,6 +6,7 @@
 #include "run/chunk_boundaries.h"
 #include "run/counting_run.h"
 #include "run/run_feedback.h"
+#include "run/worker_threads.h"
 #include "support/run_error.h"
 
 #include <QFile>
@@ -166,7 +167,6 @@ private:
     std::unique_ptr<ChunkTable> takeTable();
     // Progress and the stop point, to the host.
     void report();
-    void finishWorkers();
 
     CountingRun& m_run;
     const QString m_path;
@@ -176,12 +176,10 @@ private:
     std::vector<std::unique_ptr<Chunk>> m_chunks;
     std::vector<std::unique_ptr<WordScanner>> m_scanners;
     std::vector<Part> m_parts;
-    std::vector<std::thread> m_threads;
     // The run's table held no word: new words are appended without a lookup.
     bool m_runTableWasEmpty = false;
 
-    std::mutex m_mutex;
-    std::condition_variable m_workReady;
+    WorkerThreads m_crew;
     std::condition_variable m_chunkDone;
     std::deque<Task> m_tasks;
     // Tables of chunks added up, kept for the chunks to come.
@@ -190,9 +188,7 @@ private:
     size_t m_end = 0;       // the chunks to add up: all, or those before a stop or an error
     size_t m_appended = 0;  // the chunks before it are in the run's table (but for frequencies)
     size_t m_ahead = 0;     // chunks counted at most this far past m_appended
-    bool m_closing = false;
     std::exception_ptr m_failure; // of a merge on a worker
-    std::atomic<bool> m_abort{false};
     qint32 m_distinctReported = 0;
 };
 
@@ -230,20 +226,7 @@ ParallelTextCount::ParallelTextCount(CountingRun& run, const QString& path,
 
 ParallelTextCount::~ParallelTextCount()
 {
-    finishWorkers();
-}
-
-void ParallelTextCount::finishWorkers()
-{
-    m_abort = true;
-    {
-        std::lock_guard lock(m_mutex);
-        m_closing = true;
-    }
-    m_workReady.notify_all();
-    for (std::thread& thread : m_threads)
-        thread.join();
-    m_threads.clear();
+    m_crew.finish();
 }
 
 void ParallelTextCount::work(WordScanner& scanner)
@@ -253,7 +236,7 @@ void ParallelTextCount::work(WordScanner& scanner)
         size_t part = 0;
         size_t chunk = 0;
         {
-            std::unique_lock lock(m_mutex);
+            std::unique_lock lock(m_crew.mutex);
             // Merging the parts first frees the tables of the chunks counted.
             const auto partReady = [&] {
                 for (size_t p = 0; p < m_parts.size(); ++p) {
@@ -267,8 +250,9 @@ void ParallelTextCount::work(WordScanner& scanner)
             const auto countReady = [&] {
                 return !m_tasks.empty() && m_tasks.front().chunk < m_appended + m_ahead;
             };
-            m_workReady.wait(lock, [&] { return m_closing || partReady() || countReady(); });
-            if (m_closing)
+            m_crew.workReady.wait(lock,
+                                  [&] { return m_crew.closing || partReady() || countReady(); });
+            if (m_crew.closing)
                 return;
             if (partReady()) {
                 m_parts[part].busy = true;
@@ -290,7 +274,7 @@ std::unique_ptr<ChunkTable> ParallelTextCount::takeTable()
 {
     std::unique_ptr<ChunkTable> table;
     {
-        std::lock_guard lock(m_mutex);
+        std::lock_guard lock(m_crew.mutex);
         if (!m_spareTables.empty()) {
             table = std::move(m_spareTables.back());
             m_spareTables.pop_back();
@@ -313,14 +297,15 @@ void ParallelTextCount::countChunk(WordScanner& scanner, size_t index, int start
     try {
         table = takeTable();
         // A stop asked for before the chunk began leaves it unread.
-        if (!m_run.stopRequested && !m_abort) {
+        if (!m_run.stopRequested && !m_crew.abort) {
             FileChunkDevice device(m_path, chunk.start, chunk.end);
             if (!device.open())
                 throw RunError{ErrorNumber::PathFileAccessError, device.errorString()};
             ChunkFeedback feedback(m_run.stopRequested);
-            ChunkLines lines(scanner, table->words, feedback, chunk, m_run.stopRequested, m_abort);
+            ChunkLines lines(scanner, table->words, feedback, chunk, m_run.stopRequested,
+                             m_crew.abort);
             CountTextLines(device, index == 0 ? m_firstRules : m_laterRules, lines);
-            finished = !m_run.stopRequested && !m_abort;
+            finished = !m_run.stopRequested && !m_crew.abort;
         }
     } catch (...) {
         error = std::current_exception();
@@ -332,7 +317,7 @@ void ParallelTextCount::countChunk(WordScanner& scanner, size_t index, int start
         if (!error)
             error = std::current_exception();
     }
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_crew.mutex);
     chunk.startRegion = startRegion;
     chunk.endRegion = scanner.openRegion();
     chunk.wordsMet = scanner.wordsMet();
@@ -369,7 +354,7 @@ void ParallelTextCount::confirmCounted()
         if (!chunk.finished || chunk.error)
             m_end = m_confirmed;
     }
-    m_workReady.notify_all();
+    m_crew.workReady.notify_all();
 }
 
 void ParallelTextCount::mergePart(size_t p, size_t c)
@@ -392,15 +377,15 @@ void ParallelTextCount::mergePart(size_t p, size_t c)
             }
         }
     } catch (...) {
-        std::lock_guard lock(m_mutex);
+        std::lock_guard lock(m_crew.mutex);
         if (!m_failure)
             m_failure = std::current_exception();
-        m_abort = true;
+        m_crew.abort = true;
     }
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_crew.mutex);
     ++part.nextChunk;
     part.busy = false;
-    m_workReady.notify_all();
+    m_crew.workReady.notify_all();
 }
 
 void ParallelTextCount::appendNewWords(size_t c, CountingFeedback& feedback)
@@ -467,7 +452,7 @@ void ParallelTextCount::report()
 void ParallelTextCount::count()
 {
     for (const std::unique_ptr<WordScanner>& scanner : m_scanners)
-        m_threads.emplace_back([this, s = scanner.get()] { work(*s); });
+        m_crew.start([this, s = scanner.get()] { work(*s); });
 
     // The words new to the run are shown as they are appended, in the order one thread finds
     // them.
@@ -480,7 +465,7 @@ void ParallelTextCount::count()
         size_t ready = 0;
         size_t end = 0;
         {
-            std::unique_lock lock(m_mutex);
+            std::unique_lock lock(m_crew.mutex);
             const auto merged = [&] {
                 size_t least = m_end;
                 for (const Part& part : m_parts)
@@ -492,7 +477,7 @@ void ParallelTextCount::count()
             });
             if (m_failure) {
                 lock.unlock();
-                finishWorkers();
+                m_crew.finish();
                 std::rethrow_exception(m_failure);
             }
             ready = merged();
@@ -506,16 +491,16 @@ void ParallelTextCount::count()
             endRegion = chunk.endRegion;
             if (chunk.error && !error)
                 error = chunk.error;
-            std::lock_guard lock(m_mutex);
+            std::lock_guard lock(m_crew.mutex);
             if (chunk.table)
                 m_spareTables.push_back(std::move(chunk.table));
             m_appended = c + 1;
-            m_workReady.notify_all();
+            m_crew.workReady.notify_all();
         }
         if (m_appended >= end)
             break;
     }
-    finishWorkers();
+    m_crew.finish();
     addFrequencies();
     m_run.scanner().setWordsMet(checkedAdd(m_run.scanner().wordsMet(), wordsMet));
     m_run.count.totalOccurrences = m_run.scanner().wordsMet();
