@@ -30,3 +30,16 @@ public:
     // The closing passes linked another thousand ranks of the frequency order.
     virtual void closingStep() {}
 };
+
+// Feedback that tells of a stop and nothing else: for a count on a worker thread (a chunk of a
+// text, or inputs counted ahead of their turn), whose new words are shown when its table is
+// added to the run's, once it is known which of them are new to the run.
+class StopOnlyFeedback final : public CountingFeedback {
+public:
+    explicit StopOnlyFeedback(const std::atomic<bool>& stop) : m_stop(stop) {}
+    bool stopRequested() const override { return m_stop; }
+    const std::atomic<bool>* stopFlag() const override { return &m_stop; }
+
+private:
+    const std::atomic<bool>& m_stop;
+};

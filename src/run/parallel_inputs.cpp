@@ -115,16 +115,6 @@ struct InputGroup {
     std::atomic<qint64> bytesRead{0};
 };
 
-class ApartFeedback final : public CountingFeedback {
-public:
-    explicit ApartFeedback(const StopFlag& stop) : m_stop(stop) {}
-    bool stopRequested() const override { return m_stop; }
-    const std::atomic<bool>* stopFlag() const override { return &m_stop; }
-
-private:
-    const StopFlag& m_stop;
-};
-
 class ApartLines final : public LineCounting {
 public:
     ApartLines(WordScanner& scanner, WordTable& table, CountingFeedback& feedback,
@@ -312,7 +302,7 @@ void SharedInputs::countGroup(InputGroup& group, Worker& worker)
                 QFile file(prepared.path);
                 if (!file.open(QIODevice::ReadOnly))
                     throw fileOpenError(file);
-                ApartFeedback feedback(m_run.stopRequested);
+                StopOnlyFeedback feedback(m_run.stopRequested);
                 ApartLines lines(scanner, *table, feedback, group, bytesBefore, m_run.stopRequested,
                                  m_crew.abort);
                 readTextLines(file, prepared.encoding, prepared.decode, prepared.extension,

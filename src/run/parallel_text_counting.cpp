@@ -106,18 +106,6 @@ struct Chunk {
     std::atomic<qint32> distinctWords{0};
 };
 
-// What a chunk's count reports: the run's stop flag. The words it finds are shown as they are
-// appended to the run's table, when it is known which of them are new to the run.
-class ChunkFeedback final : public CountingFeedback {
-public:
-    explicit ChunkFeedback(const StopFlag& stop) : m_stop(stop) {}
-    bool stopRequested() const override { return m_stop; }
-    const std::atomic<bool>* stopFlag() const override { return &m_stop; }
-
-private:
-    const StopFlag& m_stop;
-};
-
 // The lines of one chunk.
 class ChunkLines final : public LineCounting {
 public:
@@ -301,7 +289,7 @@ void ParallelTextCount::countChunk(WordScanner& scanner, size_t index, int start
             FileChunkDevice device(m_path, chunk.start, chunk.end);
             if (!device.open())
                 throw RunError{ErrorNumber::PathFileAccessError, device.errorString()};
-            ChunkFeedback feedback(m_run.stopRequested);
+            StopOnlyFeedback feedback(m_run.stopRequested);
             ChunkLines lines(scanner, table->words, feedback, chunk, m_run.stopRequested,
                              m_crew.abort);
             CountTextLines(device, index == 0 ? m_firstRules : m_laterRules, lines);
